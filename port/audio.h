@@ -1,0 +1,6 @@
+// Audio per VBlank and the output queue.
+#pragma once
+#include "port/types.h"
+
+void PortAudio_Init();
+void PortAudio_Report();

@@ -1,0 +1,26 @@
+// Places each fixed-address global's symbol at its handheld address and lists the rows.
+#include "port/hlv_map.h"
+
+#define HLV_SYMBOL(name, address) asm(".globl " #name "\n\t.set " #name ", " #address);
+#define HLV_VAR(type, name, address, size) HLV_SYMBOL(name, address)
+#define HLV_ARRAY(type, name, count, address, size) HLV_SYMBOL(name, address)
+#define HLV_ALIAS(type, name, address, size, of) HLV_SYMBOL(name, address)
+#include "port/hlv_globals.def"
+#undef HLV_VAR
+#undef HLV_ARRAY
+#undef HLV_ALIAS
+
+#define HLV_VAR(type, name, address, size) {#name, address, size, nullptr},
+#define HLV_ARRAY(type, name, count, address, size) {#name, address, size, nullptr},
+#define HLV_ALIAS(type, name, address, size, of) {#name, address, size, #of},
+const HlvGlobalRow gHlvGlobalRows[] = {
+#include "port/hlv_globals.def"
+};
+#undef HLV_VAR
+#undef HLV_ARRAY
+#undef HLV_ALIAS
+const u32 gHlvGlobalRowCount = sizeof(gHlvGlobalRows) / sizeof(gHlvGlobalRows[0]);
+
+// Array rows whose element type is complete here can check their stated size.
+static_assert(sizeof(IrqHandler) * 14 == 56);
+static_assert(sizeof(struct Proc*) * 8 == 32);

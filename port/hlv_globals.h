@@ -1,0 +1,31 @@
+// Declarations of the globals at fixed handheld addresses (rows in hlv_globals.def). Each
+// is an ordinary C++ object whose symbol the link places at its handheld address, so game
+// code names it directly (gBmSt.field) with no indirection.
+#pragma once
+#include "port/types.h"
+
+struct Proc;
+struct BmSt;
+
+typedef void (*IrqHandler)(void);
+typedef void (*MainCallback)(void);
+
+#define HLV_VAR(type, name, address, size) extern "C" type name;
+#define HLV_ARRAY(type, name, count, address, size) extern "C" type name[count];
+#define HLV_ALIAS(type, name, address, size, of) extern "C" type name;
+#include "port/hlv_globals.def"
+#undef HLV_VAR
+#undef HLV_ARRAY
+#undef HLV_ALIAS
+
+// One row of the table above, for the checks that run over all of them.
+struct HlvGlobalRow {
+    const char* name;
+    u32 address;
+    u32 size;
+    const char* aliasOf;  // null unless the row is a declared alias
+};
+static_assert(sizeof(HlvGlobalRow) == 16);
+
+extern const HlvGlobalRow gHlvGlobalRows[];
+extern const u32 gHlvGlobalRowCount;

@@ -1,0 +1,143 @@
+// The handheld's memory map: region bases and sizes, the I/O register names, and (through
+// hlv_globals.h) every game global at its fixed handheld address. This is the one place
+// that knows these numbers; everything else names them.
+#pragma once
+#include "port/types.h"
+
+// ---- Regions (index order is the region index used everywhere) ----
+enum HlvRegionIndex {
+    HLV_REGION_EWRAM = 0,
+    HLV_REGION_IWRAM = 1,
+    HLV_REGION_IO = 2,
+    HLV_REGION_PLTT = 3,
+    HLV_REGION_VRAM = 4,
+    HLV_REGION_OAM = 5,
+    HLV_REGION_ROM = 6,
+    HLV_REGION_SRAM = 7,
+    HLV_REGION_COUNT = 8,
+};
+
+constexpr u32 HLV_EWRAM_BASE = 0x02000000, HLV_EWRAM_SIZE = 0x40000;
+constexpr u32 HLV_IWRAM_BASE = 0x03000000, HLV_IWRAM_SIZE = 0x8000;
+constexpr u32 HLV_IO_BASE = 0x04000000, HLV_IO_SIZE = 0x1000;
+constexpr u32 HLV_PLTT_BASE = 0x05000000, HLV_PLTT_SIZE = 0x1000;
+constexpr u32 HLV_VRAM_BASE = 0x06000000, HLV_VRAM_SIZE = 0x18000;
+constexpr u32 HLV_OAM_BASE = 0x07000000, HLV_OAM_SIZE = 0x1000;
+constexpr u32 HLV_ROM_BASE = 0x08000000, HLV_ROM_SIZE = 0x2000000;   // reserved; the image is 16 MiB
+constexpr u32 HLV_SRAM_BASE = 0x0E000000, HLV_SRAM_SIZE = 0x10000;   // reserved; 32 KiB are used
+constexpr u32 HLV_ROM_IMAGE_SIZE = 0x1000000;                       // the supported image
+constexpr u32 HLV_SRAM_USED = 0x8000;
+constexpr u32 HLV_BIOS_END = 0x4000;                                // the BIOS area is 0..0x3FFF
+
+// Host pointer to a handheld address.
+template <typename T = u8>
+inline T* HlvPtr(u32 address) { return reinterpret_cast<T*>(static_cast<uintptr_t>(address)); }
+
+// ---- I/O registers (offsets from HLV_IO_BASE are the handheld's own) ----
+enum HlvIoRegister : u32 {
+    // Display
+    REG_ADDR_DISPCNT = 0x04000000,
+    REG_ADDR_DISPSTAT = 0x04000004,
+    REG_ADDR_VCOUNT = 0x04000006,
+    REG_ADDR_BG0CNT = 0x04000008,
+    REG_ADDR_BG1CNT = 0x0400000A,
+    REG_ADDR_BG2CNT = 0x0400000C,
+    REG_ADDR_BG3CNT = 0x0400000E,
+    REG_ADDR_BG0HOFS = 0x04000010,
+    REG_ADDR_BG0VOFS = 0x04000012,
+    REG_ADDR_BG1HOFS = 0x04000014,
+    REG_ADDR_BG1VOFS = 0x04000016,
+    REG_ADDR_BG2HOFS = 0x04000018,
+    REG_ADDR_BG2VOFS = 0x0400001A,
+    REG_ADDR_BG3HOFS = 0x0400001C,
+    REG_ADDR_BG3VOFS = 0x0400001E,
+    REG_ADDR_BG2PA = 0x04000020,
+    REG_ADDR_BG2PB = 0x04000022,
+    REG_ADDR_BG2PC = 0x04000024,
+    REG_ADDR_BG2PD = 0x04000026,
+    REG_ADDR_BG2X = 0x04000028,
+    REG_ADDR_BG2Y = 0x0400002C,
+    REG_ADDR_BG3PA = 0x04000030,
+    REG_ADDR_BG3PB = 0x04000032,
+    REG_ADDR_BG3PC = 0x04000034,
+    REG_ADDR_BG3PD = 0x04000036,
+    REG_ADDR_BG3X = 0x04000038,
+    REG_ADDR_BG3Y = 0x0400003C,
+    REG_ADDR_WIN0H = 0x04000040,
+    REG_ADDR_WIN1H = 0x04000042,
+    REG_ADDR_WIN0V = 0x04000044,
+    REG_ADDR_WIN1V = 0x04000046,
+    REG_ADDR_WININ = 0x04000048,
+    REG_ADDR_WINOUT = 0x0400004A,
+    REG_ADDR_MOSAIC = 0x0400004C,
+    REG_ADDR_BLDCNT = 0x04000050,
+    REG_ADDR_BLDALPHA = 0x04000052,
+    REG_ADDR_BLDY = 0x04000054,
+    // Sound
+    REG_ADDR_SOUND1CNT_L = 0x04000060,
+    REG_ADDR_SOUND1CNT_H = 0x04000062,
+    REG_ADDR_SOUND1CNT_X = 0x04000064,
+    REG_ADDR_SOUND2CNT_L = 0x04000068,
+    REG_ADDR_SOUND2CNT_H = 0x0400006C,
+    REG_ADDR_SOUND3CNT_L = 0x04000070,
+    REG_ADDR_SOUND3CNT_H = 0x04000072,
+    REG_ADDR_SOUND3CNT_X = 0x04000074,
+    REG_ADDR_SOUND4CNT_L = 0x04000078,
+    REG_ADDR_SOUND4CNT_H = 0x0400007C,
+    REG_ADDR_SOUNDCNT_L = 0x04000080,
+    REG_ADDR_SOUNDCNT_H = 0x04000082,
+    REG_ADDR_SOUNDCNT_X = 0x04000084,
+    REG_ADDR_SOUNDBIAS = 0x04000088,
+    REG_ADDR_WAVE_RAM = 0x04000090,   // 16 bytes
+    REG_ADDR_FIFO_A = 0x040000A0,
+    REG_ADDR_FIFO_B = 0x040000A4,
+    // DMA (source, destination, count and control per channel)
+    REG_ADDR_DMA0SAD = 0x040000B0,
+    REG_ADDR_DMA0DAD = 0x040000B4,
+    REG_ADDR_DMA0CNT = 0x040000B8,
+    REG_ADDR_DMA1SAD = 0x040000BC,
+    REG_ADDR_DMA1DAD = 0x040000C0,
+    REG_ADDR_DMA1CNT = 0x040000C4,
+    REG_ADDR_DMA2SAD = 0x040000C8,
+    REG_ADDR_DMA2DAD = 0x040000CC,
+    REG_ADDR_DMA2CNT = 0x040000D0,
+    REG_ADDR_DMA3SAD = 0x040000D4,
+    REG_ADDR_DMA3DAD = 0x040000D8,
+    REG_ADDR_DMA3CNT = 0x040000DC,
+    // Timers
+    REG_ADDR_TM0CNT = 0x04000100,
+    REG_ADDR_TM1CNT = 0x04000104,
+    REG_ADDR_TM2CNT = 0x04000108,
+    REG_ADDR_TM3CNT = 0x0400010C,
+    // Keys
+    REG_ADDR_KEYINPUT = 0x04000130,
+    REG_ADDR_KEYCNT = 0x04000132,
+    // Interrupts and system
+    REG_ADDR_IE = 0x04000200,
+    REG_ADDR_IF = 0x04000202,
+    REG_ADDR_WAITCNT = 0x04000204,
+    REG_ADDR_IME = 0x04000208,
+};
+
+#define HLV_REG16(addr) (*reinterpret_cast<volatile u16*>(static_cast<uintptr_t>(addr)))
+#define HLV_REG32(addr) (*reinterpret_cast<volatile u32*>(static_cast<uintptr_t>(addr)))
+
+#define REG_DISPCNT HLV_REG16(REG_ADDR_DISPCNT)
+#define REG_DISPSTAT HLV_REG16(REG_ADDR_DISPSTAT)
+#define REG_VCOUNT HLV_REG16(REG_ADDR_VCOUNT)
+#define REG_BG2PA HLV_REG16(REG_ADDR_BG2PA)
+#define REG_BG2PD HLV_REG16(REG_ADDR_BG2PD)
+#define REG_BG3PA HLV_REG16(REG_ADDR_BG3PA)
+#define REG_BG3PD HLV_REG16(REG_ADDR_BG3PD)
+#define REG_KEYINPUT HLV_REG16(REG_ADDR_KEYINPUT)
+#define REG_IE HLV_REG16(REG_ADDR_IE)
+#define REG_IF HLV_REG16(REG_ADDR_IF)
+#define REG_WAITCNT HLV_REG16(REG_ADDR_WAITCNT)
+#define REG_IME HLV_REG16(REG_ADDR_IME)
+
+// The BIOS words at the top of IWRAM.
+constexpr u32 HLV_ADDR_SOUND_INFO_PTR = 0x03007FF0;
+constexpr u32 HLV_ADDR_INTR_CHECK = 0x03007FF8;
+constexpr u32 HLV_ADDR_INTR_VECTOR = 0x03007FFC;
+
+#include "port/hlv_globals.h"

@@ -1,0 +1,6 @@
+// The few operating-system services the portable core needs beyond the C library.
+#pragma once
+#include "port/types.h"
+
+// Describes what occupies [address, address + size) in this process, for error messages.
+void PortDescribeAddress(u32 address, u32 size, char* out, size_t capacity);

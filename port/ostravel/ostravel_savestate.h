@@ -1,0 +1,38 @@
+// Session ranges: variables of the port and enhancement layers that save states neither
+// capture nor overwrite. Each variable registers itself from a static constructor before
+// main, in whatever order the runtime runs them.
+#pragma once
+#include "port/types.h"
+
+struct SessionRange {
+    u32 start;
+    u32 end;           // start + size
+    const char* name;
+};
+static_assert(sizeof(SessionRange) == 12);
+static_assert(offsetof(SessionRange, end) == 4 && offsetof(SessionRange, name) == 8);
+
+constexpr int kSessionRangeMax = 512;
+
+// Appends {address, address + size, name}; a size of 0 adds nothing. Past the table's 512
+// rows the call is only counted. Returns the number of registered ranges. Safe before main:
+// it touches only zero-initialised static storage, allocates nothing and logs nothing.
+extern "C" int PortState_Exclude(const void* address, u32 size, const char* name);
+
+// Number of registrations that did not fit in the table (0 normally).
+int PortState_SessionOverflow();
+// The table as registered (in registration order) and its row count.
+const SessionRange* PortState_SessionRanges(int* count);
+// Called once by main after its first log line: an overflow is logged and switches save
+// states off for the run, so a later state load cannot overwrite a variable that was meant
+// to be left alone. Returns 0 when save states stay possible, -1 when they are off.
+int PortState_StartupCheck();
+// 1 when save states were refused for this run.
+int PortState_Refused();
+
+// One static constructor per variable: PORT_STATE_SESSION(sKeptArgs) defines
+// PortStateSession_sKeptArgs, which registers sKeptArgs before main.
+#define PORT_STATE_SESSION(var)                                                  \
+    __attribute__((constructor)) static void PortStateSession_##var(void) {      \
+        PortState_Exclude(&(var), sizeof(var), #var);                            \
+    }

@@ -1,0 +1,5 @@
+// The scanline renderer.
+#pragma once
+#include "port/types.h"
+
+void RenderInit();

@@ -1,0 +1,17 @@
+// SHA-1 with the usual streaming interface: initialise, add bytes in any pieces, finish.
+#pragma once
+#include "port/types.h"
+
+struct Sha1Ctx {
+    u32 state[5];
+    u64 length;      // bytes added so far
+    u8 block[64];    // bytes waiting for a full block
+    u32 used;        // bytes in `block`
+};
+static_assert(sizeof(Sha1Ctx) == 96);
+
+void Sha1Init(Sha1Ctx* ctx);
+void Sha1Add(Sha1Ctx* ctx, const void* data, size_t length);
+void Sha1Block(Sha1Ctx* ctx, const u8 block[64]);
+// Finishes the digest into 40 lower-case hexadecimal characters and a terminating zero.
+void Sha1Hex(Sha1Ctx* ctx, char out[41]);

@@ -1,0 +1,6 @@
+// The self-updater.
+#pragma once
+#include "port/types.h"
+
+// Waits for an update installation that a previous run left finishing.
+void PortWin32WaitForUpdater();

@@ -1,0 +1,40 @@
+# Shared by the build-root scripts: where the root is, what goes into it, how to run in it.
+SUITE=forky
+SDL3_MIN=3.4.2
+BUILDROOT=${MV8PC_BUILDROOT:-/var/cache/mv8pc/buildroot-$SUITE}
+PACKAGES_FILE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/buildroot-packages.txt
+
+say() { echo "[buildroot] $*" >&2; }
+
+package_list() { grep -v '^[[:space:]]*#' "$PACKAGES_FILE" | tr -s '[:space:]' ' '; }
+package_list_digest() { { echo "$SUITE"; package_list; } | sha256sum | cut -c1-64; }
+
+# The mirror this machine's own apt sources name.
+host_mirror() {
+  local m
+  m=$(grep -hE '^(URIs:|deb )' /etc/apt/sources.list.d/* /etc/apt/sources.list 2>/dev/null \
+      | grep -v security | head -n1 | sed -E 's/^URIs:[[:space:]]*//; s/^deb (\[[^]]*\] )?//; s/[[:space:]].*$//')
+  echo "${m:-http://deb.debian.org/debian}"
+}
+
+version_ge() { [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -n1)" = "$2" ]; }
+
+# True when the host itself can build the i386 program: multilib g++, cmake, ninja,
+# googletest and SDL3 >= SDL3_MIN for i386.
+host_has_toolchain() {
+  command -v g++ >/dev/null && command -v cmake >/dev/null && command -v ninja >/dev/null || return 1
+  echo 'int main(){}' | g++ -m32 -x c++ - -o /dev/null 2>/dev/null || return 1
+  local v
+  v=$(PKG_CONFIG_PATH=/usr/lib/i386-linux-gnu/pkgconfig pkg-config --modversion sdl3 2>/dev/null) || return 1
+  version_ge "$v" "$SDL3_MIN" || return 1
+  [ -f /usr/lib/i386-linux-gnu/libgtest.a ] || [ -f /usr/lib/i386-linux-gnu/libgtest.so ] || return 1
+}
+
+# Runs a command in the root with private mounts that vanish when it ends.
+in_root_plain() {
+  unshare -m --propagation private sh -c '
+    root=$1; shift
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    exec chroot "$root" "$@"' sh "$BUILDROOT" "$@"
+}

@@ -1,0 +1,31 @@
+// The project's own test cartridge: a 16 MiB image with the supported header and, at the
+// addresses each feature reads, small data of the project's own making for its tests.
+#pragma once
+#include "port/types.h"
+
+constexpr u32 kTestCartSize = 0x1000000;
+constexpr u32 kTestCartBase = 0x08000000;
+
+// Writes one feature's data into the image (indexed from the cartridge base).
+typedef void (*TestCartWriter)(u8* image);
+
+struct TestCartSection {
+    const char* name;
+    TestCartWriter write;
+};
+
+// Little-endian stores at a handheld cartridge address.
+void CartPut32(u8* image, u32 address, u32 value);
+void CartPut16(u8* image, u32 address, u16 value);
+void CartPutBytes(u8* image, u32 address, const void* data, u32 length);
+
+// The words the relocation tests read (their rows are in test-relocs.txt).
+constexpr u32 kTestRelocReplaced = 0x080D7930;     // holds 0x08654320, pointed at host data
+constexpr u32 kTestRelocRamRight = 0x080D7934;     // holds 0x0202BCB0, a RAM row already right
+constexpr u32 kTestRelocMismatch = 0x080D7938;     // holds 0x12345678, the table expects another word
+constexpr u32 kTestRelocAddend = 0x080D793C;       // holds 0x08654330, host data + 8
+constexpr u32 kTestRelocCode = 0x080D7940;         // holds 0x08654340, host code
+constexpr u32 kTestRelocSameTarget = 0x080D7944;   // holds 0x08654350, same target as the first row
+
+void WriteTestCartHeader(u8* image);
+void WriteTestCartRelocWords(u8* image);
