@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Death tests start a fresh copy of this program, so state a test left behind (fault
+    // sites, session ranges) never leaks into the child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Listing the tests needs no machine.
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     if (PortMemInit(MV8PC_TEST_CART) != 0) {

@@ -1,0 +1,103 @@
+// The program as a user starts it: the test program with the test cartridge and with
+// images that are wrong in one way each.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "port/memmap.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+class ProgramStart : public testing::Test {
+protected:
+    void SetUp() override { dir = MakeTempDir(); }
+    void TearDown() override { system(("rm -rf " + dir).c_str()); }
+    std::string Image(const char* name, const std::vector<unsigned char>& bytes) {
+        std::string path = dir + "/" + name;
+        WriteBytes(path, bytes);
+        return path;
+    }
+    std::string dir;
+};
+
+bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
+
+TEST_F(ProgramStart, TheTestCartridgeLoadsAndIsRelocated) {
+    ProgramRun run = RunTestProgram({MV8PC_TEST_CART}, {"MV8PC_FRAMES=1"});
+    for (const char* region : {"[mem] EWRAM 0x02000000 +0x0040000 reserved", "[mem] IWRAM 0x03000000 +0x0008000 reserved",
+                               "[mem] IO    0x04000000 +0x0001000 reserved", "[mem] PLTT  0x05000000 +0x0001000 reserved",
+                               "[mem] VRAM  0x06000000 +0x0018000 reserved", "[mem] OAM   0x07000000 +0x0001000 reserved",
+                               "[mem] ROM   0x08000000 +0x2000000 reserved", "[mem] SRAM  0x0E000000 +0x0010000 reserved"})
+        EXPECT_TRUE(Has(run.out, region)) << region << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, std::string("[mem] ROM '") + MV8PC_TEST_CART +
+                                 "' loaded, 16777216 bytes, header MORVANDELL2E/HMVE OK, SHA-1 " + PortRomSha1() +
+                                 " OK\n"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "[reloc] ROM word at 0x080D7938 is not 0x08700000, left alone\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "[reloc] 8 ROM pointer words in the table: 4 now point at host code or data, 1 already "
+                             "right, 3 left alone (ROM mismatch)\n"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "[port] mv8pc D1-a spike, sizeof(void*)=4, frame limit 1\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "[port] gMainCallback at 0x2024cb8, gBmSt at 0x202bcb0, gProcTreeRootArray at 0x2026a70"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, "[port] calling HlxMain\n")) << run.out;
+}
+
+TEST_F(ProgramStart, RefusedImagesLogTheirReasonAndExitWithOne) {
+    std::vector<unsigned char> good = ReadBytes(MV8PC_TEST_CART);
+    std::vector<unsigned char> changed = good;
+    changed[0x200000] ^= 0x40;
+    std::vector<unsigned char> shortImage(good.begin(), good.begin() + 4096);
+    std::vector<unsigned char> badBoth(good.begin(), good.begin() + 4096);
+    badBoth[0xA0] = 'Q';
+    std::vector<unsigned char> huge(33554433, 0);
+    std::copy(good.begin(), good.begin() + 0x100, huge.begin());
+
+    struct Case {
+        const char* file;
+        const std::vector<unsigned char>* bytes;
+        std::string line;
+    } cases[] = {
+        {"changed.hlv", &changed,
+         "' has the MV8 (USA) header and size, but not the original ROM's contents: its SHA-1 is "},
+        {"short.hlv", &shortImage,
+         "' has the MV8 (USA) header but is 4096 bytes, not 16,777,216 (16 MiB): an incomplete or damaged copy"},
+        {"both.hlv", &badBoth, "' is not MV8 (USA): header mismatch\n"},
+        {"huge.hlv", &huge, "' has the MV8 (USA) header but is 33554432 bytes or more, not 16,777,216 (16 MiB)"},
+    };
+    for (const Case& c : cases) {
+        std::string path = Image(c.file, *c.bytes);
+        ProgramRun run = RunTestProgram({path});
+        EXPECT_EQ(run.exitCode, 1) << c.file;
+        EXPECT_TRUE(Has(run.out, "'" + path + c.line)) << c.file << "\n" << run.out;
+        EXPECT_FALSE(Has(run.out, "[reloc]")) << c.file;
+    }
+    ProgramRun missing = RunTestProgram({dir + "/none.hlv"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(Has(missing.out, "[mem] cannot open ROM '" + dir + "/none.hlv': No such file or directory\n"))
+        << missing.out;
+}
+
+TEST_F(ProgramStart, CommandLineErrorsPrintTheUsageAndExitWithOne) {
+    ProgramRun run = RunTestProgram({"--scale"});
+    EXPECT_EQ(run.exitCode, 1);
+    std::string program = MV8PC_TEST_PROGRAM;
+    EXPECT_EQ(run.err, program + ": --scale needs a number\nusage: " + program +
+                           " [--save PATH | --no-save] [--console] [--set KEY=VALUE]... [--scale N] [--fullscreen | "
+                           "--windowed] [--seed X] [--randomizer] [ROM]\n");
+    EXPECT_FALSE(Has(run.out, "[mem]")) << "nothing is set up before the command line is read";
+}
+
+TEST_F(ProgramStart, ABadFrameLimitIsNamedAndIgnored) {
+    ProgramRun run = RunTestProgram({dir + "/none.hlv"}, {"MV8PC_FRAMES=lots"});
+    EXPECT_TRUE(Has(run.out, "[port] MV8PC_FRAMES='lots' is not a number; ignored\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "frame limit 0\n")) << run.out;
+}
+
+TEST_F(ProgramStart, TheNullProbeSwitchStopsTheStart) {
+    ProgramRun run = RunTestProgram({MV8PC_TEST_CART}, {"MV8PC_NULLPROBE=1"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Has(run.out, "[nullprobe] MV8PC_NULLPROBE is only supported by the Linux i386 build\n")) << run.out;
+}
+
+}  // namespace
