@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include "port/hlv_map.h"
+#include "port/hostos.h"
 #include "port/log.h"
 #include "port/startup.h"
 #include "port/ostravel/ostravel_savestate.h"
@@ -15,9 +16,6 @@ static u32 sDroppedCount;
 PORT_STATE_SESSION(sDroppedSites)
 PORT_STATE_SESSION(sDroppedCount)
 
-extern "C" char __executable_start[];
-
-static bool InHostImage(u32 address) { return address - (u32)(uintptr_t)__executable_start < 0x10000000u; }
 
 // Bytes of ModRM, SIB and displacement.
 static u32 ModRmLength(u8 modrm, u8 sib) {
@@ -75,7 +73,7 @@ void OnFault(int signal, siginfo_t* info, void* context) {
     u32 faultAddress = (u32)(uintptr_t)info->si_addr;
     bool isWrite = (regs[REG_ERR] & 2) != 0;
 
-    if (signal == SIGSEGV && PortDropBiosWrites() && isWrite && faultAddress <= 0x3FFF && InHostImage(eip)) {
+    if (signal == SIGSEGV && PortDropBiosWrites() && isWrite && faultAddress <= 0x3FFF && PortInHostImage(eip)) {
         u32 length = PortMeasureBiosWrite(reinterpret_cast<const u8*>((uintptr_t)eip));
         if (length) {
             bool listed = false;

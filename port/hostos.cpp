@@ -20,3 +20,7 @@ void PortDescribeAddress(u32 address, u32 size, char* out, size_t capacity) {
     }
     fclose(maps);
 }
+
+extern "C" char __executable_start[];
+
+bool PortInHostImage(u32 address) { return address - (u32)(uintptr_t)__executable_start < 0x10000000u; }

@@ -4,3 +4,6 @@
 
 // Describes what occupies [address, address + size) in this process, for error messages.
 void PortDescribeAddress(u32 address, u32 size, char* out, size_t capacity);
+
+// 1 when the address lies in the program's own image (the 256 MiB from its base).
+bool PortInHostImage(u32 address);

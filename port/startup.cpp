@@ -8,6 +8,7 @@
 #include "port/audio.h"
 #include "port/frame.h"
 #include "port/hlv_map.h"
+#include "port/hostos.h"
 #include "port/log.h"
 #include "port/pace.h"
 #include "port/platform_sdl.h"
@@ -191,16 +192,9 @@ int PortDropBiosWrites() { return (int)sDropBiosWrites; }
 
 // ---- Orderly exit ----
 
-extern "C" char __executable_start[];
-
-static bool InHostImage(u32 address) {
-    u32 base = (u32)(uintptr_t)__executable_start;
-    return address - base < 0x10000000u;
-}
-
 static void LogLiveProc(Proc* proc) {
     u32 name = (u32)(uintptr_t)proc->name;
-    bool named = (name >= HLV_ROM_BASE && name - HLV_ROM_BASE < HLV_ROM_SIZE) || InHostImage(name);
+    bool named = (name >= HLV_ROM_BASE && name - HLV_ROM_BASE < HLV_ROM_SIZE) || PortInHostImage(name);
     PortLog("[state]   proc %p script %p name %s\n", (void*)proc, (const void*)proc->script,
             named ? proc->name : "(no name)");
 }
