@@ -4,3 +4,8 @@
 
 // Closes the key recording file, if one is being written.
 void PortKeyRec_Close();
+// Runs one whole frame: scanlines, interrupts, presentation, pacing and events.
+void PortRunFrame();
+// Delivers the pending enabled interrupts, for the game's interrupt set-up routines right
+// after they change the enables.
+void PortIrqTakePending();

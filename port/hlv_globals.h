@@ -3,6 +3,9 @@
 // code names it directly (gBmSt.field) with no indirection.
 #pragma once
 #include "port/types.h"
+#include "game/engine/display.h"
+#include "game/engine/rng.h"
+#include "port/ramfunc.h"
 
 struct Proc;
 struct BmSt;

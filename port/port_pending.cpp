@@ -31,5 +31,8 @@ void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
 void RenderInit() { PORT_PENDING("RenderInit", 0); }
 
 void PortKeyRec_Close() { PORT_PENDING("PortKeyRec_Close", 0); }
+// Without the frame scheduler a frame passes at once.
+void PortRunFrame() { PORT_PENDING("PortRunFrame", 0); }
+void PortIrqTakePending() { PORT_PENDING("PortIrqTakePending", 0); }
 
 void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }

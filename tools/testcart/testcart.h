@@ -29,3 +29,7 @@ constexpr u32 kTestRelocSameTarget = 0x080D7944;   // holds 0x08654350, same tar
 
 void WriteTestCartHeader(u8* image);
 void WriteTestCartRelocWords(u8* image);
+
+// The last 8 bytes of the image: an LZ77 stream that runs past the end of the cartridge.
+constexpr u32 kTestCartTruncatedLZ77 = kTestCartBase + kTestCartSize - 8;
+void WriteTestCartBiosStreams(u8* image);
