@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "port/hlv_map.h"
+#include "port/ramfunc.h"
+
+namespace {
+
+TEST(RamFunc, SlotsHoldTheProgramsRoutinesAndEntriesCallThrough) {
+    StoreRoutinesToIRAM();
+    SetSramFastFunc();
+    EXPECT_EQ(PutOamHiRAMFunc, PutOamHi);
+    EXPECT_EQ(PutOamLoRAMFunc, PutOamLo);
+    EXPECT_EQ(DrawGlyphRAMFunc, DrawGlyph);
+    EXPECT_EQ(ReadSramFast, ReadSramFast_Core);
+    EXPECT_EQ(VerifySramFast, VerifySramFast_Core);
+    u16 data[4] = {1, 0, 0, 5};
+    gOamLoPutIt = gOam;
+    CallARM_PushToPrimaryOAM(3, 4, data, 0x100);
+    EXPECT_EQ(gOam[2], 0x105);
+    EXPECT_EQ(gOamLoPutIt, gOam + 4);
+}
+
+TEST(RamFunc, PutOamAddsPositionWithinEachAttributeField) {
+    const struct { int x, y; u16 a0, a1; u16 want0, want1; } cases[] = {
+        {0, 0xF0, 0x0020, 0, 0x0010, 0},        // y wraps inside its byte, high byte = (y | a0)
+        {0, 0xF0, 0x4020, 0, 0x4010, 0},
+        {0x1F0, 0, 0, 0x4020, 0, 0x4010},       // x wraps inside its 9 bits
+        {-8 & 0x1FF, 10, 0x8000, 0x0004, 0x800A, 0x01FC},
+    };
+    for (auto c : cases) {
+        u16 data[4] = {1, c.a0, c.a1, 0};
+        u16 entry[4] = {0, 0, 0, 0xBEEF};
+        void* cursor = entry;
+        PutOamExt(&cursor, c.x, c.y, data, 0);
+        EXPECT_EQ(entry[0], c.want0) << c.x << "," << c.y;
+        EXPECT_EQ(entry[1], c.want1) << c.x << "," << c.y;
+        EXPECT_EQ(entry[3], 0xBEEF) << "the fourth halfword holds affine data and is left alone";
+    }
+}
+
+TEST(RamFunc, PutOamWritesEveryRecordAndAnEmptyTemplateNothing) {
+    u16 data[7] = {2, 0, 0, 1, 0x10, 0x20, 2};
+    u16 entries[12] = {};
+    void* cursor = entries;
+    PutOamExt(&cursor, 5, 6, data, 0x40);
+    EXPECT_EQ(cursor, entries + 8);
+    EXPECT_EQ(entries[2], 0x41);
+    EXPECT_EQ(entries[4], 0x16);
+    EXPECT_EQ(entries[5], 0x25);
+    EXPECT_EQ(entries[6], 0x42);
+    u16 empty[1] = {0};
+    PutOamExt(&cursor, 5, 6, empty, 0);
+    EXPECT_EQ(cursor, entries + 8);
+}
+
+TEST(RamFunc, ColorFadeTickStepsStoredComponentsAndClampsTheShownOnes) {
+    const struct { s8 step; u8 stored; u8 storedAfter; u16 shownRed; } cases[] = {
+        {-1, 32, 31, 0}, {1, 63, 64, 31}, {2, 40, 42, 10}, {1, 255, 0, 0},
+    };
+    for (auto c : cases) {
+        memset(gFadeComponentStep, 0, 32);
+        gFadeComponentStep[3] = c.step;
+        for (int i = 0; i < 16 * 3; i++) gFadeComponents[3 * 48 + i] = c.stored;
+        gPaletteBuffer[2 * 16] = 0x1234;
+        ColorFadeTick();
+        EXPECT_EQ(gFadeComponents[3 * 48], c.storedAfter);
+        EXPECT_EQ(gPaletteBuffer[3 * 16 + 5], c.shownRed | c.shownRed << 5 | c.shownRed << 10) << (int)c.step;
+        EXPECT_EQ(gPaletteBuffer[2 * 16], 0x1234) << "a line with step 0 is untouched";
+    }
+    memset(gFadeComponentStep, 0, 32);
+}
+
+TEST(RamFunc, ClearOamHidesGroupsOfSixteenAndSkipsTheBiosArea) {
+    u32 entries[2 * 40];
+    memset(entries, 0x11, sizeof(entries));
+    ClearOam(entries, 35);   // two groups
+    EXPECT_EQ(entries[0], 0xA0u);
+    EXPECT_EQ(entries[1], 0x11111111u);
+    EXPECT_EQ(entries[2 * 31], 0xA0u);
+    EXPECT_EQ(entries[2 * 32], 0x11111111u);
+    ClearOam(HlvPtr(0x100), 128);   // nothing happens
+}
+
+TEST(RamFunc, Checksum32SumsAndXorsHalfwords) {
+    const u16 a[3] = {1, 2, 3};
+    EXPECT_EQ(Checksum32(a, 6), 0x00000006u);
+    const u16 b[2] = {0xFFFF, 0x0002};
+    EXPECT_EQ(Checksum32(b, 4), 0xFFFD0001u);
+    EXPECT_EQ(Checksum32(b, 1), 0xFFFFFFFFu) << "at least one halfword";
+}
+
+TEST(RamFunc, TileMapRectanglesUseRowsOf32) {
+    u16 map[32 * 4] = {};
+    TmFillRect(map + 33, 1, 2, 7);
+    EXPECT_EQ(map[33], 7);
+    EXPECT_EQ(map[34], 7);
+    EXPECT_EQ(map[35], 0);
+    EXPECT_EQ(map[33 + 64], 7);
+    EXPECT_EQ(map[33 + 96], 0);
+    u16 dst[32 * 4] = {};
+    TmCopyRect(map + 33, dst, 2, 3);
+    EXPECT_EQ(dst[65], 7);
+    TmCopyRect(map, dst + 2, 0, 3);
+    EXPECT_EQ(dst[2], 0);
+    // TSA: 2 x 2, the bottom row first.
+    const u16 tsa[5] = {0x0101, 1, 2, 3, 4};
+    u16 out[64] = {};
+    TmApplyTsa(out, tsa, 0x1000);
+    EXPECT_EQ(out[0], 0x1003);
+    EXPECT_EQ(out[1], 0x1004);
+    EXPECT_EQ(out[32], 0x1001);
+    EXPECT_EQ(out[33], 0x1002);
+}
+
+u32 sVerifyCalls;
+u32 AlwaysDifferent(const void*, const void*, u32) { return ++sVerifyCalls; }
+
+TEST(RamFunc, SaveMemoryWriteIsVerifiedAtMostThreeTimes) {
+    SetSramFastFunc();
+    u8* sram = HlvPtr(HLV_SRAM_BASE + 0x100);
+    const u8 data[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(WriteAndVerifySramFast(data, sram, 5), 0u);
+    u8 back[5];
+    ReadSramFast(sram, back, 5);
+    EXPECT_EQ(memcmp(back, data, 5), 0);
+    sram[2] = 9;
+    EXPECT_EQ(VerifySramFast(data, sram, 5), HLV_SRAM_BASE + 0x103);
+    VerifySramFast = AlwaysDifferent;
+    sVerifyCalls = 0;
+    EXPECT_EQ(WriteAndVerifySramFast(data, sram, 5), 3u);
+    EXPECT_EQ(sVerifyCalls, 3u);
+    SetSramFastFunc();
+}
+
+}  // namespace
