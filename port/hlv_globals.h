@@ -3,6 +3,7 @@
 // code names it directly (gBmSt.field) with no indirection.
 #pragma once
 #include "port/types.h"
+#include "game/engine/proc.h"
 
 struct Proc;
 struct BmSt;
