@@ -7,6 +7,9 @@
 
 struct Proc;
 struct BmSt;
+struct KeyStatus;
+struct LCDControlBuffer;
+struct TileMoveQueueConfig;
 
 typedef void (*IrqHandler)(void);
 typedef void (*MainCallback)(void);
