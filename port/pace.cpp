@@ -25,6 +25,8 @@ PORT_STATE_SESSION(sDeadlineNs)
 PORT_STATE_SESSION(sFrac)
 PORT_STATE_SESSION(sFrames)
 PORT_STATE_SESSION(sRestarts)
+PORT_STATE_SESSION(sNow)
+PORT_STATE_SESSION(sSleepUntil)
 
 void PortPace_SetClock(u64 (*now)(), void (*sleepUntil)(u64)) {
     sNow = now ? now : Platform_NowNs;

@@ -96,6 +96,12 @@ Proc* Proc_Start(const ProcCmd* script, Proc* parent) {
 Proc* Proc_StartBlocking(const ProcCmd* script, Proc* parent) {
     Proc* proc = Proc_Start(script, parent);
     if (!proc->script) return nullptr;
+    if (IsTree(parent)) {
+        // A tree has no lock count to raise: the new root simply runs unblocking.
+        PORT_LOG_LIMITED(8, "[proc] blocking start of script %p under tree %u; started as a plain root\n",
+                         (const void*)script, (u32)(uintptr_t)parent);
+        return proc;
+    }
     proc->flags |= PROC_FLAG_BLOCKING;
     parent->lockCount++;
     return proc;

@@ -157,6 +157,17 @@ TEST_F(ProcTest, ABlockingChildThatEndsAtOnceLeavesItsParentUnlocked) {
     EXPECT_EQ(parent->lockCount, 0);
 }
 
+TEST_F(ProcTest, ABlockingStartUnderATreeRunsAsAPlainRoot) {
+    testing::internal::CaptureStdout();
+    Proc* proc = Proc_StartBlocking(kBlock, PROC_TREE(3));
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(gProcTreeRootArray[3], proc);
+    EXPECT_FALSE(proc->flags & PROC_FLAG_BLOCKING);
+    Proc_End(proc);
+    EXPECT_EQ(CountFreeProcs(), 64);
+}
+
 TEST_F(ProcTest, ABlockingChildFreezesItsParentUntilItEnds) {
     static const ProcCmd kParent[] = {Cmd(PROC_OP_NEW_CHILD_BLOCKING, 0, kBlock),
                                       Cmd(PROC_OP_CALL_ROUTINE, 0, (const void*)Mark), Cmd(PROC_OP_BLOCK)};
