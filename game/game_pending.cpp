@@ -36,7 +36,7 @@ void AP_ClearAll() { PORT_PENDING("AP_ClearAll", 0); }
 void InitMus() { PORT_PENDING("InitMus", 0); }
 void SetLCGRNValue(u32) { PORT_PENDING("SetLCGRNValue", 0); }
 u32 AdvanceGetLCGRNValue() { PORT_PENDING("AdvanceGetLCGRNValue", 0); return 0; }
-void InitRN(u32) { PORT_PENDING("InitRN", 0); }
+void InitRN(int) { PORT_PENDING("InitRN", 0); }
 void SramInit() { PORT_PENDING("SramInit", 0); }
 void EraseInvalidSaveData() { PORT_PENDING("EraseInvalidSaveData", 0); }
 void EraseSramDataIfInvalid() { PORT_PENDING("EraseSramDataIfInvalid", 0); }

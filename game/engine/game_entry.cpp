@@ -114,7 +114,7 @@ void HlxMain_Boot() {
     InitMus();
     // Every power-on and soft reset starts both generators from the same state.
     SetLCGRNValue(0x42D690E9u);
-    InitRN(AdvanceGetLCGRNValue());
+    InitRN((int)AdvanceGetLCGRNValue());
     DisableKeyComboResetEN();
     EraseInvalidSaveData();
     EraseSramDataIfInvalid();

@@ -4,4 +4,4 @@
 
 void SetLCGRNValue(u32 value);
 u32 AdvanceGetLCGRNValue();
-void InitRN(u32 seed);
+void InitRN(int seed);
