@@ -3,12 +3,16 @@
 // code names it directly (gBmSt.field) with no indirection.
 #pragma once
 #include "port/types.h"
+#include "game/engine/proc.h"
 #include "game/engine/display.h"
 #include "game/engine/rng.h"
 #include "port/ramfunc.h"
 
 struct Proc;
 struct BmSt;
+struct KeyStatus;
+struct LCDControlBuffer;
+struct TileMoveQueueConfig;
 
 typedef void (*IrqHandler)(void);
 typedef void (*MainCallback)(void);

@@ -2,6 +2,19 @@
 // its first call and gives its caller the neutral result. This file lists what is pending.
 #include "port/ostravel/ostravel_input.h"
 #include "port/stub.h"
+#include "port/updater.h"
+#include "port/ostravel/ostravel_options.h"
+#include "port/ostravel/ostravel_rando.h"
+#include "port/ostravel/ostravel_savestate.h"
+
+// With no options loaded every option keeps its default; the randomizer stays off.
+void Ostravel_LoadSettings() { PORT_PENDING("Ostravel_LoadSettings", 0); }
+void Ostravel_RandoBoot() { PORT_PENDING("Ostravel_RandoBoot", 0); }
+void Ostravel_UpdateFrame() { PORT_PENDING("Ostravel_UpdateFrame", 0); }
+
+// No save states yet: nothing is taken or restored, and there is no notice to draw.
+void PortState_Point() { PORT_PENDING("PortState_Point", 0); }
+void PortState_ToastRgba(u32*, int, int) { PORT_PENDING("PortState_ToastRgba", 0); }
 
 // Without mouse controls the keys the game read stay as they are.
 void Ostravel_MouseKeyRead() { PORT_PENDING("Ostravel_MouseKeyRead", 0); }

@@ -3,10 +3,10 @@
 #include <unistd.h>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include "port/bios.h"
 #include "port/hlv_map.h"
+#include "port/startup.h"
 #include "tests/support/run_program.h"
 #include "tests/support/streams.h"
 #include "tools/testcart/testcart.h"
@@ -212,18 +212,17 @@ TEST(BiosDivision, QuotientTruncatesAndRemainderTakesTheNumeratorsSign) {
     }
 }
 
-TEST(BiosDivisionDeathTest, OtherNumeratorsByZeroNeverReturn) {
+TEST(BiosDivisionDeathTest, OtherNumeratorsByZeroNeverReturnWhileFramesGoOn) {
+    // Only the frame limit ends the process: the division itself never comes back.
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            std::thread([] {
-                usleep(300000);
-                syscall(SYS_exit_group, 42);   // still inside the division: it did not return
-            }).detach();
+            gPortFrameLimit = 3;
             Div(2, 0);
+            fprintf(stderr, "returned\n");
             syscall(SYS_exit_group, 1);
         },
-        testing::ExitedWithCode(42), "\\[bios\\] Div: 2 / 0 .*never returns");
+        testing::ExitedWithCode(0), "\\[bios\\] Div: 2 / 0 .*never returns.*frame limit 3 reached");
 }
 
 TEST(BiosMath, SqrtIsTheFloorOfTheRoot) {
