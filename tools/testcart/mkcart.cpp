@@ -14,6 +14,7 @@ static const TestCartSection kSections[] = {
     {"header", WriteTestCartHeader},
     {"relocation words", WriteTestCartRelocWords},
     {"BIOS streams", WriteTestCartBiosStreams},
+    {"sine table", WriteTestCartSinLookup},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

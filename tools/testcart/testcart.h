@@ -33,3 +33,7 @@ void WriteTestCartRelocWords(u8* image);
 // The last 8 bytes of the image: an LZ77 stream that runs past the end of the cartridge.
 constexpr u32 kTestCartTruncatedLZ77 = kTestCartBase + kTestCartSize - 8;
 void WriteTestCartBiosStreams(u8* image);
+
+// The sine table of the rotation routines.
+constexpr u32 kTestCartSinLookup = 0x080D751C;
+void WriteTestCartSinLookup(u8* image);
