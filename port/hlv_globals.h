@@ -7,9 +7,11 @@
 #include "game/engine/display.h"
 #include "game/engine/rng.h"
 #include "port/ramfunc.h"
+#include "game/engine/fade.h"
 
 struct Proc;
 struct BmSt;
+struct PlaySt;
 struct KeyStatus;
 struct LCDControlBuffer;
 struct TileMoveQueueConfig;

@@ -49,6 +49,9 @@ enum PortExitCode { PORT_EXIT_OK = 0, PORT_EXIT_STARTUP = 1, PORT_EXIT_ENTRY_RET
 jmp_buf& PortResetPoint();
 void PortArmSoftReset();
 
+// Stands in front of the game's main-loop step OnMain: counts and announces its first call.
+extern "C" void __wrap_OnMain();
+
 // The two ends of the process: every exit and _exit of the program lands here.
 extern "C" [[noreturn]] void __wrap_exit(int code);
 extern "C" [[noreturn]] void __wrap__exit(int code);

@@ -4,3 +4,12 @@
 
 void OnMain();
 void OnVBlank();
+
+struct Proc;
+void StartBattleMap(struct Proc* parent);
+void GameCtrl_StartResumedGame(struct Proc* parent);
+void GameCtrl_DeclareCompletedChapter();
+void GameCtrl_SavePlayThroughData();
+void ChapterChangeUnitCleanup();
+void ClearTemporaryUnits();
+void ResetMapUiGraphics();

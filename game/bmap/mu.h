@@ -3,3 +3,4 @@
 #include "port/types.h"
 
 void InitMus();
+void EndAllMus();

@@ -1,7 +1,92 @@
 // Top-level game control, chapter data and the game clock.
 #pragma once
+#include "game/engine/proc.h"
 #include "port/types.h"
 
-u32 GetGameClock();
-// Installs the main callback and the VBlank handler and starts the game-control task.
+// The game-control proc's own fields (its user area).
+struct GameControlProc {
+    u8 header[41];
+    u8 nextAction;        // 0x29: the code the last screen left
+    u8 nextChapter;       // 0x2A
+    u8 demoCounter;       // 0x2B
+    s16 fastStartTimer;   // 0x2C: set to 20, not read
+    u8 rememberedChapter; // 0x2E
+};
+static_assert(offsetof(GameControlProc, nextAction) == 41 && offsetof(GameControlProc, fastStartTimer) == 44);
+static_assert(offsetof(GameControlProc, rememberedChapter) == 46 && sizeof(GameControlProc) <= sizeof(Proc));
+
+constexpr int kGameControlMark = 11;
+extern const ProcCmd gProcScr_GameControl[];
+
+// Next-action codes after the opening and the title screen.
+enum { GAME_ACTION_SAVE_MENU = 0, GAME_ACTION_DEMO = 1, GAME_ACTION_TITLE = 2, GAME_ACTION_TITLE_ALT = 3 };
+
 void StartGame();
+struct Proc* GetGameControl();
+void SetNextGameActionId(int code);
+void SetNextChapterId(int chapter);
+int HasNextChapter();
+void RestartGameAndGoto8();
+void RestartGameAndGoto12();
+void CleanupGame();
+
+// ---- Chapter data ----
+
+struct ChapterData {
+    const char* internalName;   // 0x00: "L00", "L01", ...
+    u8 unk04[4];
+    u8 mapAssetIndex;           // 0x08
+    u8 unk09[2];
+    u8 mapChangesAssetIndex;    // 0x0B
+    u8 unk0C[0x16 - 0x0C];
+    u16 mapSongPlayer;          // 0x16
+    u16 mapSongEnemy;           // 0x18
+    u16 mapSongAlly;            // 0x1A
+    u8 unk1C[0x22 - 0x1C];
+    u16 mapSongPlayerFlag4;     // 0x22
+    u16 mapSongEnemyFlag4;      // 0x24
+    u8 unk26[0x70 - 0x26];
+    u16 titleMsgId;             // 0x70
+    u8 unk72[2];
+    u8 eventDataAssetIndex;     // 0x74
+    u8 unk75[0x86 - 0x75];
+    u8 fewEnemiesThreshold;     // 0x86
+    u8 unk87[148 - 0x87];
+};
+static_assert(sizeof(ChapterData) == 148);
+static_assert(offsetof(ChapterData, mapAssetIndex) == 0x08 && offsetof(ChapterData, mapChangesAssetIndex) == 0x0B);
+static_assert(offsetof(ChapterData, mapSongPlayer) == 0x16 && offsetof(ChapterData, mapSongPlayerFlag4) == 0x22);
+static_assert(offsetof(ChapterData, titleMsgId) == 0x70 && offsetof(ChapterData, eventDataAssetIndex) == 0x74);
+static_assert(offsetof(ChapterData, fewEnemiesThreshold) == 0x86);
+
+struct ExtraMapInfo {
+    const void* map;
+    const void* mapChanges;
+    const void* eventData;
+    u32 titleMsgId;
+};
+static_assert(sizeof(ExtraMapInfo) == 16);
+
+constexpr int kChapterCount = 79;
+constexpr int kExtraMapChapter = 127;
+// The chapter records are program data (supplied with the program, not written here).
+extern ChapterData gChapterDataTable[kChapterCount];
+extern ExtraMapInfo gExtraMapInfo;
+// The chapter asset table in the cartridge image: one 32-bit pointer per asset index.
+constexpr u32 kRomChapterDataAssetTable = 0x088B363C;
+
+const ChapterData* GetROMChapterStruct(int chapter);
+const void* GetChapterMapPointer(int chapter);
+const void* GetChapterMapChangesPointer(int chapter);
+const void* GetChapterEventDataPointer(int chapter);
+int IsDifficultMode();
+int GetRealChaperIndex(int chapter);
+int GetTitleClassReelSet();
+
+// ---- Game clock (frames) ----
+constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours
+constexpr u32 kGameClockWrapTo = 213840000;  // 990 hours
+u32 GetGameClock();
+void SetGameTime(u32 frames);
+void IncrementGameClock();
+int FormatTime(u32 frames, u16* hours, u16* minutes, u16* seconds);

@@ -8,3 +8,5 @@ void _FadeBgmOut(int speed);
 void _StartBgm(int song, struct Proc* parent);
 // The sound driver's channel limit back to its default.
 void Sound_SetDefaultMaxNumChannels();
+void StartBgm(int song, void* player);
+void StartBgmVolumeChange(int from, int to, int frames, struct Proc* parent);

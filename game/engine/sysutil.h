@@ -5,3 +5,7 @@
 // Screen fades in tree 4; speed is the progress added per frame (a fade takes 128 / speed frames).
 void NewFadeIn(int speed);
 void NewFadeOut(int speed);
+struct Proc;
+// The sliding background on BG3 (vram 0 = BG3's tile base, bank -1 = the default).
+void StartMuralBackground(struct Proc* parent, void* vram, int bank);
+void EndMuralBackground();

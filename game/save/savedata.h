@@ -5,3 +5,19 @@
 void SramInit();
 void EraseInvalidSaveData();
 void EraseSramDataIfInvalid();
+
+struct PlaySt;
+struct Proc;
+int GetGlobalCompletionCount();
+int IsSaveValid(int slot);
+void ReadGameSavePlaySt(int slot, struct PlaySt* out);
+// The save menu as a blocking child of game control; it leaves a next-action code.
+void StartSaveMenu(struct Proc* parent);
+void Make6C_SaveMenuPostChapter(struct Proc* parent);
+void RegisterChapterTimeAndTurnCount(struct PlaySt* playSt);
+void SavePlayThroughData();
+void SetGameEndFlag();
+// The extra map (chapter 127) kept in save memory.
+void ReadExtraMapInfo();
+u32 GetExtraMapMapSize();
+const void* GetExtraMapMapReadAddr();
