@@ -15,6 +15,7 @@ static const TestCartSection kSections[] = {
     {"relocation words", WriteTestCartRelocWords},
     {"BIOS streams", WriteTestCartBiosStreams},
     {"sine table", WriteTestCartSinLookup},
+    {"chapter assets", WriteTestCartChapterAssets},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -37,3 +37,8 @@ void WriteTestCartBiosStreams(u8* image);
 // The sine table of the rotation routines.
 constexpr u32 kTestCartSinLookup = 0x080D751C;
 void WriteTestCartSinLookup(u8* image);
+
+// The chapter asset table and the tagged words (0xA55E7000 + index) its entries 1-3 point at.
+constexpr u32 kTestCartChapterAssetTable = 0x088B363C;
+constexpr u32 kTestCartChapterAssets = 0x08A00000;
+void WriteTestCartChapterAssets(u8* image);
