@@ -2,6 +2,8 @@
 // them in one burst once the pass finished, so a half-built frame is never shown.
 #include "game/engine/display.h"
 #include <cstring>
+#include "game/engine/proc_script.h"
+#include "game/engine/util.h"
 #include "port/bios.h"
 #include "port/ramfunc.h"
 #include "port/frame.h"
@@ -475,3 +477,150 @@ void PushSpriteLayerObjects(int layer) {
     for (SpriteNode* node = &sSpriteLayers[layer & 15]; node; node = node->next)
         if (node->object) CallARM_PushToSecondaryOAM(node->x, node->y, node->object, node->attr2);
 }
+
+// ---- Simulated key press ----
+
+struct AsyncKeyProc {
+    u8 header[41];
+    u8 pad29;
+    u16 keys;   // 0x2A
+};
+
+static void AsnycKeyStatusExt(Proc* proc) {
+    u16 keys = reinterpret_cast<AsyncKeyProc*>(proc)->keys;
+    gKeyStatusPtr->heldKeys = keys;
+    gKeyStatusPtr->repeatedKeys = keys;
+    gKeyStatusPtr->newKeys = keys;
+}
+
+const ProcCmd ProcScr_AsnycKeyStatus[] = {PROC_SLEEP(1), PROC_CALL(AsnycKeyStatusExt), PROC_END};
+
+void AsnycKeyStatus(u16 keys) {
+    Proc* proc = Proc_Start(ProcScr_AsnycKeyStatus, PROC_TREE(1));
+    reinterpret_cast<AsyncKeyProc*>(proc)->keys = keys;
+}
+
+// There is no sleep on the PC: the register set-up is made and at once undone, as after a
+// wake-up.
+void EnterSleepMode(u16 wakeKeys) {
+    u16 ie = REG_IE, dispcnt = REG_DISPCNT;
+    HLV_REG16(REG_ADDR_KEYCNT) = (u16)(wakeKeys | 0x8000 | 0x4000);
+    REG_IE = 0x1000;
+    REG_DISPCNT = (u16)(dispcnt | 0x0080);
+    SoundBiasReset();
+    SoundBiasSet();
+    REG_DISPCNT = dispcnt;
+    REG_IE = ie;
+    PortIrqTakePending();
+}
+
+// ---- Sprite refresher ----
+
+static SpriteRefresherProc* Refresher(Proc* proc) { return reinterpret_cast<SpriteRefresherProc*>(proc); }
+
+static void SpriteRefresher_Loop(Proc* proc) {
+    SpriteRefresherProc* p = Refresher(proc);
+    PutSprite(p->layer, p->x, p->y, p->object, p->attr2);
+}
+
+const ProcCmd sProcSrc_SpriteRefresher[] = {PROC_REPEAT(SpriteRefresher_Loop), PROC_END};
+
+Proc* StartSpriteRefresher(Proc* parent, int layer, int x, int y, const u16* object, int attr2) {
+    Proc* proc = Proc_Start(sProcSrc_SpriteRefresher, parent ? parent : PROC_TREE(3));
+    SpriteRefresherProc* p = Refresher(proc);
+    p->x = x;
+    p->y = y;
+    p->layer = (s16)layer;
+    p->attr2 = (u16)attr2;
+    p->object = object;
+    return proc;
+}
+
+void MoveSpriteRefresher(Proc* proc, int x, int y) {
+    if (!proc) proc = Proc_Find(sProcSrc_SpriteRefresher);
+    if (!proc) return;
+    Refresher(proc)->x = x;
+    Refresher(proc)->y = y;
+}
+
+// ---- Pointing hand ----
+
+// One 16 x 16 sprite of each hand image, at the object tiles the images are unpacked to.
+static const u16 sObj_Hand1[4] = {1, 0x0000, 0x4000, (0x060100C0 - 0x06010000) / 32};
+static const u16 sObj_Hand2[4] = {1, 0x0000, 0x4000, (0x060104C0 - 0x06010000) / 32};
+
+constexpr int kHandLayer = 3;
+constexpr int kHandSlots = 4;
+
+static UiCursorHandProc* Hand(Proc* proc) { return reinterpret_cast<UiCursorHandProc*>(proc); }
+
+static void UiCursorHand_Init(Proc* proc) {
+    for (UiCursorHandSlot& s : Hand(proc)->slots) s = UiCursorHandSlot{0, 0, 0, 0, 0, 0, 240, 160};
+}
+
+static void UiCursorHand_Loop(Proc* proc) {
+    for (const UiCursorHandSlot& s : Hand(proc)->slots) {
+        if (!(s.flags & 1)) continue;
+        if (s.x < s.left || s.x >= s.right || s.y < s.top || s.y >= s.bottom) continue;
+        PutSprite(kHandLayer, s.x - 12, s.y, s.flags & 2 ? sObj_Hand2 : sObj_Hand1, 0);
+    }
+}
+
+const ProcCmd gProcScr_UiCursorHand[] = {
+    PROC_CALL(UiCursorHand_Init),
+    PROC_LABEL(0),
+    PROC_REPEAT(UiCursorHand_Loop),
+    PROC_LABEL(1),
+    PROC_BLOCK,
+    PROC_END,
+};
+
+void StartUiCursorHand(Proc* parent) { Proc_Start(gProcScr_UiCursorHand, parent ? parent : PROC_TREE(3)); }
+
+static UiCursorHandSlot* HandSlot(int slot) {
+    Proc* proc = Proc_Find(gProcScr_UiCursorHand);
+    if (!proc || slot < 0 || slot >= kHandSlots) return nullptr;
+    return &Hand(proc)->slots[slot];
+}
+
+void SetUiCursorHandConfig(int slot, int x, int y, int flags) {
+    UiCursorHandSlot* s = HandSlot(slot);
+    if (!s) return;
+    s->flags = (u8)(flags | 1);
+    s->x = (s16)x;
+    s->y = (s16)y;
+    if (flags & 2) {
+        Decompress(HlvPtr<const void>(kRomHandImage1), HlvPtr(0x060100C0));
+        Decompress(HlvPtr<const void>(kRomHandImage2), HlvPtr(0x060104C0));
+    }
+}
+
+void UiCursorHand_SetPosition(int slot, int left, int top, int right, int bottom) {
+    UiCursorHandSlot* s = HandSlot(slot);
+    if (!s) return;
+    s->left = (u8)left;
+    s->top = (u8)top;
+    s->right = (u8)right;
+    s->bottom = (u8)bottom;
+}
+
+void DisableUiCursorHand(int slot) {
+    UiCursorHandSlot* s = HandSlot(slot);
+    if (s) s->flags &= (u8)~1;
+}
+
+void DisableAllUiCursorHand() {
+    for (int i = 0; i < kHandSlots; i++) DisableUiCursorHand(i);
+}
+
+void BlockUiCursorHand() {
+    Proc* proc = Proc_Find(gProcScr_UiCursorHand);
+    if (proc) Proc_Goto(proc, 1);
+}
+
+void UnblockUiCursorHand() {
+    Proc* proc = Proc_Find(gProcScr_UiCursorHand);
+    if (proc) Proc_Goto(proc, 0);
+}
+
+void EndUiCursorHand() { Proc_EndEach(gProcScr_UiCursorHand); }

@@ -2,6 +2,7 @@
 // palette buffer and colour-fade work buffer, the tile-move queue, the sprite memory and
 // sixteen sprite layers, the HBlank handler pair and the key status.
 #pragma once
+#include "game/engine/proc.h"
 #include "port/types.h"
 
 // The shadow of the display registers, flushed to the hardware in this order.
@@ -205,3 +206,50 @@ void PushSpriteLayerObjects(int layer);
 
 // Sets the background tilemaps, scrolls and layers of the battle map (its own feature).
 void InitBmBgLayers();
+
+// ---- Key and sprite procs ----
+extern const ProcCmd ProcScr_AsnycKeyStatus[];
+// Simulates a press of keys for the rest of the next frame's main pass.
+void AsnycKeyStatus(u16 keys);
+void EnterSleepMode(u16 wakeKeys);
+
+extern const ProcCmd sProcSrc_SpriteRefresher[];
+struct SpriteRefresherProc {
+    u8 header[41];
+    u8 pad29[3];
+    s32 x;            // 0x2C
+    s32 y;            // 0x30
+    s16 layer;        // 0x34
+    u16 attr2;        // 0x36
+    const u16* object;  // 0x38
+};
+static_assert(offsetof(SpriteRefresherProc, x) == 44 && offsetof(SpriteRefresherProc, object) == 56);
+struct Proc* StartSpriteRefresher(struct Proc* parent, int layer, int x, int y, const u16* object, int attr2);
+void MoveSpriteRefresher(struct Proc* proc, int x, int y);
+
+// The pointing-hand cursor: four slots, each shown inside its clip rectangle.
+extern const ProcCmd gProcScr_UiCursorHand[];
+struct UiCursorHandSlot {
+    u8 flags;   // bit 0 shown, bit 1 second image
+    u8 pad;
+    s16 x;
+    s16 y;
+    u8 left, top, right, bottom;
+};
+static_assert(sizeof(UiCursorHandSlot) == 10);
+struct UiCursorHandProc {
+    u8 header[41];
+    u8 pad29[3];
+    UiCursorHandSlot slots[4];   // 0x2C
+};
+static_assert(offsetof(UiCursorHandProc, slots) == 44 && sizeof(UiCursorHandProc) <= 108);
+constexpr u32 kRomHandImage1 = 0x0859EDB0;
+constexpr u32 kRomHandImage2 = 0x0859EDEC;
+void StartUiCursorHand(struct Proc* parent);
+void SetUiCursorHandConfig(int slot, int x, int y, int flags);
+void UiCursorHand_SetPosition(int slot, int left, int top, int right, int bottom);
+void DisableUiCursorHand(int slot);
+void DisableAllUiCursorHand();
+void BlockUiCursorHand();
+void UnblockUiCursorHand();
+void EndUiCursorHand();

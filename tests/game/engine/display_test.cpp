@@ -321,3 +321,77 @@ TEST(ColorFade, SetupsLoadEveryPaletteWithItsBias) {
 }
 
 }  // namespace
+
+namespace {
+
+class DisplayProcs : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        ClearSprites();
+    }
+    int CountOnLayer(int layer) {
+        int n = 0;
+        for (SpriteNode* s = sSpriteLayers[layer].next; s && s->object; s = s->next) n++;
+        return n;
+    }
+};
+
+TEST_F(DisplayProcs, SimulatedPressAppearsAfterOneVisitOfTree1) {
+    ResetKeyStatus(gKeyStatusPtr);
+    AsnycKeyStatus(START_BUTTON);
+    Proc_Run(gProcTreeRootArray[1]);
+    EXPECT_EQ(gKeyStatusPtr->newKeys, 0);
+    Proc_Run(gProcTreeRootArray[1]);
+    EXPECT_EQ(gKeyStatusPtr->newKeys, START_BUTTON);
+    EXPECT_EQ(gKeyStatusPtr->heldKeys, START_BUTTON);
+    EXPECT_EQ(Proc_Find(ProcScr_AsnycKeyStatus), nullptr);
+}
+
+TEST_F(DisplayProcs, SpriteRefresherPutsItsSpriteEveryFrameWhereItWasMoved) {
+    static const u16 kOne[4] = {1, 0, 0, 0};
+    StartSpriteRefresher(nullptr, 6, 10, 20, kOne, 0x33);
+    for (int frame = 0; frame < 2; frame++) {
+        ClearSprites();
+        Proc_Run(gProcTreeRootArray[3]);
+        ASSERT_NE(sSpriteLayers[6].next, nullptr) << frame;
+        EXPECT_EQ(sSpriteLayers[6].next->x, 10);
+        EXPECT_EQ(sSpriteLayers[6].next->attr2, 0x33);
+    }
+    MoveSpriteRefresher(nullptr, 50, 60);
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(sSpriteLayers[6].next->x, 50);
+    EXPECT_EQ(sSpriteLayers[6].next->y, 60);
+}
+
+TEST_F(DisplayProcs, HandShowsOnlyInsideItsClipAndNotWhileBlocked) {
+    StartUiCursorHand(nullptr);
+    SetUiCursorHandConfig(0, 100, 50, 0);
+    SetUiCursorHandConfig(1, 30, 40, 2);   // second image
+    SetUiCursorHandConfig(2, 239, 159, 0);
+    UiCursorHand_SetPosition(2, 0, 0, 239, 160);   // x 239 is outside [0, 239)
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(CountOnLayer(3), 2);
+    SpriteNode* second = sSpriteLayers[3].next;
+    EXPECT_EQ(second->x, 30 - 12);
+    EXPECT_NE(second->object, second->next->object);
+    DisableUiCursorHand(0);
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(CountOnLayer(3), 1);
+    BlockUiCursorHand();
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(CountOnLayer(3), 0);
+    UnblockUiCursorHand();
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(CountOnLayer(3), 1);
+    EndUiCursorHand();
+    SetUiCursorHandConfig(0, 1, 1, 0);   // no hand: nothing happens
+    EXPECT_EQ(Proc_Find(gProcScr_UiCursorHand), nullptr);
+}
+
+}  // namespace
