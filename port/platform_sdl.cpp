@@ -22,8 +22,6 @@ constexpr int kKeyStates = 512;
 constexpr int kTitleNoteSize = 4200;
 constexpr int kTitleSize = 4264;
 constexpr int kAudioPiece = 256;        // frames per put
-constexpr int kFadeInFrames = 256;
-constexpr int kJoinFrames = 64;
 constexpr s16 kStickThreshold = 0x4000;
 constexpr int kMinSdlVersion = SDL_VERSIONNUM(3, 4, 2);
 
@@ -1052,6 +1050,21 @@ static void PutFrames(const s16* frames, int count) {
     }
 }
 
+void Platform_FadeIn(s16* frames, int count, s32* fadeLeft) {
+    for (int i = 0; i < count && *fadeLeft > 0; i++, (*fadeLeft)--) {
+        int step = kPlatformFadeInFrames - *fadeLeft;   // 0 for the first faded frame
+        frames[i * 2] = (s16)(frames[i * 2] * step / kPlatformFadeInFrames);
+        frames[i * 2 + 1] = (s16)(frames[i * 2 + 1] * step / kPlatformFadeInFrames);
+    }
+}
+
+void Platform_JoinRamp(const s16 last[2], s16* out) {
+    for (int i = 0; i < kPlatformJoinFrames; i++) {
+        out[i * 2] = (s16)(last[0] * (kPlatformJoinFrames - 1 - i) / kPlatformJoinFrames);
+        out[i * 2 + 1] = (s16)(last[1] * (kPlatformJoinFrames - 1 - i) / kPlatformJoinFrames);
+    }
+}
+
 void Platform_QueueAudio(const s16* frames, int count) {
     if (!sAudio || !frames) return;
     s16 scratch[kAudioPiece * 2];
@@ -1062,11 +1075,7 @@ void Platform_QueueAudio(const s16* frames, int count) {
         if (sFadeIn > 0) {
             if (piece != scratch) memcpy(scratch, piece, (size_t)n * 4);
             piece = scratch;
-            for (int i = 0; i < n && sFadeIn > 0; i++, sFadeIn--) {
-                int step = kFadeInFrames - sFadeIn;   // 0 for the first faded frame
-                scratch[i * 2] = (s16)(scratch[i * 2] * step / kFadeInFrames);
-                scratch[i * 2 + 1] = (s16)(scratch[i * 2 + 1] * step / kFadeInFrames);
-            }
+            Platform_FadeIn(scratch, n, &sFadeIn);
         }
         PutFrames(piece, n);
         sLastLr[0] = piece[(n - 1) * 2];
@@ -1104,14 +1113,11 @@ void Platform_PauseAudio(int pause) {
 
 void Platform_AudioJoin() {
     if (!sAudio) return;
-    s16 ramp[kJoinFrames * 2];
-    for (int i = 0; i < kJoinFrames; i++) {
-        ramp[i * 2] = (s16)(sLastLr[0] * (kJoinFrames - 1 - i) / kJoinFrames);
-        ramp[i * 2 + 1] = (s16)(sLastLr[1] * (kJoinFrames - 1 - i) / kJoinFrames);
-    }
-    PutFrames(ramp, kJoinFrames);
+    s16 ramp[kPlatformJoinFrames * 2];
+    Platform_JoinRamp(sLastLr, ramp);
+    PutFrames(ramp, kPlatformJoinFrames);
     sLastLr[0] = sLastLr[1] = 0;
-    sFadeIn = kFadeInFrames;
+    sFadeIn = kPlatformFadeInFrames;
 }
 
 // ---- Time and threads ----

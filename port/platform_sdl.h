@@ -105,6 +105,14 @@ constexpr int kTestMouseMax = 4096;
 // -1 for a line not understood.
 int Platform_ParseTestMouseLine(const char* line, TestMouseEvent* out);
 
+// A fade-in armed after a join: frame i of the fade (0..255, counted across calls) is scaled
+// by i / 256, so the first is silent; *fadeLeft counts the fade's frames still to come.
+constexpr int kPlatformFadeInFrames = 256;
+void Platform_FadeIn(s16* stereoFrames, int count, s32* fadeLeft);
+// The frames that bring the last queued stereo frame down to silence.
+constexpr int kPlatformJoinFrames = 64;
+void Platform_JoinRamp(const s16 last[2], s16* outStereoFrames);
+
 // Adds a wheel amount to the remainder and returns the whole steps taken out of it.
 int Platform_WheelSteps(float* remainder, float amount);
 
