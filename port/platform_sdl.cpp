@@ -388,13 +388,17 @@ static void ToggleFullscreen() {
     }
 }
 
+int Platform_SdlVersionOk(int version) {
+    if (version >= kMinSdlVersion) return 1;
+    PortLog("[sdl] SDL %d.%d.%d is too old: this program needs SDL 3.4.2 or later\n", version / 1000000,
+            version / 1000 % 1000, version % 1000);
+    return 0;
+}
+
 int Platform_Init() {
+    // The library found at run time may be older than the one the program was built with.
     int version = SDL_GetVersion();
-    if (version < kMinSdlVersion) {
-        PortLog("[sdl] SDL %d.%d.%d is too old: this program needs SDL 3.4.2 or later\n", version / 1000000,
-                version / 1000 % 1000, version % 1000);
-        return -1;
-    }
+    if (!Platform_SdlVersionOk(version)) return -1;
     SDL_SetAppMetadata(kProgramName, nullptr, "mv8pc");
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {
         PortLog("[sdl] SDL_Init failed: %s\n", SDL_GetError());

@@ -57,6 +57,10 @@ void Platform_SleepUntilNs(u64 deadlineNs);
 int Platform_RunDetached(void (*function)(void*), void* argument);
 
 // ---- Pieces of the layer that hold no SDL state (also used by the tests) ----
+// 1 when an SDL version number (major x 1,000,000 + minor x 1,000 + patch) is 3.4.2 or
+// later; an older one is logged and refused.
+int Platform_SdlVersionOk(int version);
+
 constexpr int kPlatformMaxScale = 10;
 // The window scale: MV8PC_SCALE's text when it is 1..10 (a bad text is logged), else from
 // the display's usable area (areaW <= 0 when it cannot be read).

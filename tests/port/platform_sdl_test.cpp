@@ -10,6 +10,7 @@
 #include <vector>
 #include "port/bindings.h"
 #include "port/platform_sdl.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -72,6 +73,25 @@ TEST(PlatformScale, ResizingLowersTheScaleUntilTheWindowFits) {
     EXPECT_EQ(Platform_FitScale(5, 1024, 768, 240), 4);
     EXPECT_EQ(Platform_FitScale(3, 800, 600, 284), 2);
     EXPECT_EQ(Platform_FitScale(3, 100, 100, 240), 1);
+}
+
+TEST(PlatformStart, RefusesAnSdlOlderThan342) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Platform_SdlVersionOk(3004001), 0);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, "[sdl] SDL 3.4.1 is too old: this program needs SDL 3.4.2 or later\n");
+    EXPECT_EQ(Platform_SdlVersionOk(3004002), 1);
+    EXPECT_EQ(Platform_SdlVersionOk(3005000), 1);
+    EXPECT_EQ(Platform_SdlVersionOk(SDL_GetVersion()), 1);
+}
+
+TEST(PlatformStart, TheProgramOpensItsWindowOrEndsAtStartUp) {
+    ProgramRun run = RunTestProgram({MV8PC_TEST_CART}, {"MV8PC_FRAMES=1"});
+    EXPECT_NE(run.out.find(", video driver dummy, renderer "), std::string::npos) << run.out;
+
+    ProgramRun failed = RunTestProgram({MV8PC_TEST_CART}, {"SDL_VIDEO_DRIVER=no-such-driver"});
+    EXPECT_EQ(failed.exitCode, 1) << failed.out;
+    EXPECT_NE(failed.out.find("[sdl] SDL_Init failed: "), std::string::npos) << failed.out;
 }
 
 TEST(PlatformWheel, FractionsAddUpToWholeStepsAndKeepTheRest) {
