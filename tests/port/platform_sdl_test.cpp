@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -470,6 +471,110 @@ TEST_F(PlatformWindowTest, TestKeyWindowsDriveTheKeysAndAStateLoadHoldsThemBack)
             _exit(0);
         },
         testing::ExitedWithCode(0), "keys: 1 1 0 2 0 0 0 2 \n");
+}
+
+SDL_Window* TheWindow() {
+    int count = 0;
+    SDL_Window** windows = SDL_GetWindows(&count);
+    SDL_Window* window = count == 1 ? windows[0] : nullptr;
+    SDL_free(windows);
+    return window;
+}
+
+bool IsFullscreen() {
+    SDL_SyncWindow(TheWindow());
+    return (SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void PushKeyDown(SDL_Scancode scancode, bool repeat) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.windowID = SDL_GetWindowID(TheWindow());
+    event.key.scancode = scancode;
+    event.key.down = true;
+    event.key.repeat = repeat;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(PlatformWindowTest, TheFullscreenKeyTogglesAndAScaleAskedMeanwhileWaits) {
+    ASSERT_FALSE(IsFullscreen());
+    PushKeyDown(SDL_SCANCODE_F11, false);
+    Platform_PollEvents();
+    ASSERT_TRUE(IsFullscreen());
+    PushKeyDown(SDL_SCANCODE_F11, true);   // a key repeat is not a press
+    Platform_PollEvents();
+    EXPECT_TRUE(IsFullscreen());
+
+    testing::internal::CaptureStdout();
+    Platform_SetWindowScale(2);
+    std::string log = SdlLines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(log, "") << "the window keeps its size while fullscreen";
+    testing::internal::CaptureStdout();
+    Platform_SetFullscreen(0);
+    log = SdlLines(testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(IsFullscreen());
+    EXPECT_EQ(log, "[sdl] window 480x320 (scale 2)\n");
+    Platform_SetFullscreen(0);   // already off: nothing
+    EXPECT_FALSE(IsFullscreen());
+}
+
+TEST_F(PlatformWindowTest, APadFullscreenButtonTogglesOncePerPress) {
+    ASSERT_EQ(Controls_Set(CONTROL_FULLSCREEN, 2, "guide"), 1);
+    SDL_JoystickID pad = AttachPad(0x045e, 0x028e);
+    Platform_PollEvents();
+    Platform_PollEvents();
+    Button(pad, SDL_GAMEPAD_BUTTON_GUIDE, true);
+    Platform_PollEvents();
+    EXPECT_TRUE(IsFullscreen());
+    Platform_PollEvents();
+    EXPECT_TRUE(IsFullscreen()) << "held, not pressed again";
+    Button(pad, SDL_GAMEPAD_BUTTON_GUIDE, false);
+    Platform_PollEvents();
+    Button(pad, SDL_GAMEPAD_BUTTON_GUIDE, true);
+    Platform_PollEvents();
+    EXPECT_FALSE(IsFullscreen());
+}
+
+TEST_F(PlatformWindowTest, TheTestMouseScriptIsReadOnceAndItsWindowEventsApplied) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string dir = MakeTempDir();
+    std::string script = dir + "/mouse.txt";
+    const char kText[] =
+        "# poll kind values\n"
+        "0 move 10 20\n"
+        "0 click left 10 20\n"
+        "1 hop 1 2\n"
+        "2 size 800 600\n";
+    WriteBytes(script, std::vector<unsigned char>(kText, kText + sizeof kText - 1));
+    // The child is a fresh process (the script is read once per run); its log goes to the
+    // error stream, which is what EXPECT_EXIT matches. It removes its own copy of the folder.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            setenv("MV8PC_TEST_MOUSE", script.c_str(), 1);
+            for (int poll = 0; poll < 4; poll++) Platform_PollEvents();
+            unlink(script.c_str());
+            rmdir(dir.c_str());
+            _exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "MV8PC_TEST_MOUSE: line not understood: 1 hop 1 2\n"
+        ".*MV8PC_TEST_MOUSE: 3 events from .*mouse.txt\n"
+        ".*MV8PC_TEST_MOUSE: window size 800x600 asked \\(now 800 wide\\)\n");
+    std::string missing = dir + "/none.txt";
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            setenv("MV8PC_TEST_MOUSE", missing.c_str(), 1);
+            Platform_PollEvents();
+            unlink(script.c_str());
+            rmdir(dir.c_str());
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "MV8PC_TEST_MOUSE '.*none.txt' not read\n");
+    unlink(script.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(PlatformClock, TheClockRunsAndTheSleepWaitsUntilTheDeadline) {
