@@ -18,10 +18,6 @@ int PortSave_Init(const char*, const char*, int) { PORT_PENDING("PortSave_Init",
 void PortSave_Flush() { PORT_PENDING("PortSave_Flush", 0); }
 void PortSave_SetSaveBase(const char*) { PORT_PENDING("PortSave_SetSaveBase", 0); }
 
-int Platform_Init() { PORT_PENDING("Platform_Init", 0); return 0; }
-int Platform_IsInteractive() { PORT_PENDING("Platform_IsInteractive", 0); return 1; }
-void Platform_Shutdown() { PORT_PENDING("Platform_Shutdown", 0); }
-
 void PortPaceInit(int) { PORT_PENDING("PortPaceInit", 0); }
 void PortPaceReport() { PORT_PENDING("PortPaceReport", 0); }
 
