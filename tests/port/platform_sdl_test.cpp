@@ -326,21 +326,21 @@ TEST_F(PlatformWindowTest, ScaleSwitchWinsOverTheWindowSizeOption) {
 }
 
 TEST_F(PlatformWindowTest, PadFaceButtonsFollowTheirPrintedLabels) {
-    SDL_JoystickID xbox = AttachPad(0x045e, 0x028e);
-    SDL_JoystickID nintendo = AttachPad(0x057e, 0x2009);
+    SDL_JoystickID bottomAPad = AttachPad(0x045e, 0x028e);
+    SDL_JoystickID rightAPad = AttachPad(0x057e, 0x2009);
     std::string log = PollLog();
     EXPECT_EQ(Count(log, " connected: "), 2) << log;
 
-    Button(xbox, SDL_GAMEPAD_BUTTON_SOUTH, true);
+    Button(bottomAPad, SDL_GAMEPAD_BUTTON_SOUTH, true);
     EXPECT_EQ(Frame(), KEY_BUTTON_A);
-    Button(xbox, SDL_GAMEPAD_BUTTON_SOUTH, false);
+    Button(bottomAPad, SDL_GAMEPAD_BUTTON_SOUTH, false);
     EXPECT_EQ(Frame(), 0);
 
     // This pad prints A on its right-hand face button and B on the bottom one.
-    Button(nintendo, SDL_GAMEPAD_BUTTON_EAST, true);
+    Button(rightAPad, SDL_GAMEPAD_BUTTON_EAST, true);
     EXPECT_EQ(Frame(), KEY_BUTTON_A);
-    Button(nintendo, SDL_GAMEPAD_BUTTON_EAST, false);
-    Button(nintendo, SDL_GAMEPAD_BUTTON_SOUTH, true);
+    Button(rightAPad, SDL_GAMEPAD_BUTTON_EAST, false);
+    Button(rightAPad, SDL_GAMEPAD_BUTTON_SOUTH, true);
     EXPECT_EQ(Frame(), KEY_BUTTON_B);
 }
 
