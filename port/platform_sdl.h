@@ -11,7 +11,7 @@ void Platform_PresentFrame(const u32* pixels, int width, int height);
 // 1 once the user asked to quit, else 0.
 int Platform_PollEvents();
 // The buttons held this frame (key-input bits 0-9, 1 = held).
-u32 Platform_ReadKeys();
+u16 Platform_ReadKeys();
 // Monotonic nanoseconds, and a sleep until such a time.
 u64 Platform_NowNs();
 void Platform_SleepUntilNs(u64 deadline);

@@ -42,7 +42,7 @@ int Platform_IsInteractive() { PORT_PENDING("Platform_IsInteractive", 0); return
 void Platform_Shutdown() { PORT_PENDING("Platform_Shutdown", 0); }
 void Platform_PresentFrame(const u32*, int, int) { PORT_PENDING("Platform_PresentFrame", 0); }
 int Platform_PollEvents() { PORT_PENDING("Platform_PollEvents", 0); return 0; }
-u32 Platform_ReadKeys() { PORT_PENDING("Platform_ReadKeys", 0); return 0; }
+u16 Platform_ReadKeys() { PORT_PENDING("Platform_ReadKeys", 0); return 0; }
 // A monotonic clock is the least pacing and the wall-clock limit need; sleeping is skipped.
 u64 Platform_NowNs() {
     PORT_PENDING("Platform_NowNs", 0);
@@ -61,9 +61,9 @@ void RenderBeginFrame() { PORT_PENDING("RenderBeginFrame", 0); }
 void RenderLine(int) { PORT_PENDING("RenderLine", 0); }
 void RenderEndFrame() { PORT_PENDING("RenderEndFrame", 0); }
 // The renderer's pictures stay black and narrow until it draws them.
-u32 gRenderFrameRgba[kRenderWidth * kRenderHeight];
-u32 gRenderWideRgba[kRenderWideWidth * kRenderHeight];
-int gRenderWideOn;
-int gRenderWideOff = 22;
+u32 gRenderFrameRgba[160 * 240];
+u32 gRenderWideRgba[160 * kRenderWideWidth];
+u32 gRenderWideOn;
+s32 gRenderWideOff = 22;
 
 void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }

@@ -2,7 +2,7 @@
 // its first call and gives its caller the neutral result. This file lists what is pending.
 #include "port/stub.h"
 #include "port/updater.h"
-#include "port/ostravel/ostravel_options.h"
+#include "port/ostravel/ostravel_settings.h"
 #include "port/ostravel/ostravel_rando.h"
 #include "port/ostravel/ostravel_savestate.h"
 
