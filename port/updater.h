@@ -4,3 +4,5 @@
 
 // Waits for an update installation that a previous run left finishing.
 void PortWin32WaitForUpdater();
+// Once per emulated frame.
+void Ostravel_UpdateFrame();

@@ -2,8 +2,11 @@
 // its first call and gives its caller the game's own value, as the option being off would.
 #include "port/ostravel/ostravel_fastforward.h"
 #include "port/ostravel/ostravel_mouse.h"
+#include "port/ostravel/ostravel_rando.h"
 #include "port/ostravel/ostravel_savestate.h"
+#include "port/ostravel/ostravel_settings.h"
 #include "port/stub.h"
+#include "port/updater.h"
 
 // Fast-forward off: normal speed, real time, nothing scaled, every frame shown.
 float Ostravel_FastForwardAudioRatio(float ratio) {
@@ -30,3 +33,12 @@ void Ostravel_MouseReset() { PORT_PENDING("Ostravel_MouseReset", 0); }
 int PortState_KeysOn() { PORT_PENDING("PortState_KeysOn", 0); return 0; }
 void PortState_Request(int) { PORT_PENDING("PortState_Request", 0); }
 void PortState_OffHint(int) { PORT_PENDING("PortState_OffHint", 0); }
+
+// With no options loaded every option keeps its default; the randomizer stays off.
+void Ostravel_LoadSettings() { PORT_PENDING("Ostravel_LoadSettings", 0); }
+void Ostravel_RandoBoot() { PORT_PENDING("Ostravel_RandoBoot", 0); }
+void Ostravel_UpdateFrame() { PORT_PENDING("Ostravel_UpdateFrame", 0); }
+
+// No save states yet: nothing is taken or restored, and there is no notice to draw.
+void PortState_Point() { PORT_PENDING("PortState_Point", 0); }
+void PortState_ToastRgba(u32*, int, int) { PORT_PENDING("PortState_ToastRgba", 0); }

@@ -43,3 +43,7 @@ int PortState_KeysOn();
 void PortState_Request(int kind);
 // Ctrl+S (1) or Ctrl+L (2) while save states are off: tells the player so.
 void PortState_OffHint(int kind);
+// The per-frame point at which pending save-state saves and loads are carried out.
+void PortState_Point();
+// Draws a pending on-screen notice into an RGBA picture before it is presented.
+void PortState_ToastRgba(u32* rgba, int width, int xOffset);
