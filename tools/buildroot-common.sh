@@ -7,7 +7,17 @@ PACKAGES_FILE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/buildroot-packages.t
 say() { echo "[buildroot] $*" >&2; }
 
 package_list() { grep -v '^[[:space:]]*#' "$PACKAGES_FILE" | tr -s '[:space:]' ' '; }
-package_list_digest() { { echo "$SUITE"; package_list; } | sha256sum | cut -c1-64; }
+
+# The root records the packages it holds in STAMP, one per line. It is up to date when it
+# holds every package of the list; checkouts whose lists differ then share one root without
+# reinstalling each other's packages back and forth.
+STAMP=$BUILDROOT/.mv8pc-packages
+root_is_current() {
+  [ -f "$STAMP" ] || return 1
+  local p
+  for p in $(package_list); do grep -qxF "$p" "$STAMP" || return 1; done
+}
+record_packages() { { cat "$STAMP" 2>/dev/null; package_list | tr ' ' '\n'; } | grep -v '^$' | sort -u >"$STAMP.new" && mv "$STAMP.new" "$STAMP"; }
 
 # The mirror this machine's own apt sources name.
 host_mirror() {

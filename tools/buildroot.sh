@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Creates or updates the Debian testing build root that holds the i386 toolchain
 # (multilib g++, cmake, SDL3 >= 3.4.2, googletest, benchmark). The root lives outside
-# the checkout so every clone and CI run on this machine shares it. Idempotent: a root
-# whose package list is unchanged is left alone; a changed list is installed in place.
+# the checkout so every clone and CI run on this machine shares it. Idempotent: a root that
+# holds every listed package is left alone; packages added to the list are installed in place.
 #
 #   tools/buildroot.sh          create or update the root when the host lacks the toolchain
 #   tools/buildroot.sh --force  create or update it even on a host that has the toolchain
@@ -26,8 +26,7 @@ if [ "$force" = 0 ] && host_has_toolchain; then
   exit 0
 fi
 
-want=$(package_list_digest)
-if [ -f "$BUILDROOT/.mv8pc-packages" ] && [ "$(cat "$BUILDROOT/.mv8pc-packages")" = "$want" ]; then
+if root_is_current; then
   say "build root $BUILDROOT is up to date"
   exit 0
 fi
@@ -41,7 +40,7 @@ mkdir -p "$(dirname "$BUILDROOT")"
 exec 9>"$BUILDROOT.lock"
 flock 9
 # Another run may have finished the job while this one waited for the lock.
-if [ -f "$BUILDROOT/.mv8pc-packages" ] && [ "$(cat "$BUILDROOT/.mv8pc-packages")" = "$want" ]; then
+if root_is_current; then
   say "build root $BUILDROOT is up to date"
   exit 0
 fi
@@ -73,5 +72,5 @@ in_root_plain apt-get update -qq
 in_root_plain env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(package_list) >"$BUILDROOT.apt.log" 2>&1 || {
   say "package installation failed; its log is $BUILDROOT.apt.log"; tail -n 30 "$BUILDROOT.apt.log" >&2; exit 1; }
 in_root_plain apt-get clean
-echo "$want" >"$BUILDROOT/.mv8pc-packages"
+record_packages
 say "build root ready: $(in_root_plain sh -c 'g++ --version | head -n1; echo SDL3 $(PKG_CONFIG_PATH=/usr/lib/i386-linux-gnu/pkgconfig pkg-config --modversion sdl3 2>/dev/null || echo ?)' | tr '\n' ' ')"
