@@ -105,7 +105,7 @@ int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* 
     if (fclose(f) != 0 && !e) e = errno ? errno : EIO;
     if (!e && rename(tempPath, path) != 0) e = errno ? errno : EIO;
     if (e) {
-        remove(tempPath);
+        remove(tempPath);  // only ever the file this call made
         errno = e;
         return -1;
     }

@@ -68,15 +68,18 @@ PORT_STATE_SESSION(sTitleNote)
 
 static u8* SaveMemory() { return (u8*)(uintptr_t)HLV_SRAM_BASE; }
 
-u64 PortSave_Hash(const void* data, size_t size) {
-    u64 h = 0xCBF29CE484222325ull;
+constexpr u64 kFnvBasis = 0xCBF29CE484222325ull, kFnvPrime = 0x100000001B3ull;
+
+static u64 HashMore(u64 h, const void* data, size_t size) {
     const u8* p = (const u8*)data;
     for (size_t i = 0; i < size; i++) {
         h ^= p[i];
-        h *= 0x100000001B3ull;
+        h *= kFnvPrime;
     }
     return h;
 }
+
+u64 PortSave_Hash(const void* data, size_t size) { return HashMore(kFnvBasis, data, size); }
 
 // ---- Title ----
 
@@ -440,6 +443,24 @@ void PortSave_SetSaveBase(const char* path) { snprintf(sSaveBase, sizeof sSaveBa
 
 // ---- Writing ----
 
+// Reads the file back whole, in pieces, for its size and hash.
+static bool HashFile(const char* path, u64* size, u64* hash) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    u64 h = kFnvBasis, n = 0;
+    size_t got;
+    while ((got = fread(sCheckBuf, 1, sizeof sCheckBuf, f)) > 0) {
+        h = HashMore(h, sCheckBuf, got);
+        n += got;
+    }
+    bool ok = !ferror(f);
+    fclose(f);
+    if (!ok) errno = EIO;
+    *size = n;
+    *hash = h;
+    return ok;
+}
+
 static double NowMs() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -507,23 +528,14 @@ static void Write() {
         // The bytes decide, not the time: a file touched but not changed is still ours.
         bool same = sStamp.trusted && size == sStamp.size;
         if (same) {
-            FILE* f = fopen(sWritePath, "rb");
-            if (!f) {
+            u64 got = 0, hash = 0;
+            if (!HashFile(sWritePath, &got, &hash)) {
                 RetryLater("cannot write",
                            "frame %u: cannot look at '%s' (%s) to check it before writing, so it is not replaced",
                            frame, sWritePath, strerror(errno));
                 return;
             }
-            size_t got = fread(sCheckBuf, 1, sizeof sCheckBuf, f);
-            bool readErr = ferror(f) != 0;
-            fclose(f);
-            if (readErr) {
-                RetryLater("cannot write",
-                           "frame %u: cannot look at '%s' (%s) to check it before writing, so it is not replaced",
-                           frame, sWritePath, strerror(EIO));
-                return;
-            }
-            same = got == size && PortSave_Hash(sCheckBuf, got) == sStamp.hash;
+            same = got == size && hash == sStamp.hash;
         }
         if (!same) {
             PortLog("[save] frame %u: SAVE FAILED: '%s' was changed by another program since this copy %s it (%llu "
