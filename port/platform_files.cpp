@@ -32,12 +32,23 @@ void* Platform_LoadFile(const char* path, size_t* outSize) {
         errno = EINVAL;
         return nullptr;
     }
-    FILE* f = fopen(path, "rb");
-    if (!f) return nullptr;
+    // Opened without waiting, so a path that names a pipe or a device cannot hang the
+    // program; only a plain file is read.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || (u64)st.st_size >= SIZE_MAX) {
+    errno = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (u64)st.st_size >= SIZE_MAX / 2) {
         int e = errno ? errno : EISDIR;
-        fclose(f);
+        close(fd);
+        errno = e;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        int e = errno;
+        close(fd);
         errno = e;
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,10 @@ TEST_F(PlatformFilesTest, AtomicSaveReplacesTheFileAndAFailureKeepsTheOldOne) {
     Platform_FreeFile(data);
     EXPECT_EQ(Platform_LoadFile((dir + "/missing").c_str(), &size), nullptr);
     EXPECT_EQ(Platform_LoadFile(dir.c_str(), &size), nullptr);
+    // A pipe with nobody writing would block a plain open: it is refused at once instead.
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Platform_LoadFile(fifo.c_str(), &size), nullptr);
 }
 
 TEST_F(PlatformFilesTest, PerUserFolderFollowsTheOverrideThenXdgThenHome) {

@@ -358,7 +358,7 @@ void Ostravel_ReadSettingsText(const char* text, size_t size, const char* source
                                SettingsReader* reader) {
     char* copy = (char*)malloc(size + 1);
     if (!copy) return;
-    memcpy(copy, text, size);
+    if (size) memcpy(copy, text, size);
     copy[size] = 0;
     char* p = copy;
     char* end = copy + size;
@@ -482,7 +482,7 @@ static_assert(sizeof kHeader / sizeof kHeader[0] == 47);
 
 int Ostravel_BuildSettingsText(char* out, int size) {
     TextOut t = {out, size, 0, false};
-    for (const char* line : kHeader) Put(&t, *line ? "# %s\n" : "#\n", line);
+    for (const char* line : kHeader) Put(&t, "# %s\n", line);
     Put(&t, "format = 2\n");
     for (u32 i = 0; i < kOstravelOptionCount; i++) Put(&t, "%s = %d\n", Ostravel_OptionKey(i), Ostravel_GetOption(i));
     Put(&t, "%s = 0x%08X\n", "randomizer_seed", Ostravel_GetRandoSeed());
