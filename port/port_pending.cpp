@@ -1,5 +1,6 @@
 // Port-layer routines that built code calls but that are not written yet. Each logs its
 // first call and gives its caller the neutral result. This file lists what is pending.
+#include <cstdio>
 #include "port/audio.h"
 #include "port/bios.h"
 #include "port/frame.h"
@@ -16,12 +17,6 @@
 
 // Sound registers keep their zero power-on values until the PSG model exists.
 void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
-
-// Without the save-file layer nothing is written: the run has no save file.
-int PortSave_Init(const char*, const char*, int) { PORT_PENDING("PortSave_Init", 0); return 0; }
-void PortSave_Flush() { PORT_PENDING("PortSave_Flush", 0); }
-void PortSave_SetSaveBase(const char*) { PORT_PENDING("PortSave_SetSaveBase", 0); }
-void PortSave_Frame() { PORT_PENDING("PortSave_Frame", 0); }
 
 // BIOS calls: copies and fills do nothing yet; a soft reset goes straight back to main.
 void CpuSet(const void*, void*, u32) { PORT_PENDING("CpuSet", 0); }

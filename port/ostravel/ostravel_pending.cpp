@@ -1,8 +1,10 @@
 // Enhancement-layer routines that built code calls but that are not written yet. Each logs
 // its first call and gives its caller the game's own value, as the option being off would.
+#include "port/ostravel/ostravel_display.h"
 #include "port/ostravel/ostravel_fastforward.h"
 #include "port/ostravel/ostravel_mouse.h"
 #include "port/ostravel/ostravel_rando.h"
+#include "port/ostravel/ostravel_savemark.h"
 #include "port/ostravel/ostravel_savestate.h"
 #include "port/ostravel/ostravel_settings.h"
 #include "port/stub.h"
@@ -34,11 +36,18 @@ int PortState_KeysOn() { PORT_PENDING("PortState_KeysOn", 0); return 0; }
 void PortState_Request(int) { PORT_PENDING("PortState_Request", 0); }
 void PortState_OffHint(int) { PORT_PENDING("PortState_OffHint", 0); }
 
-// With no options loaded every option keeps its default; the randomizer stays off.
-void Ostravel_LoadSettings() { PORT_PENDING("Ostravel_LoadSettings", 0); }
+// The randomizer stays off.
 void Ostravel_RandoBoot() { PORT_PENDING("Ostravel_RandoBoot", 0); }
 void Ostravel_UpdateFrame() { PORT_PENDING("Ostravel_UpdateFrame", 0); }
 
 // No save states yet: nothing is taken or restored, and there is no notice to draw.
 void PortState_Point() { PORT_PENDING("PortState_Point", 0); }
 void PortState_ToastRgba(u32*, int, int) { PORT_PENDING("PortState_ToastRgba", 0); }
+
+// The window keeps the platform's own size and mode until the display options are applied.
+void Ostravel_ApplyDisplay(int) { PORT_PENDING("Ostravel_ApplyDisplay", 0); }
+
+// Without a save mark the save file is read and written alone.
+void Ostravel_SaveMarkLoad(const char*, int) { PORT_PENDING("Ostravel_SaveMarkLoad", 0); }
+void Ostravel_SaveMarkSetWritePath(const char*) { PORT_PENDING("Ostravel_SaveMarkSetWritePath", 0); }
+void Ostravel_SaveMarkWritten(const char*) { PORT_PENDING("Ostravel_SaveMarkWritten", 0); }
