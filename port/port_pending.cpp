@@ -6,6 +6,8 @@
 #include "port/platform_sdl.h"
 #include "port/psg.h"
 #include "port/render.h"
+#include "port/render_bg.h"
+#include "port/render_wide.h"
 #include "port/savefile_pc.h"
 #include "port/stub.h"
 #include "port/updater.h"
@@ -28,7 +30,15 @@ void PortPaceReport() { PORT_PENDING("PortPaceReport", 0); }
 void PortAudio_Init() { PORT_PENDING("PortAudio_Init", 0); }
 void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
 
-void RenderInit() { PORT_PENDING("RenderInit", 0); }
+// The mHLV-style cut of text BGs at window segments (checkpoint compares only) is not built:
+// the BG lines stay as drawn.
+void RenderBgMhlvCut(int, const RenderRegs*, RenderLayers*) { PORT_PENDING("RenderBgMhlvCut", 0); }
+
+// Without the side strips the wide frame's margins stay black.
+void RenderWideReset() { PORT_PENDING("RenderWideReset", 0); }
+void RenderWideBeginFrame() { PORT_PENDING("RenderWideBeginFrame", 0); }
+void RenderWideLine(int, const RenderRegs*) { PORT_PENDING("RenderWideLine", 0); }
+int RenderWideLineDone(int) { PORT_PENDING("RenderWideLineDone", 0); return 0; }
 
 void PortKeyRec_Close() { PORT_PENDING("PortKeyRec_Close", 0); }
 
