@@ -30,6 +30,9 @@ static const char* sDumpDir = ".";
 static RenderMem sMem;
 static RenderLayers sLayers;
 static u16 sDumpFrame[160 * 240];
+// The frame hash as the lines are drawn: valid when lines 0..159 came once each, in order.
+static u32 sLineHash;
+static s32 sLineHashNext;
 
 PORT_STATE_SESSION(gRenderFrame555)
 PORT_STATE_SESSION(gRenderFrameRgba)
@@ -50,6 +53,8 @@ PORT_STATE_SESSION(sDumpDir)
 PORT_STATE_SESSION(sMem)
 PORT_STATE_SESSION(sLayers)
 PORT_STATE_SESSION(sDumpFrame)
+PORT_STATE_SESSION(sLineHash)
+PORT_STATE_SESSION(sLineHashNext)
 
 static void BuildLut() {
     for (u32 c = 0; c < 32768; c++) {
@@ -66,14 +71,9 @@ void RenderPixelsToRgba8888(const u16* pixels, u32* out, int count) {
 
 void RenderFrameToRgba8888(const u16* frame555, u32* out) { RenderPixelsToRgba8888(frame555, out, 240 * 160); }
 
-u32 RenderHashFrame555(const u16* frame) {
-    u32 h = 0x811C9DC5u;
-    for (int i = 0; i < 240 * 160; i++) {
-        h = (h ^ (frame[i] & 0xFF)) * 16777619u;
-        h = (h ^ (frame[i] >> 8)) * 16777619u;
-    }
-    return h;
-}
+constexpr u32 kFnvBasis = 0x811C9DC5u;
+
+u32 RenderHashFrame555(const u16* frame) { return RenderHashPixels(kFnvBasis, frame, 240 * 160); }
 
 int RenderDumpPpm555Size(const char* path, const u16* pixels, int width, int height) {
     if (!path || !pixels || width <= 0 || height <= 0) return -1;
@@ -153,6 +153,7 @@ void RenderInit() {
     RenderPixelsToRgba8888(gRenderWide555, gRenderWideRgba, 160 * kRenderWideWidth);
     gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
     gRenderFramesDone = 0;
+    sLineHashNext = -1;
 
     PortLog("[render] renderer %s, blend math %s%s%s\n", gRenderEnabled ? "on" : "off (MV8PC_RENDER=0)",
             gRenderBlendMode ? "mHLV 8-bit (checkpoint compares only)" : "HLV hardware 5-bit",
@@ -175,6 +176,8 @@ void RenderSetWide(int on) {
 
 void RenderBeginFrame() {
     if (!gRenderEnabled) return;
+    sLineHash = kFnvBasis;
+    sLineHashNext = 0;
     RenderBgBeginFrame();
     if (gRenderWideOn) RenderWideBeginFrame();
 }
@@ -184,11 +187,19 @@ void RenderLine(int line) {
     RenderRegs regs;
     RenderSnapshotRegs(&regs);
     u16* row = gRenderFrame555 + line * kRenderWidth;
+    u32* hash = nullptr;
+    if (line == sLineHashNext) {
+        hash = &sLineHash;
+        sLineHashNext++;
+    } else {
+        sLineHashNext = -1;
+    }
     if (regs.dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) row[x] = 0x7FFF;
+        if (hash) sLineHash = RenderHashPixels(sLineHash, row, kRenderWidth);
     } else {
         RenderBgLine(line, &regs, &sLayers);
-        RenderObjFxLine(line, &regs, &sMem, &sLayers, row);
+        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, hash);
     }
     if (gRenderWideOn) RenderWideLine(line, &regs);
 }
@@ -222,7 +233,8 @@ static void DumpFrame() {
 
 void RenderEndFrame() {
     if (!gRenderEnabled) return;
-    gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
+    gRenderFrameHash = sLineHashNext == kRenderHeight ? sLineHash : RenderHashFrame555(gRenderFrame555);
+    sLineHashNext = -1;
     RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
     gRenderFramesDone++;
     if (gRenderWideOn) BuildWideFrame();

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/ostravel/ostravel_savestate.h"
@@ -21,6 +22,16 @@ struct RenderAffineRef {
 };
 static_assert(sizeof(RenderAffineRef) == 16);
 static RenderAffineRef sAffine;
+
+// The BG palette as the fetch uses it: entry 0 of every bank is transparent, bit 15 cleared
+// elsewhere. Built once per line so a pixel is one table load.
+// It is rebuilt only when palette RAM differs from the copy it was built from.
+static u16 sBgPal[256];
+static u16 sBgPalSource[256];
+static u32 sBgPalReady;
+PORT_STATE_SESSION(sBgPal)
+PORT_STATE_SESSION(sBgPalSource)
+PORT_STATE_SESSION(sBgPalReady)
 
 PORT_STATE_SESSION(sLayerMask)
 PORT_STATE_SESSION(gRenderMhlvBgClip)
@@ -110,6 +121,7 @@ void RenderBgInit() {
     }
     for (int i = 0; i < RENDER_LOG_COUNT; i++) sLogHits[i] = 0;
     sAffine = RenderAffineRef{};
+    sBgPalReady = 0;
     sDispcntSeen = 0;
 }
 
@@ -119,8 +131,18 @@ void RenderBgBeginFrame() {
 }
 
 static void FillTransparent(u16* out) {
-    for (int x = 0; x < kRenderWidth; x++) out[x] = kRenderTransparent;
+    u32* words = reinterpret_cast<u32*>(out);
+    for (int x = 0; x < kRenderWidth / 2; x++) words[x] = 0x80008000u;
 }
+
+static void BuildBgPalette() {
+    if (sBgPalReady && memcmp(sBgPalSource, kPltt, sizeof sBgPalSource) == 0) return;
+    memcpy(sBgPalSource, kPltt, sizeof sBgPalSource);
+    for (int i = 0; i < 256; i++) sBgPal[i] = (i & 15) ? (u16)(kPltt[i] & 0x7FFF) : kRenderTransparent;
+    sBgPalReady = 1;
+}
+
+static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
 
 static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
     const u16 cnt = regs->bgcnt[k];
@@ -150,29 +172,34 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
         const int first = (int)(sx & 7);
         int count = 8 - first;
         if (count > kRenderWidth - x) count = kRenderWidth - x;
+        u16* dst = out + x;
         const u32 tileAddr = charBase + tile * (bpp8 ? 64 : 32);
         if (tileAddr >= kBgVramSize) {
             RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "%s BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
                           bpp8 ? "8bpp" : "4bpp", tile, charBase);
-            for (int i = 0; i < count; i++) out[x + i] = kRenderTransparent;
+            for (int i = 0; i < count; i++) dst[i] = kRenderTransparent;
         } else if (!bpp8) {
-            const u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
-            const u16* pal = kPltt + ((entry >> 12) << 4);
-            if (bits == 0) {
-                for (int i = 0; i < count; i++) out[x + i] = kRenderTransparent;
+            u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+            const u16* pal = sBgPal + ((entry >> 12) << 4);
+            if (hflip) bits = __builtin_bswap32(bits), bits = ((bits >> 4) & 0x0F0F0F0F) | ((bits & 0x0F0F0F0F) << 4);
+            if (count == 8) {
+                dst[0] = pal[bits & 15];
+                dst[1] = pal[(bits >> 4) & 15];
+                dst[2] = pal[(bits >> 8) & 15];
+                dst[3] = pal[(bits >> 12) & 15];
+                dst[4] = pal[(bits >> 16) & 15];
+                dst[5] = pal[(bits >> 20) & 15];
+                dst[6] = pal[(bits >> 24) & 15];
+                dst[7] = pal[bits >> 28];
             } else {
-                for (int i = 0; i < count; i++) {
-                    const int c = first + i;
-                    const u32 v = (bits >> ((hflip ? 7 - c : c) * 4)) & 15;
-                    out[x + i] = v ? (u16)(pal[v] & 0x7FFF) : kRenderTransparent;
-                }
+                bits >>= first * 4;
+                for (int i = 0; i < count; i++, bits >>= 4) dst[i] = pal[bits & 15];
             }
         } else {
             const u8* bytes = kVram + tileAddr + r * 8;
             for (int i = 0; i < count; i++) {
                 const int c = first + i;
-                const u32 v = bytes[hflip ? 7 - c : c];
-                out[x + i] = v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent;
+                dst[i] = Pal256(bytes[hflip ? 7 - c : c]);
             }
         }
         x += count;
@@ -207,7 +234,7 @@ static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
             continue;
         }
         const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
-        out[x] = v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent;
+        out[x] = Pal256(v);
     }
 }
 
@@ -242,6 +269,7 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
     else
         RenderLogOnce(RENDER_LOG_MODE, "DISPCNT mode %u at line %d: no BGs drawn", mode, line);
 
+    if (enables & sLayerMask) BuildBgPalette();
     for (int k = 0; k < 4; k++) {
         const u16 cnt = regs->bgcnt[k];
         const bool on = ((enables >> k) & 1) && ((sLayerMask >> k) & 1);

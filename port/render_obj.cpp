@@ -236,6 +236,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
     const bool overlayOn = gOstravelOverlay.count > 0 && OstravelOvlFresh(gOstravelOverlay.frameStamp, gPortFrameCount);
     OvlHit hits[128];
     int hitCount = 0;
+    bool anyPixel = false;   // whether any sprite pixel may be on the line yet
 
     for (int i = 0; i < 128; i++) {
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
@@ -283,10 +284,23 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             const int x1 = x + w > kRenderWidth ? kRenderWidth : x + w;
             const bool hflip = (a1 & 0x1000) != 0;
             const int r = (a1 & 0x2000) ? h - 1 - row : row;
-            for (int sx = x0; sx < x1; sx++) {
+            // One tile row (8 pixels, a 32-bit word) at a time.
+            for (int sx = x0; sx < x1;) {
                 const int col = hflip ? w - 1 - (sx - x) : sx - x;
-                const u8 byte = objVram[ObjPixelOffset(line, tile, w, col, r, map1d)];
-                PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
+                const int c = col & 7;
+                const u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, w, col - c, r, map1d));
+                int n = hflip ? c + 1 : 8 - c;
+                if (n > x1 - sx) n = x1 - sx;
+                if (bits == 0 && !anyPixel) {
+                    sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
+                    continue;
+                }
+                for (int j = 0; j < n; j++) {
+                    const u32 v = (bits >> ((hflip ? c - j : c + j) * 4)) & 15;
+                    PlotObj(out, sx + j, v, pal, prio, semi, window, i);
+                }
+                if (!window) anyPixel = true;
+                sx += n;
             }
             if (overlayOn && !window && hitCount < 128) {
                 if (const OstravelOvlSprite* e = FindOverlay(a0, a1, a2))
@@ -306,6 +320,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
                 const u8 byte = objVram[ObjPixelOffset(line, tile, w, col, r, map1d)];
                 PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
             }
+            if (!window) anyPixel = true;
         }
     }
     if (hitCount) ApplyOverlayHits(hits, hitCount, out);
@@ -360,83 +375,120 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 
 // ---- Composition ----
 
+// A layer candidate while the top two are picked: layer code in bits 16-18, colour below.
+constexpr u32 kNoLayer = 0xFFFFFFFFu;
+
 template <bool kMhlv8>
+static inline u16 Alpha(u16 a, u16 b, u32 eva, u32 evb) {
+    return kMhlv8 ? RenderBlendAlphaMhlv8(a, b, eva, evb) : RenderBlendAlpha(a, b, eva, evb);
+}
+
+template <bool kMhlv8, bool kHash>
 static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* mask, u16* out) {
+                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
+    // Front-to-back order of the enabled BGs (priority, then number).
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
         for (int k = 0; k < 4; k++)
             if (layers->enabled[k] && layers->priority[k] == p) order[orderCount++] = k;
+    u32 orderPrio[4];
+    const u16* orderPx[4];
+    for (int i = 0; i < orderCount; i++) {
+        orderPrio[i] = layers->priority[order[i]];
+        orderPx[i] = layers->px[order[i]];
+    }
 
     const u32 bldcnt = regs->bldcnt;
     const u32 fxMode = (bldcnt >> 6) & 3;
     const u32 first = bldcnt & 0x3F, second = (bldcnt >> 8) & 0x3F;
     const u32 eva = Coeff(regs->bldalpha), evb = Coeff(regs->bldalpha >> 8), evy = Coeff(regs->bldy);
     const bool semiAnywhere = gRenderSemiIgnoresWinFx != 0;
+    const u32 backdropValue = 5u << 16 | backdrop;
+    u32 h = kHash ? *runningHash : 0;
 
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 m = mask[x];
         const u8 sf = sprites->flags[x];
-        bool spritePending = (sf & RENDER_OBJ_PIXEL) && (m & kWinObj);
-        const u32 sp = sprites->priority[x];
-        u32 code[2] = {5, 5};
-        u16 col[2] = {backdrop, backdrop};
-        int n = 0;
-        for (int i = 0; i < orderCount && n < 2; i++) {
-            const int k = order[i];
-            if (spritePending && layers->priority[k] >= sp) {
-                code[n] = 4;
-                col[n] = sprites->color[x];
-                n++;
-                spritePending = false;
-                if (n == 2) break;
+        u32 top = kNoLayer, sec = kNoLayer;
+        u32 sp = (sf & RENDER_OBJ_PIXEL) && (m & kWinObj) ? sprites->priority[x] : 4;
+        const u32 spriteValue = 4u << 16 | sprites->color[x];
+        for (int i = 0; i < orderCount; i++) {
+            if (sp <= orderPrio[i]) {
+                sp = 4;
+                if (top == kNoLayer) {
+                    top = spriteValue;
+                } else {
+                    sec = spriteValue;
+                    break;
+                }
             }
-            if ((m >> k) & 1) {
-                const u16 c = layers->px[k][x];
-                if (c != kRenderTransparent) {
-                    code[n] = (u32)k;
-                    col[n] = c;
-                    n++;
+            const u16 c = orderPx[i][x];
+            if (c != kRenderTransparent && ((m >> order[i]) & 1)) {
+                const u32 v = (u32)order[i] << 16 | c;
+                if (top == kNoLayer) {
+                    top = v;
+                } else {
+                    sec = v;
+                    break;
                 }
             }
         }
-        if (spritePending && n < 2) {
-            code[n] = 4;
-            col[n] = sprites->color[x];
-            n++;
+        if (sp < 4) {
+            if (top == kNoLayer)
+                top = spriteValue;
+            else if (sec == kNoLayer)
+                sec = spriteValue;
         }
+        if (top == kNoLayer) top = backdropValue;
+        if (sec == kNoLayer) sec = backdropValue;
 
-        u16 result = col[0];
-        if (code[0] == 4 && (sf & RENDER_OBJ_SEMI) && ((second >> code[1]) & 1) && ((m & kWinFx) || semiAnywhere)) {
-            result = kMhlv8 ? RenderBlendAlphaMhlv8(col[0], col[1], eva, evb) : RenderBlendAlpha(col[0], col[1], eva, evb);
-        } else if ((m & kWinFx) && ((first >> code[0]) & 1)) {
+        const u32 topCode = top >> 16, secCode = sec >> 16;
+        u16 result = (u16)top;
+        if (topCode == 4 && (sf & RENDER_OBJ_SEMI) && ((second >> secCode) & 1) && ((m & kWinFx) || semiAnywhere)) {
+            result = Alpha<kMhlv8>((u16)top, (u16)sec, eva, evb);
+        } else if ((m & kWinFx) && ((first >> topCode) & 1)) {
             if (fxMode == 2)
-                result = kMhlv8 ? RenderBrightenMhlv8(col[0], evy) : RenderBrighten(col[0], evy);
+                result = kMhlv8 ? RenderBrightenMhlv8(result, evy) : RenderBrighten(result, evy);
             else if (fxMode == 3)
-                result = kMhlv8 ? RenderDarkenMhlv8(col[0], evy) : RenderDarken(col[0], evy);
-            else if (fxMode == 1 && ((second >> code[1]) & 1))
-                result = kMhlv8 ? RenderBlendAlphaMhlv8(col[0], col[1], eva, evb)
-                                : RenderBlendAlpha(col[0], col[1], eva, evb);
+                result = kMhlv8 ? RenderDarkenMhlv8(result, evy) : RenderDarken(result, evy);
+            else if (fxMode == 1 && ((second >> secCode) & 1))
+                result = Alpha<kMhlv8>((u16)top, (u16)sec, eva, evb);
         }
-        out[x] = result & 0x7FFF;
+        result &= 0x7FFF;
+        out[x] = result;
+        if (kHash) {
+            h = (h ^ (result & 0xFF)) * 16777619u;
+            h = (h ^ (result >> 8)) * 16777619u;
+        }
     }
+    if (kHash) *runningHash = h;
 }
 
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out) {
-    if (gRenderBlendMode == 1)
-        ComposeLine<true>(regs, layers, backdrop, sprites, mask, out);
-    else
-        ComposeLine<false>(regs, layers, backdrop, sprites, mask, out);
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
+    if (gRenderBlendMode == 1) {
+        if (runningHash)
+            ComposeLine<true, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
+        else
+            ComposeLine<true, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
+    } else {
+        if (runningHash)
+            ComposeLine<false, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
+        else
+            ComposeLine<false, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
+    }
 }
 
 // ---- The whole line ----
 
+static bool ScreenOverlayOnLine(int line) {
+    const OstravelScreenOvl& ovl = gOstravelScreenOvl;
+    return ovl.on && OstravelOvlFresh(ovl.frameStamp, gPortFrameCount) && line >= 0 && line < kRenderHeight &&
+           ovl.lineDirty[line];
+}
+
 static void ApplyScreenOverlay(int line, u16* out) {
     const OstravelScreenOvl& ovl = gOstravelScreenOvl;
-    if (!ovl.on || !OstravelOvlFresh(ovl.frameStamp, gPortFrameCount) || line < 0 || line >= kRenderHeight ||
-        !ovl.lineDirty[line])
-        return;
     const u16* src = ovl.pixels + line * kRenderWidth;
     for (int x = 0; x < kRenderWidth; x++) {
         const u16 p = src[x];
@@ -457,10 +509,12 @@ static u8 sWindowMask[kRenderWidth];
 PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
-void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out) {
+void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
+                     u32* runningHash) {
     const u16 dispcnt = regs->dispcnt;
     if (dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
+        if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         return;
     }
     if (regs->mosaic) Trip(RENDER_TRIP_MOSAIC, line, regs->mosaic);
@@ -472,6 +526,11 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
 
     RenderObjLine(line, dispcnt, mem, &sSpriteLine);
     RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
-    RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
-    ApplyScreenOverlay(line, out);
+    if (ScreenOverlayOnLine(line)) {
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
+        ApplyScreenOverlay(line, out);
+        if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
+    } else {
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash);
+    }
 }
