@@ -378,9 +378,22 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 // A layer candidate while the top two are picked: layer code in bits 16-18, colour below.
 constexpr u32 kNoLayer = 0xFFFFFFFFu;
 
+// 5-bit alpha blend of all three channels at once: the channels are spread apart so the
+// weighted sums (at most 992 with coefficients up to 16) cannot run into each other.
+static inline u16 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {
+    const u32 a = (top & 0x7C1F) | (top & 0x03E0) << 16;
+    const u32 b = (second & 0x7C1F) | (second & 0x03E0) << 16;
+    const u32 sum = a * eva + b * evb;
+    u32 r = (sum >> 4) & 63, bl = (sum >> 14) & 63, g = (sum >> 25) & 63;
+    r = r > 31 ? 31 : r;
+    g = g > 31 ? 31 : g;
+    bl = bl > 31 ? 31 : bl;
+    return (u16)(r | g << 5 | bl << 10);
+}
+
 template <bool kMhlv8>
 static inline u16 Alpha(u16 a, u16 b, u32 eva, u32 evb) {
-    return kMhlv8 ? RenderBlendAlphaMhlv8(a, b, eva, evb) : RenderBlendAlpha(a, b, eva, evb);
+    return kMhlv8 ? RenderBlendAlphaMhlv8(a, b, eva, evb) : BlendAlphaPacked(a, b, eva, evb);
 }
 
 template <bool kMhlv8, bool kHash>
