@@ -21,8 +21,16 @@ void RunScene(benchmark::State& state, void (*build)()) {
 }
 
 // Four 512 x 512 text BGs, 128 sprites with affine ones, two windows, alpha blending.
-void BM_RenderBusyScene(benchmark::State& state) { RunScene(state, BuildBusyScene); }
+void BM_RenderBusyScene(benchmark::State& state) {
+    RunScene(state, [] { BuildBusyScene(); });
+}
 BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMicrosecond);
+
+// The same scene with noise tiles: the worst case for branch prediction.
+void BM_RenderBusyNoiseTiles(benchmark::State& state) {
+    RunScene(state, [] { BuildBusyScene(true); });
+}
+BENCHMARK(BM_RenderBusyNoiseTiles)->Unit(benchmark::kMicrosecond);
 
 // Mode 1 with a rotated 512 x 512 affine BG2 and 128 affine sprites.
 void BM_RenderAffineScene(benchmark::State& state) { RunScene(state, BuildAffineScene); }
@@ -52,28 +60,4 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-namespace {
-void BM_TmpVariant(benchmark::State& state) {
-    const int v = (int)state.range(0);
-    StartRenderer();
-    BuildBusyScene();
-    if (v == 0) Reg16(REG_ADDR_DISPCNT, 0x0F40);   // BGs only
-    if (v == 1) Reg16(REG_ADDR_DISPCNT, 0x1040);   // sprites only
-    if (v == 2) { Reg16(REG_ADDR_DISPCNT, 0x0F40); Reg16(REG_ADDR_BLDCNT, 0); }
-    if (v == 3) { Reg16(REG_ADDR_DISPCNT, 0x0100); Reg16(REG_ADDR_BLDCNT, 0); }
-    if (v == 4) { Reg16(REG_ADDR_DISPCNT, 0x0000); Reg16(REG_ADDR_BLDCNT, 0); }
-    for (auto _ : state) RenderOneFrame();
-}
-BENCHMARK(BM_TmpVariant)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-}
-namespace {
-void BM_TmpHash(benchmark::State& state) {
-    for (auto _ : state) { benchmark::DoNotOptimize(RenderHashFrame555(gRenderFrame555)); }
-}
-BENCHMARK(BM_TmpHash)->Unit(benchmark::kMicrosecond);
-void BM_TmpRgba(benchmark::State& state) {
-    for (auto _ : state) { RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba); benchmark::ClobberMemory(); }
-}
-BENCHMARK(BM_TmpRgba)->Unit(benchmark::kMicrosecond);
 }

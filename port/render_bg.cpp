@@ -1,5 +1,7 @@
 // Background layers: text BGs (modes 0 and 1) and the affine BG2 of mode 1, one line at a
 // time, fetched straight from the emulated VRAM and palette.
+// The per-pixel loops here are the program's hottest code: built at the higher level.
+#pragma GCC optimize("O3")
 #include "port/render_bg.h"
 #include <cstdarg>
 #include <cstdio>

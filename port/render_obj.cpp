@@ -1,5 +1,7 @@
 // Sprites with their per-line cycle budget, the window mask, the choice of the top two
 // layers of every pixel, the colour effects in both arithmetic styles, and the overlays.
+// The per-pixel loops here are the program's hottest code: built at the higher level.
+#pragma GCC optimize("O3")
 #include "port/render_obj.h"
 #include <cstdio>
 #include <cstring>

@@ -77,20 +77,32 @@ struct SceneRandom {
 inline void RandomPalettes(SceneRandom& rnd) {
     for (int i = 0; i < 512; i++) Pltt()[i] = (u16)(rnd.Next() & 0x7FFF);
 }
-// `count` 4 bpp tiles from `byteAddress` with about a quarter of the pixels transparent.
-inline void RandomTiles(SceneRandom& rnd, u32 byteAddress, int count) {
-    for (int t = 0; t < count; t++)
-        Tile4(byteAddress + (u32)t * 32, [&](int, int) { return rnd.Below(4) == 0 ? 0 : (int)rnd.Below(15) + 1; });
+// `count` 4 bpp tiles from `byteAddress`, every pixel its own colour. Shaped tiles are what
+// pictures are made of (a third solid, a sixth empty, the rest a round blob with a
+// transparent surround); noise tiles make every fourth pixel transparent at random, which
+// no picture does but which defeats every guess about the next pixel.
+inline void RandomTiles(SceneRandom& rnd, u32 byteAddress, int count, bool noise) {
+    for (int t = 0; t < count; t++) {
+        const u32 kind = rnd.Below(6);
+        const int cx = (int)rnd.Below(8), cy = (int)rnd.Below(8), r2 = 4 + (int)rnd.Below(24);
+        Tile4(byteAddress + (u32)t * 32, [&](int c, int r) {
+            const int colour = (int)rnd.Below(15) + 1;
+            if (noise) return rnd.Below(4) == 0 ? 0 : colour;
+            if (kind < 2) return colour;
+            if (kind == 2) return 0;
+            return (c - cx) * (c - cx) + (r - cy) * (r - cy) <= r2 ? colour : 0;
+        });
+    }
 }
 
 // The busiest picture: four scrolled text BGs on 512 x 512 maps, 128 sprites (affine ones
 // among them), both windows and alpha blending, in mode 0.
-inline void BuildBusyScene() {
+inline void BuildBusyScene(bool noiseTiles = false) {
     ClearMachine();
     SceneRandom rnd{12345};
     RandomPalettes(rnd);
-    RandomTiles(rnd, BgTile(0, 0), 256);
-    RandomTiles(rnd, ObjTile(0), 512);
+    RandomTiles(rnd, BgTile(0, 0), 256, noiseTiles);
+    RandomTiles(rnd, ObjTile(0), 512, noiseTiles);
     for (int k = 0; k < 4; k++) {
         const int base = 16 + 4 * k;   // four 2 KiB blocks per BG
         for (int b = 0; b < 4; b++)
