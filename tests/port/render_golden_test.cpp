@@ -163,11 +163,11 @@ TEST_F(RenderGoldenTest, ScenesRenderToTheirCommittedHashes) {
         EXPECT_EQ(gRenderFrameHash, g.hash) << g.name << ": 0x" << std::hex << gRenderFrameHash;
         if (const char* dir = getenv("MV8PC_GOLDEN_DUMP"))
             RenderDumpPpm555((std::string(dir) + "/" + g.name + ".ppm").c_str(), gRenderFrame555);
-        RenderSetLayerMask(15);
-        gRenderBlendMode = 0;
         // Drawing the same machine again gives the same picture.
         RenderOneFrame();
         EXPECT_EQ(gRenderFrameHash, g.hash) << g.name << " (second frame)";
+        RenderSetLayerMask(15);
+        gRenderBlendMode = 0;
     }
 }
 
