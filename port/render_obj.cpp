@@ -401,73 +401,69 @@ static inline u16 Alpha(u16 a, u16 b, u32 eva, u32 evb) {
 template <bool kMhlv8, bool kHash>
 static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                         const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
-    // Front-to-back order of the enabled BGs (priority, then number).
+    // For every set of shown BGs (bit k = BG k opaque and allowed here), the front BG and the
+    // one behind it, in priority order then number order; 4 stands for the backdrop. With
+    // this table a pixel's top two layers need no search.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
         for (int k = 0; k < 4; k++)
             if (layers->enabled[k] && layers->priority[k] == p) order[orderCount++] = k;
-    u32 orderPrio[4];
-    const u16* orderPx[4];
-    for (int i = 0; i < orderCount; i++) {
-        orderPrio[i] = layers->priority[order[i]];
-        orderPx[i] = layers->px[order[i]];
+    u8 topTwo[16];
+    for (u32 set = 0; set < 16; set++) {
+        u32 found[2] = {4, 4};
+        int n = 0;
+        for (int i = 0; i < orderCount && n < 2; i++)
+            if ((set >> order[i]) & 1) found[n++] = (u32)order[i];
+        topTwo[set] = (u8)(found[0] | found[1] << 4);
     }
+    u32 enabledBits = 0;
+    for (int k = 0; k < 4; k++) enabledBits |= (u32)(layers->enabled[k] ? 1 : 0) << k;
+    static u16 sBackdropLine[kRenderWidth];
+    for (int x = 0; x < kRenderWidth; x++) sBackdropLine[x] = backdrop;
+    const u16* rows[5] = {layers->px[0], layers->px[1], layers->px[2], layers->px[3], sBackdropLine};
+    const u32 prioOf[5] = {layers->priority[0], layers->priority[1], layers->priority[2], layers->priority[3], 4};
+    static const u32 kCodeOf[5] = {0, 1, 2, 3, 5};
 
     const u32 bldcnt = regs->bldcnt;
     const u32 fxMode = (bldcnt >> 6) & 3;
     const u32 first = bldcnt & 0x3F, second = (bldcnt >> 8) & 0x3F;
     const u32 eva = Coeff(regs->bldalpha), evb = Coeff(regs->bldalpha >> 8), evy = Coeff(regs->bldy);
     const bool semiAnywhere = gRenderSemiIgnoresWinFx != 0;
-    const u32 backdropValue = 5u << 16 | backdrop;
     u32 h = kHash ? *runningHash : 0;
 
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 m = mask[x];
         const u8 sf = sprites->flags[x];
-        u32 top = kNoLayer, sec = kNoLayer;
-        u32 sp = (sf & RENDER_OBJ_PIXEL) && (m & kWinObj) ? sprites->priority[x] : 4;
-        const u32 spriteValue = 4u << 16 | sprites->color[x];
-        for (int i = 0; i < orderCount; i++) {
-            if (sp <= orderPrio[i]) {
-                sp = 4;
-                if (top == kNoLayer) {
-                    top = spriteValue;
-                } else {
-                    sec = spriteValue;
-                    break;
-                }
-            }
-            const u16 c = orderPx[i][x];
-            if (c != kRenderTransparent && ((m >> order[i]) & 1)) {
-                const u32 v = (u32)order[i] << 16 | c;
-                if (top == kNoLayer) {
-                    top = v;
-                } else {
-                    sec = v;
-                    break;
-                }
+        const u32 transparent = (u32)(rows[0][x] >> 15) | (u32)(rows[1][x] >> 15) << 1 |
+                                (u32)(rows[2][x] >> 15) << 2 | (u32)(rows[3][x] >> 15) << 3;
+        const u32 pair = topTwo[~transparent & m & enabledBits];
+        const u32 topK = pair & 15, secK = pair >> 4;
+        u32 topCode = kCodeOf[topK], secCode = kCodeOf[secK];
+        u16 topCol = rows[topK][x], secCol = rows[secK][x];
+        if ((sf & RENDER_OBJ_PIXEL) && (m & kWinObj)) {
+            const u32 sp = sprites->priority[x];
+            const u16 sc = sprites->color[x];
+            if (sp <= prioOf[topK]) {
+                secCode = topCode;
+                secCol = topCol;
+                topCode = 4;
+                topCol = sc;
+            } else if (sp <= prioOf[secK]) {
+                secCode = 4;
+                secCol = sc;
             }
         }
-        if (sp < 4) {
-            if (top == kNoLayer)
-                top = spriteValue;
-            else if (sec == kNoLayer)
-                sec = spriteValue;
-        }
-        if (top == kNoLayer) top = backdropValue;
-        if (sec == kNoLayer) sec = backdropValue;
 
-        const u32 topCode = top >> 16, secCode = sec >> 16;
-        u16 result = (u16)top;
+        u16 result = topCol;
         if (topCode == 4 && (sf & RENDER_OBJ_SEMI) && ((second >> secCode) & 1) && ((m & kWinFx) || semiAnywhere)) {
-            result = Alpha<kMhlv8>((u16)top, (u16)sec, eva, evb);
-        } else if ((m & kWinFx) && ((first >> topCode) & 1)) {
+            result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
+        } else if (fxMode && (m & kWinFx) && ((first >> topCode) & 1)) {
             if (fxMode == 2)
                 result = kMhlv8 ? RenderBrightenMhlv8(result, evy) : RenderBrighten(result, evy);
             else if (fxMode == 3)
                 result = kMhlv8 ? RenderDarkenMhlv8(result, evy) : RenderDarken(result, evy);
-            else if (fxMode == 1 && ((second >> secCode) & 1))
-                result = Alpha<kMhlv8>((u16)top, (u16)sec, eva, evb);
+            else if ((second >> secCode) & 1)
+                result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
         }
         result &= 0x7FFF;
         out[x] = result;
