@@ -377,9 +377,6 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 
 // ---- Composition ----
 
-// A layer candidate while the top two are picked: layer code in bits 16-18, colour below.
-constexpr u32 kNoLayer = 0xFFFFFFFFu;
-
 // 5-bit alpha blend of all three channels at once: the channels are spread apart so the
 // weighted sums (at most 992 with coefficients up to 16) cannot run into each other.
 static inline u16 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {

@@ -33,7 +33,7 @@ void SceneWrap512() {
     PatternTiles(0);
     for (int b = 0; b < 4; b++)
         for (int r = 0; r < 32; r++)
-            for (int c = 0; c < 32; c++) MapEntry(8 + b, c, r, (u16)(1 + (c + r) % 4 | b << 12));
+            for (int c = 0; c < 32; c++) MapEntry(8 + b, c, r, (u16)((1 + (c + r) % 4) | b << 12));
     Reg16(REG_ADDR_BG0CNT, 0xC000 | 8 << 8);
     Reg16(REG_ADDR_BG0HOFS, 500);
     Reg16(REG_ADDR_BG0VOFS, 500);
@@ -52,7 +52,7 @@ void SceneFlip() {
 void SpritesInARow() {
     SolidTile4(ObjTile(1), 5);
     Tile4(ObjTile(2), [](int c, int r) { return (c ^ r) & 1 ? 7 : 0; });
-    for (int i = 0; i < 8; i++) SetSprite(i, (u16)(20 + i * 10), (u16)(16 + i * 24 | (i & 1) << 14), (u16)(1 + (i & 1)));
+    for (int i = 0; i < 8; i++) SetSprite(i, (u16)(20 + i * 10), (u16)((16 + i * 24) | (i & 1) << 14), (u16)(1 + (i & 1)));
 }
 
 void SceneMode2() {

@@ -230,6 +230,20 @@ TEST_F(RenderEffectTest, EvaAboveSixteenCountsAsSixteenAndTrips) {
     EXPECT_EQ(Pixel(0, 0), 15 | 15 << 5);
 }
 
+TEST_F(RenderEffectTest, ComposedAlphaBlendMatchesTheChannelByChannelFormula) {
+    SceneRandom rnd{99};
+    Reg16(REG_ADDR_BLDCNT, 0x0241);
+    for (int i = 0; i < 64; i++) {
+        const u16 a = (u16)(rnd.Next() & 0x7FFF), b = (u16)(rnd.Next() & 0x7FFF);
+        const u32 eva = rnd.Below(20), evb = rnd.Below(20);
+        Pltt()[1] = a;
+        Pltt()[2] = b;
+        Reg16(REG_ADDR_BLDALPHA, (u16)(eva | evb << 8));
+        RenderOneFrame();
+        ASSERT_EQ(Pixel(0, 0), RenderBlendAlpha(a, b, eva, evb)) << std::hex << a << " " << b << " " << eva << " " << evb;
+    }
+}
+
 TEST_F(RenderEffectTest, BrightenWithEvy16GivesWhiteInBothStyles) {
     for (u32 style : {0u, 1u}) {
         gRenderBlendMode = style;
