@@ -9,6 +9,8 @@
 #include "port/psg.h"
 #include "port/ramfunc.h"
 #include "port/render.h"
+#include "port/render_bg.h"
+#include "port/render_wide.h"
 #include "port/savefile_pc.h"
 #include "port/sound_driver.h"
 #include "port/startup.h"
@@ -37,14 +39,14 @@ void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
 void PortAudio_PreVBlank() { PORT_PENDING("PortAudio_PreVBlank", 0); }
 void PortAudio_OnVBlank() { PORT_PENDING("PortAudio_OnVBlank", 0); }
 
-void RenderInit() { PORT_PENDING("RenderInit", 0); }
-void RenderBeginFrame() { PORT_PENDING("RenderBeginFrame", 0); }
-void RenderLine(int) { PORT_PENDING("RenderLine", 0); }
-void RenderEndFrame() { PORT_PENDING("RenderEndFrame", 0); }
-// The renderer's pictures stay black and narrow until it draws them.
-u32 gRenderFrameRgba[160 * 240];
-u32 gRenderWideRgba[160 * kRenderWideWidth];
-u32 gRenderWideOn;
-s32 gRenderWideOff = 22;
+// The mHLV-style cut of text BGs at window segments (checkpoint compares only) is not built:
+// the BG lines stay as drawn.
+void RenderBgMhlvCut(int, const RenderRegs*, RenderLayers*) { PORT_PENDING("RenderBgMhlvCut", 0); }
+
+// Without the side strips the wide frame's margins stay black.
+void RenderWideReset() { PORT_PENDING("RenderWideReset", 0); }
+void RenderWideBeginFrame() { PORT_PENDING("RenderWideBeginFrame", 0); }
+void RenderWideLine(int, const RenderRegs*) { PORT_PENDING("RenderWideLine", 0); }
+int RenderWideLineDone(int) { PORT_PENDING("RenderWideLineDone", 0); return 0; }
 
 void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }

@@ -51,3 +51,8 @@ void Ostravel_ApplyDisplay(int) { PORT_PENDING("Ostravel_ApplyDisplay", 0); }
 void Ostravel_SaveMarkLoad(const char*, int) { PORT_PENDING("Ostravel_SaveMarkLoad", 0); }
 void Ostravel_SaveMarkSetWritePath(const char*) { PORT_PENDING("Ostravel_SaveMarkSetWritePath", 0); }
 void Ostravel_SaveMarkWritten(const char*) { PORT_PENDING("Ostravel_SaveMarkWritten", 0); }
+
+// No state was loaded: frame dumps go to the renderer's own folder.
+const char* PortState_DumpDir() { PORT_PENDING("PortState_DumpDir", 0); return nullptr; }
+// No save-state toast is showing.
+void PortState_ToastDump555(u16*) { PORT_PENDING("PortState_ToastDump555", 0); }

@@ -30,6 +30,11 @@ int PortState_StartupCheck();
 // 1 when save states were refused for this run.
 int PortState_Refused();
 
+// The frame-dump folder chosen for a test after a state load, or null.
+const char* PortState_DumpDir();
+// Draws the current save-state toast into a 240 x 160 BGR555 frame (before a frame dump).
+void PortState_ToastDump555(u16* frame);
+
 // One static constructor per variable: PORT_STATE_SESSION(sKeptArgs) defines
 // PortStateSession_sKeptArgs, which registers sKeptArgs before main.
 #define PORT_STATE_SESSION(var)                                                  \
