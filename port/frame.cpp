@@ -20,6 +20,7 @@
 
 constexpr u32 kKeyMask = 0x3FF;
 constexpr u32 kTileQueueLimit = 32;
+constexpr int kPictureWidth = 240, kPictureHeight = 160;
 
 enum : u16 {
     DISPSTAT_VBLANK = 0x0001,
@@ -347,10 +348,10 @@ void PortRunFrame() {
 
     if (gRenderWideOn) {
         PortState_ToastRgba(gRenderWideRgba, kRenderWideWidth, gRenderWideOff);
-        Platform_PresentFrame(gRenderWideRgba, kRenderWideWidth, kRenderHeight);
+        Platform_PresentFrame(gRenderWideRgba, kRenderWideWidth, kPictureHeight);
     } else {
-        PortState_ToastRgba(gRenderFrameRgba, kRenderWidth, 0);
-        Platform_PresentFrame(gRenderFrameRgba, kRenderWidth, kRenderHeight);
+        PortState_ToastRgba(gRenderFrameRgba, kPictureWidth, 0);
+        Platform_PresentFrame(gRenderFrameRgba, kPictureWidth, kPictureHeight);
     }
 
     gPortFrameCount++;

@@ -1,5 +1,6 @@
 // Port-layer routines that built code calls but that are not written yet. Each logs its
 // first call and gives its caller the neutral result. This file lists what is pending.
+#include <cstdio>
 #include "game/bmap/bmmain.h"
 #include "port/audio.h"
 #include "port/bios.h"
@@ -9,52 +10,34 @@
 #include "port/psg.h"
 #include "port/ramfunc.h"
 #include "port/render.h"
+#include "port/render_bg.h"
+#include "port/render_wide.h"
 #include "port/savefile_pc.h"
 #include "port/sound_driver.h"
 #include "port/startup.h"
 #include "port/stub.h"
 #include "port/updater.h"
-#include <chrono>
 
 // Sound registers keep their zero power-on values until the PSG model exists.
 void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
 
-// Without the save-file layer nothing is written: the run has no save file.
-int PortSave_Init(const char*, const char*, int) { PORT_PENDING("PortSave_Init", 0); return 0; }
-void PortSave_Flush() { PORT_PENDING("PortSave_Flush", 0); }
-void PortSave_SetSaveBase(const char*) { PORT_PENDING("PortSave_SetSaveBase", 0); }
-void PortSave_Frame() { PORT_PENDING("PortSave_Frame", 0); }
-
 void sx4SoundInit() { PORT_PENDING("sx4SoundInit", 0); }
 
-int Platform_Init() { PORT_PENDING("Platform_Init", 0); return 0; }
-int Platform_IsInteractive() { PORT_PENDING("Platform_IsInteractive", 0); return 1; }
-void Platform_Shutdown() { PORT_PENDING("Platform_Shutdown", 0); }
-void Platform_PresentFrame(const u32*, int, int) { PORT_PENDING("Platform_PresentFrame", 0); }
-int Platform_PollEvents() { PORT_PENDING("Platform_PollEvents", 0); return 0; }
-u32 Platform_ReadKeys() { PORT_PENDING("Platform_ReadKeys", 0); return 0; }
-// A monotonic clock is the least pacing and the wall-clock limit need; sleeping is skipped.
-u64 Platform_NowNs() {
-    PORT_PENDING("Platform_NowNs", 0);
-    return (u64)std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-void Platform_SleepUntilNs(u64) { PORT_PENDING("Platform_SleepUntilNs", 0); }
 
 void PortAudio_Init() { PORT_PENDING("PortAudio_Init", 0); }
 void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
 void PortAudio_PreVBlank() { PORT_PENDING("PortAudio_PreVBlank", 0); }
 void PortAudio_OnVBlank() { PORT_PENDING("PortAudio_OnVBlank", 0); }
 
-void RenderInit() { PORT_PENDING("RenderInit", 0); }
-void RenderBeginFrame() { PORT_PENDING("RenderBeginFrame", 0); }
-void RenderLine(int) { PORT_PENDING("RenderLine", 0); }
-void RenderEndFrame() { PORT_PENDING("RenderEndFrame", 0); }
-// The renderer's pictures stay black and narrow until it draws them.
-u32 gRenderFrameRgba[kRenderWidth * kRenderHeight];
-u32 gRenderWideRgba[kRenderWideWidth * kRenderHeight];
-int gRenderWideOn;
-int gRenderWideOff = 22;
+// The mHLV-style cut of text BGs at window segments (checkpoint compares only) is not built:
+// the BG lines stay as drawn.
+void RenderBgMhlvCut(int, const RenderRegs*, RenderLayers*) { PORT_PENDING("RenderBgMhlvCut", 0); }
+
+// Without the side strips the wide frame's margins stay black.
+void RenderWideReset() { PORT_PENDING("RenderWideReset", 0); }
+void RenderWideBeginFrame() { PORT_PENDING("RenderWideBeginFrame", 0); }
+void RenderWideLine(int, const RenderRegs*) { PORT_PENDING("RenderWideLine", 0); }
+int RenderWideLineDone(int) { PORT_PENDING("RenderWideLineDone", 0); return 0; }
 
 void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }
 

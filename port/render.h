@@ -1,18 +1,34 @@
-// The scanline renderer.
+// The scanline renderer's driver: frame start, one call per visible line, frame end with
+// the hash, the RGBA copy for the window and the PPM dumps.
 #pragma once
 #include "port/types.h"
 
+constexpr int kRenderWideWidth = 284;
+
+extern "C" {
+extern u16 gRenderFrame555[160 * 240];    // the composed frame, BGR555
+extern u32 gRenderFrameRgba[160 * 240];   // the same as RGBA8888 (red in the top byte)
+extern u32 gRenderFrameHash;              // FNV-1a of the last frame
+extern u32 gRenderFramesDone;
+extern u16 gRenderWide555[160 * kRenderWideWidth];
+extern u32 gRenderWideRgba[160 * kRenderWideWidth];
+extern u32 gRenderWideOn;                 // 1 while the 284-pixel frame is built
+extern s32 gRenderWideOff;                // x of the 240-pixel picture in the wide frame (0..44)
+extern u32 gRenderEnabled;                // 0: MV8PC_RENDER=0, no frame changes
+}
+
+// At start-up and after every soft reset.
 void RenderInit();
+void RenderSetWide(int on);
 
-constexpr int kRenderWidth = 240, kRenderWideWidth = 284, kRenderHeight = 160;
-
-// Called by the frame scheduler: at line 0, for each visible line, after line 159.
+// From the frame scheduler: line 0, every visible line 0..159, after line 159.
 void RenderBeginFrame();
 void RenderLine(int line);
 void RenderEndFrame();
 
-// The composed pictures, the widescreen switch and the centre's left edge in the wide one.
-extern u32 gRenderFrameRgba[kRenderWidth * kRenderHeight];
-extern u32 gRenderWideRgba[kRenderWideWidth * kRenderHeight];
-extern int gRenderWideOn;
-extern int gRenderWideOff;
+void RenderFrameToRgba8888(const u16* frame555, u32* out);
+void RenderPixelsToRgba8888(const u16* pixels, u32* out, int count);
+// Binary PPM (P6) of a 240 x 160 frame or of any size; 0, or -1 when not written.
+int RenderDumpPpm555(const char* path, const u16* frame);
+int RenderDumpPpm555Size(const char* path, const u16* pixels, int width, int height);
+u32 RenderHashFrame555(const u16* frame);

@@ -1,12 +1,40 @@
-// The save file that holds the handheld's save memory.
+// The save file that holds the handheld's save memory: chosen at start-up, loaded, watched
+// every frame and written atomically as soon as the game changes save memory. A file that
+// another program (or another running copy) changed is never written over.
 #pragma once
 #include "port/types.h"
 
+constexpr u32 kSaveFileSize = 32768;       // the save memory the game uses
+constexpr u32 kSaveDumpSize = 65536;       // a whole-chip dump, accepted for loading
+constexpr int kSavePathSize = 4096;
+constexpr u32 kSaveRetryFrames = 60;
+
 // Opens (or decides against) the save file for the image; 0, or -1 after a log line.
 int PortSave_Init(const char* imagePath, const char* savePath, int noSave);
-// Writes pending save-memory changes to the file.
+// Once per frame: writes the file when save memory changed.
+void PortSave_Frame();
+// At exit: writes pending save-memory changes and reports trouble.
 void PortSave_Flush();
 // Makes the default save name from this path instead of the image's.
 void PortSave_SetSaveBase(const char* path);
 // Once per frame: writes save memory to the file when it changed.
 void PortSave_Frame();
+
+// The state, for the report and for tests.
+enum PortSaveNotSaving { SAVE_SAVING = 0, SAVE_IN_USE = 1, SAVE_CHANGED_OUTSIDE = 2 };
+struct PortSaveStatus {
+    u32 on;          // a save file is in use
+    u32 notSaving;   // PortSaveNotSaving
+    u32 writes;
+    u32 failures;
+    u32 retryLeft;   // frames until the next try after a failure
+    const char* writePath;
+};
+void PortSave_GetStatus(PortSaveStatus* out);
+// The window-title note as it was last set ("" for none).
+const char* PortSave_TitleNote();
+// Forgets everything (the lock included), so PortSave_Init can run again in one process.
+void PortSave_Reset();
+
+// FNV-1a, 64 bits.
+u64 PortSave_Hash(const void* data, size_t size);

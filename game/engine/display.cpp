@@ -9,7 +9,7 @@
 #include "port/frame.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
-#include "port/ostravel/ostravel_input.h"
+#include "port/ostravel/ostravel_mouse.h"
 
 KeyStatus* const gKeyStatusPtr = &sKeyStatusBuffer;
 

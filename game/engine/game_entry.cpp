@@ -16,7 +16,7 @@
 #include "port/frame.h"
 #include "port/ramfunc.h"
 #include "port/sound_driver.h"
-#include "port/ostravel/ostravel_options.h"
+#include "port/ostravel/ostravel_settings.h"
 #include "port/ostravel/ostravel_rando.h"
 
 constexpr int kIrqSlots = 14;

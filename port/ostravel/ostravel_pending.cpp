@@ -1,14 +1,42 @@
 // Enhancement-layer routines that built code calls but that are not written yet. Each logs
-// its first call and gives its caller the neutral result. This file lists what is pending.
-#include "port/ostravel/ostravel_input.h"
+// its first call and gives its caller the game's own value, as the option being off would.
+#include "port/ostravel/ostravel_display.h"
+#include "port/ostravel/ostravel_fastforward.h"
+#include "port/ostravel/ostravel_mouse.h"
+#include "port/ostravel/ostravel_rando.h"
+#include "port/ostravel/ostravel_savemark.h"
+#include "port/ostravel/ostravel_savestate.h"
+#include "port/ostravel/ostravel_settings.h"
 #include "port/stub.h"
 #include "port/updater.h"
-#include "port/ostravel/ostravel_options.h"
-#include "port/ostravel/ostravel_rando.h"
-#include "port/ostravel/ostravel_savestate.h"
 
-// With no options loaded every option keeps its default; the randomizer stays off.
-void Ostravel_LoadSettings() { PORT_PENDING("Ostravel_LoadSettings", 0); }
+// Fast-forward off: normal speed, real time, nothing scaled, every frame shown.
+float Ostravel_FastForwardAudioRatio(float ratio) {
+    PORT_PENDING("Ostravel_FastForwardAudioRatio", 0);
+    return ratio > 0.0f ? ratio : 1.0f;
+}
+u64 Ostravel_FastForwardClock(u64 realNs) { PORT_PENDING("Ostravel_FastForwardClock", 0); return realNs; }
+int Ostravel_FastForwardFrame(int, int, u64) { PORT_PENDING("Ostravel_FastForwardFrame", 0); return 0; }
+int Ostravel_FastForwardGain(const s16*, s16*, int) { PORT_PENDING("Ostravel_FastForwardGain", 0); return 0; }
+int Ostravel_FastForwardPresent() { PORT_PENDING("Ostravel_FastForwardPresent", 0); return 1; }
+int Ostravel_FastForwardQueued(int frames) { PORT_PENDING("Ostravel_FastForwardQueued", 0); return frames; }
+u64 Ostravel_FastForwardRealTime(u64 virtualNs) { PORT_PENDING("Ostravel_FastForwardRealTime", 0); return virtualNs; }
+int Ostravel_FastForwardStreamShort(int bytes) { PORT_PENDING("Ostravel_FastForwardStreamShort", 0); return bytes; }
+int Ostravel_FastForwardTakeFlush(int*) { PORT_PENDING("Ostravel_FastForwardTakeFlush", 0); return 0; }
+void Ostravel_RewindKey(int) { PORT_PENDING("Ostravel_RewindKey", 0); }
+
+// Mouse controls off: no events taken, no keys added.
+void Ostravel_MouseEvent(int, int, int, int, int, int) { PORT_PENDING("Ostravel_MouseEvent", 0); }
+u16 Ostravel_MouseKeys(u16) { PORT_PENDING("Ostravel_MouseKeys", 0); return 0; }
+int Ostravel_MouseOn() { PORT_PENDING("Ostravel_MouseOn", 0); return 0; }
+void Ostravel_MouseReset() { PORT_PENDING("Ostravel_MouseReset", 0); }
+
+// Save states off: Ctrl+S and Ctrl+L reach the game.
+int PortState_KeysOn() { PORT_PENDING("PortState_KeysOn", 0); return 0; }
+void PortState_Request(int) { PORT_PENDING("PortState_Request", 0); }
+void PortState_OffHint(int) { PORT_PENDING("PortState_OffHint", 0); }
+
+// The randomizer stays off.
 void Ostravel_RandoBoot() { PORT_PENDING("Ostravel_RandoBoot", 0); }
 void Ostravel_UpdateFrame() { PORT_PENDING("Ostravel_UpdateFrame", 0); }
 
@@ -18,3 +46,16 @@ void PortState_ToastRgba(u32*, int, int) { PORT_PENDING("PortState_ToastRgba", 0
 
 // Without mouse controls the keys the game read stay as they are.
 void Ostravel_MouseKeyRead() { PORT_PENDING("Ostravel_MouseKeyRead", 0); }
+
+// The window keeps the platform's own size and mode until the display options are applied.
+void Ostravel_ApplyDisplay(int) { PORT_PENDING("Ostravel_ApplyDisplay", 0); }
+
+// Without a save mark the save file is read and written alone.
+void Ostravel_SaveMarkLoad(const char*, int) { PORT_PENDING("Ostravel_SaveMarkLoad", 0); }
+void Ostravel_SaveMarkSetWritePath(const char*) { PORT_PENDING("Ostravel_SaveMarkSetWritePath", 0); }
+void Ostravel_SaveMarkWritten(const char*) { PORT_PENDING("Ostravel_SaveMarkWritten", 0); }
+
+// No state was loaded: frame dumps go to the renderer's own folder.
+const char* PortState_DumpDir() { PORT_PENDING("PortState_DumpDir", 0); return nullptr; }
+// No save-state toast is showing.
+void PortState_ToastDump555(u16*) { PORT_PENDING("PortState_ToastDump555", 0); }

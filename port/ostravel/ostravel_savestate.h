@@ -30,6 +30,11 @@ int PortState_StartupCheck();
 // 1 when save states were refused for this run.
 int PortState_Refused();
 
+// The frame-dump folder chosen for a test after a state load, or null.
+const char* PortState_DumpDir();
+// Draws the current save-state toast into a 240 x 160 BGR555 frame (before a frame dump).
+void PortState_ToastDump555(u16* frame);
+
 // One static constructor per variable: PORT_STATE_SESSION(sKeptArgs) defines
 // PortStateSession_sKeptArgs, which registers sKeptArgs before main.
 #define PORT_STATE_SESSION(var)                                                  \
@@ -37,6 +42,12 @@ int PortState_Refused();
         PortState_Exclude(&(var), sizeof(var), #var);                            \
     }
 
+// The save-state keys: 1 when Ctrl+S / Ctrl+L are save-state keys (the save_states option).
+int PortState_KeysOn();
+// Asks for a save (1) or load (2) at the next program point of the frame.
+void PortState_Request(int kind);
+// Ctrl+S (1) or Ctrl+L (2) while save states are off: tells the player so.
+void PortState_OffHint(int kind);
 // The per-frame point at which pending save-state saves and loads are carried out.
 void PortState_Point();
 // Draws a pending on-screen notice into an RGBA picture before it is presented.

@@ -235,7 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PressCase{"0x1,10,5", 4, 0}, PressCase{"0x1,10,5", 5, 1}, PressCase{"0x1,10,5", 6, 1},
                     PressCase{"0x1,10,5", 7, 0}, PressCase{"0x1,10,5", 16, 1}, PressCase{"8,10,5,1", 6, 0},
                     PressCase{"8,10,5,1", 15, 8}, PressCase{"0x1,10", 10, 0}, PressCase{"0x1,0,0", 0, 0},
-                    PressCase{"", 0, 0}));
+                    PressCase{"", 0, 0}),
+    [](const testing::TestParamInfo<PressCase>& info) {
+        std::string name = std::string("switch_") + info.param.text + "_frame_" + std::to_string(info.param.frame);
+        for (char& c : name)
+            if (!isalnum((unsigned char)c)) c = '_';
+        return name;
+    });
 
 std::string WriteTemp(const std::string& dir, const char* name, const std::string& text) {
     std::string path = dir + "/" + name;

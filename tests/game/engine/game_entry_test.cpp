@@ -104,6 +104,12 @@ TEST_P(SoftResetComboTest, OnlyTheExactCombinationResetsAndOnlyOnceEnabled) {
 INSTANTIATE_TEST_SUITE_P(Keys, SoftResetComboTest,
                          testing::Values(ComboCase{1, 0x0303, true}, ComboCase{1, 0x000F, true},
                                          ComboCase{0, 0x0303, false}, ComboCase{1, 0x030B, false},
-                                         ComboCase{1, 0x0301, false}, ComboCase{1, 0x001F, false}));
+                                         ComboCase{1, 0x0301, false}, ComboCase{1, 0x001F, false}),
+                         [](const testing::TestParamInfo<ComboCase>& info) {
+                             char name[40];
+                             snprintf(name, sizeof name, "%s_held_0x%04X", info.param.enabled ? "enabled" : "disabled",
+                                      info.param.held);
+                             return std::string(name);
+                         });
 
 }  // namespace

@@ -1,0 +1,63 @@
+// Frames per second of the scanline renderer over fixed busy scenes (one core).
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include "port/memmap.h"
+#include "tests/port/render_scene.h"
+
+using namespace render_scene;
+
+namespace {
+
+void RunScene(benchmark::State& state, void (*build)()) {
+    build();
+    StartRenderer();
+    RenderFxTripReset();
+    for (auto _ : state) {
+        RenderOneFrame();
+        benchmark::DoNotOptimize(gRenderFrameHash);
+    }
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["peak_obj_cycles"] = (double)RenderObjTakePeakCycles();
+}
+
+// Four 512 x 512 text BGs, 128 sprites with affine ones, two windows, alpha blending.
+void BM_RenderBusyScene(benchmark::State& state) {
+    RunScene(state, [] { BuildBusyScene(); });
+}
+BENCHMARK(BM_RenderBusyScene)->Unit(benchmark::kMicrosecond);
+
+// The same scene with noise tiles: the worst case for branch prediction.
+void BM_RenderBusyNoiseTiles(benchmark::State& state) {
+    RunScene(state, [] { BuildBusyScene(true); });
+}
+BENCHMARK(BM_RenderBusyNoiseTiles)->Unit(benchmark::kMicrosecond);
+
+// Mode 1 with a rotated 512 x 512 affine BG2 and 128 affine sprites.
+void BM_RenderAffineScene(benchmark::State& state) { RunScene(state, BuildAffineScene); }
+BENCHMARK(BM_RenderAffineScene)->Unit(benchmark::kMicrosecond);
+
+// The same sprites in mode 2, where only sprites are drawn over the backdrop.
+void BM_RenderMode2Sprites(benchmark::State& state) {
+    RunScene(state, [] {
+        BuildAffineScene();
+        Reg16(REG_ADDR_DISPCNT, 0x7742);
+    });
+}
+BENCHMARK(BM_RenderMode2Sprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The machine's regions must be mapped; the test cartridge from the build folder is
+    // enough (the renderer never reads it).
+    const char* cart = getenv("MV8PC_BENCH_CART");
+    if (!cart) cart = "testcart.hlv";
+    if (PortMemInit(cart) != 0) {
+        fprintf(stderr, "bench: cannot load the cartridge image %s (set MV8PC_BENCH_CART)\n", cart);
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

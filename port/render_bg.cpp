@@ -1,0 +1,299 @@
+// Background layers: text BGs (modes 0 and 1) and the affine BG2 of mode 1, one line at a
+// time, fetched straight from the emulated VRAM and palette.
+// The per-pixel loops here are the program's hottest code: built at the higher level.
+#pragma GCC optimize("O3")
+#include "port/render_bg.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "port/hlv_map.h"
+#include "port/log.h"
+#include "port/ostravel/ostravel_savestate.h"
+
+u32 gRenderMhlvBgClip;
+
+static u32 sLayerMask = 15;
+static s32 sLogHits[RENDER_LOG_COUNT];
+static u16 sDispcntSeen;
+
+// The BG2 internal reference point and the register words it was loaded from.
+struct RenderAffineRef {
+    s32 x, y;
+    u32 regX, regY;
+};
+static_assert(sizeof(RenderAffineRef) == 16);
+static RenderAffineRef sAffine;
+
+// The BG palette as the fetch uses it: entry 0 of every bank is transparent, bit 15 cleared
+// elsewhere. Built once per line so a pixel is one table load.
+// It is rebuilt only when palette RAM differs from the copy it was built from.
+static u16 sBgPal[256];
+static u16 sBgPalSource[256];
+static u32 sBgPalReady;
+PORT_STATE_SESSION(sBgPal)
+PORT_STATE_SESSION(sBgPalSource)
+PORT_STATE_SESSION(sBgPalReady)
+
+PORT_STATE_SESSION(sLayerMask)
+PORT_STATE_SESSION(gRenderMhlvBgClip)
+PORT_STATE_SESSION(sLogHits)
+PORT_STATE_SESSION(sDispcntSeen)
+PORT_STATE_SESSION(sAffine)
+
+static const u8* const kVram = HlvPtr<const u8>(HLV_VRAM_BASE);
+static const u16* const kPltt = HlvPtr<const u16>(HLV_PLTT_BASE);
+constexpr u32 kBgVramSize = 0x10000;
+
+static inline s32 Affine28(u32 word) { return (s32)(word << 4) >> 4; }
+
+void RenderSnapshotRegs(RenderRegs* out) {
+    const volatile u16* io = HlvPtr<volatile u16>(HLV_IO_BASE);
+    out->dispcnt = io[0];
+    for (int k = 0; k < 4; k++) {
+        out->bgcnt[k] = io[4 + k];
+        out->bghofs[k] = io[8 + 2 * k];
+        out->bgvofs[k] = io[9 + 2 * k];
+    }
+    out->bg2pa = (s16)io[0x10];
+    out->bg2pb = (s16)io[0x11];
+    out->bg2pc = (s16)io[0x12];
+    out->bg2pd = (s16)io[0x13];
+    out->bg2x = HLV_REG32(REG_ADDR_BG2X);
+    out->bg2y = HLV_REG32(REG_ADDR_BG2Y);
+    out->win0h = io[0x20];
+    out->win1h = io[0x21];
+    out->win0v = io[0x22];
+    out->win1v = io[0x23];
+    out->winin = io[0x24];
+    out->winout = io[0x25];
+    out->mosaic = io[0x26];
+    out->bldcnt = io[0x28];
+    out->bldalpha = io[0x29];
+    out->bldy = io[0x2A];
+}
+
+void RenderLogOnce(int index, const char* format, ...) {
+    if (index < 0 || index >= RENDER_LOG_COUNT || sLogHits[index] < 0) return;
+    if (sLogHits[index]++ != 0) return;
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    PortLog("[render] %s (logged once)\n", text);
+}
+
+u32 RenderLogHits(int index) {
+    if (index < 0 || index >= RENDER_LOG_COUNT || sLogHits[index] < 0) return 0;
+    return (u32)sLogHits[index];
+}
+
+void RenderLogSilence(int index) {
+    if (index >= 0 && index < RENDER_LOG_COUNT) sLogHits[index] = -1;
+}
+
+void RenderSetLayerMask(u32 mask) { sLayerMask = mask & 15; }
+u32 RenderGetLayerMask() { return sLayerMask; }
+
+void RenderAffineGetRef(s32* outX, s32* outY) {
+    if (outX) *outX = sAffine.x;
+    if (outY) *outY = sAffine.y;
+}
+
+static void LatchAffine(u32 regX, u32 regY) {
+    sAffine.regX = regX;
+    sAffine.regY = regY;
+    sAffine.x = Affine28(regX);
+    sAffine.y = Affine28(regY);
+}
+
+void RenderBgInit() {
+    sLayerMask = 15;
+    const char* text = getenv("MV8PC_RENDER_LAYERS");
+    if (text && *text) {
+        char* end = nullptr;
+        unsigned long value = strtoul(text, &end, 0);
+        if (end == text || *end != '\0') {
+            PortLog("[render] MV8PC_RENDER_LAYERS=%s is not a number: drawing every BG\n", text);
+        } else {
+            sLayerMask = (u32)value & 15;
+            PortLog("[render] MV8PC_RENDER_LAYERS: drawing BG mask 0x%X only\n", sLayerMask);
+        }
+    }
+    for (int i = 0; i < RENDER_LOG_COUNT; i++) sLogHits[i] = 0;
+    sAffine = RenderAffineRef{};
+    sBgPalReady = 0;
+    sDispcntSeen = 0;
+}
+
+void RenderBgBeginFrame() {
+    sDispcntSeen = REG_DISPCNT;
+    LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
+}
+
+static void FillTransparent(u16* out) {
+    u32* words = reinterpret_cast<u32*>(out);
+    for (int x = 0; x < kRenderWidth / 2; x++) words[x] = 0x80008000u;
+}
+
+static void BuildBgPalette() {
+    if (sBgPalReady && memcmp(sBgPalSource, kPltt, sizeof sBgPalSource) == 0) return;
+    memcpy(sBgPalSource, kPltt, sizeof sBgPalSource);
+    for (int i = 0; i < 256; i++) sBgPal[i] = (i & 15) ? (u16)(kPltt[i] & 0x7FFF) : kRenderTransparent;
+    sBgPalReady = 1;
+}
+
+static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
+
+static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
+    const u16 cnt = regs->bgcnt[k];
+    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
+    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
+    const bool wide = (cnt & 0x4000) != 0;
+    const u32 wMask = wide ? 511 : 255;
+    const u32 hMask = (cnt & 0x8000) ? 511 : 255;
+    const bool bpp8 = (cnt & 0x80) != 0;
+    if (bpp8)
+        RenderLogOnce(RENDER_LOG_TEXT_8BPP, "BG%d is an 8bpp text BG (BG%dCNT 0x%04X): using the 8bpp fetch", k, k,
+                      cnt);
+
+    const u32 y = (u32)(line + (regs->bgvofs[k] & 511)) & hMask;
+    const u32 tileRow = y >> 3;
+    const u32 pixRow = y & 7;
+    const u8* rowBase = kVram + screenBase + (tileRow >> 5) * (wide ? 0x1000 : 0x800) + (tileRow & 31) * 64;
+
+    u32 sx = (regs->bghofs[k] & 511) & wMask;
+    int x = 0;
+    while (x < kRenderWidth) {
+        const u32 tileCol = sx >> 3;
+        const u16 entry = *reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800 + (tileCol & 31) * 2);
+        const u32 tile = entry & 0x3FF;
+        const bool hflip = (entry & 0x400) != 0;
+        const u32 r = (entry & 0x800) ? 7 - pixRow : pixRow;
+        const int first = (int)(sx & 7);
+        int count = 8 - first;
+        if (count > kRenderWidth - x) count = kRenderWidth - x;
+        u16* dst = out + x;
+        const u32 tileAddr = charBase + tile * (bpp8 ? 64 : 32);
+        if (tileAddr >= kBgVramSize) {
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "%s BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          bpp8 ? "8bpp" : "4bpp", tile, charBase);
+            for (int i = 0; i < count; i++) dst[i] = kRenderTransparent;
+        } else if (!bpp8) {
+            u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+            const u16* pal = sBgPal + ((entry >> 12) << 4);
+            if (hflip) bits = __builtin_bswap32(bits), bits = ((bits >> 4) & 0x0F0F0F0F) | ((bits & 0x0F0F0F0F) << 4);
+            if (count == 8) {
+                dst[0] = pal[bits & 15];
+                dst[1] = pal[(bits >> 4) & 15];
+                dst[2] = pal[(bits >> 8) & 15];
+                dst[3] = pal[(bits >> 12) & 15];
+                dst[4] = pal[(bits >> 16) & 15];
+                dst[5] = pal[(bits >> 20) & 15];
+                dst[6] = pal[(bits >> 24) & 15];
+                dst[7] = pal[bits >> 28];
+            } else {
+                bits >>= first * 4;
+                for (int i = 0; i < count; i++, bits >>= 4) dst[i] = pal[bits & 15];
+            }
+        } else {
+            const u8* bytes = kVram + tileAddr + r * 8;
+            for (int i = 0; i < count; i++) {
+                const int c = first + i;
+                dst[i] = Pal256(bytes[hflip ? 7 - c : c]);
+            }
+        }
+        x += count;
+        sx = (sx + (u32)count) & wMask;
+    }
+}
+
+static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
+    const u16 cnt = regs->bgcnt[2];
+    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
+    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
+    const s32 size = 128 << (cnt >> 14);
+    const bool wrap = (cnt & 0x2000) != 0;
+    const u32 tilesPerRow = (u32)size / 8;
+    s32 px = sAffine.x, py = sAffine.y;
+    const s32 pa = regs->bg2pa, pc = regs->bg2pc;
+    for (int x = 0; x < kRenderWidth; x++, px += pa, py += pc) {
+        s32 ix = px >> 8, iy = py >> 8;
+        if (wrap) {
+            ix &= size - 1;
+            iy &= size - 1;
+        } else if (ix < 0 || ix >= size || iy < 0 || iy >= size) {
+            out[x] = kRenderTransparent;
+            continue;
+        }
+        const u32 tile = kVram[screenBase + (u32)(iy >> 3) * tilesPerRow + (u32)(ix >> 3)];
+        const u32 tileAddr = charBase + tile * 64;
+        if (tileAddr >= kBgVramSize) {
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          tile, charBase);
+            out[x] = kRenderTransparent;
+            continue;
+        }
+        const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
+        out[x] = Pal256(v);
+    }
+}
+
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
+    const u16 dispcnt = regs->dispcnt;
+    if (line > 0 && dispcnt != sDispcntSeen) {
+        RenderLogOnce(RENDER_LOG_DISPCNT_CHANGED,
+                      "DISPCNT changed at line %d (0x%04X -> 0x%04X); the BG enable delay is not modelled", line,
+                      sDispcntSeen, dispcnt);
+        sDispcntSeen = dispcnt;
+    }
+    if (regs->bg2x != sAffine.regX) {
+        RenderLogOnce(RENDER_LOG_AFFINE_RELOAD, "BG2X changed during the visible lines (0x%08X -> 0x%08X): reference point reloaded",
+                      sAffine.regX, regs->bg2x);
+        sAffine.regX = regs->bg2x;
+        sAffine.x = Affine28(regs->bg2x);
+    }
+    if (regs->bg2y != sAffine.regY) {
+        RenderLogOnce(RENDER_LOG_AFFINE_RELOAD, "BG2Y changed during the visible lines (0x%08X -> 0x%08X): reference point reloaded",
+                      sAffine.regY, regs->bg2y);
+        sAffine.regY = regs->bg2y;
+        sAffine.y = Affine28(regs->bg2y);
+    }
+
+    out->backdrop = kPltt[0] & 0x7FFF;
+    const u32 mode = dispcnt & 7;
+    u32 enables = 0;
+    if (mode == 0)
+        enables = (dispcnt >> 8) & 15;
+    else if (mode == 1)
+        enables = (dispcnt >> 8) & 7;
+    else
+        RenderLogOnce(RENDER_LOG_MODE, "DISPCNT mode %u at line %d: no BGs drawn", mode, line);
+
+    if (enables & sLayerMask) BuildBgPalette();
+    for (int k = 0; k < 4; k++) {
+        const u16 cnt = regs->bgcnt[k];
+        const bool on = ((enables >> k) & 1) && ((sLayerMask >> k) & 1);
+        out->enabled[k] = on ? 1 : 0;
+        out->priority[k] = cnt & 3;
+        if (!on) {
+            FillTransparent(out->px[k]);
+            continue;
+        }
+        if ((cnt & 0x40) && regs->mosaic != 0)
+            RenderLogOnce(RENDER_LOG_MOSAIC, "MOSAIC 0x%04X with BG%d mosaic on at line %d: mosaic ignored", regs->mosaic,
+                          k, line);
+        if (mode == 1 && k == 2)
+            DrawAffineBg2(regs, out->px[k]);
+        else
+            DrawTextBg(k, line, regs, out->px[k]);
+    }
+
+    if (gRenderMhlvBgClip && (dispcnt & 0xE000)) RenderBgMhlvCut(line, regs, out);
+
+    if (mode != 0 && (dispcnt & 0x400)) {
+        sAffine.x += regs->bg2pb;
+        sAffine.y += regs->bg2pd;
+    }
+}

@@ -1,0 +1,83 @@
+// Sprites, windows, colour effects and the composition of one scanline.
+#pragma once
+#include "port/render_bg.h"
+
+// Where the renderer reads the machine's video memory.
+struct RenderMem {
+    const u8* vram;
+    const u16* pltt;
+    const u16* oam;
+};
+static_assert(sizeof(RenderMem) == 12);
+
+enum RenderSpriteFlag : u8 {
+    RENDER_OBJ_PIXEL = 1,    // a sprite pixel is here
+    RENDER_OBJ_SEMI = 2,     // that sprite is semi-transparent
+    RENDER_OBJ_WINDOW = 4,   // an OBJ-window sprite marked this pixel
+};
+
+struct RenderSpriteLine {
+    u16 color[kRenderWidth];
+    u8 priority[kRenderWidth];
+    u8 flags[kRenderWidth];
+    u8 oam[kRenderWidth];    // OAM number of the sprite that drew the pixel
+    s32 cost;                // sprite cycles of the line
+};
+static_assert(sizeof(RenderSpriteLine) == 1204);
+static_assert(offsetof(RenderSpriteLine, flags) == 720 && offsetof(RenderSpriteLine, cost) == 1200);
+
+// Window mask bits of one pixel.
+constexpr u8 kWinBgMask = 0x0F, kWinObj = 0x10, kWinFx = 0x20;
+
+extern "C" {
+extern u32 gRenderBlendMode;           // 0 hardware 5-bit arithmetic, 1 mHLV 8-bit
+extern u32 gRenderSemiIgnoresWinFx;    // 1: semi-transparent sprites blend where windows forbid effects
+extern u32 gRenderObjCycleLimit;       // 1: the per-line sprite budget is enforced
+extern void (*gRenderFxTripHook)(int index, int line, u32 detail);
+}
+
+// Tripwires T1..T9 (first-hit counters).
+enum RenderTrip {
+    RENDER_TRIP_OBJ_256 = 1,
+    RENDER_TRIP_OBJ_PROHIBITED = 2,
+    RENDER_TRIP_OBJ_SHAPE3 = 3,
+    RENDER_TRIP_MOSAIC = 4,
+    RENDER_TRIP_DISPCNT = 5,
+    RENDER_TRIP_WINDOW = 6,
+    RENDER_TRIP_OBJ_TILE = 7,
+    RENDER_TRIP_OBJ_BUDGET = 8,
+    RENDER_TRIP_COEFF = 9,
+};
+u32 RenderFxTripCount(int index);
+void RenderFxTripReset();
+
+// One whole line: forced blank gives white; else sprites, windows, composition, overlays.
+// With `runningHash`, the finished line's pixels are folded into that FNV-1a state as well
+// (the frame hash costs nothing extra when it rides along with the composition).
+void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
+                     u32* runningHash = nullptr);
+// Folds `count` BGR555 pixels into an FNV-1a-32 state (low byte, then high byte).
+inline u32 RenderHashPixels(u32 h, const u16* pixels, int count) {
+    for (int i = 0; i < count; i++) {
+        h = (h ^ (pixels[i] & 0xFF)) * 16777619u;
+        h = (h ^ (pixels[i] >> 8)) * 16777619u;
+    }
+    return h;
+}
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out);
+void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u8* mask);
+void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash = nullptr);
+// The highest line cost since the last call; resets it.
+s32 RenderObjTakePeakCycles();
+
+// Colour effects on BGR555 values; coefficients are taken as min(16, value & 31).
+u16 RenderBlendAlpha(u16 top, u16 second, u32 eva, u32 evb);
+u16 RenderBrighten(u16 c, u32 evy);
+u16 RenderDarken(u16 c, u32 evy);
+// The same in 8-bit channels (each 5-bit channel widened as (c << 3) | (c >> 2)).
+u32 Mhlv8Unpack(u16 c);     // red | green << 8 | blue << 16
+u16 Mhlv8Pack(u32 rgb8);    // each channel >> 3
+u16 RenderBlendAlphaMhlv8(u16 top, u16 second, u32 eva, u32 evb);
+u16 RenderBrightenMhlv8(u16 c, u32 evy);
+u16 RenderDarkenMhlv8(u16 c, u32 evy);

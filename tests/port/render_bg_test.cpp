@@ -1,0 +1,249 @@
+// Background layers: text BG maps and tiles, the layer mask, modes, the affine BG2.
+#include <gtest/gtest.h>
+#include <string>
+#include "tests/port/render_scene.h"
+
+using namespace render_scene;
+
+namespace {
+
+class RenderBgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearMachine();
+        StartRenderer();
+        Pltt()[0] = kGrey;
+    }
+    void TearDown() override { unsetenv("MV8PC_RENDER_LAYERS"); }
+};
+
+TEST_F(RenderBgTest, A512x512MapScrolledTo500WrapsIntoTheTopLeftBlock) {
+    Pltt()[1] = kRed;
+    Pltt()[2] = kGreen;
+    SolidTile4(BgTile(0, 1), 1);
+    SolidTile4(BgTile(0, 2), 2);
+    // Blocks 8 (top left) .. 11 (bottom right).
+    MapEntry(8, 0, 0, 1);
+    MapEntry(11, 31, 31, 2);
+    Reg16(REG_ADDR_BG0CNT, 0xC000 | (8 << 8));
+    Reg16(REG_ADDR_BG0HOFS, 500);
+    Reg16(REG_ADDR_BG0VOFS, 500);
+    Reg16(REG_ADDR_DISPCNT, 0x0100);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(4, 4), kGreen);    // map pixel (504, 504): last tile of the bottom-right block
+    EXPECT_EQ(Pixel(11, 11), kGreen);
+    EXPECT_EQ(Pixel(12, 12), kRed);    // map pixel (0, 0) after the wrap
+    EXPECT_EQ(Pixel(19, 19), kRed);
+    EXPECT_EQ(Pixel(20, 20), kGrey);
+    EXPECT_EQ(Pixel(12, 4), kGrey);    // map (0, 504): bottom-left block, empty
+}
+
+TEST_F(RenderBgTest, ScreenSizesArrangeTheBlocks) {
+    struct Case {
+        u16 size;
+        int block;      // block holding map tile (32, 32) or its wrapped place
+        int col, row;
+    };
+    // Map pixel (256, 256) in each size: 256x256 wraps to block 0 (0,0); 512x256 is block 1
+    // row 0 (y wraps); 256x512 is block 1 (x wraps); 512x512 is block 3.
+    const Case cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}, {3, 3, 0, 0}};
+    for (const Case& c : cases) {
+        ClearMachine();
+        Pltt()[0] = kGrey;
+        Pltt()[1] = kBlue;
+        SolidTile4(BgTile(0, 1), 1);
+        MapEntry(8 + c.block, c.col, c.row, 1);
+        Reg16(REG_ADDR_BG0CNT, (u16)(c.size << 14 | 8 << 8));
+        Reg16(REG_ADDR_BG0HOFS, 256);
+        Reg16(REG_ADDR_BG0VOFS, 256);
+        Reg16(REG_ADDR_DISPCNT, 0x0100);
+        RenderOneFrame();
+        EXPECT_EQ(Pixel(0, 0), kBlue) << "size " << c.size;
+        EXPECT_EQ(Pixel(8, 0), kGrey) << "size " << c.size;
+    }
+}
+
+TEST_F(RenderBgTest, FlippedTilesMirrorTheirColumnsAndRows) {
+    for (int v = 1; v < 16; v++) Pltt()[v] = (u16)v;
+    // Row 0 holds 1..8 left to right, row 7 is all 15, the rest 14.
+    Tile4(BgTile(0, 1), [](int c, int r) { return r == 0 ? 1 + c : r == 7 ? 15 : 14; });
+    struct Case {
+        u16 flips;
+        u16 topLeft, topRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {0x000, 1, 8, 15},
+        {0x400, 8, 1, 15},   // horizontal: column 7 first
+        {0x800, 15, 15, 1},
+        {0xC00, 15, 15, 8},
+    };
+    for (const Case& c : cases) {
+        MapEntry(8, 0, 0, (u16)(1 | c.flips));
+        Reg16(REG_ADDR_BG0CNT, 8 << 8);
+        Reg16(REG_ADDR_DISPCNT, 0x0100);
+        RenderOneFrame();
+        EXPECT_EQ(Pixel(0, 0), c.topLeft) << "flips " << c.flips;
+        EXPECT_EQ(Pixel(7, 0), c.topRight) << "flips " << c.flips;
+        EXPECT_EQ(Pixel(0, 7), c.bottomLeft) << "flips " << c.flips;
+    }
+}
+
+TEST_F(RenderBgTest, PaletteBankAndTransparentZeroShowTheBackdrop) {
+    Pltt()[0x31] = kRed;
+    Tile4(BgTile(1, 5), [](int c, int) { return c & 1; });
+    MapEntry(4, 0, 0, (u16)(0x3000 | 5));
+    Reg16(REG_ADDR_BG1CNT, 4 << 8 | 1 << 2);
+    Reg16(REG_ADDR_DISPCNT, 0x0200);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kGrey);
+    EXPECT_EQ(Pixel(1, 0), kRed);
+}
+
+TEST_F(RenderBgTest, LayerMaskFromTheEnvironmentDrawsOnlyBg0) {
+    setenv("MV8PC_RENDER_LAYERS", "0x1", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("[render] MV8PC_RENDER_LAYERS: drawing BG mask 0x1 only\n"), std::string::npos);
+    EXPECT_EQ(RenderGetLayerMask(), 1u);
+
+    Pltt()[1] = kRed;
+    Pltt()[2] = kGreen;
+    SolidTile4(BgTile(0, 1), 1);
+    SolidTile4(BgTile(0, 2), 2);
+    MapEntry(8, 0, 0, 1);     // BG0: tile (0, 0)
+    MapEntry(9, 1, 0, 2);     // BG1: tile (1, 0)
+    Reg16(REG_ADDR_BG0CNT, 8 << 8);
+    Reg16(REG_ADDR_BG1CNT, 9 << 8);
+    Reg16(REG_ADDR_DISPCNT, 0x0300);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kRed);
+    EXPECT_EQ(Pixel(8, 0), kGrey);
+
+    RenderSetLayerMask(0x12);
+    EXPECT_EQ(RenderGetLayerMask(), 2u);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kGrey);
+    EXPECT_EQ(Pixel(8, 0), kGreen);
+}
+
+TEST_F(RenderBgTest, LayerMaskThatIsNotANumberKeepsEveryBg) {
+    setenv("MV8PC_RENDER_LAYERS", "bg0", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(RenderGetLayerMask(), 15u);
+    EXPECT_NE(log.find("MV8PC_RENDER_LAYERS=bg0 is not a number"), std::string::npos);
+}
+
+TEST_F(RenderBgTest, ModeTwoShowsSpritesOverTheBackdropWithOneLogLine) {
+    Pltt()[1] = kRed;
+    Pltt()[0x101] = kBlue;
+    SolidTile4(BgTile(0, 1), 1);
+    for (int c = 0; c < 32; c++) MapEntry(8, c, 0, 1);
+    Reg16(REG_ADDR_BG2CNT, 8 << 8);
+    SolidTile4(ObjTile(1), 1);
+    SetSprite(0, 0, 16, 1);
+    Reg16(REG_ADDR_DISPCNT, 0x1402);
+    testing::internal::CaptureStdout();
+    RenderOneFrame();
+    RenderOneFrame();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Pixel(0, 0), kGrey);
+    EXPECT_EQ(Pixel(16, 0), kBlue);
+    EXPECT_EQ(RenderLogHits(RENDER_LOG_MODE), 320u);
+    size_t count = 0;
+    for (size_t at = log.find("(logged once)"); at != std::string::npos; at = log.find("(logged once)", at + 1)) count++;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(log.find("[render] DISPCNT mode 2 at line 0: no BGs drawn (logged once)\n"), std::string::npos);
+}
+
+class RenderAffineTest : public RenderBgTest {
+protected:
+    // Mode 1, BG2 128 x 128 at identity scale; tile 1 red at map (0, 0), tile 2 green at (0, 1).
+    void SetUpScene(u16 extraCnt) {
+        Pltt()[1] = kRed;
+        Pltt()[2] = kGreen;
+        u8* tiles = Vram();
+        memset(tiles + 64, 1, 64);
+        memset(tiles + 128, 2, 64);
+        u8* map = Vram() + 8 * 0x800;
+        map[0] = 1;
+        map[16] = 2;
+        Reg16(REG_ADDR_BG2CNT, (u16)(8 << 8 | extraCnt));
+        Reg16(REG_ADDR_BG2PA, 0x100);
+        Reg16(REG_ADDR_BG2PD, 0x100);
+        Reg16(REG_ADDR_DISPCNT, 0x0401);
+    }
+};
+
+TEST_F(RenderAffineTest, WithoutWrapTheBackdropShowsOutsideTheSquare) {
+    SetUpScene(0);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kRed);
+    EXPECT_EQ(Pixel(0, 8), kGreen);   // the reference point stepped by PD each line
+    EXPECT_EQ(Pixel(8, 0), kGrey);
+    EXPECT_EQ(Pixel(128, 0), kGrey);
+    EXPECT_EQ(Pixel(0, 128), kGrey);
+}
+
+TEST_F(RenderAffineTest, WithWrapTheSquareRepeats) {
+    SetUpScene(0x2000);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(128, 0), kRed);
+    EXPECT_EQ(Pixel(130, 136), kGreen);
+}
+
+TEST_F(RenderAffineTest, ScaledAndMovedReferencePoint) {
+    SetUpScene(0);
+    Reg16(REG_ADDR_BG2PA, 0x80);            // half-size steps: 16 screen pixels per tile
+    Reg32(REG_ADDR_BG2X, (u32)(-4 << 8));   // starts 4 pixels left of the map
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(7, 0), kGrey);
+    EXPECT_EQ(Pixel(8, 0), kRed);
+    EXPECT_EQ(Pixel(23, 0), kRed);
+    EXPECT_EQ(Pixel(24, 0), kGrey);
+    s32 x = 0, y = 0;
+    RenderAffineGetRef(&x, &y);
+    EXPECT_EQ(x, -4 << 8);
+    EXPECT_EQ(y, 160 << 8);
+}
+
+TEST_F(RenderBgTest, EightBppTextTileUsesTheWholePalette) {
+    Pltt()[0x42] = kBlue;
+    memset(Vram() + 64 * 3, 0x42, 64);
+    MapEntry(8, 0, 0, 3);
+    Reg16(REG_ADDR_BG0CNT, 8 << 8 | 0x80);
+    Reg16(REG_ADDR_DISPCNT, 0x0100);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kBlue);
+    EXPECT_EQ(Pixel(8, 0), kGrey);
+    EXPECT_EQ(RenderLogHits(RENDER_LOG_TEXT_8BPP), 160u);
+}
+
+TEST_F(RenderBgTest, TilePastBgVramIsTransparent) {
+    Pltt()[1] = kRed;
+    // Char base 48 KiB: tile 600 would start at 48 KiB + 19,200 bytes, past 64 KiB.
+    SolidTile4(BgTile(3, 600), 1);
+    MapEntry(8, 0, 0, 600);
+    Reg16(REG_ADDR_BG0CNT, 8 << 8 | 3 << 2);
+    Reg16(REG_ADDR_DISPCNT, 0x0100);
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(0, 0), kGrey);
+    EXPECT_GT(RenderLogHits(RENDER_LOG_TILE_PAST_VRAM), 0u);
+}
+
+TEST_F(RenderBgTest, MidFrameDispcntChangeIsLoggedOnce) {
+    Reg16(REG_ADDR_DISPCNT, 0x0100);
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line++) {
+        Reg16(REG_ADDR_DISPCNT, line < 80 ? 0x0100 : 0x0300);
+        RenderLine(line);
+    }
+    RenderEndFrame();
+    EXPECT_EQ(RenderLogHits(RENDER_LOG_DISPCNT_CHANGED), 1u);
+    RenderLogSilence(RENDER_LOG_DISPCNT_CHANGED);
+    EXPECT_EQ(RenderLogHits(RENDER_LOG_DISPCNT_CHANGED), 0u);
+}
+
+}  // namespace

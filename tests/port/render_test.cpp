@@ -1,0 +1,214 @@
+// The renderer driver: frame hash, colour table, PPM dumps and the environment switches.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <string>
+#include "port/startup.h"
+#include "tests/port/render_scene.h"
+#include "tests/support/run_program.h"
+
+using namespace render_scene;
+
+namespace {
+
+// FNV-1a-32 over the frame's bytes in memory order (little-endian halfwords).
+u32 FnvBytes(const void* data, size_t size) {
+    const u8* p = static_cast<const u8*>(data);
+    u32 h = 0x811C9DC5u;
+    for (size_t i = 0; i < size; i++) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+class RenderDriverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearMachine();
+        StartRenderer();
+        savedFrame_ = gPortFrameCount;
+    }
+    void TearDown() override {
+        gPortFrameCount = savedFrame_;
+        StartRenderer();
+    }
+    u32 savedFrame_ = 0;
+};
+
+TEST_F(RenderDriverTest, StartUpHashesTheClearedFrame) {
+    static const u16 zeros[160 * 240] = {};
+    EXPECT_EQ(gRenderFrameHash, FnvBytes(zeros, sizeof zeros));
+    EXPECT_EQ(gRenderFrameHash, RenderHashFrame555(zeros));
+    EXPECT_EQ(gRenderFramesDone, 0u);
+    RenderOneFrame();   // all-black machine: the same picture
+    EXPECT_EQ(gRenderFrameHash, FnvBytes(zeros, sizeof zeros));
+    EXPECT_EQ(gRenderFramesDone, 1u);
+}
+
+TEST_F(RenderDriverTest, HashTakenWhileDrawingEqualsTheHashOfTheFinishedFrame) {
+    BuildBusyScene();
+    // Forced blank on some lines, the screen overlay on others.
+    gOstravelScreenOvl.on = 1;
+    gOstravelScreenOvl.frameStamp = gPortFrameCount;
+    for (int y = 30; y < 40; y++) {
+        gOstravelScreenOvl.lineDirty[y] = 1;
+        gOstravelScreenOvl.pixels[y * 240 + y] = 0x8000 | kRed;
+    }
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line++) {
+        Reg16(REG_ADDR_DISPCNT, (u16)(line >= 100 && line < 104 ? 0x7FC0 : 0x7F40));
+        RenderLine(line);
+    }
+    RenderEndFrame();
+    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_EQ(Pixel(30, 30), kRed);
+    EXPECT_EQ(Pixel(5, 101), kWhite);
+
+    // Lines out of order or missing: the hash still describes the frame as it stands.
+    Reg16(REG_ADDR_BG0HOFS, 3);
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line += 2) RenderLine(line);
+    RenderLine(1);
+    RenderEndFrame();
+    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    RenderLine(5);   // no frame start
+    RenderEndFrame();
+    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+}
+
+TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
+    const u16 in[] = {0x0000, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x0001, 0x8000 | 0x001F};
+    const u32 want[] = {0x000000FF, 0xFFFFFFFF, 0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x080000FF, 0xFF0000FF};
+    u32 out[7];
+    RenderPixelsToRgba8888(in, out, 7);
+    for (int i = 0; i < 7; i++) EXPECT_EQ(out[i], want[i]) << i;
+}
+
+TEST_F(RenderDriverTest, PpmDumpWritesHeaderAndRgbRows) {
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/small.ppm";
+    const u16 px[6] = {0x001F, 0x03E0, 0x7C00, 0x7FFF, 0x0000, 0x0421};
+    ASSERT_EQ(RenderDumpPpm555Size(path.c_str(), px, 3, 2), 0);
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    const std::string header = "P6\n3 2\n255\n";
+    ASSERT_EQ(bytes.size(), header.size() + 18);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + (long)header.size()), header);
+    const unsigned char rgb[18] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 8, 8, 8};
+    for (int i = 0; i < 18; i++) EXPECT_EQ(bytes[header.size() + i], rgb[i]) << i;
+    EXPECT_EQ(RenderDumpPpm555Size((dir + "/none/x.ppm").c_str(), px, 3, 2), -1);
+}
+
+TEST_F(RenderDriverTest, DumpFramesTakesOneFrameOrARange) {
+    struct Case {
+        const char* range;
+        std::vector<u32> written;
+    };
+    const Case cases[] = {{"100", {100}}, {"100-102", {100, 101, 102}}};
+    for (const Case& c : cases) {
+        const std::string dir = MakeTempDir();
+        setenv("MV8PC_DUMP_FRAMES", c.range, 1);
+        setenv("MV8PC_DUMP_DIR", dir.c_str(), 1);
+        testing::internal::CaptureStdout();
+        RenderInit();
+        for (u32 f = 98; f <= 104; f++) {
+            gPortFrameCount = f;
+            RenderOneFrame();
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+        unsetenv("MV8PC_DUMP_FRAMES");
+        unsetenv("MV8PC_DUMP_DIR");
+        EXPECT_NE(log.find("[render] renderer on, blend math HLV hardware 5-bit, dumping frames\n"), std::string::npos);
+        for (u32 f = 98; f <= 104; f++) {
+            char name[32];
+            snprintf(name, sizeof name, "/frame%06u.ppm", f);
+            const bool want = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
+            EXPECT_EQ(FileExists(dir + name), want) << c.range << " frame " << f;
+        }
+    }
+}
+
+TEST_F(RenderDriverTest, DumpThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
+    setenv("MV8PC_DUMP_FRAMES", "7", 1);
+    setenv("MV8PC_DUMP_DIR", "/nonexistent-folder", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    gPortFrameCount = 7;
+    RenderOneFrame();
+    const std::string log = testing::internal::GetCapturedStdout();
+    unsetenv("MV8PC_DUMP_FRAMES");
+    unsetenv("MV8PC_DUMP_DIR");
+    EXPECT_NE(log.find("[render] cannot write /nonexistent-folder/frame000007.ppm\n"), std::string::npos);
+    EXPECT_EQ(gRenderFramesDone, 1u);
+}
+
+TEST_F(RenderDriverTest, DumpFramesThatIsNotANumberDumpsNothing) {
+    setenv("MV8PC_DUMP_FRAMES", "all", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    const std::string log = testing::internal::GetCapturedStdout();
+    unsetenv("MV8PC_DUMP_FRAMES");
+    EXPECT_NE(log.find("[render] MV8PC_DUMP_FRAMES=all is not a frame number or range: no frames dumped\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("dumping frames"), std::string::npos);
+}
+
+TEST_F(RenderDriverTest, RenderOffLeavesTheFrameAlone) {
+    setenv("MV8PC_RENDER", "0", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    const std::string log = testing::internal::GetCapturedStdout();
+    unsetenv("MV8PC_RENDER");
+    EXPECT_NE(log.find("[render] renderer off (MV8PC_RENDER=0), blend math HLV hardware 5-bit\n"), std::string::npos);
+    const u32 hash = gRenderFrameHash;
+    BuildBusyScene();
+    RenderOneFrame();
+    EXPECT_EQ(Pixel(100, 100), 0);
+    EXPECT_EQ(gRenderFrameHash, hash);
+    EXPECT_EQ(gRenderFramesDone, 0u);
+    EXPECT_EQ(gRenderFrameRgba[0], 0x000000FFu);   // black
+}
+
+TEST_F(RenderDriverTest, BlendSwitchChoosesTheArithmetic) {
+    struct Case {
+        const char* value;
+        u32 mode;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"mhlv8", 1, "[render] renderer on, blend math mHLV 8-bit (checkpoint compares only)\n"},
+        {"hw", 0, "[render] renderer on, blend math HLV hardware 5-bit\n"},
+        {"fast", 0, "[render] MV8PC_BLEND=fast not known (hw or mhlv8): using hw\n"},
+    };
+    for (const Case& c : cases) {
+        setenv("MV8PC_BLEND", c.value, 1);
+        testing::internal::CaptureStdout();
+        RenderInit();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(gRenderBlendMode, c.mode) << c.value;
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.value << ": " << log;
+    }
+    unsetenv("MV8PC_BLEND");
+}
+
+TEST_F(RenderDriverTest, WideFrameCentresThePictureWithBlackMargins) {
+    testing::internal::CaptureStdout();
+    RenderSetWide(1);
+    RenderSetWide(1);
+    Pltt()[0] = kGrey;
+    RenderOneFrame();
+    RenderSetWide(0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CountLines(log, "[render] widescreen on (284x160)"), 1);
+    EXPECT_EQ(CountLines(log, "[render] widescreen off (240x160)"), 1);
+    EXPECT_EQ(gRenderWide555[0], 0);
+    EXPECT_EQ(gRenderWide555[21], 0);
+    EXPECT_EQ(gRenderWide555[22], kGrey);
+    EXPECT_EQ(gRenderWide555[22 + 239], kGrey);
+    EXPECT_EQ(gRenderWide555[22 + 240], 0);
+    EXPECT_EQ(gRenderWideRgba[22], 0x848484FFu);
+}
+
+}  // namespace
