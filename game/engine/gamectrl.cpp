@@ -453,6 +453,10 @@ int GetTitleClassReelSet() {
         int p = GetRealChaperIndex(st.chapterIndex);
         if (p > progress) progress = p;
     }
+    return ClassReelSetForProgress(progress);
+}
+
+int ClassReelSetForProgress(int progress) {
     static const int kThresholds[] = {17, 15, 13, 11, 9, 7, 5, 3};
     for (int i = 0; i < 8; i++)
         if (progress > kThresholds[i]) return 8 - i;

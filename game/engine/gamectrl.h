@@ -82,6 +82,8 @@ const void* GetChapterEventDataPointer(int chapter);
 int IsDifficultMode();
 int GetRealChaperIndex(int chapter);
 int GetTitleClassReelSet();
+// The class reel set for the largest story progress of the saves (9 is for a completed game).
+int ClassReelSetForProgress(int progress);
 
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours

@@ -194,6 +194,8 @@ TEST(ChapterData, StoryProgressOfChapterIndices) {
     };
     for (auto c : cases) EXPECT_EQ(GetRealChaperIndex(c.chapter), c.progress) << c.chapter;
     EXPECT_EQ(GetTitleClassReelSet(), 0) << "no save holds a game";
+    const struct { int progress, set; } sets[] = {{0, 0}, {3, 0}, {4, 1}, {12, 5}, {17, 7}, {18, 8}, {19, 8}};
+    for (auto c : sets) EXPECT_EQ(ClassReelSetForProgress(c.progress), c.set) << c.progress;
 }
 
 // ---- Clock ----
