@@ -3,6 +3,7 @@
 // code names it directly (gBmSt.field) with no indirection.
 #pragma once
 #include "port/types.h"
+#include "port/sound_types.h"
 
 struct Proc;
 struct BmSt;

@@ -13,6 +13,7 @@
 static const TestCartSection kSections[] = {
     {"header", WriteTestCartHeader},
     {"relocation words", WriteTestCartRelocWords},
+    {"sound songs", WriteTestCartSound},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
