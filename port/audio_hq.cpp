@@ -87,19 +87,24 @@ void PortHq_Channel(int index, const SampleHeader* sample, const s8* readPos, u3
         ch.wrapped = 0;
     }
     ch.sample = sample;
+    // Positions in source samples with 25 fraction bits: the mixer's 23-bit phase and a
+    // quarter of its step per high-quality frame.
+    constexpr int kFrac = 25;
+    constexpr u64 kFracMask = (1ull << kFrac) - 1;
     const s8* data = sample->data;
-    const double size = sample->size, loopStart = sample->loopStart;
-    const bool loops = looped && sample->size > sample->loopStart;
-    const double loopLen = size - loopStart;
-    double pos = (double)(readPos - data) + (fixed ? 0.0 : phase / 8388608.0);
-    const double inc = fixed ? 0.25 : step / 8388608.0 / 4.0;
     const s32 isize = (s32)sample->size, iloop = (s32)sample->loopStart;
+    const bool loops = looped && isize > iloop;
+    const u64 sizeFx = (u64)isize << kFrac, loopFx = (u64)iloop << kFrac, loopLenFx = (u64)(isize - iloop) << kFrac;
+    u64 pos = ((u64)(readPos - data) << kFrac) + (fixed ? 0 : (u64)(phase & 0x7FFFFF) << 2);
+    const u64 inc = fixed ? (1ull << (kFrac - 2)) : (u64)step;
+    // One sample of the interpolation window: past the end into the loop (or silence for a
+    // one-shot sample); before the loop start after wrapping from the loop's end.
     auto at = [&](s32 i) -> float {
         if (i >= isize) {
             if (!loops) return 0.0f;
             i = iloop + (i - iloop) % (isize - iloop);
         } else if (ch.wrapped && i < iloop) {
-            i = isize - (iloop - i);   // before the loop after wrapping: from the loop's end
+            i = isize - (iloop - i);
         } else if (i < 0) {
             return 0.0f;
         }
@@ -108,18 +113,33 @@ void PortHq_Channel(int index, const SampleHeader* sample, const s8* readPos, u3
     float* right = sSlot[sSlotNow];
     float* left = right + kHqFrames;
     const float dr = ((float)envRight - ch.lastRight) / kHqFrames, dl = ((float)envLeft - ch.lastLeft) / kHqFrames;
+    float gr = ch.lastRight * (1.0f / 256.0f), gl = ch.lastLeft * (1.0f / 256.0f);
+    const float sdr = dr * (1.0f / 256.0f), sdl = dl * (1.0f / 256.0f);
     for (int f = 0; f < kHqFrames; f++) {
-        if (pos >= size) {
+        if (pos >= sizeFx) {
             if (!loops) break;
-            pos = loopStart + std::fmod(pos - loopStart, loopLen);
+            pos = loopFx + (pos - loopFx) % loopLenFx;
             ch.wrapped = 1;
         }
-        s32 m = (s32)pos;
-        float w = (float)(pos - m);
-        float sm1 = at(m - 1), s0 = at(m), s1 = at(m + 1), s2 = at(m + 2);
-        float v = s0 + 0.5f * w * (s1 - sm1 + w * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2 + w * (3.0f * (s0 - s1) + s2 - sm1)));
-        right[f] += v * (ch.lastRight + (f + 1) * dr) / 256.0f;
-        left[f] += v * (ch.lastLeft + (f + 1) * dl) / 256.0f;
+        const s32 m = (s32)(pos >> kFrac);
+        const float w = (float)(pos & kFracMask) * (1.0f / (float)(1u << kFrac));
+        float sm1, s0, s1, s2;
+        if (m >= 1 && m + 2 < isize && (!ch.wrapped || m - 1 >= iloop)) {
+            sm1 = data[m - 1];
+            s0 = data[m];
+            s1 = data[m + 1];
+            s2 = data[m + 2];
+        } else {
+            sm1 = at(m - 1);
+            s0 = at(m);
+            s1 = at(m + 1);
+            s2 = at(m + 2);
+        }
+        const float v = s0 + 0.5f * w * (s1 - sm1 + w * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2 + w * (3.0f * (s0 - s1) + s2 - sm1)));
+        gr += sdr;
+        gl += sdl;
+        right[f] += v * gr;
+        left[f] += v * gl;
         pos += inc;
     }
     ch.lastRight = (float)envRight;

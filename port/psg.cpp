@@ -70,6 +70,11 @@ struct PsgModel {
     u8 nr51;
     u32 fsLeft;
     u32 cycles;
+    // Cycles within which no timer expires and no sequencer step falls, and the cycles
+    // skipped so far without touching the timers: most DAC samples change nothing.
+    u32 quiet;
+    u32 lazy;
+    u8 levelsDirty;
     u16 cntH;
     u16 bias;
     PsgSquare sq[2];
@@ -92,13 +97,18 @@ inline u32 NoisePeriod(u8 nr43) {
     return (code ? code * 32 : 16) << ((nr43 >> 4) + 1);
 }
 
-// Runs a timer over `cycles`; returns how many times it expired.
+// Runs a timer over `cycles`; returns how many times it expired. Most calls cover less than
+// one period and need no division.
 inline u32 RunTimer(u32* timer, u32 period, u32 cycles) {
     if (cycles < *timer) {
         *timer -= cycles;
         return 0;
     }
     u32 rest = cycles - *timer;
+    if (rest < period) {
+        *timer = period - rest;
+        return 1;
+    }
     *timer = period - rest % period;
     return 1 + rest / period;
 }
@@ -289,20 +299,46 @@ void AdvanceTimers(PsgModel& m, u32 cycles) {
     }
     PsgNoise& z = m.noise;
     if (z.on) {
-        u32 n = RunTimer(&z.timer, NoisePeriod(z.nr43), cycles);
-        u32 taps = (z.nr43 & 8) ? 0x60 : 0x6000;
-        for (u32 k = 0; k < n; k++) {
-            u32 bit = z.lfsr & 1;
-            z.lfsr >>= 1;
-            if (bit) z.lfsr ^= taps;
+        if (cycles < z.timer) {
+            z.timer -= cycles;
+        } else {
+            // Each expiry shifts the register once; the steps are needed one by one anyway.
+            const u32 period = NoisePeriod(z.nr43);
+            const u32 taps = (z.nr43 & 8) ? 0x60 : 0x6000;
+            u32 rest = cycles - z.timer, lfsr = z.lfsr, bit;
+            do {
+                bit = lfsr & 1;
+                lfsr = (lfsr >> 1) ^ (taps & (0u - bit));
+                if (rest < period) break;
+                rest -= period;
+            } while (true);
+            z.timer = period - rest;
+            z.lfsr = lfsr;
             z.out = (u8)bit;
         }
     }
 }
 
-void Advance(PsgModel& m, u32 cycles) {
+u32 QuietCycles(const PsgModel& m) {
+    u32 q = m.fsLeft;
+    for (const PsgSquare& sq : m.sq)
+        if (sq.on && sq.timer < q) q = sq.timer;
+    if (m.wave.on && m.wave.timer < q) q = m.wave.timer;
+    if (m.noise.on && m.noise.timer < q) q = m.noise.timer;
+    return q;
+}
+
+inline void Advance(PsgModel& m, u32 cycles) {
     m.cycles += cycles;
     if (!m.on) return;
+    if (cycles < m.quiet) {
+        m.quiet -= cycles;
+        m.lazy += cycles;
+        return;
+    }
+    cycles += m.lazy;
+    m.lazy = 0;
+    m.levelsDirty = 1;
     while (cycles) {
         u32 piece = cycles < m.fsLeft ? cycles : m.fsLeft;
         AdvanceTimers(m, piece);
@@ -313,6 +349,18 @@ void Advance(PsgModel& m, u32 cycles) {
             m.fsLeft = 0x8000;
         }
     }
+    m.quiet = QuietCycles(m);
+}
+
+// Applies the skipped cycles to the timers (none of them expires within them).
+void Flush(PsgModel& m) {
+    if (m.lazy) {
+        AdvanceTimers(m, m.lazy);
+        m.fsLeft -= m.lazy;
+        m.lazy = 0;
+    }
+    m.quiet = 0;
+    m.levelsDirty = 1;
 }
 
 int WaveLevel(const PsgModel& m) {
@@ -363,6 +411,7 @@ void PortPsg_Latch() {
     PsgModel& m = sPsgModel;
     if (!m.base) return;
     u8* io = m.base;
+    Flush(m);
     if (!(io[0x84] & 0x80)) {
         m.on = 0;
         ClearChannels(m);
@@ -399,6 +448,8 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
     const s32 volL = (((m.nr50 >> 4) & 7) + 1) * 8, volR = ((m.nr50 & 7) + 1) * 8;
     const s32 dacMask = ~((1 << (dacShift + 1)) - 1);
     u32 renderStart = m.cycles;
+    s32 pl = 0, pr = 0;
+    m.levelsDirty = 1;
     for (int f = 0; f < count; f++) {
         s32 fl = 0, fr = 0;
         if (m.on) {
@@ -411,14 +462,18 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
         s32 sumL = 0, sumR = 0, samples = 0;
         while ((s32)(frameEnd - next) > 0) {
             Advance(m, next - m.cycles);
-            int lv[4] = {Level(m, 1), Level(m, 2), Level(m, 3), Level(m, 4)};
-            s32 pl = 0, pr = 0;
-            for (int c = 0; c < 4; c++) {
-                if (m.nr51 & (0x10 << c)) pl += lv[c];
-                if (m.nr51 & (0x01 << c)) pr += lv[c];
-            }
+            if (m.levelsDirty) {
+            m.levelsDirty = 0;
+            const s32 l1 = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
+            const s32 l2 = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
+            const s32 l3 = WaveLevel(m);
+            const s32 l4 = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
+            const u8 nr51 = m.nr51;
+            pl = ((nr51 & 0x10) ? l1 : 0) + ((nr51 & 0x20) ? l2 : 0) + ((nr51 & 0x40) ? l3 : 0) + ((nr51 & 0x80) ? l4 : 0);
+            pr = ((nr51 & 0x01) ? l1 : 0) + ((nr51 & 0x02) ? l2 : 0) + ((nr51 & 0x04) ? l3 : 0) + ((nr51 & 0x08) ? l4 : 0);
             pl = (pl * volL) >> psgShift;
             pr = (pr * volR) >> psgShift;
+            }
             if (m.hook) m.hook(next - renderStart, period, pl, pr);
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
             dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
@@ -444,7 +499,10 @@ void PortPsg_DacRegs(u16* soundcntH, u16* bias, int* on) {
     *on = sPsgModel.on;
 }
 
-void PortPsg_Run(u32 cycles) { Advance(sPsgModel, cycles); }
+void PortPsg_Run(u32 cycles) {
+    Advance(sPsgModel, cycles);
+    Flush(sPsgModel);
+}
 int PortPsg_ChannelOn(int channel) {
     switch (channel) {
     case 1: return sPsgModel.sq[0].on;
