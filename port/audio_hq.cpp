@@ -8,6 +8,10 @@
 #include "port/ostravel/ostravel_savestate.h"
 #include "port/psg.h"
 
+// The float work of this file runs on the SSE2 unit rather than the x87 stack: every PC
+// this build targets has it, and the interpolation loop is several times faster there.
+#pragma GCC target("sse2", "fpmath=sse")
+
 namespace {
 constexpr int kSlotSamples = 224;
 constexpr float kHalfCyclesPerFrame = 627.0f;   // 1,254 cycles / 4, in half cycles
@@ -115,27 +119,40 @@ void PortHq_Channel(int index, const SampleHeader* sample, const s8* readPos, u3
     const float dr = ((float)envRight - ch.lastRight) / kHqFrames, dl = ((float)envLeft - ch.lastLeft) / kHqFrames;
     float gr = ch.lastRight * (1.0f / 256.0f), gl = ch.lastLeft * (1.0f / 256.0f);
     const float sdr = dr * (1.0f / 256.0f), sdl = dl * (1.0f / 256.0f);
+    // The step is about a quarter of a source sample per frame: the window and its
+    // polynomial coefficients change only when the integer position does.
+    s32 lastM = -1;
+    float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     for (int f = 0; f < kHqFrames; f++) {
         if (pos >= sizeFx) {
             if (!loops) break;
             pos = loopFx + (pos - loopFx) % loopLenFx;
             ch.wrapped = 1;
+            lastM = -1;
         }
         const s32 m = (s32)(pos >> kFrac);
-        const float w = (float)(pos & kFracMask) * (1.0f / (float)(1u << kFrac));
-        float sm1, s0, s1, s2;
-        if (m >= 1 && m + 2 < isize && (!ch.wrapped || m - 1 >= iloop)) {
-            sm1 = data[m - 1];
-            s0 = data[m];
-            s1 = data[m + 1];
-            s2 = data[m + 2];
-        } else {
-            sm1 = at(m - 1);
-            s0 = at(m);
-            s1 = at(m + 1);
-            s2 = at(m + 2);
+        const float w = (float)(s32)(u32)(pos & kFracMask) * (1.0f / (float)(1u << kFrac));
+        if (m != lastM) {
+            lastM = m;
+            float sm1, s0, s1, s2;
+            if (m >= 1 && m + 2 < isize && (!ch.wrapped || m - 1 >= iloop)) {
+                sm1 = data[m - 1];
+                s0 = data[m];
+                s1 = data[m + 1];
+                s2 = data[m + 2];
+            } else {
+                sm1 = at(m - 1);
+                s0 = at(m);
+                s1 = at(m + 1);
+                s2 = at(m + 2);
+            }
+            a0 = s0;
+            a1 = 0.5f * (s1 - sm1);
+            a2 = 0.5f * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2);
+            a3 = 0.5f * (3.0f * (s0 - s1) + s2 - sm1);
         }
-        const float v = s0 + 0.5f * w * (s1 - sm1 + w * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2 + w * (3.0f * (s0 - s1) + s2 - sm1)));
+        // Catmull-Rom: s0 + w/2 (s1 - s-1 + w (2 s-1 - 5 s0 + 4 s1 - s2 + w (3 (s0 - s1) + s2 - s-1))).
+        const float v = a0 + w * (a1 + w * (a2 + w * a3));
         gr += sdr;
         gl += sdl;
         right[f] += v * gr;
@@ -155,13 +172,17 @@ const float* PortHq_LaneAt(u32 offset, u32 side) {
 }
 
 static void PsgTick(u32 end, u32 period, s32 left, s32 right) {
-    s64 hi = 2 * (s64)end, lo = hi - 2 * (s64)period;
+    // A VBlank's render spans 224 x 1,254 cycles: half cycles fit 32 bits.
+    s32 hi = 2 * (s32)end, lo = hi - 2 * (s32)period;
     if (lo < 0) lo = 0;
     if (hi <= lo) return;
-    const s64 span = 627;
-    for (s64 f = lo / span; f < kHqFrames && f * span < hi; f++) {
-        s64 a = f * span > lo ? f * span : lo;
-        s64 b = (f + 1) * span < hi ? (f + 1) * span : hi;
+    const s32 span = 627;
+    s32 f0 = (s32)((float)lo * (1.0f / (float)span));   // floor(lo / span), corrected below
+    if (f0 * span > lo) f0--;
+    else if ((f0 + 1) * span <= lo) f0++;
+    for (s32 f = f0; f < kHqFrames && f * span < hi; f++) {
+        s32 a = f * span > lo ? f * span : lo;
+        s32 b = (f + 1) * span < hi ? (f + 1) * span : hi;
         if (b <= a) continue;
         float overlap = (float)(b - a);
         sPsg[f][0] += left * overlap;
@@ -193,11 +214,17 @@ static inline float SoftClip(float x, float bias) {
     return x;
 }
 
+// Rounds to the nearest (ties to even) without a change of the FPU's rounding control:
+// adding 1.5 x 2^23 leaves the rounded value in the float's low mantissa bits.
 static inline s16 ToS16(float x) {
-    float v = std::nearbyint(x * 64.0f);
-    if (v < -32768.0f) return -32768;
-    if (v > 32767.0f) return 32767;
-    return (s16)v;
+    float v = x * 64.0f;
+    if (v <= -32768.0f) return -32768;
+    if (v >= 32767.0f) return 32767;
+    volatile float shifted = v + 12582912.0f;
+    float f = shifted;
+    u32 bits;
+    memcpy(&bits, &f, 4);
+    return (s16)(s32)(bits - 0x4B400000u);
 }
 
 void PortHq_Render(const float* laneA, const float* laneB, s16* out, int count) {

@@ -389,6 +389,23 @@ int Level(const PsgModel& m, int channel) {
     }
 }
 
+// x / n for the few DAC sample counts a frame can hold (constant divisors compile to
+// multiplications); 0 when there is none.
+inline s32 DivBySamples(s32 x, s32 n) {
+    switch (n) {
+    case 0: return 0;
+    case 1: return x;
+    case 2: return x / 2;
+    case 3: return x / 3;
+    case 4: return x / 4;
+    case 5: return x / 5;
+    case 6: return x / 6;
+    case 19: return x / 19;
+    case 20: return x / 20;
+    default: return x / n;
+    }
+}
+
 }  // namespace
 
 #include "port/ostravel/ostravel_savestate.h"
@@ -484,7 +501,7 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
             next += period;
         }
         Advance(m, frameEnd - m.cycles);
-        s32 ol = samples ? sumL * 64 / samples : 0, orr = samples ? sumR * 64 / samples : 0;
+        s32 ol = DivBySamples(sumL * 64, samples), orr = DivBySamples(sumR * 64, samples);
         out[2 * f] = (s16)(ol < -32768 ? -32768 : (ol > 32767 ? 32767 : ol));
         out[2 * f + 1] = (s16)(orr < -32768 ? -32768 : (orr > 32767 ? 32767 : orr));
     }
