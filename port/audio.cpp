@@ -270,6 +270,7 @@ void PortAudio_Report() {
     PortAudioOut_Report();
     CloseFile(&sDumpLr);
     CloseFile(&sDumpFifo);
+    if (sDumpHq) PortHq_SetDump(0);
     CloseFile(&sDumpHq);
     CloseFile(&sRecord);
 }

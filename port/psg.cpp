@@ -122,6 +122,49 @@ void ClearChannels(PsgModel& m) {
     m.wave.lastLengthReg = m.noise.lastLengthReg = 256;
 }
 
+// Several noise steps at once. Each step shifts the register right and, when the bit shifted
+// out is 1, XORs the taps in at the top; for fewer steps than the taps lie above bit 0 the
+// bits shifted out are the register's own low bits, so k steps are the shift by k XOR a
+// value that depends on the low k bits only.
+constexpr u32 kNoiseTaps15 = 0x6000, kNoiseTaps7 = 0x60;
+struct NoiseChunkTable {
+    u16 v[256];
+};
+constexpr NoiseChunkTable MakeNoiseChunk(u32 taps, int steps) {
+    NoiseChunkTable t{};
+    for (u32 low = 0; low < (1u << steps); low++) {
+        u32 x = low;
+        for (int k = 0; k < steps; k++) x = (x >> 1) ^ ((x & 1) ? taps : 0);
+        t.v[low] = (u16)x;
+    }
+    return t;
+}
+constexpr NoiseChunkTable kNoise15By8 = MakeNoiseChunk(kNoiseTaps15, 8);
+constexpr NoiseChunkTable kNoise7By4 = MakeNoiseChunk(kNoiseTaps7, 4);
+
+// Runs n steps; returns the output bit (the bit shifted out last).
+inline u32 NoiseSteps(u32* reg, u32 n, bool sevenBit, u32 out) {
+    u32 x = *reg;
+    if (sevenBit) {
+        for (; n >= 4; n -= 4) {
+            out = (x >> 3) & 1;
+            x = (x >> 4) ^ kNoise7By4.v[x & 15];
+        }
+    } else {
+        for (; n >= 8; n -= 8) {
+            out = (x >> 7) & 1;
+            x = (x >> 8) ^ kNoise15By8.v[x & 255];
+        }
+    }
+    const u32 taps = sevenBit ? kNoiseTaps7 : kNoiseTaps15;
+    for (; n; n--) {
+        out = x & 1;
+        x = (x >> 1) ^ (taps & (0u - out));
+    }
+    *reg = x;
+    return out;
+}
+
 inline PsgEnvelope EnvelopeFrom(u8 reg) { return {(u8)(reg >> 4), (u8)(reg & 7), (u8)(reg & 7), (u8)((reg >> 3) & 1)}; }
 
 inline u32 SweepNext(const PsgSweep& s) {
@@ -286,7 +329,7 @@ void FrameSequencerStep(PsgModel& m) {
 }
 
 // Advances the channels' timers by `cycles`, which lie before the next sequencer step.
-void AdvanceTimers(PsgModel& m, u32 cycles) {
+__attribute__((always_inline)) inline void AdvanceTimers(PsgModel& m, u32 cycles) {
     for (PsgSquare& q : m.sq) {
         if (!q.on) continue;
         u32 n = RunTimer(&q.timer, SquarePeriod(q.freq), cycles);
@@ -299,27 +342,12 @@ void AdvanceTimers(PsgModel& m, u32 cycles) {
     }
     PsgNoise& z = m.noise;
     if (z.on) {
-        if (cycles < z.timer) {
-            z.timer -= cycles;
-        } else {
-            // Each expiry shifts the register once; the steps are needed one by one anyway.
-            const u32 period = NoisePeriod(z.nr43);
-            const u32 taps = (z.nr43 & 8) ? 0x60 : 0x6000;
-            u32 rest = cycles - z.timer, lfsr = z.lfsr, bit;
-            do {
-                bit = lfsr & 1;
-                lfsr = (lfsr >> 1) ^ (taps & (0u - bit));
-                if (rest < period) break;
-                rest -= period;
-            } while (true);
-            z.timer = period - rest;
-            z.lfsr = lfsr;
-            z.out = (u8)bit;
-        }
+        u32 n = RunTimer(&z.timer, NoisePeriod(z.nr43), cycles);
+        if (n) z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
     }
 }
 
-u32 QuietCycles(const PsgModel& m) {
+__attribute__((always_inline)) inline u32 QuietCycles(const PsgModel& m) {
     u32 q = m.fsLeft;
     for (const PsgSquare& sq : m.sq)
         if (sq.on && sq.timer < q) q = sq.timer;
@@ -363,7 +391,7 @@ void Flush(PsgModel& m) {
     m.levelsDirty = 1;
 }
 
-int WaveLevel(const PsgModel& m) {
+inline int WaveLevel(const PsgModel& m) {
     const PsgWave& w = m.wave;
     if (!w.on) return 0;
     int bank = ((w.pos > 31 && (w.nr30 & 0x20)) ? 1 : 0) ^ ((w.nr30 >> 6) & 1);
@@ -389,17 +417,17 @@ int Level(const PsgModel& m, int channel) {
     }
 }
 
-// x / n for the few DAC sample counts a frame can hold (constant divisors compile to
-// multiplications); 0 when there is none.
+// x / n for the DAC sample counts a 1,254-cycle frame holds at the four DAC rates (2-3,
+// 4-5, 9-10, 19-20): constant divisors compile to multiplications. 0 when there is none.
 inline s32 DivBySamples(s32 x, s32 n) {
     switch (n) {
     case 0: return 0;
-    case 1: return x;
     case 2: return x / 2;
     case 3: return x / 3;
     case 4: return x / 4;
     case 5: return x / 5;
-    case 6: return x / 6;
+    case 9: return x / 9;
+    case 10: return x / 10;
     case 19: return x / 19;
     case 20: return x / 20;
     default: return x / n;

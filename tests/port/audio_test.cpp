@@ -224,7 +224,7 @@ TEST_F(AudioSongTest, HighQualityDumpedButNotPlayedWhenOnlyTheDumpIsOn) {
     bool sound = false;
     for (size_t i = 10 * kHqFrames * 4; i < bytes.size(); i++) sound |= bytes[i] != 0;
     EXPECT_TRUE(sound);
-    PortHq_SetDump(0);
+    EXPECT_FALSE(PortHq_Active());   // the report closed the dump
 }
 
 TEST_F(AudioSongTest, HighQualityPlayedWhenTheOptionIsOn) {
@@ -280,4 +280,23 @@ TEST_F(AudioSongTest, BadDmaSourceSilencesThatFifo) {
     for (int i = 0; i < 8; i++) RunSoundVBlank();
     PortAudio_Report();
     SUCCEED();
+}
+
+TEST_F(AudioSongTest, SongLogNamesEachStartAndARestartOnTheSamePlayer) {
+    setenv("MV8PC_AUDIO_LOG", "1", 1);
+    ResetSoundMachine();
+    PortAudio_Init();
+    unsetenv("MV8PC_AUDIO_LOG");
+    sx4SoundInit();
+    testing::internal::CaptureStdout();
+    sx4SongNumStart(kTestSongMain);
+    for (int i = 0; i < 5; i++) RunSoundVBlank();
+    sx4SongNumStart(kTestSongMain);   // same header, clock back to 0
+    for (int i = 0; i < 5; i++) RunSoundVBlank();
+    sx4SongNumStart(kTestSongEffect);
+    RunSoundVBlank();
+    std::string out = testing::internal::GetCapturedStdout();
+    PortAudio_Report();
+    EXPECT_EQ(CountLines(out, "player 0 starts song 0x000"), 2) << out;
+    EXPECT_EQ(CountLines(out, "player 2 starts song 0x001"), 1) << out;
 }

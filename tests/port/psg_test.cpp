@@ -71,6 +71,30 @@ TEST_F(PsgTest, SevenBitNoiseRepeatsEvery127Steps) {
     }
 }
 
+TEST_F(PsgTest, NoiseStepsInOneRunMatchStepsOneByOne) {
+    for (u8 nr43 : {0x00, 0x08, 0x21, 0x0B}) {
+        SCOPED_TRACE((int)nr43);
+        const u32 period = (nr43 & 7 ? (nr43 & 7) * 32u : 16u) << ((nr43 >> 4) + 1);
+        std::vector<int> single, batched;
+        for (int pass = 0; pass < 2; pass++) {
+            SetUp();
+            Reg(0x79) = 0xF0;
+            Reg(0x7C) = nr43;
+            Reg(0x7D) = 0x80;
+            PortPsg_Latch();
+            for (int i = 0; i < 200; i++) {
+                if (pass == 0) {
+                    for (int k = 0; k < 13; k++) PortPsg_Run(period);
+                } else {
+                    PortPsg_Run(13 * period);
+                }
+                (pass == 0 ? single : batched).push_back(PortPsg_ChannelLevel(4));
+            }
+        }
+        EXPECT_EQ(single, batched);
+    }
+}
+
 TEST_F(PsgTest, WaveVolumeCodes) {
     struct { const char* name; u8 nr32; int level; } cases[] = {
         {"code 0 silent", 0x00, 0}, {"code 1 full", 0x20, 12}, {"code 2 half", 0x40, 6},
