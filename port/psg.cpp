@@ -507,17 +507,18 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
         s32 sumL = 0, sumR = 0, samples = 0;
         while ((s32)(frameEnd - next) > 0) {
             Advance(m, next - m.cycles);
+            // The levels change only when a timer expired or the sequencer stepped.
             if (m.levelsDirty) {
-            m.levelsDirty = 0;
-            const s32 l1 = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
-            const s32 l2 = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
-            const s32 l3 = WaveLevel(m);
-            const s32 l4 = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
-            const u8 nr51 = m.nr51;
-            pl = ((nr51 & 0x10) ? l1 : 0) + ((nr51 & 0x20) ? l2 : 0) + ((nr51 & 0x40) ? l3 : 0) + ((nr51 & 0x80) ? l4 : 0);
-            pr = ((nr51 & 0x01) ? l1 : 0) + ((nr51 & 0x02) ? l2 : 0) + ((nr51 & 0x04) ? l3 : 0) + ((nr51 & 0x08) ? l4 : 0);
-            pl = (pl * volL) >> psgShift;
-            pr = (pr * volR) >> psgShift;
+                m.levelsDirty = 0;
+                const s32 l1 = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
+                const s32 l2 = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
+                const s32 l3 = WaveLevel(m);
+                const s32 l4 = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
+                const u8 nr51 = m.nr51;
+                pl = ((nr51 & 0x10) ? l1 : 0) + ((nr51 & 0x20) ? l2 : 0) + ((nr51 & 0x40) ? l3 : 0) + ((nr51 & 0x80) ? l4 : 0);
+                pr = ((nr51 & 0x01) ? l1 : 0) + ((nr51 & 0x02) ? l2 : 0) + ((nr51 & 0x04) ? l3 : 0) + ((nr51 & 0x08) ? l4 : 0);
+                pl = (pl * volL) >> psgShift;
+                pr = (pr * volR) >> psgShift;
             }
             if (m.hook) m.hook(next - renderStart, period, pl, pr);
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;

@@ -9,7 +9,8 @@
 #include "port/sound_driver.h"
 
 inline void ResetSoundMachine() {
-    memset(HlvPtr(0x03001E38), 0, 0x030067A0 - 0x03001E38);
+    memset(gMPlayTracks, 0, sizeof(gMPlayTracks));
+    memset(HlvPtr(0x03005410), 0, 0x030067A0 - 0x03005410);   // SoundInfo up to the last player
     memset(HlvPtr(HLV_IO_BASE + 0x60), 0, 0xE0 - 0x60);
     gBiosSoundInfoPtr = nullptr;
     PortPsg_ResetIo();
