@@ -165,6 +165,11 @@ inline u32 NoiseSteps(u32* reg, u32 n, bool sevenBit, u32 out) {
     return out;
 }
 
+// A noise channel at volume 0 with a still envelope is silent until it is triggered again,
+// and a trigger reloads its register: its steps need not be run. (The driver leaves the
+// channel so between notes, at the fastest rate.)
+inline bool NoiseSilent(const PsgNoise& z) { return z.env.volume == 0 && z.env.period == 0; }
+
 inline PsgEnvelope EnvelopeFrom(u8 reg) { return {(u8)(reg >> 4), (u8)(reg & 7), (u8)(reg & 7), (u8)((reg >> 3) & 1)}; }
 
 inline u32 SweepNext(const PsgSweep& s) {
@@ -343,7 +348,7 @@ __attribute__((always_inline)) inline void AdvanceTimers(PsgModel& m, u32 cycles
     PsgNoise& z = m.noise;
     if (z.on) {
         u32 n = RunTimer(&z.timer, NoisePeriod(z.nr43), cycles);
-        if (n) z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
+        if (n && !NoiseSilent(z)) z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
     }
 }
 
@@ -352,7 +357,7 @@ __attribute__((always_inline)) inline u32 QuietCycles(const PsgModel& m) {
     for (const PsgSquare& sq : m.sq)
         if (sq.on && sq.timer < q) q = sq.timer;
     if (m.wave.on && m.wave.timer < q) q = m.wave.timer;
-    if (m.noise.on && m.noise.timer < q) q = m.noise.timer;
+    if (m.noise.on && !NoiseSilent(m.noise) && m.noise.timer < q) q = m.noise.timer;
     return q;
 }
 
