@@ -74,7 +74,8 @@ struct PsgModel {
     // skipped so far without touching the timers: most DAC samples change nothing.
     u32 quiet;
     u32 lazy;
-    u8 levelsDirty;
+    u8 levelDirty;    // bit per channel whose level may have changed
+    s32 level[4];
     u16 cntH;
     u16 bias;
     PsgSquare sq[2];
@@ -338,17 +339,26 @@ __attribute__((always_inline)) inline void AdvanceTimers(PsgModel& m, u32 cycles
     for (PsgSquare& q : m.sq) {
         if (!q.on) continue;
         u32 n = RunTimer(&q.timer, SquarePeriod(q.freq), cycles);
-        q.pos = (u8)((q.pos + n) & 7);
+        if (n) {
+            q.pos = (u8)((q.pos + n) & 7);
+            m.levelDirty |= (u8)(&q == &m.sq[0] ? 1 : 2);
+        }
     }
     PsgWave& w = m.wave;
     if (w.on) {
         u32 n = RunTimer(&w.timer, WavePeriod(w.freq), cycles);
-        w.pos = (w.pos + n) & ((w.nr30 & 0x20) ? 63 : 31);
+        if (n) {
+            w.pos = (w.pos + n) & ((w.nr30 & 0x20) ? 63 : 31);
+            m.levelDirty |= 4;
+        }
     }
     PsgNoise& z = m.noise;
     if (z.on) {
         u32 n = RunTimer(&z.timer, NoisePeriod(z.nr43), cycles);
-        if (n && !NoiseSilent(z)) z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
+        if (n && !NoiseSilent(z)) {
+            z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
+            m.levelDirty |= 8;
+        }
     }
 }
 
@@ -371,7 +381,6 @@ inline void Advance(PsgModel& m, u32 cycles) {
     }
     cycles += m.lazy;
     m.lazy = 0;
-    m.levelsDirty = 1;
     while (cycles) {
         u32 piece = cycles < m.fsLeft ? cycles : m.fsLeft;
         AdvanceTimers(m, piece);
@@ -380,6 +389,7 @@ inline void Advance(PsgModel& m, u32 cycles) {
         if (m.fsLeft == 0) {
             FrameSequencerStep(m);
             m.fsLeft = 0x8000;
+            m.levelDirty = 0xF;   // lengths, sweep and envelopes may have moved
         }
     }
     m.quiet = QuietCycles(m);
@@ -393,7 +403,7 @@ void Flush(PsgModel& m) {
         m.lazy = 0;
     }
     m.quiet = 0;
-    m.levelsDirty = 1;
+    m.levelDirty = 0xF;
 }
 
 inline int WaveLevel(const PsgModel& m) {
@@ -499,7 +509,11 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
     const s32 dacMask = ~((1 << (dacShift + 1)) - 1);
     u32 renderStart = m.cycles;
     s32 pl = 0, pr = 0;
-    m.levelsDirty = 1;
+    m.levelDirty = 0xF;
+    const u8 nr51 = m.nr51;
+    // Per channel: all ones when panned to that side.
+    const s32 toL[4] = {-((nr51 >> 4) & 1), -((nr51 >> 5) & 1), -((nr51 >> 6) & 1), -((nr51 >> 7) & 1)};
+    const s32 toR[4] = {-(nr51 & 1), -((nr51 >> 1) & 1), -((nr51 >> 2) & 1), -((nr51 >> 3) & 1)};
     for (int f = 0; f < count; f++) {
         s32 fl = 0, fr = 0;
         if (m.on) {
@@ -512,18 +526,17 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
         s32 sumL = 0, sumR = 0, samples = 0;
         while ((s32)(frameEnd - next) > 0) {
             Advance(m, next - m.cycles);
-            // The levels change only when a timer expired or the sequencer stepped.
-            if (m.levelsDirty) {
-                m.levelsDirty = 0;
-                const s32 l1 = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
-                const s32 l2 = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
-                const s32 l3 = WaveLevel(m);
-                const s32 l4 = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
-                const u8 nr51 = m.nr51;
-                pl = ((nr51 & 0x10) ? l1 : 0) + ((nr51 & 0x20) ? l2 : 0) + ((nr51 & 0x40) ? l3 : 0) + ((nr51 & 0x80) ? l4 : 0);
-                pr = ((nr51 & 0x01) ? l1 : 0) + ((nr51 & 0x02) ? l2 : 0) + ((nr51 & 0x04) ? l3 : 0) + ((nr51 & 0x08) ? l4 : 0);
-                pl = (pl * volL) >> psgShift;
-                pr = (pr * volR) >> psgShift;
+            // A level changes only when its channel's timer expired or the sequencer stepped.
+            if (m.levelDirty) {
+                const u8 d = m.levelDirty;
+                m.levelDirty = 0;
+                s32* lv = m.level;
+                if (d & 1) lv[0] = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
+                if (d & 2) lv[1] = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
+                if (d & 4) lv[2] = WaveLevel(m);
+                if (d & 8) lv[3] = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
+                pl = (((lv[0] & toL[0]) + (lv[1] & toL[1]) + (lv[2] & toL[2]) + (lv[3] & toL[3])) * volL) >> psgShift;
+                pr = (((lv[0] & toR[0]) + (lv[1] & toR[1]) + (lv[2] & toR[2]) + (lv[3] & toR[3])) * volR) >> psgShift;
             }
             if (m.hook) m.hook(next - renderStart, period, pl, pr);
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
