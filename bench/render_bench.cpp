@@ -46,18 +46,3 @@ void BM_RenderMode2Sprites(benchmark::State& state) {
 BENCHMARK(BM_RenderMode2Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    // The machine's regions must be mapped; the test cartridge from the build folder is
-    // enough (the renderer never reads it).
-    const char* cart = getenv("MV8PC_BENCH_CART");
-    if (!cart) cart = "testcart.hlv";
-    if (PortMemInit(cart) != 0) {
-        fprintf(stderr, "bench: cannot load the cartridge image %s (set MV8PC_BENCH_CART)\n", cart);
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -25,3 +25,4 @@ const u32 gHlvGlobalRowCount = sizeof(gHlvGlobalRows) / sizeof(gHlvGlobalRows[0]
 static_assert(sizeof(IrqHandler) * 14 == 56);
 static_assert(sizeof(struct Proc*) * 8 == 32);
 static_assert(sizeof(struct Proc) * 64 == 6912 && sizeof(struct Proc*) * 65 == 260);
+static_assert(sizeof(MPlayTrack) * 39 == 3120 && sizeof(CgbChannel) * 4 == 256);

@@ -8,6 +8,7 @@
 #include "game/engine/rng.h"
 #include "port/ramfunc.h"
 #include "game/engine/fade.h"
+#include "port/sound_types.h"
 
 struct Proc;
 struct BmSt;

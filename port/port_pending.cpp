@@ -18,16 +18,9 @@
 #include "port/stub.h"
 #include "port/updater.h"
 
-// Sound registers keep their zero power-on values until the PSG model exists.
-void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
-
-void sx4SoundInit() { PORT_PENDING("sx4SoundInit", 0); }
 
 
-void PortAudio_Init() { PORT_PENDING("PortAudio_Init", 0); }
-void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
-void PortAudio_PreVBlank() { PORT_PENDING("PortAudio_PreVBlank", 0); }
-void PortAudio_OnVBlank() { PORT_PENDING("PortAudio_OnVBlank", 0); }
+
 
 // The mHLV-style cut of text BGs at window segments (checkpoint compares only) is not built:
 // the BG lines stay as drawn.

@@ -16,6 +16,7 @@ static const TestCartSection kSections[] = {
     {"BIOS streams", WriteTestCartBiosStreams},
     {"sine table", WriteTestCartSinLookup},
     {"chapter assets", WriteTestCartChapterAssets},
+    {"sound songs", WriteTestCartSound},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -42,3 +42,16 @@ void WriteTestCartSinLookup(u8* image);
 constexpr u32 kTestCartChapterAssetTable = 0x088B363C;
 constexpr u32 kTestCartChapterAssets = 0x08A00000;
 void WriteTestCartChapterAssets(u8* image);
+
+// The sound driver's test song set (cart_sound.cpp): the music-player table, the song
+// table, a voice group with a looped sample and PSG voices, and these songs.
+constexpr u32 kTestSoundSample = 0x08224500;       // looped 32-sample sine, key 60 at 13,379 Hz
+constexpr u32 kTestSoundSampleSize = 32;
+constexpr u32 kTestSoundVoices = 0x08224540;       // 0 sample, 1 square 1, 2 square 2, 3 noise
+constexpr u8 kTestSongMain = 0;        // player 0: a held note, pattern calls, a PSG track
+constexpr u8 kTestSongEffect = 1;      // player 2 (priority checked): noise effect, priority 10
+constexpr u8 kTestSongLow = 2;         // player 2: priority 5
+constexpr u8 kTestSongEqual = 3;       // player 2: priority 10
+constexpr u8 kTestSongMainKey = 60;    // the held note of the main song's first track
+constexpr u32 kTestSongMainHeldTicks = 96;
+void WriteTestCartSound(u8* image);

@@ -24,20 +24,21 @@ TEST_F(GameEntryTest, BootClearsIwramButItsTop128BytesAndFillsTheInterruptTable)
     for (u32 i = 0; i < HLV_IWRAM_SIZE; i++) iwram[i] = (u8)(i * 7 + 1);
     REG_WAITCNT = 0;
     HlxMain_Boot();
-    // What the boot's own set-up writes: the interrupt table, the display shadow, the random
-    // states and the RAM-routine slots.
-    const struct { u32 offset, size; } kSetUp[] = {
-        {0x30F0, 56}, {0x3080, 0x6C}, {0x0000, 6}, {0x0008, 4}, {0x3740, 4}, {0x4150, 4},
-        {0x3130, 4}, {0x4154, 4}, {0x4960, 4}, {0x3128, 4},
-    };
+    // Whatever the boot's own set-up writes afterwards lies in the fixed-address globals
+    // (interrupt table, display shadow, random states, RAM-routine slots, sound records).
     u32 nonZero = 0;
     for (u32 i = 0; i < 0x7F80; i++) {
+        u32 address = HLV_IWRAM_BASE + i;
         bool setUp = false;
-        for (auto r : kSetUp) setUp = setUp || (i >= r.offset && i < r.offset + r.size);
+        for (u32 r = 0; r < gHlvGlobalRowCount && !setUp; r++)
+            setUp = address >= gHlvGlobalRows[r].address && address - gHlvGlobalRows[r].address < gHlvGlobalRows[r].size;
         if (iwram[i] && !setUp) nonZero++;
     }
     EXPECT_EQ(nonZero, 0u);
-    for (u32 i = 0x7F80; i < 0x7FF8; i++) EXPECT_EQ(iwram[i], (u8)(i * 7 + 1)) << std::hex << i;
+    // The top stays as it was, but for the sound driver's pointer that its start-up stores there.
+    for (u32 i = 0x7F80; i < 0x7FF8; i++)
+        if (i < 0x7FF0 || i >= 0x7FF4) EXPECT_EQ(iwram[i], (u8)(i * 7 + 1)) << std::hex << i;
+    EXPECT_EQ(gBiosSoundInfoPtr, (void*)&gSoundInfo);
     EXPECT_EQ(*HlvPtr<u32>(HLV_ADDR_INTR_VECTOR), 0x03004160u);
     EXPECT_EQ(gIRQHandlers[0], OnVBlank);
     for (int i = 1; i < 14; i++) EXPECT_EQ(gIRQHandlers[i], DummyIRQRoutine) << "slot " << i;
