@@ -90,7 +90,7 @@ TEST(RamFunc, Checksum32SumsAndXorsHalfwords) {
 }
 
 TEST(RamFunc, TileMapRectanglesUseRowsOf32) {
-    u16 map[32 * 4] = {};
+    u16 map[32 * 5] = {};
     TmFillRect(map + 33, 1, 2, 7);
     EXPECT_EQ(map[33], 7);
     EXPECT_EQ(map[34], 7);

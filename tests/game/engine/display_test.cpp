@@ -164,7 +164,8 @@ TEST(DisplayUpload, TileQueueRunsInOrderThenEmpties) {
 TEST(DisplayUpload, AThirtyThirdTileMoveIsRefusedBeforeAnyDamage) {
     ClearTileRigistry();
     u8 after[16];
-    u8* behind = reinterpret_cast<u8*>(gFrameTmRegister + kTileMoveMax);
+    // The memory right after the queue, reached through its handheld address.
+    u8* behind = HlvPtr((u32)(uintptr_t)gFrameTmRegister + (u32)sizeof(TileMoveEntry) * kTileMoveMax);
     memcpy(after, behind, 16);
     testing::internal::CaptureStdout();
     for (int i = 0; i < kTileMoveMax + 2; i++) RegisterBlankTile(i);
@@ -256,7 +257,9 @@ TEST(Sprites, A129thSpriteIsDroppedAndTheLayerHeadsStayIntact) {
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sSpriteLayers[3].next, layer3.next);
     for (int i = 0; i < kSpriteLayers; i++)
-        if (i != 3) EXPECT_EQ(sSpriteLayers[i].next, heads[i].next) << i;
+        if (i != 3) {
+            EXPECT_EQ(sSpriteLayers[i].next, heads[i].next) << i;
+        }
     EXPECT_EQ(CountLines(log, "dropped: 128 sprites are already put this frame"), 1);
 }
 
