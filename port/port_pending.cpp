@@ -1,7 +1,6 @@
 // Port-layer routines that built code calls but that are not written yet. Each logs its
 // first call and gives its caller the neutral result. This file lists what is pending.
 #include <cstdio>
-#include "game/bmap/bmmain.h"
 #include "port/audio.h"
 #include "port/bios.h"
 #include "port/frame.h"
@@ -34,9 +33,3 @@ int RenderWideLineDone(int) { PORT_PENDING("RenderWideLineDone", 0); return 0; }
 
 void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }
 
-// The counting wrapper in front of the game's main-loop step: until it exists the step is
-// called plainly.
-extern "C" void __wrap_OnMain() {
-    PORT_PENDING("__wrap_OnMain", 0);
-    OnMain();
-}

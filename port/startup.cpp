@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "game/bmap/bmmain.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "port/audio.h"
@@ -189,6 +190,15 @@ int PortParseFrameLimit(const char* text, u32* out) {
 
 void PortSetDropBiosWrites(int on) { sDropBiosWrites = on ? 1 : 0; }
 int PortDropBiosWrites() { return (int)sDropBiosWrites; }
+
+// ---- The game's main-loop step ----
+
+extern "C" void __wrap_OnMain() {
+    if (gPortOnMainCalls++ == 0)
+        PortLog("[port] *** first OnMain call reached (frame %u, gMainCallback=%p) ***\n", gPortFrameCount,
+                (void*)gMainCallback);
+    OnMain();
+}
 
 // ---- Orderly exit ----
 

@@ -43,6 +43,15 @@ TEST_F(ProgramStart, TheTestCartridgeLoadsAndIsRelocated) {
     EXPECT_TRUE(Has(run.out, "[port] calling HlxMain\n")) << run.out;
 }
 
+TEST_F(ProgramStart, TheExitReportCountsFramesAndMainLoopSteps) {
+    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART}, {"MV8PC_FRAMES=0x10"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(CountLines(run.out, "[port] *** first OnMain call reached (frame 0, gMainCallback="), 1) << run.out;
+    EXPECT_TRUE(Has(run.out, "[port] exit 0: frames=16 OnMain calls=16 distinct stubs hit=")) << run.out;
+    EXPECT_TRUE(Has(run.out, "[state] VRAM non-zero bytes=")) << run.out;
+    EXPECT_TRUE(Has(run.out, "[state] live procs:\n[state]   proc 0x")) << run.out;
+}
+
 TEST_F(ProgramStart, RefusedImagesLogTheirReasonAndExitWithOne) {
     std::vector<unsigned char> good = ReadBytes(MV8PC_TEST_CART);
     std::vector<unsigned char> changed = good;
