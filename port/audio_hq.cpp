@@ -171,9 +171,10 @@ const float* PortHq_LaneAt(u32 offset, u32 side) {
     return sSlot[offset / kSlotSamples] + (leftSide ? kHqFrames : 0);
 }
 
-static void PsgTick(u32 end, u32 period, s32 left, s32 right) {
-    // A VBlank's render spans 224 x 1,254 cycles: half cycles fit 32 bits.
-    s32 hi = 2 * (s32)end, lo = hi - 2 * (s32)period;
+static void PsgTick(u32 end, u32 length, s32 left, s32 right) {
+    // A VBlank's render spans 224 x 1,254 cycles: half cycles fit 32 bits. The sums stay
+    // whole numbers below 2^24, so runs of samples add up exactly as single samples would.
+    s32 hi = 2 * (s32)end, lo = hi - 2 * (s32)length;
     if (lo < 0) lo = 0;
     if (hi <= lo) return;
     const s32 span = 627;

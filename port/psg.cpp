@@ -500,6 +500,7 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
     PsgModel& m = sPsgModel;
     const int dacShift = m.bias >> 14;
     const u32 period = 512u >> dacShift;
+    const int periodShift = 9 - dacShift;
     const s32 biasLevel = m.bias & 0x3FE;
     const s32 gainA = (m.cntH & 4) ? 4 : 2, gainB = (m.cntH & 8) ? 4 : 2;
     int p = m.cntH & 3;
@@ -538,14 +539,19 @@ void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
                 pl = (((lv[0] & toL[0]) + (lv[1] & toL[1]) + (lv[2] & toL[2]) + (lv[3] & toL[3])) * volL) >> psgShift;
                 pr = (((lv[0] & toR[0]) + (lv[1] & toR[1]) + (lv[2] & toR[2]) + (lv[3] & toR[3])) * volR) >> psgShift;
             }
-            if (m.hook) m.hook(next - renderStart, period, pl, pr);
+            // The samples up to the next timer expiry or sequencer step (or the frame's end)
+            // all see these levels: they are summed as one run.
+            u32 limit = frameEnd;
+            if (m.on && (s32)(m.cycles + m.quiet - frameEnd) < 0) limit = m.cycles + m.quiet;
+            s32 run = (s32)(limit - next) <= 0 ? 1 : (s32)((limit - next + period - 1) >> periodShift);
+            next += (u32)run * period;
+            if (m.hook) m.hook(next - period - renderStart, (u32)run * period, pl, pr);
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
             dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
             dr = dr < 0 ? 0 : (dr > 1023 ? 1023 : dr);
-            sumL += (dl & dacMask) - biasLevel;
-            sumR += (dr & dacMask) - biasLevel;
-            samples++;
-            next += period;
+            sumL += run * ((dl & dacMask) - biasLevel);
+            sumR += run * ((dr & dacMask) - biasLevel);
+            samples += run;
         }
         Advance(m, frameEnd - m.cycles);
         s32 ol = DivBySamples(sumL * 64, samples), orr = DivBySamples(sumR * 64, samples);
