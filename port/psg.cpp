@@ -483,6 +483,7 @@ void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int co
     const s32 volL = (((m.nr50 >> 4) & 7) + 1) * 8, volR = ((m.nr50 & 7) + 1) * 8;
     const s32 dacMask = ~((1 << (dacShift + 1)) - 1);
     const u8 nr51 = m.nr51;
+    const PsgTickHook hook = m.hook;
 
     // The samples fall on the absolute multiples of the DAC period.
     PsgSamples& s = sSamples;
@@ -516,16 +517,15 @@ void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int co
         const s32 samples = (s32)(kEnd - k);
         s32 sumL = 0, sumR = 0;
         for (; k < kEnd; k++) {
-            if (s.deltaL[k] | s.deltaR[k]) {
-                // The hook hears each run of samples with the same levels once.
-                if (m.hook && k > runStart)
-                    m.hook(hookBase + s.first + ((k - 1) << s.shift), (k - runStart) << s.shift, pl, pr);
+            // The hook hears each run of samples with the same levels once.
+            if (hook && (s.deltaL[k] | s.deltaR[k])) {
+                if (k > runStart) hook(hookBase + s.first + ((k - 1) << s.shift), (k - runStart) << s.shift, pl, pr);
                 runStart = k;
-                levelL += s.deltaL[k];
-                levelR += s.deltaR[k];
-                pl = (levelL * volL) >> psgShift;
-                pr = (levelR * volR) >> psgShift;
             }
+            levelL += s.deltaL[k];
+            levelR += s.deltaR[k];
+            pl = (levelL * volL) >> psgShift;
+            pr = (levelR * volR) >> psgShift;
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
             dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
             dr = dr < 0 ? 0 : (dr > 1023 ? 1023 : dr);
@@ -536,8 +536,8 @@ void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int co
         out[2 * f] = (s16)(ol < -32768 ? -32768 : (ol > 32767 ? 32767 : ol));
         out[2 * f + 1] = (s16)(orr < -32768 ? -32768 : (orr > 32767 ? 32767 : orr));
     }
-    if (m.hook && samplesInBlock > runStart)
-        m.hook(hookBase + s.first + ((samplesInBlock - 1) << s.shift), (samplesInBlock - runStart) << s.shift, pl, pr);
+    if (hook && samplesInBlock > runStart)
+        hook(hookBase + s.first + ((samplesInBlock - 1) << s.shift), (samplesInBlock - runStart) << s.shift, pl, pr);
 }
 
 }  // namespace
