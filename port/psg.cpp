@@ -325,8 +325,9 @@ inline int WaveLevel(const PsgModel& m) {
     return nibble >> (code - 1);
 }
 
-inline int SquareLevel(const PsgSquare& q) { return (q.on && ((sDutyPatterns[q.duty] >> q.pos) & 1)) ? q.env.volume : 0; }
-inline int NoiseLevel(const PsgNoise& z) { return (z.on && z.out) ? z.env.volume : 0; }
+// The duty and noise bits follow the waveform: they pick the volume by a mask, not a branch.
+inline int SquareLevel(const PsgSquare& q) { return q.on ? q.env.volume & -((sDutyPatterns[q.duty] >> q.pos) & 1) : 0; }
+inline int NoiseLevel(const PsgNoise& z) { return z.on ? z.env.volume & -(z.out & 1) : 0; }
 
 int Level(const PsgModel& m, int channel) {
     switch (channel) {
@@ -350,7 +351,10 @@ struct PsgSamples {
     s32 level[4];    // each channel's level as last noted
     s32 toL[4];      // all ones when the channel is panned to that side
     s32 toR[4];
-    // Change of the summed left and right channel levels from sample k on.
+    s32 volL;        // the PSG master volume of each side
+    s32 volR;
+    // Change of the summed left and right channel levels, times the side's volume, from
+    // sample k on.
     s32 deltaL[kBlockSamplesMax + 1];
     s32 deltaR[kBlockSamplesMax + 1];
 };
@@ -360,14 +364,15 @@ PsgSamples sSamples;
 // Index of the first sample at or after moment `t`.
 inline u32 SampleIndex(const PsgSamples& s, u32 t) { return t <= s.first ? 0 : (t - s.first + s.period - 1) >> s.shift; }
 
-// A channel's level from moment `t` on; the first sample at or after `t` hears it.
+// A channel's level from moment `t` on; the first sample at or after `t` hears it. An
+// unchanged level adds nothing: that costs less than a branch on the noise's random bits.
 inline void NoteLevel(PsgSamples* s, int channel, u32 t, s32 level) {
-    if (!s || level == s->level[channel]) return;
+    if (!s) return;
     const u32 k = SampleIndex(*s, t);
     const s32 d = level - s->level[channel];
     s->level[channel] = level;
-    s->deltaL[k] += d & s->toL[channel];
-    s->deltaR[k] += d & s->toR[channel];
+    s->deltaL[k] += (d & s->toL[channel]) * s->volL;
+    s->deltaR[k] += (d & s->toR[channel]) * s->volR;
 }
 
 // Of a timer's expiries from moment `t` on, those that no sample falls between: up to the
@@ -494,17 +499,19 @@ void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int co
     const u32 samplesInBlock = SampleIndex(s, length);
     memset(s.deltaL, 0, (samplesInBlock + 1) * sizeof(s32));
     memset(s.deltaR, 0, (samplesInBlock + 1) * sizeof(s32));
-    s32 levelL = 0, levelR = 0;
+    s.volL = volL;
+    s.volR = volR;
+    s32 levelL = 0, levelR = 0;   // the summed levels times the volume
     for (int c = 0; c < 4; c++) {
         s.toL[c] = -((nr51 >> (4 + c)) & 1);
         s.toR[c] = -((nr51 >> c) & 1);
         s.level[c] = Level(m, c + 1);
-        levelL += s.level[c] & s.toL[c];
-        levelR += s.level[c] & s.toR[c];
+        levelL += (s.level[c] & s.toL[c]) * volL;
+        levelR += (s.level[c] & s.toR[c]) * volR;
     }
     Run(m, 0, length, &s);
 
-    s32 pl = (levelL * volL) >> psgShift, pr = (levelR * volR) >> psgShift;
+    s32 pl = levelL >> psgShift, pr = levelR >> psgShift;
     u32 k = 0, runStart = 0;
     for (int f = 0; f < count; f++) {
         s32 fl = 0, fr = 0;
@@ -524,8 +531,8 @@ void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int co
             }
             levelL += s.deltaL[k];
             levelR += s.deltaR[k];
-            pl = (levelL * volL) >> psgShift;
-            pr = (levelR * volR) >> psgShift;
+            pl = levelL >> psgShift;
+            pr = levelR >> psgShift;
             s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
             dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
             dr = dr < 0 ? 0 : (dr > 1023 ? 1023 : dr);
