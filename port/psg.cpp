@@ -1,6 +1,7 @@
 // The PSG model. The driver writes the emulated sound registers; once per VBlank the audio
-// path latches them into this model and renders 224 frames. Timers are stepped in whole
-// periods with the remainder carried, never cycle by cycle.
+// path latches them into this model and renders 224 frames. Each channel runs from one
+// timer expiry to the next, never cycle by cycle, and notes its level changes against the
+// DAC's sample moments; the samples are then summed from those changes alone.
 #include "port/psg.h"
 #include <cstring>
 #include "port/hlv_map.h"
