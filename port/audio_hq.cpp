@@ -119,45 +119,54 @@ void PortHq_Channel(int index, const SampleHeader* sample, const s8* readPos, u3
     const float dr = ((float)envRight - ch.lastRight) / kHqFrames, dl = ((float)envLeft - ch.lastLeft) / kHqFrames;
     float gr = ch.lastRight * (1.0f / 256.0f), gl = ch.lastLeft * (1.0f / 256.0f);
     const float sdr = dr * (1.0f / 256.0f), sdl = dl * (1.0f / 256.0f);
-    // The step is about a quarter of a source sample per frame: the window and its
-    // polynomial coefficients change only when the integer position does.
-    s32 lastM = -1;
+    const u32 incWhole = (u32)(inc >> kFrac), incFrac = (u32)inc & (u32)kFracMask;
+    u32 lastM = ~0u;
     float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-    for (int f = 0; f < kHqFrames; f++) {
+    int f = 0;
+    while (f < kHqFrames) {
         if (pos >= sizeFx) {
             if (!loops) break;
             pos = loopFx + (pos - loopFx) % loopLenFx;
             ch.wrapped = 1;
-            lastM = -1;
+            lastM = ~0u;
         }
-        const s32 m = (s32)(pos >> kFrac);
-        const float w = (float)(s32)(u32)(pos & kFracMask) * (1.0f / (float)(1u << kFrac));
-        if (m != lastM) {
-            lastM = m;
-            float sm1, s0, s1, s2;
-            if (m >= 1 && m + 2 < isize && (!ch.wrapped || m - 1 >= iloop)) {
-                sm1 = data[m - 1];
-                s0 = data[m];
-                s1 = data[m + 1];
-                s2 = data[m + 2];
-            } else {
-                sm1 = at(m - 1);
-                s0 = at(m);
-                s1 = at(m + 1);
-                s2 = at(m + 2);
+        // Up to the sample's end the position runs on 32-bit parts: whole samples and the
+        // fraction. The step is about a quarter of a source sample per frame: the window and
+        // its polynomial coefficients change only when the whole part does.
+        u32 m = (u32)(pos >> kFrac), frac = (u32)pos & (u32)kFracMask;
+        for (; f < kHqFrames && m < (u32)isize; f++) {
+            if (m != lastM) {
+                lastM = m;
+                const s32 im = (s32)m;
+                float sm1, s0, s1, s2;
+                if (im >= 1 && im + 2 < isize && (!ch.wrapped || im - 1 >= iloop)) {
+                    sm1 = data[im - 1];
+                    s0 = data[im];
+                    s1 = data[im + 1];
+                    s2 = data[im + 2];
+                } else {
+                    sm1 = at(im - 1);
+                    s0 = at(im);
+                    s1 = at(im + 1);
+                    s2 = at(im + 2);
+                }
+                a0 = s0;
+                a1 = 0.5f * (s1 - sm1);
+                a2 = 0.5f * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2);
+                a3 = 0.5f * (3.0f * (s0 - s1) + s2 - sm1);
             }
-            a0 = s0;
-            a1 = 0.5f * (s1 - sm1);
-            a2 = 0.5f * (2.0f * sm1 - 5.0f * s0 + 4.0f * s1 - s2);
-            a3 = 0.5f * (3.0f * (s0 - s1) + s2 - sm1);
+            const float w = (float)(s32)frac * (1.0f / (float)(1u << kFrac));
+            // Catmull-Rom: s0 + w/2 (s1 - s-1 + w (2 s-1 - 5 s0 + 4 s1 - s2 + w (3 (s0 - s1) + s2 - s-1))).
+            const float v = a0 + w * (a1 + w * (a2 + w * a3));
+            gr += sdr;
+            gl += sdl;
+            right[f] += v * gr;
+            left[f] += v * gl;
+            frac += incFrac;
+            m += incWhole + (frac >> kFrac);
+            frac &= (u32)kFracMask;
         }
-        // Catmull-Rom: s0 + w/2 (s1 - s-1 + w (2 s-1 - 5 s0 + 4 s1 - s2 + w (3 (s0 - s1) + s2 - s-1))).
-        const float v = a0 + w * (a1 + w * (a2 + w * a3));
-        gr += sdr;
-        gl += sdl;
-        right[f] += v * gr;
-        left[f] += v * gl;
-        pos += inc;
+        pos = (u64)m << kFrac | frac;
     }
     ch.lastRight = (float)envRight;
     ch.lastLeft = (float)envLeft;
@@ -171,9 +180,10 @@ const float* PortHq_LaneAt(u32 offset, u32 side) {
     return sSlot[offset / kSlotSamples] + (leftSide ? kHqFrames : 0);
 }
 
-static void PsgTick(u32 end, u32 period, s32 left, s32 right) {
-    // A VBlank's render spans 224 x 1,254 cycles: half cycles fit 32 bits.
-    s32 hi = 2 * (s32)end, lo = hi - 2 * (s32)period;
+static void PsgTick(u32 end, u32 length, s32 left, s32 right) {
+    // A VBlank's render spans 224 x 1,254 cycles: half cycles fit 32 bits. The sums stay
+    // whole numbers below 2^24, so runs of samples add up exactly as single samples would.
+    s32 hi = 2 * (s32)end, lo = hi - 2 * (s32)length;
     if (lo < 0) lo = 0;
     if (hi <= lo) return;
     const s32 span = 627;

@@ -1,6 +1,7 @@
 // The PSG model. The driver writes the emulated sound registers; once per VBlank the audio
-// path latches them into this model and renders 224 frames. Timers are stepped in whole
-// periods with the remainder carried, never cycle by cycle.
+// path latches them into this model and renders 224 frames. Each channel runs from one
+// timer expiry to the next, never cycle by cycle, and notes its level changes against the
+// DAC's sample moments; the samples are then summed from those changes alone.
 #include "port/psg.h"
 #include <cstring>
 #include "port/hlv_map.h"
@@ -70,12 +71,6 @@ struct PsgModel {
     u8 nr51;
     u32 fsLeft;
     u32 cycles;
-    // Cycles within which no timer expires and no sequencer step falls, and the cycles
-    // skipped so far without touching the timers: most DAC samples change nothing.
-    u32 quiet;
-    u32 lazy;
-    u8 levelDirty;    // bit per channel whose level may have changed
-    s32 level[4];
     u16 cntH;
     u16 bias;
     PsgSquare sq[2];
@@ -96,22 +91,6 @@ inline u32 WavePeriod(u32 f) { return (2048 - f) * 8; }
 inline u32 NoisePeriod(u8 nr43) {
     u32 code = nr43 & 7;
     return (code ? code * 32 : 16) << ((nr43 >> 4) + 1);
-}
-
-// Runs a timer over `cycles`; returns how many times it expired. Most calls cover less than
-// one period and need no division.
-inline u32 RunTimer(u32* timer, u32 period, u32 cycles) {
-    if (cycles < *timer) {
-        *timer -= cycles;
-        return 0;
-    }
-    u32 rest = cycles - *timer;
-    if (rest < period) {
-        *timer = period - rest;
-        return 1;
-    }
-    *timer = period - rest % period;
-    return 1 + rest / period;
 }
 
 void ClearChannels(PsgModel& m) {
@@ -334,78 +313,6 @@ void FrameSequencerStep(PsgModel& m) {
     m.fsStep = (step + 1) & 7;
 }
 
-// Advances the channels' timers by `cycles`, which lie before the next sequencer step.
-__attribute__((always_inline)) inline void AdvanceTimers(PsgModel& m, u32 cycles) {
-    for (PsgSquare& q : m.sq) {
-        if (!q.on) continue;
-        u32 n = RunTimer(&q.timer, SquarePeriod(q.freq), cycles);
-        if (n) {
-            q.pos = (u8)((q.pos + n) & 7);
-            m.levelDirty |= (u8)(&q == &m.sq[0] ? 1 : 2);
-        }
-    }
-    PsgWave& w = m.wave;
-    if (w.on) {
-        u32 n = RunTimer(&w.timer, WavePeriod(w.freq), cycles);
-        if (n) {
-            w.pos = (w.pos + n) & ((w.nr30 & 0x20) ? 63 : 31);
-            m.levelDirty |= 4;
-        }
-    }
-    PsgNoise& z = m.noise;
-    if (z.on) {
-        u32 n = RunTimer(&z.timer, NoisePeriod(z.nr43), cycles);
-        if (n && !NoiseSilent(z)) {
-            z.out = (u8)NoiseSteps(&z.lfsr, n, z.nr43 & 8, z.out);
-            m.levelDirty |= 8;
-        }
-    }
-}
-
-__attribute__((always_inline)) inline u32 QuietCycles(const PsgModel& m) {
-    u32 q = m.fsLeft;
-    for (const PsgSquare& sq : m.sq)
-        if (sq.on && sq.timer < q) q = sq.timer;
-    if (m.wave.on && m.wave.timer < q) q = m.wave.timer;
-    if (m.noise.on && !NoiseSilent(m.noise) && m.noise.timer < q) q = m.noise.timer;
-    return q;
-}
-
-inline void Advance(PsgModel& m, u32 cycles) {
-    m.cycles += cycles;
-    if (!m.on) return;
-    if (cycles < m.quiet) {
-        m.quiet -= cycles;
-        m.lazy += cycles;
-        return;
-    }
-    cycles += m.lazy;
-    m.lazy = 0;
-    while (cycles) {
-        u32 piece = cycles < m.fsLeft ? cycles : m.fsLeft;
-        AdvanceTimers(m, piece);
-        cycles -= piece;
-        m.fsLeft -= piece;
-        if (m.fsLeft == 0) {
-            FrameSequencerStep(m);
-            m.fsLeft = 0x8000;
-            m.levelDirty = 0xF;   // lengths, sweep and envelopes may have moved
-        }
-    }
-    m.quiet = QuietCycles(m);
-}
-
-// Applies the skipped cycles to the timers (none of them expires within them).
-void Flush(PsgModel& m) {
-    if (m.lazy) {
-        AdvanceTimers(m, m.lazy);
-        m.fsLeft -= m.lazy;
-        m.lazy = 0;
-    }
-    m.quiet = 0;
-    m.levelDirty = 0xF;
-}
-
 inline int WaveLevel(const PsgModel& m) {
     const PsgWave& w = m.wave;
     if (!w.on) return 0;
@@ -419,16 +326,137 @@ inline int WaveLevel(const PsgModel& m) {
     return nibble >> (code - 1);
 }
 
+// The duty and noise bits follow the waveform: they pick the volume by a mask, not a branch.
+inline int SquareLevel(const PsgSquare& q) { return q.on ? q.env.volume & -((sDutyPatterns[q.duty] >> q.pos) & 1) : 0; }
+inline int NoiseLevel(const PsgNoise& z) { return z.on ? z.env.volume & -(z.out & 1) : 0; }
+
 int Level(const PsgModel& m, int channel) {
     switch (channel) {
     case 1:
-    case 2: {
-        const PsgSquare& q = m.sq[channel - 1];
-        return (q.on && ((sDutyPatterns[q.duty] >> q.pos) & 1)) ? q.env.volume : 0;
-    }
+    case 2: return SquareLevel(m.sq[channel - 1]);
     case 3: return WaveLevel(m);
-    case 4: return (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
+    case 4: return NoiseLevel(m.noise);
     default: return 0;
+    }
+}
+
+// The DAC sample moments of one render block and the level changes the channels make among
+// them. Moments are cycle offsets from the block's start.
+constexpr int kBlockFrames = 224;
+constexpr u32 kBlockSamplesMax = kBlockFrames * kPsgCyclesPerFrame / 64 + 1;   // at the fastest DAC rate
+
+struct PsgSamples {
+    u32 first;       // moment of the first sample
+    u32 period;      // DAC period, a power of two
+    u32 shift;       // its log2
+    s32 level[4];    // each channel's level as last noted
+    s32 toL[4];      // all ones when the channel is panned to that side
+    s32 toR[4];
+    s32 volL;        // the PSG master volume of each side
+    s32 volR;
+    // Change of the summed left and right channel levels, times the side's volume, from
+    // sample k on.
+    s32 deltaL[kBlockSamplesMax + 1];
+    s32 deltaR[kBlockSamplesMax + 1];
+};
+
+PsgSamples sSamples;
+
+// Index of the first sample at or after moment `t`.
+inline u32 SampleIndex(const PsgSamples& s, u32 t) { return t <= s.first ? 0 : (t - s.first + s.period - 1) >> s.shift; }
+
+// A channel's level from moment `t` on; the first sample at or after `t` hears it. An
+// unchanged level adds nothing: that costs less than a branch on the noise's random bits.
+inline void NoteLevel(PsgSamples* s, int channel, u32 t, s32 level) {
+    if (!s) return;
+    const u32 k = SampleIndex(*s, t);
+    const s32 d = level - s->level[channel];
+    s->level[channel] = level;
+    s->deltaL[k] += (d & s->toL[channel]) * s->volL;
+    s->deltaR[k] += (d & s->toR[channel]) * s->volR;
+}
+
+// Of a timer's expiries from moment `t` on, those that no sample falls between: up to the
+// first sample at or after `t` or up to `end`, whichever is sooner (all up to `end` when
+// nothing samples). A timer slower than the DAC expires at most once between samples.
+inline u32 ExpiriesTogether(const PsgSamples* s, u32 t, u32 period, u32 end) {
+    if (s && period >= s->period) return 1;
+    u32 until = end;
+    if (s) {
+        const u32 at = s->first + (SampleIndex(*s, t) << s->shift);
+        if (at < until) until = at;
+    }
+    return 1 + (until - t) / period;
+}
+
+// Each channel runs over the moments (a, b], within which no sequencer step falls.
+void RunSquare(PsgModel& m, int i, u32 a, u32 b, PsgSamples* s) {
+    PsgSquare& q = m.sq[i];
+    if (!q.on) return;
+    const u32 period = SquarePeriod(q.freq);
+    u32 t = a + q.timer;
+    while (t <= b) {
+        const u32 n = ExpiriesTogether(s, t, period, b);
+        q.pos = (u8)((q.pos + n) & 7);
+        NoteLevel(s, i, t, SquareLevel(q));
+        t += n * period;
+    }
+    q.timer = t - b;
+}
+
+void RunWave(PsgModel& m, u32 a, u32 b, PsgSamples* s) {
+    PsgWave& w = m.wave;
+    if (!w.on) return;
+    const u32 period = WavePeriod(w.freq), mask = (w.nr30 & 0x20) ? 63 : 31;
+    u32 t = a + w.timer;
+    while (t <= b) {
+        const u32 n = ExpiriesTogether(s, t, period, b);
+        w.pos = (w.pos + n) & mask;
+        NoteLevel(s, 2, t, WaveLevel(m));
+        t += n * period;
+    }
+    w.timer = t - b;
+}
+
+void RunNoise(PsgModel& m, u32 a, u32 b, PsgSamples* s) {
+    PsgNoise& z = m.noise;
+    if (!z.on) return;
+    const u32 period = NoisePeriod(z.nr43);
+    u32 t = a + z.timer;
+    if (NoiseSilent(z)) {
+        if (t <= b) t += ExpiriesTogether(nullptr, t, period, b) * period;
+    } else {
+        const bool sevenBit = z.nr43 & 8;
+        while (t <= b) {
+            const u32 n = ExpiriesTogether(s, t, period, b);
+            z.out = (u8)NoiseSteps(&z.lfsr, n, sevenBit, z.out);
+            NoteLevel(s, 3, t, NoiseLevel(z));
+            t += n * period;
+        }
+    }
+    z.timer = t - b;
+}
+
+// Runs the model over `cycles` from block moment `a`; level changes are noted in `s` when
+// given.
+void Run(PsgModel& m, u32 a, u32 cycles, PsgSamples* s) {
+    m.cycles += cycles;
+    if (!m.on) return;
+    const u32 end = a + cycles;
+    while (a < end) {
+        const u32 b = end - a < m.fsLeft ? end : a + m.fsLeft;
+        RunSquare(m, 0, a, b, s);
+        RunSquare(m, 1, a, b, s);
+        RunWave(m, a, b, s);
+        RunNoise(m, a, b, s);
+        m.fsLeft -= b - a;
+        if (m.fsLeft == 0) {
+            FrameSequencerStep(m);
+            m.fsLeft = 0x8000;
+            // Lengths, sweep and envelopes may have moved.
+            for (int c = 0; c < 4; c++) NoteLevel(s, c, b, Level(m, c + 1));
+        }
+        a = b;
     }
 }
 
@@ -449,10 +477,82 @@ inline s32 DivBySamples(s32 x, s32 n) {
     }
 }
 
+// Renders `count` frames, at most one block, from the model's current moment.
+void RenderBlock(PsgModel& m, const s8* fifoA, const s8* fifoB, s16* out, int count, u32 hookBase) {
+    const int dacShift = m.bias >> 14;
+    const u32 period = 512u >> dacShift;
+    const s32 biasLevel = m.bias & 0x3FE;
+    const s32 gainA = (m.cntH & 4) ? 4 : 2, gainB = (m.cntH & 8) ? 4 : 2;
+    int p = m.cntH & 3;
+    if (p == 3) p = 2;
+    const int psgShift = 4 - p;
+    const s32 volL = (((m.nr50 >> 4) & 7) + 1) * 8, volR = ((m.nr50 & 7) + 1) * 8;
+    const s32 dacMask = ~((1 << (dacShift + 1)) - 1);
+    const u8 nr51 = m.nr51;
+    const PsgTickHook hook = m.hook;
+
+    // The samples fall on the absolute multiples of the DAC period.
+    PsgSamples& s = sSamples;
+    s.period = period;
+    s.shift = 9 - dacShift;
+    s.first = ((m.cycles + period - 1) & ~(period - 1)) - m.cycles;
+    const u32 length = (u32)count * kPsgCyclesPerFrame;
+    const u32 samplesInBlock = SampleIndex(s, length);
+    memset(s.deltaL, 0, (samplesInBlock + 1) * sizeof(s32));
+    memset(s.deltaR, 0, (samplesInBlock + 1) * sizeof(s32));
+    s.volL = volL;
+    s.volR = volR;
+    s32 levelL = 0, levelR = 0;   // the summed levels times the volume
+    for (int c = 0; c < 4; c++) {
+        s.toL[c] = -((nr51 >> (4 + c)) & 1);
+        s.toR[c] = -((nr51 >> c) & 1);
+        s.level[c] = Level(m, c + 1);
+        levelL += (s.level[c] & s.toL[c]) * volL;
+        levelR += (s.level[c] & s.toR[c]) * volR;
+    }
+    Run(m, 0, length, &s);
+
+    s32 pl = levelL >> psgShift, pr = levelR >> psgShift;
+    u32 k = 0, runStart = 0;
+    for (int f = 0; f < count; f++) {
+        s32 fl = 0, fr = 0;
+        if (m.on) {
+            s32 a = fifoA ? fifoA[f] * gainA : 0, b = fifoB ? fifoB[f] * gainB : 0;
+            fl = ((m.cntH & 0x0200) ? a : 0) + ((m.cntH & 0x2000) ? b : 0);
+            fr = ((m.cntH & 0x0100) ? a : 0) + ((m.cntH & 0x1000) ? b : 0);
+        }
+        const u32 kEnd = SampleIndex(s, (u32)(f + 1) * kPsgCyclesPerFrame);
+        const s32 samples = (s32)(kEnd - k);
+        s32 sumL = 0, sumR = 0;
+        for (; k < kEnd; k++) {
+            // The hook hears each run of samples with the same levels once.
+            if (hook && (s.deltaL[k] | s.deltaR[k])) {
+                if (k > runStart) hook(hookBase + s.first + ((k - 1) << s.shift), (k - runStart) << s.shift, pl, pr);
+                runStart = k;
+            }
+            levelL += s.deltaL[k];
+            levelR += s.deltaR[k];
+            pl = levelL >> psgShift;
+            pr = levelR >> psgShift;
+            s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
+            dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
+            dr = dr < 0 ? 0 : (dr > 1023 ? 1023 : dr);
+            sumL += (dl & dacMask) - biasLevel;
+            sumR += (dr & dacMask) - biasLevel;
+        }
+        s32 ol = DivBySamples(sumL * 64, samples), orr = DivBySamples(sumR * 64, samples);
+        out[2 * f] = (s16)(ol < -32768 ? -32768 : (ol > 32767 ? 32767 : ol));
+        out[2 * f + 1] = (s16)(orr < -32768 ? -32768 : (orr > 32767 ? 32767 : orr));
+    }
+    if (hook && samplesInBlock > runStart)
+        hook(hookBase + s.first + ((samplesInBlock - 1) << s.shift), (samplesInBlock - runStart) << s.shift, pl, pr);
+}
+
 }  // namespace
 
 #include "port/ostravel/ostravel_savestate.h"
 PORT_STATE_SESSION(sPsgModel)
+PORT_STATE_SESSION(sSamples)
 
 void PortPsg_ResetIo() {
     memset(HlvPtr(HLV_IO_BASE + 0x60), 0, 72);
@@ -471,7 +571,6 @@ void PortPsg_Latch() {
     PsgModel& m = sPsgModel;
     if (!m.base) return;
     u8* io = m.base;
-    Flush(m);
     if (!(io[0x84] & 0x80)) {
         m.on = 0;
         ClearChannels(m);
@@ -498,59 +597,10 @@ void PortPsg_Latch() {
 
 void PortPsg_Render(const s8* fifoA, const s8* fifoB, s16* out, int count) {
     PsgModel& m = sPsgModel;
-    const int dacShift = m.bias >> 14;
-    const u32 period = 512u >> dacShift;
-    const s32 biasLevel = m.bias & 0x3FE;
-    const s32 gainA = (m.cntH & 4) ? 4 : 2, gainB = (m.cntH & 8) ? 4 : 2;
-    int p = m.cntH & 3;
-    if (p == 3) p = 2;
-    const int psgShift = 4 - p;
-    const s32 volL = (((m.nr50 >> 4) & 7) + 1) * 8, volR = ((m.nr50 & 7) + 1) * 8;
-    const s32 dacMask = ~((1 << (dacShift + 1)) - 1);
-    u32 renderStart = m.cycles;
-    s32 pl = 0, pr = 0;
-    m.levelDirty = 0xF;
-    const u8 nr51 = m.nr51;
-    // Per channel: all ones when panned to that side.
-    const s32 toL[4] = {-((nr51 >> 4) & 1), -((nr51 >> 5) & 1), -((nr51 >> 6) & 1), -((nr51 >> 7) & 1)};
-    const s32 toR[4] = {-(nr51 & 1), -((nr51 >> 1) & 1), -((nr51 >> 2) & 1), -((nr51 >> 3) & 1)};
-    for (int f = 0; f < count; f++) {
-        s32 fl = 0, fr = 0;
-        if (m.on) {
-            s32 a = fifoA ? fifoA[f] * gainA : 0, b = fifoB ? fifoB[f] * gainB : 0;
-            fl = ((m.cntH & 0x0200) ? a : 0) + ((m.cntH & 0x2000) ? b : 0);
-            fr = ((m.cntH & 0x0100) ? a : 0) + ((m.cntH & 0x1000) ? b : 0);
-        }
-        u32 frameEnd = m.cycles + kPsgCyclesPerFrame;
-        u32 next = (m.cycles + period - 1) & ~(period - 1);
-        s32 sumL = 0, sumR = 0, samples = 0;
-        while ((s32)(frameEnd - next) > 0) {
-            Advance(m, next - m.cycles);
-            // A level changes only when its channel's timer expired or the sequencer stepped.
-            if (m.levelDirty) {
-                const u8 d = m.levelDirty;
-                m.levelDirty = 0;
-                s32* lv = m.level;
-                if (d & 1) lv[0] = (m.sq[0].on && ((sDutyPatterns[m.sq[0].duty] >> m.sq[0].pos) & 1)) ? m.sq[0].env.volume : 0;
-                if (d & 2) lv[1] = (m.sq[1].on && ((sDutyPatterns[m.sq[1].duty] >> m.sq[1].pos) & 1)) ? m.sq[1].env.volume : 0;
-                if (d & 4) lv[2] = WaveLevel(m);
-                if (d & 8) lv[3] = (m.noise.on && m.noise.out) ? m.noise.env.volume : 0;
-                pl = (((lv[0] & toL[0]) + (lv[1] & toL[1]) + (lv[2] & toL[2]) + (lv[3] & toL[3])) * volL) >> psgShift;
-                pr = (((lv[0] & toR[0]) + (lv[1] & toR[1]) + (lv[2] & toR[2]) + (lv[3] & toR[3])) * volR) >> psgShift;
-            }
-            if (m.hook) m.hook(next - renderStart, period, pl, pr);
-            s32 dl = fl + biasLevel + pl, dr = fr + biasLevel + pr;
-            dl = dl < 0 ? 0 : (dl > 1023 ? 1023 : dl);
-            dr = dr < 0 ? 0 : (dr > 1023 ? 1023 : dr);
-            sumL += (dl & dacMask) - biasLevel;
-            sumR += (dr & dacMask) - biasLevel;
-            samples++;
-            next += period;
-        }
-        Advance(m, frameEnd - m.cycles);
-        s32 ol = DivBySamples(sumL * 64, samples), orr = DivBySamples(sumR * 64, samples);
-        out[2 * f] = (s16)(ol < -32768 ? -32768 : (ol > 32767 ? 32767 : ol));
-        out[2 * f + 1] = (s16)(orr < -32768 ? -32768 : (orr > 32767 ? 32767 : orr));
+    for (int done = 0; done < count; done += kBlockFrames) {
+        const int n = count - done < kBlockFrames ? count - done : kBlockFrames;
+        RenderBlock(m, fifoA ? fifoA + done : nullptr, fifoB ? fifoB + done : nullptr, out + 2 * done, n,
+                    (u32)done * kPsgCyclesPerFrame);
     }
     if (m.base) Publish(m);
 }
@@ -563,10 +613,7 @@ void PortPsg_DacRegs(u16* soundcntH, u16* bias, int* on) {
     *on = sPsgModel.on;
 }
 
-void PortPsg_Run(u32 cycles) {
-    Advance(sPsgModel, cycles);
-    Flush(sPsgModel);
-}
+void PortPsg_Run(u32 cycles) { Run(sPsgModel, 0, cycles, nullptr); }
 int PortPsg_ChannelOn(int channel) {
     switch (channel) {
     case 1: return sPsgModel.sq[0].on;

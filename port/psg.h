@@ -5,9 +5,10 @@
 
 constexpr u32 kPsgCyclesPerFrame = 1254;   // CPU cycles per 13,379 Hz output frame
 
-// Called for every DAC sample: cycle offset of its end from the start of the render call,
-// the DAC period in cycles, and the PSG's left and right levels.
-typedef void (*PsgTickHook)(u32 end, u32 period, s32 left, s32 right);
+// Called for every run of DAC samples with the same PSG levels: cycle offset of the run's
+// end from the start of the render call, its length in cycles (whole DAC periods), and the
+// PSG's left and right levels.
+typedef void (*PsgTickHook)(u32 end, u32 span, s32 left, s32 right);
 
 // Resets the sound registers to their power-on values.
 void PortPsg_ResetIo();

@@ -444,21 +444,21 @@ static void MixChannel(SoundInfo* info, SoundChannel* c, s8* right, s8* left, in
         if (!fixed) s += ((rp[1] - s) * (s32)fw) >> 23;
         right[j] = (s8)(right[j] + ((s * er) >> 8));
         left[j] = (s8)(left[j] + ((s * el) >> 8));
+        // Whole source samples passed, without a branch on the phase: its carries follow the
+        // pitch ratio and are poorly predicted.
         fw += step;
-        if (fw >= (1u << 23)) {
-            u32 adv = fw >> 23;
-            fw &= 0x7FFFFF;
-            rp += adv;
-            count -= (s32)adv;
-            while (count <= 0) {
-                if (!looped || loopLen == 0) {
-                    EndChannel(c);
-                    return;
-                }
-                s32 over = -count;
-                rp = data + w->loopStart + over;
-                count = (s32)loopLen - over;
+        const u32 adv = fw >> 23;
+        fw &= 0x7FFFFF;
+        rp += adv;
+        count -= (s32)adv;
+        while (count <= 0 && adv) {
+            if (!looped || loopLen == 0) {
+                EndChannel(c);
+                return;
             }
+            s32 over = -count;
+            rp = data + w->loopStart + over;
+            count = (s32)loopLen - over;
         }
     }
     c->readPos = const_cast<s8*>(rp);

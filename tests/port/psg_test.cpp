@@ -167,3 +167,52 @@ TEST_F(PsgTest, SquareOutputHasItsPitch) {
     for (int i = 1; i < 13379; i++) edges += out[2 * i - 2] <= 0 && out[2 * i] > 0;
     EXPECT_NEAR(edges, 440, 3);
 }
+
+// Each output frame is the mean of the channel's level at the DAC sample moments within
+// it: the render is checked against the model stepped to every moment, for channels faster
+// and slower than the DAC, with envelopes and lengths moving at the sequencer's steps.
+TEST_F(PsgTest, RenderedFramesAreTheMeanOfTheLevelsAtEachDacSample) {
+    struct Case {
+        const char* name;
+        u8 dacRate;   // SOUNDBIAS bits 14-15
+        u8 regs[4][2];
+    };
+    const Case cases[] = {
+        {"square far faster than the DAC", 1, {{0x62, 0x80}, {0x63, 0xF1}, {0x64, 0xFF}, {0x65, 0x87}}},
+        {"square slower than the DAC, length ending", 0, {{0x62, 0xB0}, {0x63, 0xF0}, {0x64, 0x00}, {0x65, 0xC6}}},
+        {"wave faster than the DAC", 2, {{0x70, 0x80}, {0x73, 0x20}, {0x74, 0xFC}, {0x75, 0x87}}},
+        {"noise faster than the DAC, envelope falling", 3, {{0x79, 0xF1}, {0x7C, 0x00}, {0x7D, 0x80}, {0x78, 0x00}}},
+        {"7-bit noise slower than the DAC", 1, {{0x79, 0xA0}, {0x7C, 0x2B}, {0x7D, 0x80}, {0x78, 0x00}}},
+    };
+    constexpr int kFrames = 300;   // more than one VBlank's worth
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = [&] {
+            SetUp();
+            for (int i = 0; i < 16; i++) Reg(0x90 + i) = (u8)(0x1F + 0x35 * i);
+            HLV_REG16(REG_ADDR_SOUNDBIAS) = (u16)(c.dacRate << 14 | 0x200);
+            for (auto& r : c.regs) Reg(r[0]) = r[1];
+            PortPsg_Latch();
+        };
+        start();
+        std::vector<s16> out(2 * kFrames);
+        PortPsg_Render(nullptr, nullptr, out.data(), kFrames);
+
+        start();
+        const int channel = c.regs[0][0] < 0x68 ? 1 : (c.regs[0][0] < 0x78 ? 3 : 4);
+        const u32 period = 512u >> c.dacRate;
+        u32 now = 0, moment = 0;
+        for (int f = 0; f < kFrames; f++) {
+            s32 sum = 0, samples = 0;
+            for (; moment < (u32)(f + 1) * kPsgCyclesPerFrame; moment += period) {
+                PortPsg_Run(moment - now);
+                now = moment;
+                // Full PSG volume on both sides: 16 DAC steps per level step, in 10-bit units.
+                sum += PortPsg_ChannelLevel(channel) * 16;
+                samples++;
+            }
+            ASSERT_EQ(out[2 * f], sum * 64 / samples) << "frame " << f;
+            ASSERT_EQ(out[2 * f + 1], out[2 * f]) << "frame " << f;
+        }
+    }
+}
