@@ -224,6 +224,8 @@ TEST_F(AudioSongTest, HighQualityDumpedButNotPlayedWhenOnlyTheDumpIsOn) {
     bool sound = false;
     for (size_t i = 10 * kHqFrames * 4; i < bytes.size(); i++) sound |= bytes[i] != 0;
     EXPECT_TRUE(sound);
+    // Any change to the re-render (interpolation, PSG filter, soft clip) shows here.
+    EXPECT_EQ(Sha1OfFile(hq + ".lr16"), "cee86992aa78933d9bc589224f83223d0c8b32d3");
     EXPECT_FALSE(PortHq_Active());   // the report closed the dump
 }
 
