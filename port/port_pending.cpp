@@ -8,6 +8,7 @@
 #include "port/render.h"
 #include "port/savefile_pc.h"
 #include "port/stub.h"
+#include "port/platform_update.h"
 #include "port/updater.h"
 
 // Sound registers keep their zero power-on values until the PSG model exists.
@@ -32,4 +33,13 @@ void RenderInit() { PORT_PENDING("RenderInit", 0); }
 
 void PortKeyRec_Close() { PORT_PENDING("PortKeyRec_Close", 0); }
 
-void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }
+// No background thread without the platform layer: the updater's check ends unanswered.
+int Platform_RunDetached(void (*)(void*), void*) { PORT_PENDING("Platform_RunDetached", 0); return 0; }
+
+// The options layer, the title screen and the key status are not built yet: the updater
+// sees its option off, no title screen and no key, and shows nothing.
+static int UpdatesOnPending() { PORT_PENDING("Ostravel_GetOption(updates)", 0); return 0; }
+static int OnTitleScreenPending() { PORT_PENDING("Proc_Find(gProcScr_TitleScreen)", 0); return 0; }
+static int SelectPressedPending() { PORT_PENDING("gKeyStatusPtr->newKeys", 0); return 0; }
+static void ToastPending(const char*, int, int) { PORT_PENDING("PortState_ToastText", 0); }
+UpdateHooks gUpdateHooks = {UpdatesOnPending, OnTitleScreenPending, SelectPressedPending, ToastPending};
