@@ -1,7 +1,8 @@
 // Test hooks of the Windows test program, run once the test cartridge passed its checks
 // (the fault handlers are installed by then). Switches:
 //   MV8PC_TEST_FAULT=bios-write | null-call | div-zero
-//   MV8PC_TEST_HIDDEN_HANG=1     a hidden child that never ends must not outlast its deadline
+//   MV8PC_TEST_HIDDEN_HANG=1     a hidden child that never ends (the curl stand-in, copied as
+//                                mv8pc-hang.exe) must not outlast its deadline
 //   MV8PC_TEST_UPDATE_INSTALL=1  the release named by MV8PC_TEST_UPDATE_JSON is installed here
 #include <windows.h>
 #include <cstdio>
@@ -48,7 +49,7 @@ static void RunFault(const char* what) {
 static void RunHang() {
     char system[MAX_PATH * 3], cmd[1024];
     if (PortWin32SystemDir(system, sizeof system) != 0) return;
-    snprintf(cmd, sizeof cmd, "\"%s\\curl.exe\" --hang", system);
+    snprintf(cmd, sizeof cmd, "\"%s\\mv8pc-hang.exe\" --hang", system);
     char out[64];
     ULONGLONG start = GetTickCount64();
     int ok = PortWin32RunHidden(cmd, out, sizeof out, 2000);
