@@ -4,3 +4,6 @@
 
 void PortAudio_Init();
 void PortAudio_Report();
+// At line 160 of every frame, before and after the VBlank interrupt.
+void PortAudio_PreVBlank();
+void PortAudio_OnVBlank();

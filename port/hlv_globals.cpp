@@ -28,3 +28,4 @@ const u32 gHlvGlobalRowCount = sizeof(gHlvGlobalRows) / sizeof(gHlvGlobalRows[0]
 // Array rows whose element type is complete here can check their stated size.
 static_assert(sizeof(IrqHandler) * 14 == 56);
 static_assert(sizeof(struct Proc*) * 8 == 32);
+static_assert(sizeof(struct Proc) * 64 == 6912 && sizeof(struct Proc*) * 65 == 260);

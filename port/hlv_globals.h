@@ -3,9 +3,13 @@
 // code names it directly (gBmSt.field) with no indirection.
 #pragma once
 #include "port/types.h"
+#include "game/engine/proc.h"
 
 struct Proc;
 struct BmSt;
+struct KeyStatus;
+struct LCDControlBuffer;
+struct TileMoveQueueConfig;
 
 typedef void (*IrqHandler)(void);
 typedef void (*MainCallback)(void);

@@ -1,15 +1,20 @@
 // Port-layer routines that built code calls but that are not written yet. Each logs its
 // first call and gives its caller the neutral result. This file lists what is pending.
 #include "port/audio.h"
+#include "port/bios.h"
 #include "port/frame.h"
 #include "port/pace.h"
 #include "port/platform_sdl.h"
 #include "port/psg.h"
+#include "port/ramfunc.h"
 #include "port/render.h"
 #include "port/savefile_pc.h"
+#include "port/sound_driver.h"
+#include "port/startup.h"
 #include "port/stub.h"
 #include "port/platform_update.h"
 #include "port/updater.h"
+#include <chrono>
 
 // Sound registers keep their zero power-on values until the PSG model exists.
 void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
@@ -18,20 +23,49 @@ void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
 int PortSave_Init(const char*, const char*, int) { PORT_PENDING("PortSave_Init", 0); return 0; }
 void PortSave_Flush() { PORT_PENDING("PortSave_Flush", 0); }
 void PortSave_SetSaveBase(const char*) { PORT_PENDING("PortSave_SetSaveBase", 0); }
+void PortSave_Frame() { PORT_PENDING("PortSave_Frame", 0); }
+
+// BIOS calls: copies and fills do nothing yet; a soft reset goes straight back to main.
+void CpuSet(const void*, void*, u32) { PORT_PENDING("CpuSet", 0); }
+void CpuFastSet(const void*, void*, u32) { PORT_PENDING("CpuFastSet", 0); }
+void RegisterRamReset(u32) { PORT_PENDING("RegisterRamReset", 0); }
+void SoftReset(u32) {
+    PORT_PENDING("SoftReset", 0);
+    PortSoftReset();
+}
+
+void StoreRoutinesToIRAM() { PORT_PENDING("StoreRoutinesToIRAM", 0); }
+
+void sx4SoundInit() { PORT_PENDING("sx4SoundInit", 0); }
 
 int Platform_Init() { PORT_PENDING("Platform_Init", 0); return 0; }
 int Platform_IsInteractive() { PORT_PENDING("Platform_IsInteractive", 0); return 1; }
 void Platform_Shutdown() { PORT_PENDING("Platform_Shutdown", 0); }
-
-void PortPaceInit(int) { PORT_PENDING("PortPaceInit", 0); }
-void PortPaceReport() { PORT_PENDING("PortPaceReport", 0); }
+void Platform_PresentFrame(const u32*, int, int) { PORT_PENDING("Platform_PresentFrame", 0); }
+int Platform_PollEvents() { PORT_PENDING("Platform_PollEvents", 0); return 0; }
+u16 Platform_ReadKeys() { PORT_PENDING("Platform_ReadKeys", 0); return 0; }
+// A monotonic clock is the least pacing and the wall-clock limit need; sleeping is skipped.
+u64 Platform_NowNs() {
+    PORT_PENDING("Platform_NowNs", 0);
+    return (u64)std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+void Platform_SleepUntilNs(u64) { PORT_PENDING("Platform_SleepUntilNs", 0); }
 
 void PortAudio_Init() { PORT_PENDING("PortAudio_Init", 0); }
 void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
+void PortAudio_PreVBlank() { PORT_PENDING("PortAudio_PreVBlank", 0); }
+void PortAudio_OnVBlank() { PORT_PENDING("PortAudio_OnVBlank", 0); }
 
 void RenderInit() { PORT_PENDING("RenderInit", 0); }
-
-void PortKeyRec_Close() { PORT_PENDING("PortKeyRec_Close", 0); }
+void RenderBeginFrame() { PORT_PENDING("RenderBeginFrame", 0); }
+void RenderLine(int) { PORT_PENDING("RenderLine", 0); }
+void RenderEndFrame() { PORT_PENDING("RenderEndFrame", 0); }
+// The renderer's pictures stay black and narrow until it draws them.
+u32 gRenderFrameRgba[160 * 240];
+u32 gRenderWideRgba[160 * kRenderWideWidth];
+u32 gRenderWideOn;
+s32 gRenderWideOff = 22;
 
 // No background thread without the platform layer: the updater's check ends unanswered.
 int Platform_RunDetached(void (*)(void*), void*) { PORT_PENDING("Platform_RunDetached", 0); return 0; }

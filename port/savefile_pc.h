@@ -8,3 +8,5 @@ int PortSave_Init(const char* imagePath, const char* savePath, int noSave);
 void PortSave_Flush();
 // Makes the default save name from this path instead of the image's.
 void PortSave_SetSaveBase(const char* path);
+// Once per frame: writes save memory to the file when it changed.
+void PortSave_Frame();

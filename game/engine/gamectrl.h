@@ -3,3 +3,5 @@
 #include "port/types.h"
 
 u32 GetGameClock();
+// Installs the main callback and the VBlank handler and starts the game-control task.
+void StartGame();

@@ -36,3 +36,8 @@ int PortState_Refused();
     __attribute__((constructor)) static void PortStateSession_##var(void) {      \
         PortState_Exclude(&(var), sizeof(var), #var);                            \
     }
+
+// The per-frame point at which pending save-state saves and loads are carried out.
+void PortState_Point();
+// Draws a pending on-screen notice into an RGBA picture before it is presented.
+void PortState_ToastRgba(u32* rgba, int width, int xOffset);

@@ -1,0 +1,5 @@
+// Map-unit sprites.
+#pragma once
+#include "port/types.h"
+
+void InitMus();

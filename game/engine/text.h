@@ -1,0 +1,6 @@
+// The text and font engine.
+#pragma once
+#include "port/types.h"
+
+void SetLang(int language);
+void ResetText();

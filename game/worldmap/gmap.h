@@ -1,0 +1,5 @@
+// The world map between chapters.
+#pragma once
+#include "port/types.h"
+
+void GmDataInit();

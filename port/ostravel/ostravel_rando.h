@@ -1,0 +1,5 @@
+// The enhancement layer's randomizer.
+#pragma once
+#include "port/types.h"
+
+void Ostravel_RandoBoot();
