@@ -14,7 +14,6 @@
 #include "port/stub.h"
 #include "port/platform_update.h"
 #include "port/updater.h"
-#include <chrono>
 
 // Sound registers keep their zero power-on values until the PSG model exists.
 void PortPsg_ResetIo() { PORT_PENDING("PortPsg_ResetIo", 0); }
@@ -38,19 +37,6 @@ void StoreRoutinesToIRAM() { PORT_PENDING("StoreRoutinesToIRAM", 0); }
 
 void sx4SoundInit() { PORT_PENDING("sx4SoundInit", 0); }
 
-int Platform_Init() { PORT_PENDING("Platform_Init", 0); return 0; }
-int Platform_IsInteractive() { PORT_PENDING("Platform_IsInteractive", 0); return 1; }
-void Platform_Shutdown() { PORT_PENDING("Platform_Shutdown", 0); }
-void Platform_PresentFrame(const u32*, int, int) { PORT_PENDING("Platform_PresentFrame", 0); }
-int Platform_PollEvents() { PORT_PENDING("Platform_PollEvents", 0); return 0; }
-u16 Platform_ReadKeys() { PORT_PENDING("Platform_ReadKeys", 0); return 0; }
-// A monotonic clock is the least pacing and the wall-clock limit need; sleeping is skipped.
-u64 Platform_NowNs() {
-    PORT_PENDING("Platform_NowNs", 0);
-    return (u64)std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-void Platform_SleepUntilNs(u64) { PORT_PENDING("Platform_SleepUntilNs", 0); }
 
 void PortAudio_Init() { PORT_PENDING("PortAudio_Init", 0); }
 void PortAudio_Report() { PORT_PENDING("PortAudio_Report", 0); }
@@ -67,8 +53,6 @@ u32 gRenderWideRgba[160 * kRenderWideWidth];
 u32 gRenderWideOn;
 s32 gRenderWideOff = 22;
 
-// No background thread without the platform layer: the updater's check ends unanswered.
-int Platform_RunDetached(void (*)(void*), void*) { PORT_PENDING("Platform_RunDetached", 0); return 0; }
 
 // The options layer, the title screen and the key status are not built yet: the updater
 // sees its option off, no title screen and no key, and shows nothing.

@@ -41,3 +41,9 @@ int PortState_Refused();
 void PortState_Point();
 // Draws a pending on-screen notice into an RGBA picture before it is presented.
 void PortState_ToastRgba(u32* rgba, int width, int xOffset);
+// The save-state keys: 1 when Ctrl+S / Ctrl+L are save-state keys (the save_states option).
+int PortState_KeysOn();
+// Asks for a save (1) or load (2) at the next program point of the frame.
+void PortState_Request(int kind);
+// Ctrl+S (1) or Ctrl+L (2) while save states are off: tells the player so.
+void PortState_OffHint(int kind);

@@ -19,6 +19,10 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::vector<st
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]); close(outPipe[1]); close(errPipe[0]); close(errPipe[1]);
+        // The child opens its window and audio on SDL's dummy drivers unless the caller's
+        // environment or `env` names others, so the tests need no display.
+        setenv("SDL_VIDEO_DRIVER", "dummy", 0);
+        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
         for (const std::string& e : env) putenv(strdup(e.c_str()));
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -1,0 +1,19 @@
+// Mouse controls: pointer events in picture coordinates turned into key presses.
+#pragma once
+#include "port/types.h"
+
+enum OstravelMouseKind : int {
+    OSTRAVEL_MOUSE_MOTION = 0,
+    OSTRAVEL_MOUSE_CLICK = 1,
+    OSTRAVEL_MOUSE_WHEEL_V = 2,
+    OSTRAVEL_MOUSE_WHEEL_H = 3,
+};
+
+// One event: button 1 left, 2 middle, 3 right; amount = signed wheel steps.
+void Ostravel_MouseEvent(int kind, int button, int x, int y, int amount, int pictureWidth);
+// The keys the current mouse plan adds for this game step, given the keys read so far.
+u16 Ostravel_MouseKeys(u16 keys);
+// 1 when mouse controls are on.
+int Ostravel_MouseOn();
+// Drops the current plan, its queue and its screen state.
+void Ostravel_MouseReset();
