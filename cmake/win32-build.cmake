@@ -32,24 +32,41 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601)
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/port/*.cpp ${CMAKE_SOURCE_DIR}/game/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "/port/main_pc\\.cpp$")
-add_library(mv8core STATIC ${CORE_SOURCES})
-# The POSIX-style headers of port/win32/include come before the C library's own.
-target_include_directories(mv8core PUBLIC ${CMAKE_SOURCE_DIR}/port/win32/include ${CMAKE_SOURCE_DIR}
-  ${CMAKE_BINARY_DIR}/sdl3-include)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/port/platform_sdl\\.cpp$")
+# The core is built once; the SDL3 platform layer is added to it for the programs that
+# have a window, and left out of the windowless test program.
+add_library(mv8core_objs OBJECT ${CORE_SOURCES})
+add_library(mv8platform_sdl OBJECT port/platform_sdl.cpp)
+foreach(lib mv8core_objs mv8platform_sdl)
+  # The POSIX-style headers of port/win32/include come before the C library's own.
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/port/win32/include ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/sdl3-include)
+endforeach()
+add_library(mv8core STATIC $<TARGET_OBJECTS:mv8core_objs> $<TARGET_OBJECTS:mv8platform_sdl>)
+add_library(mv8core_nosdl STATIC $<TARGET_OBJECTS:mv8core_objs>)
+foreach(lib mv8core mv8core_nosdl)
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/port/win32/include ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/sdl3-include)
+  target_link_libraries(${lib} PUBLIC psapi)
+  target_link_options(${lib} INTERFACE -static -mwindows
+    -Wl,--image-base=${MV8PC_IMAGE_BASE} -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
+    -Wl,--wrap=main -Wl,--wrap=exit -Wl,--wrap=_exit)
+endforeach()
 add_dependencies(mv8core sdl3_delaylib)
-target_link_libraries(mv8core PUBLIC ${SDL3_DELAYLIB} psapi)
-target_link_options(mv8core INTERFACE -static -mwindows
-  -Wl,--image-base=${MV8PC_IMAGE_BASE} -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
-  -Wl,--wrap=main -Wl,--wrap=exit -Wl,--wrap=_exit)
+target_link_libraries(mv8core PUBLIC ${SDL3_DELAYLIB})
 
 configure_file(cmake/rom_identity.cpp.in ${GEN}/rom_identity_main.cpp @ONLY)
 add_executable(mv8pc-sdl port/main_pc.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp)
 target_link_libraries(mv8pc-sdl PRIVATE mv8core)
 
-# The test variant: the test cartridge's digest and relocation table, and the test hooks.
-add_executable(mv8pc-test port/main_pc.cpp ${HOSTGEN}/rom_identity_test.cpp ${HOSTGEN}/rom_relocs_test.cpp
+# The test variants: the test cartridge's digest and relocation table, and the test hooks;
+# one with the SDL3 platform layer as the program has it, one without (no SDL3.dll needed).
+set(TEST_VARIANT_SOURCES port/main_pc.cpp ${HOSTGEN}/rom_identity_test.cpp ${HOSTGEN}/rom_relocs_test.cpp
   tools/testcart/test_reloc_targets.cpp tools/testwin/win_test_hooks.cpp)
+add_executable(mv8pc-test ${TEST_VARIANT_SOURCES})
 target_link_libraries(mv8pc-test PRIVATE mv8core)
+add_executable(mv8pc-test-nosdl ${TEST_VARIANT_SOURCES} tools/testwin/headless_platform.cpp)
+target_link_libraries(mv8pc-test-nosdl PRIVATE mv8core_nosdl)
 
 # Stand-ins for the system's curl.exe and tar.exe, for Wine prefixes that have none.
 foreach(tool curl tar)

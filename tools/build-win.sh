@@ -18,8 +18,10 @@ exec tools/inroot.sh bash -c '
       -DMV8PC_HOST_BUILD="$PWD/$host" "$@" >/dev/null
   fi
   cmake --build "$build" -j 4
-  # Every SDL3 function the program calls must be in the list its import library is made
-  # from, or the link above would have failed; say which listed ones nothing calls.
-  i686-w64-mingw32-nm -u "$build"/CMakeFiles/mv8core.dir/port/*.obj 2>/dev/null \
-    | sed -n "s/^ *U _\(SDL_[A-Za-z0-9_]*\)$/\1/p" | sort -u >"$build/sdl3-called.txt" || true' \
+  # The SDL3 functions the program calls, against the list its import library is made from.
+  i686-w64-mingw32-nm -u "$build"/CMakeFiles/mv8platform_sdl.dir/port/*.obj "$build"/CMakeFiles/mv8core_objs.dir/port/*.obj \
+    | sed -n "s/^ *U _\(SDL_[A-Za-z0-9_]*\)$/\1/p" | sort -u >"$build/sdl3-called.txt"
+  unused=$(grep -E "^SDL_" cmake/sdl3.def | sort | comm -23 - "$build/sdl3-called.txt" | tr "\n" " ")
+  [ -z "$unused" ] || echo "build-win: cmake/sdl3.def lists SDL3 functions nothing calls: $unused" >&2
+' \
   bash "$host" "$build" "$@"

@@ -12,6 +12,8 @@ for tool in curl tar; do [ -f "$sys32/$tool.exe" ] || cp "$win/$tool.exe" "$sys3
 cp "$win/curl.exe" "$sys32/mv8pc-hang.exe"
 
 cart=$host/testcart.hlv
+# The windowless test program runs every check but the one about SDL3.dll itself.
+nosdl=$win/mv8pc-test-nosdl.exe
 work=$win/checks
 rm -rf "$work"; mkdir -p "$work"
 passed=0 failed=0
@@ -37,40 +39,40 @@ selected=("$@")
 ok() { "$@" && echo 1 || echo 0; }
 
 if wanted hlv-taken-restart; then
-  run hlv-taken-restart "$win/mv8pc-test.exe" MV8PC_TEST_HLV_TAKEN=1 MV8PC_FRAMES=30 -- --no-save "$cart"
+  run hlv-taken-restart "$nosdl" MV8PC_TEST_HLV_TAKEN=1 MV8PC_FRAMES=30 -- --no-save "$cart"
   result hlv-taken-restart "restarted with the regions reserved first, exit 0" \
     "$(ok test $code = 0 -a "$(count '[win32] started again with the HLV memory reserved first (the first start found IWRAM 0x03000000 is used by')" = 1)"
 fi
 
 if wanted hlv-taken-both; then
-  run hlv-taken-both "$win/mv8pc-test.exe" MV8PC_TEST_HLV_TAKEN=2 MV8PC_FRAMES=30 -- --no-save "$cart"
+  run hlv-taken-both "$nosdl" MV8PC_TEST_HLV_TAKEN=2 MV8PC_FRAMES=30 -- --no-save "$cart"
   result hlv-taken-both "the conflict logged twice, exit 1" \
     "$(ok test $code = 1 -a "$(count 'IWRAM 0x03000000 is used by')" = 1 \
       -a "$(count '[mem] IWRAM 0x03000000 +0x0008000 RESERVATION FAILED')" = 1)"
 fi
 
 if wanted bios-write-skipped; then
-  run bios-write-skipped "$win/mv8pc-test.exe" MV8PC_TEST_FAULT=bios-write MV8PC_FRAMES=30 -- --no-save "$cart"
+  run bios-write-skipped "$nosdl" MV8PC_TEST_FAULT=bios-write MV8PC_FRAMES=30 -- --no-save "$cart"
   result bios-write-skipped "four BIOS writes logged and skipped" \
     "$(ok test "$(count '[bios-write] write to 0x000000')" = 3 -a "$(count '[bios-write] write to 0x00000300 dropped')" = 1 \
       -a "$(count '[test] went on after the BIOS writes: 42')" = 1)"
 fi
 
 if wanted null-call-report; then
-  run null-call-report "$win/mv8pc-test.exe" MV8PC_TEST_FAULT=null-call -- --no-save "$cart"
+  run null-call-report "$nosdl" MV8PC_TEST_FAULT=null-call -- --no-save "$cart"
   result null-call-report "fault report with the back-trace, exit 3" \
     "$(ok test $code = 3 -a "$(count '[fault] signal 11 (Segmentation fault) at EIP=0x00000000, fault address 0x00000000')" = 1 \
-      -a "$(count '[fault] mv8pc-test.exe, link time stamp 0x')" = 1 -a "$(count 'mv8pc-test.exe(+0x')" -ge 1)"
+      -a "$(count '[fault] mv8pc-test-nosdl.exe, link time stamp 0x')" = 1 -a "$(count 'mv8pc-test-nosdl.exe(+0x')" -ge 1)"
 fi
 
 if wanted div-zero-report; then
-  run div-zero-report "$win/mv8pc-test.exe" MV8PC_TEST_FAULT=div-zero -- --no-save "$cart"
+  run div-zero-report "$nosdl" MV8PC_TEST_FAULT=div-zero -- --no-save "$cart"
   result div-zero-report "signal 8, exit 3" \
     "$(ok test $code = 3 -a "$(count '[fault] signal 8 (Floating point exception)')" = 1)"
 fi
 
 if wanted no-sdl3-dll; then
-  run no-sdl3-dll "$win/mv8pc-sdl.exe" -- --no-save "$cart"
+  run no-sdl3-dll "$win/mv8pc-test.exe" MV8PC_FRAMES=30 -- --no-save "$cart"
   result no-sdl3-dll "the missing SDL3.dll reported, exit 1" \
     "$(ok test $code = 1 -a "$(count '[win32] SDL3.dll could not be loaded: it must be in the same folder as mv8pc-sdl.exe')" = 1)"
 fi
@@ -78,7 +80,7 @@ fi
 if wanted pick-rom; then
   dir=$work/pick-rom; mkdir -p "$dir"
   head -c 4096 /dev/zero >"$dir/bad.hlv"; cp "$cart" "$dir/good.hlv"
-  run pick-rom "$win/mv8pc-test.exe" MV8PC_TEST_PICK_ROM='bad.hlv|good.hlv' MV8PC_USER_DIR='Z:'"${dir//\//\\}"'\user' MV8PC_FRAMES=30 -- --no-save
+  run pick-rom "$nosdl" MV8PC_TEST_PICK_ROM='bad.hlv|good.hlv' MV8PC_USER_DIR='Z:'"${dir//\//\\}"'\user' MV8PC_FRAMES=30 -- --no-save
   result pick-rom "the first answer refused, the second taken" \
     "$(ok test "$(count "[win32] ROM picker: refused: 'bad.hlv' is not MV8 (USA)")" = 1 \
       -a "$(count "[win32] ROM chosen: 'good.hlv' (remembered for the next start")" = 1 \
@@ -86,7 +88,7 @@ if wanted pick-rom; then
 fi
 
 if wanted hidden-run-deadline; then
-  run hidden-run-deadline "$win/mv8pc-test.exe" MV8PC_TEST_HIDDEN_HANG=1 -- --no-save "$cart"
+  run hidden-run-deadline "$nosdl" MV8PC_TEST_HIDDEN_HANG=1 -- --no-save "$cart"
   ms=$(sed -n 's/.*hanging child: result 0 after \([0-9]*\) ms.*/\1/p' <<<"$out")
   result hidden-run-deadline "a child that never ends is stopped at its deadline" \
     "$(ok test -n "$ms" && [ "$ms" -ge 1900 ] && [ "$ms" -lt 6000 ])"
@@ -97,7 +99,7 @@ fi
 make_release() {  # make_release DIR DIGEST-OVERRIDE
   local d=$1
   mkdir -p "$d/game"
-  cp "$win/mv8pc-test.exe" "$d/game/mv8pc-test.exe"
+  cp "$nosdl" "$d/game/mv8pc-test.exe"
   head -c 200000 /dev/urandom >"$d/game/SDL3.dll"
   python3 - "$d" <<'PY'
 import os, sys, zipfile
