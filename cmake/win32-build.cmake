@@ -74,3 +74,9 @@ foreach(tool curl tar)
   set_target_properties(${tool}-standin PROPERTIES OUTPUT_NAME ${tool})
   target_link_options(${tool}-standin PRIVATE -static)
 endforeach()
+
+# An SDL3.dll that exports none of the functions the program calls: the too-old check.
+add_library(old-sdl3 SHARED tools/testwin/old_sdl3_standin.cpp)
+set_target_properties(old-sdl3 PROPERTIES OUTPUT_NAME SDL3 PREFIX ""
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/old-sdl3)
+target_link_options(old-sdl3 PRIVATE -static)

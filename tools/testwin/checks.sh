@@ -77,6 +77,14 @@ if wanted no-sdl3-dll; then
     "$(ok test $code = 1 -a "$(count '[win32] SDL3.dll could not be loaded: it must be in the same folder as mv8pc-sdl.exe')" = 1)"
 fi
 
+if wanted old-sdl3-dll; then
+  dir=$work/old-sdl3-dll; mkdir -p "$dir/game"
+  cp "$win/mv8pc-test.exe" "$win/old-sdl3/SDL3.dll" "$dir/game/"
+  run old-sdl3-dll "Z:$dir/game/mv8pc-test.exe" MV8PC_FRAMES=30 -- --no-save "$cart"
+  result old-sdl3-dll "the too old SDL3.dll reported, exit 1" \
+    "$(ok test $code = 1 -a "$(count '[win32] SDL3.dll is too old: it lacks a function mv8pc-sdl.exe uses')" = 1)"
+fi
+
 if wanted pick-rom; then
   dir=$work/pick-rom; mkdir -p "$dir"
   head -c 4096 /dev/zero >"$dir/bad.hlv"; cp "$cart" "$dir/good.hlv"
