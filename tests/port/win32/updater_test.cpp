@@ -133,3 +133,58 @@ TEST(UpdateDigest, Sha256MatchesTheStandardVectors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame update's outcomes for answers of each kind, with the game side faked.
+int sOptionOn, sOnTitle, sSelect, sToasts;
+std::string sLastToast;
+int OptionOn() { return sOptionOn; }
+int OnTitle() { return sOnTitle; }
+int Select() { return sSelect; }
+void Toast(const char* text, int, int) {
+    sToasts++;
+    sLastToast = text;
+}
+
+struct FrameCase {
+    const char* what;
+    const char* tag;          // MV8PC_TEST_UPDATE_TAG ("" = an empty answer)
+    int onTitle;
+    const char* logged;       // the line the first frames log
+    const char* toast;        // the notice shown, or "" for none
+};
+
+TEST(UpdateFrame, NamesNewerReleasesOnTheTitleScreenOnly) {
+    const FrameCase cases[] = {
+        {"an empty answer", "", 1, "[update] no answer from GitHub (no network, or no curl): nothing shown\n", ""},
+        {"the same release", "1.34.1", 1, "[update] latest release 1.34.1, this build v1.34.1: nothing newer\n", ""},
+        {"a part of 1000", "v1000.0", 1, "[update] latest release v1000.0, this build v1.34.1: nothing newer\n", ""},
+        {"a newer release", "v1.35", 1, "[update] latest release v1.35, this build v1.34.1: named on the title screen\n",
+         "v1.35 is out (GitHub releases)"},
+        {"a newer release during a game", "v1.35", 0, "", ""},
+    };
+    UpdateHooks saved = gUpdateHooks;
+    gUpdateHooks = {OptionOn, OnTitle, Select, Toast};
+    for (const FrameCase& c : cases) {
+        PortUpdate_ResetForTest();
+        sOptionOn = 1;
+        sOnTitle = c.onTitle;
+        sSelect = 0;
+        sToasts = 0;
+        sLastToast.clear();
+        setenv("MV8PC_TEST_UPDATE_TAG", c.tag, 1);
+        PortUpdate_AskNow();
+        testing::internal::CaptureStdout();
+        for (int frame = 0; frame < 3; frame++) Ostravel_UpdateFrame();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.logged) << c.what;
+        EXPECT_EQ(sLastToast, c.toast) << c.what;
+        EXPECT_LE(sToasts, 1) << c.what;  // a named release is shown once, for long
+    }
+    unsetenv("MV8PC_TEST_UPDATE_TAG");
+    gUpdateHooks = saved;
+    PortUpdate_ResetForTest();
+}
+
+}  // namespace
