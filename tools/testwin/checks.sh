@@ -95,11 +95,36 @@ if wanted pick-rom; then
       -a "$(count "[mem] ROM 'good.hlv' loaded")" = 1 -a "$(tr -d '\r' <"$dir/user/rom-path.txt")" = good.hlv)"
 fi
 
-if wanted hidden-run-deadline; then
-  run hidden-run-deadline "$nosdl" MV8PC_TEST_HIDDEN_HANG=1 -- --no-save "$cart"
-  ms=$(sed -n 's/.*hanging child: result 0 after \([0-9]*\) ms.*/\1/p' <<<"$out")
-  result hidden-run-deadline "a child that never ends is stopped at its deadline" \
-    "$(ok test -n "$ms" && [ "$ms" -ge 1900 ] && [ "$ms" -lt 6000 ])"
+if wanted pick-rom-remembered; then
+  dir=$work/pick-rom-remembered; mkdir -p "$dir/user"
+  cp "$cart" "$dir/good.hlv"; printf 'good.hlv\n' >"$dir/user/rom-path.txt"
+  user='Z:'"${dir//\//\\}"'\user'
+  run pick-rom-remembered "$nosdl" MV8PC_TEST_PICK_ROM=cancel MV8PC_USER_DIR="$user" MV8PC_FRAMES=1 -- --no-save
+  first=$(count "[win32] the ROM chosen at an earlier start: 'good.hlv' (remembered in rom-path.txt)")
+  head -c 4096 /dev/zero >"$dir/good.hlv"
+  run pick-rom-remembered "$nosdl" MV8PC_TEST_PICK_ROM=cancel MV8PC_USER_DIR="$user" MV8PC_FRAMES=1 -- --no-save
+  result pick-rom-remembered "the remembered image used, and asked again once it changed" \
+    "$(ok test "$first" = 1 -a $code = 1 \
+      -a "$(count "[win32] the remembered ROM 'good.hlv' is gone or no longer the original ROM: asking again")" = 1 \
+      -a "$(count '[win32] no ROM found: no ROM path given, no baserom.hlv in the current folder')" = 1)"
+fi
+
+if wanted hidden-runs; then
+  run hidden-runs "$nosdl" MV8PC_TEST_HIDDEN_RUN=1 -- --no-save "$cart"
+  ms=$(sed -n "s/.*hanging child: result 0, output 'x', after \([0-9]*\) ms.*/\1/p" <<<"$out")
+  result hidden-runs "a hanging child stopped at its deadline; only output and exit 0 count" \
+    "$(ok test -n "$ms" && [ "$ms" -ge 1900 ] && [ "$ms" -lt 6000 ] && \
+      has "hidden run, quiet child: result 0, output ''" && has "hidden run, speaking child: result 1, output 'ok'" && \
+      has "hidden run, failing child: result 0")"
+fi
+
+if wanted file-helpers; then
+  dir=$work/file-helpers; mkdir -p "$dir"
+  run file-helpers "$nosdl" MV8PC_TEST_FILE_HELPERS='Z:'"${dir//\//\\}"'\files' -- --no-save "$cart"
+  result file-helpers "stamps, identities, links, locks and renames" \
+    "$(ok has '[test] file stamp 0 (size 5, time set 1), missing 1' && has '[test] same file: a/a 1, a/b 0, a/missing -1' && \
+      has '[test] final path of a plain file 0' && has '[test] lock: first 1, again 0, read-only file 1' && \
+      has "[test] rename 0, the target holds 'new'")"
 fi
 
 # update-install / update-bad-digest: one install from a file:// release, and one whose

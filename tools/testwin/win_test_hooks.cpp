@@ -1,8 +1,8 @@
 // Test hooks of the Windows test program, run once the test cartridge passed its checks
 // (the fault handlers are installed by then). Switches:
 //   MV8PC_TEST_FAULT=bios-write | null-call | div-zero
-//   MV8PC_TEST_HIDDEN_HANG=1     a hidden child that never ends (the curl stand-in, copied as
-//                                mv8pc-hang.exe) must not outlast its deadline
+//   MV8PC_TEST_HIDDEN_RUN=1      hidden runs of a child that hangs, prints nothing, prints, fails
+//   MV8PC_TEST_FILE_HELPERS=DIR  the file helpers on files made in DIR
 //   MV8PC_TEST_UPDATE_INSTALL=1  the release named by MV8PC_TEST_UPDATE_JSON is installed here
 #include <windows.h>
 #include <cstdio>
@@ -46,14 +46,65 @@ static void RunFault(const char* what) {
     }
 }
 
-static void RunHang() {
-    char system[MAX_PATH * 3], cmd[1024];
+// Hidden runs of the curl stand-in (copied as mv8pc-hang.exe): one that never ends, one that
+// ends well but prints nothing, one that prints, one that fails.
+static void RunHidden() {
+    char system[MAX_PATH * 3];
     if (PortWin32SystemDir(system, sizeof system) != 0) return;
-    snprintf(cmd, sizeof cmd, "\"%s\\mv8pc-hang.exe\" --hang", system);
-    char out[64];
-    ULONGLONG start = GetTickCount64();
-    int ok = PortWin32RunHidden(cmd, out, sizeof out, 2000);
-    PortLog("[test] hidden run of a hanging child: result %d after %u ms\n", ok, (u32)(GetTickCount64() - start));
+    char self[MAX_PATH * 3 + 32];
+    snprintf(self, sizeof self, "file:///%s\\mv8pc-hang.exe", system);
+    struct Case {
+        const char* name;
+        const char* arguments;
+    };
+    char quiet[1024], speaking[1024];
+    snprintf(quiet, sizeof quiet, "-o NUL \"%s\"", self);
+    snprintf(speaking, sizeof speaking, "-o NUL -w ok \"%s\"", self);
+    const Case cases[] = {
+        {"hanging", "--hang"}, {"quiet", quiet}, {"speaking", speaking}, {"failing", "file:///Z:/nowhere/at/all"}};
+    for (const Case& c : cases) {
+        char cmd[1024], out[64];
+        snprintf(cmd, sizeof cmd, "\"%s\\mv8pc-hang.exe\" %s", system, c.arguments);
+        ULONGLONG start = GetTickCount64();
+        int ok = PortWin32RunHidden(cmd, out, sizeof out, 2000);
+        PortLog("[test] hidden run, %s child: result %d, output '%s', after %u ms\n", c.name, ok, out,
+                (u32)(GetTickCount64() - start));
+    }
+}
+
+// The file helpers on a folder of their own.
+static void RunFileHelpers(const char* dir) {
+    char a[600], b[600], missing[600];
+    snprintf(a, sizeof a, "%s\\a.txt", dir);
+    snprintf(b, sizeof b, "%s\\b.txt", dir);
+    snprintf(missing, sizeof missing, "%s\\missing.txt", dir);
+    CreateDirectoryA(dir, nullptr);
+    FILE* f = fopen(a, "wb");
+    if (f) fputs("12345", f), fclose(f);
+    f = fopen(b, "wb");
+    if (f) fputs("x", f), fclose(f);
+    u64 size = 0, time = 0;
+    int stamp = PortWin32FileStamp(a, &size, &time);
+    u32 stampSize = (u32)size;
+    int stampMissing = PortWin32FileStamp(missing, &size, &time);
+    PortLog("[test] file stamp %d (size %u, time set %d), missing %d\n", stamp, stampSize, time != 0, stampMissing);
+    PortLog("[test] same file: a/a %d, a/b %d, a/missing %d\n", PortWin32SameFile(a, a), PortWin32SameFile(a, b),
+            PortWin32SameFile(a, missing));
+    char target[600];
+    PortLog("[test] final path of a plain file %d\n", PortWin32FinalPath(a, target, sizeof target));
+    int first = PortWin32LockFile(a), second = PortWin32LockFile(a);
+    SetFileAttributesA(b, FILE_ATTRIBUTE_READONLY);
+    int readOnly = PortWin32LockFile(b);
+    PortLog("[test] lock: first %d, again %d, read-only file %d\n", first, second, readOnly);
+    char c[600];
+    snprintf(c, sizeof c, "%s\\c.txt", dir);
+    f = fopen(c, "wb");
+    if (f) fputs("new", f), fclose(f);
+    int renamed = PortWin32Rename(c, missing);
+    f = fopen(missing, "rb");
+    char got[8] = "";
+    if (f) fgets(got, sizeof got, f), fclose(f);
+    PortLog("[test] rename %d, the target holds '%s'\n", renamed, got);
 }
 
 static void RunInstall() {
@@ -66,7 +117,8 @@ static void RunInstall() {
 
 static void AfterLoad(const char*) {
     if (const char* f = getenv("MV8PC_TEST_FAULT")) RunFault(f);
-    if (getenv("MV8PC_TEST_HIDDEN_HANG")) RunHang();
+    if (getenv("MV8PC_TEST_HIDDEN_RUN")) RunHidden();
+    if (const char* dir = getenv("MV8PC_TEST_FILE_HELPERS")) RunFileHelpers(dir);
     if (getenv("MV8PC_TEST_UPDATE_INSTALL")) RunInstall();
 }
 
