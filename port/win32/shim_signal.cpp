@@ -40,12 +40,11 @@ PORT_STATE_SESSION(sTextHi)
 PORT_STATE_SESSION(sLinkStamp)
 PORT_STATE_SESSION(sExeName)
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 static void FindImage() {
     if (sImageLo) return;
-    const u8* base = reinterpret_cast<const u8*>(&__ImageBase);
-    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + __ImageBase.e_lfanew);
+    const u8* base = reinterpret_cast<const u8*>(GetModuleHandleW(nullptr));
+    const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     sImageLo = (u32)(uintptr_t)base;
     sImageHi = sImageLo + nt->OptionalHeader.SizeOfImage;
     sLinkStamp = nt->FileHeader.TimeDateStamp;
