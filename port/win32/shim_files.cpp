@@ -239,8 +239,10 @@ static bool Room(Sink* s) {
 // Runs the command with its output into `sink`, all within one deadline. Returns 1 when
 // the child ended in time (its exit code in `exitCode`), 0 otherwise.
 static int RunWithDeadline(const char* commandLine, u32 timeoutMs, Sink* sink, u32* exitCode) {
-    wchar_t cmd[1024];
-    if (strlen(commandLine) >= 1024 || !Wide(commandLine, cmd, 1024)) return 0;
+    // Long enough for the download's command line (up to 1,400 bytes: curl, a temporary
+    // path and a 511-character address).
+    wchar_t cmd[kRunHiddenCommandMax];
+    if (strlen(commandLine) >= kRunHiddenCommandMax || !Wide(commandLine, cmd, kRunHiddenCommandMax)) return 0;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     HANDLE readEnd, writeEnd;
     if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return 0;

@@ -48,6 +48,7 @@ int PortWin32Errno(u32 windowsError);
 // reading included, ends by `timeoutMs`: a child still running then is terminated and the
 // run fails. Returns 1 when the command ran, ended with 0 and printed something.
 constexpr u32 kRunHiddenDefaultMs = 15000;
+constexpr u32 kRunHiddenCommandMax = 1401;
 int PortWin32RunHidden(const char* commandLine, char* output, u32 size, u32 timeoutMs = kRunHiddenDefaultMs);
 // The same run with an output buffer that grows (from `initial` bytes, doubling up to `max`).
 // Returns 1 when the child ran to its end in time; `exitCode`, `data` (malloc'd, caller frees)
