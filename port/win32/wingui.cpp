@@ -175,8 +175,14 @@ static HANDLE OpenLog(const wchar_t* folder, const wchar_t* stem) {
 static void PointStdioAt(HANDLE h) {
     int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | _O_BINARY);
     if (fd < 0) return;
-    _dup2(fd, 1);
-    _dup2(fd, 2);
+    // A program started without standard handles has streams that refuse to write; opened
+    // again (on NUL) they are usable, and then take the log's descriptor.
+    freopen("NUL", "wb", stdout);
+    freopen("NUL", "wb", stderr);
+    _dup2(fd, _fileno(stdout));
+    _dup2(fd, _fileno(stderr));
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     SetStdHandle(STD_OUTPUT_HANDLE, h);
     SetStdHandle(STD_ERROR_HANDLE, h);
     setvbuf(stderr, nullptr, _IONBF, 0);

@@ -4,6 +4,8 @@
 //   MV8PC_TEST_HIDDEN_RUN=1      hidden runs of a child that hangs, prints nothing, prints, fails
 //   MV8PC_TEST_FILE_HELPERS=DIR  the file helpers on files made in DIR
 //   MV8PC_TEST_UPDATE_INSTALL=1  the release named by MV8PC_TEST_UPDATE_JSON is installed here
+//   MV8PC_TEST_UPDATE_FLOW=1     the updater runs as in play: the option on, the title screen
+//                                up, Select pressed on frame 5; notices are logged
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -115,11 +117,27 @@ static void RunInstall() {
     __wrap_exit(ok ? 0 : 4);
 }
 
+static u32 sFlowFrames;
+static int FlowOn() { return 1; }
+static int FlowTitle() { return 1; }
+static int FlowSelect() { return ++sFlowFrames == 5; }
+// Each notice is logged when its text changes.
+static void FlowToast(const char* text, int style, int frames) {
+    static char sLast[128];
+    if (strcmp(text, sLast) == 0) return;
+    snprintf(sLast, sizeof sLast, "%s", text);
+    PortLog("[test] notice '%s' (style %d, %d frames)\n", text, style, frames);
+}
+
 static void AfterLoad(const char*) {
     if (const char* f = getenv("MV8PC_TEST_FAULT")) RunFault(f);
     if (getenv("MV8PC_TEST_HIDDEN_RUN")) RunHidden();
     if (const char* dir = getenv("MV8PC_TEST_FILE_HELPERS")) RunFileHelpers(dir);
     if (getenv("MV8PC_TEST_UPDATE_INSTALL")) RunInstall();
+    if (getenv("MV8PC_TEST_UPDATE_FLOW")) {
+        gUpdateHooks = {FlowOn, FlowTitle, FlowSelect, FlowToast};
+        Ostravel_UpdateCheck();
+    }
 }
 
 __attribute__((constructor)) static void InstallTestHooks() { gPortAfterRomLoad = AfterLoad; }
