@@ -62,7 +62,7 @@ static void PickerBox(const char* text) {
 }
 
 // The last lines of a log text: trailing line ends dropped, at most `keep` lines.
-const char* PortWinGui_LastLines(const char* text, size_t length, int keep, size_t* outLength) {
+static const char* PortWinGui_LastLines(const char* text, size_t length, int keep, size_t* outLength) {
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) length--;
     size_t start = length;
     int lines = 0;
