@@ -21,6 +21,7 @@
 #include "game/ui/title.h"
 #include "port/frame.h"
 #include "port/ramfunc.h"
+#include "game/bmap/title_screen.h"
 #include "port/stub.h"
 
 // Routines that return nothing when a script calls them with its argument.
@@ -114,3 +115,6 @@ void SetFlag(int) { PORT_PENDING("SetFlag", 0); }
 void ClearFlag(int) { PORT_PENDING("ClearFlag", 0); }
 int EventEngineExists() { PORT_PENDING("EventEngineExists", 0); return 0; }
 void CallRouteEndingEvent(int) { PORT_PENDING("CallRouteEndingEvent", 0); }
+
+// No title screen yet, so it is never the one running.
+int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }

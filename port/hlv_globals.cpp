@@ -1,7 +1,11 @@
 // Places each fixed-address global's symbol at its handheld address and lists the rows.
 #include "port/hlv_map.h"
 
-#define HLV_SYMBOL(name, address) asm(".globl " #name "\n\t.set " #name ", " #address);
+// C names carry the target's label prefix ("_" on 32-bit Windows, none on Linux).
+#define HLV_TEXT_(x) #x
+#define HLV_TEXT(x) HLV_TEXT_(x)
+#define HLV_LABEL(name) HLV_TEXT(__USER_LABEL_PREFIX__) #name
+#define HLV_SYMBOL(name, address) asm(".globl " HLV_LABEL(name) "\n\t.set " HLV_LABEL(name) ", " #address);
 #define HLV_VAR(type, name, address, size) HLV_SYMBOL(name, address)
 #define HLV_ARRAY(type, name, count, address, size) HLV_SYMBOL(name, address)
 #define HLV_ALIAS(type, name, address, size, of) HLV_SYMBOL(name, address)

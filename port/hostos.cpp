@@ -3,6 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef _WIN32
+#include "port/win32/win32_host.h"
+
+void PortDescribeAddress(u32 address, u32, char* out, size_t capacity) {
+    PortWin32DescribeAddress(address, out, (u32)capacity);
+}
+
+extern "C" char __ImageBase[];
+static u32 ImageBase() { return (u32)(uintptr_t)__ImageBase; }
+#else
 void PortDescribeAddress(u32 address, u32 size, char* out, size_t capacity) {
     snprintf(out, capacity, "something this program cannot name");
     FILE* maps = fopen("/proc/self/maps", "r");
@@ -22,5 +32,7 @@ void PortDescribeAddress(u32 address, u32 size, char* out, size_t capacity) {
 }
 
 extern "C" char __executable_start[];
+static u32 ImageBase() { return (u32)(uintptr_t)__executable_start; }
+#endif
 
-bool PortInHostImage(u32 address) { return address - (u32)(uintptr_t)__executable_start < 0x10000000u; }
+bool PortInHostImage(u32 address) { return address - ImageBase() < 0x10000000u; }

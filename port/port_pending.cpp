@@ -15,6 +15,7 @@
 #include "port/sound_driver.h"
 #include "port/startup.h"
 #include "port/stub.h"
+#include "port/platform_update.h"
 #include "port/updater.h"
 
 
@@ -30,6 +31,4 @@ void RenderWideReset() { PORT_PENDING("RenderWideReset", 0); }
 void RenderWideBeginFrame() { PORT_PENDING("RenderWideBeginFrame", 0); }
 void RenderWideLine(int, const RenderRegs*) { PORT_PENDING("RenderWideLine", 0); }
 int RenderWideLineDone(int) { PORT_PENDING("RenderWideLineDone", 0); return 0; }
-
-void PortWin32WaitForUpdater() { PORT_PENDING("PortWin32WaitForUpdater", 0); }
 

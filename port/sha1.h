@@ -2,13 +2,15 @@
 #pragma once
 #include "port/types.h"
 
+// The 64-bit field leads, so the layout is the same where u64 aligns to 4 and to 8 bytes.
 struct Sha1Ctx {
-    u32 state[5];
     u64 length;      // bytes added so far
+    u32 state[5];
     u8 block[64];    // bytes waiting for a full block
     u32 used;        // bytes in `block`
 };
 static_assert(sizeof(Sha1Ctx) == 96);
+static_assert(offsetof(Sha1Ctx, block) == 28 && offsetof(Sha1Ctx, used) == 92);
 
 void Sha1Init(Sha1Ctx* ctx);
 void Sha1Add(Sha1Ctx* ctx, const void* data, size_t length);

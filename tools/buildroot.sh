@@ -66,6 +66,10 @@ say "installing the toolchain packages into the build root"
 # The mirror's Release files may be past their Valid-Until date.
 echo 'Acquire::Check-Valid-Until "false";' >"$BUILDROOT/etc/apt/apt.conf.d/99mv8pc-no-valid-until"
 cp /etc/resolv.conf "$BUILDROOT/etc/resolv.conf" 2>/dev/null || true
+# Packages that testing lacks at times (Wine) come from unstable, named as NAME/sid in the
+# list; the low pin keeps every other package on testing.
+echo "deb $mirror sid main" >"$BUILDROOT/etc/apt/sources.list.d/mv8pc-sid.list"
+printf 'Package: *\nPin: release a=unstable\nPin-Priority: 100\n' >"$BUILDROOT/etc/apt/preferences.d/mv8pc-sid"
 in_root_plain dpkg --add-architecture i386
 in_root_plain apt-get update -qq
 # shellcheck disable=SC2046

@@ -38,7 +38,6 @@ void PortState_OffHint(int) { PORT_PENDING("PortState_OffHint", 0); }
 
 // The randomizer stays off.
 void Ostravel_RandoBoot() { PORT_PENDING("Ostravel_RandoBoot", 0); }
-void Ostravel_UpdateFrame() { PORT_PENDING("Ostravel_UpdateFrame", 0); }
 
 // No save states yet: nothing is taken or restored, and there is no notice to draw.
 void PortState_Point() { PORT_PENDING("PortState_Point", 0); }
@@ -59,3 +58,6 @@ void Ostravel_SaveMarkWritten(const char*) { PORT_PENDING("Ostravel_SaveMarkWrit
 const char* PortState_DumpDir() { PORT_PENDING("PortState_DumpDir", 0); return nullptr; }
 // No save-state toast is showing.
 void PortState_ToastDump555(u16*) { PORT_PENDING("PortState_ToastDump555", 0); }
+
+// No on-screen notices yet: the text is not shown.
+void PortState_ToastText(const char*, int, int) { PORT_PENDING("PortState_ToastText", 0); }

@@ -52,3 +52,5 @@ void PortState_OffHint(int kind);
 void PortState_Point();
 // Draws a pending on-screen notice into an RGBA picture before it is presented.
 void PortState_ToastRgba(u32* rgba, int width, int xOffset);
+// Shows an on-screen notice of the text for that many frames (style 1: a failure).
+void PortState_ToastText(const char* text, int style, int frames);

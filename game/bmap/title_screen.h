@@ -1,0 +1,6 @@
+// The title screen.
+#pragma once
+#include "port/types.h"
+
+// 1 while the title screen is the running screen.
+int TitleScreenRunning();
