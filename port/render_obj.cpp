@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include "port/ostravel/ostravel_savestate.h"
+#include "port/render.h"
 #include "port/render_overlay.h"
 #include "port/startup.h"
 
@@ -377,27 +378,70 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 
 // ---- Composition ----
 
-// 5-bit alpha blend of all three channels at once: the channels are spread apart so the
-// weighted sums (at most 992 with coefficients up to 16) cannot run into each other.
-static inline u16 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {
-    const u32 a = (top & 0x7C1F) | (top & 0x03E0) << 16;
-    const u32 b = (second & 0x7C1F) | (second & 0x03E0) << 16;
-    const u32 sum = a * eva + b * evb;
-    u32 r = (sum >> 4) & 63, bl = (sum >> 14) & 63, g = (sum >> 25) & 63;
-    r = r > 31 ? 31 : r;
-    g = g > 31 ? 31 : g;
-    bl = bl > 31 ? 31 : bl;
-    return (u16)(r | g << 5 | bl << 10);
+// A layer pixel as the composer carries it: the colour in bits 0-14, the layer's priority in
+// bits 16-18 (4 for the backdrop), and its part in the colour effect: a first target (bit
+// 20), a second target (bit 21), a semi-transparent sprite (bit 22).
+constexpr u32 kPixColour = 0x7FFF, kPixPrio = 7u << 16, kPixSemiShift = 22;
+constexpr u32 kPixFirst = 1u << 20, kPixSecond = 1u << 21, kPixSemi = 1u << kPixSemiShift;
+static_assert(RENDER_OBJ_SEMI << (kPixSemiShift - 1) == kPixSemi);
+
+// The tags of layer `code` (BG0-3 = 0-3, sprite 4, backdrop 5) at priority `prio`.
+static inline u32 LayerTags(u32 code, u32 prio, u32 bldcnt) {
+    return prio << 16 | ((bldcnt >> code) & 1) << 20 | ((bldcnt >> (8 + code)) & 1) << 21;
 }
 
-template <bool kMhlv8>
-static inline u16 Alpha(u16 a, u16 b, u32 eva, u32 evb) {
-    return kMhlv8 ? RenderBlendAlphaMhlv8(a, b, eva, evb) : BlendAlphaPacked(a, b, eva, evb);
+// The three channels spread apart (red bits 0-4, blue 10-14, green 21-25) so that products
+// with coefficients up to 16 cannot run into each other.
+constexpr u32 kSpreadMask = 0x03E07C1F;
+static inline u32 Spread(u32 c) { return (c & 0x7C1F) | (c & 0x03E0) << 16; }
+static inline u32 Unspread(u32 s) { return (s & 0x7C1F) | ((s >> 16) & 0x03E0); }
+
+// 5-bit alpha blend of all three channels at once; each weighted sum (at most 992) is
+// shifted down and clamped to 31 by its overflow bit.
+static inline u32 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {
+    const u32 sum = ((Spread(top) * eva + Spread(second) * evb) >> 4) & 0x07E0FC3F;
+    const u32 over = (sum >> 5) & 0x00200401;
+    return Unspread(sum | over * 31);
+}
+static inline u32 BrightenPacked(u32 c, u32 evy) {
+    const u32 s = Spread(c);
+    return Unspread(s + ((((kSpreadMask - s) * evy) >> 4) & kSpreadMask));
+}
+static inline u32 DarkenPacked(u32 c, u32 evy) {
+    const u32 s = Spread(c);
+    return Unspread(s - (((s * evy) >> 4) & kSpreadMask));
 }
 
-template <bool kMhlv8, bool kHash>
+// The line's colour effect settings.
+struct ComposeFx {
+    u32 eva, evb, evy;
+    u32 semiAnywhere;   // 1: semi-transparent sprites blend where windows forbid effects
+};
+
+// The finished colour of one pixel from its top two layers; `m` is the window mask. Mode 1
+// lines take the blend on every pixel and pick with a mask: alpha targets follow the
+// pictures' shapes, which a branch would keep guessing wrong.
+template <bool kMhlv8, u32 kFxMode>
+static inline u32 ApplyEffect(u32 top, u32 sec, u32 m, const ComposeFx& fx) {
+    const u32 fxHere = (m >> 5) & 1;
+    const u32 first = fxHere & (top >> 20);
+    const u32 semi = (top >> kPixSemiShift) & (fxHere | fx.semiAnywhere);
+    const u32 alpha = (sec >> 21) & (semi | (kFxMode == 1 ? first : 0)) & 1;
+    if (kFxMode >= 2 && !alpha && (first & 1)) {
+        if (kMhlv8) return kFxMode == 2 ? RenderBrightenMhlv8((u16)top, fx.evy) : RenderDarkenMhlv8((u16)top, fx.evy);
+        return kFxMode == 2 ? BrightenPacked(top, fx.evy) : DarkenPacked(top, fx.evy);
+    }
+    if (!alpha) return top & kPixColour;
+    return kMhlv8 ? RenderBlendAlphaMhlv8((u16)top, (u16)sec, fx.eva, fx.evb) : BlendAlphaPacked(top, sec, fx.eva, fx.evb);
+}
+
+// Where a line goes when nobody wants it in RGBA.
+static u32 sRgbaScratch[kRenderWidth];
+PORT_STATE_SESSION(sRgbaScratch)
+
+template <bool kMhlv8, u32 kFxMode>
 static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
+                        const RenderSpriteLine* sprites, const u8* maskIn, u16* out555, u32* outRgba, u32* hash) {
     // For every set of shown BGs (bit k = BG k opaque and allowed here), the front BG and the
     // one behind it, in priority order then number order; 4 stands for the backdrop. With
     // this table a pixel's top two layers need no search.
@@ -413,78 +457,68 @@ static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 
             if ((set >> order[i]) & 1) found[n++] = (u32)order[i];
         topTwo[set] = (u8)(found[0] | found[1] << 4);
     }
-    u32 enabledBits = 0;
-    for (int k = 0; k < 4; k++) enabledBits |= (u32)(layers->enabled[k] ? 1 : 0) << k;
     static u16 sBackdropLine[kRenderWidth];
     for (int x = 0; x < kRenderWidth; x++) sBackdropLine[x] = backdrop;
     const u16* rows[5] = {layers->px[0], layers->px[1], layers->px[2], layers->px[3], sBackdropLine};
-    const u32 prioOf[5] = {layers->priority[0], layers->priority[1], layers->priority[2], layers->priority[3], 4};
-    static const u32 kCodeOf[5] = {0, 1, 2, 3, 5};
-
     const u32 bldcnt = regs->bldcnt;
-    const u32 fxMode = (bldcnt >> 6) & 3;
-    const u32 first = bldcnt & 0x3F, second = (bldcnt >> 8) & 0x3F;
-    const u32 eva = Coeff(regs->bldalpha), evb = Coeff(regs->bldalpha >> 8), evy = Coeff(regs->bldy);
-    const bool semiAnywhere = gRenderSemiIgnoresWinFx != 0;
-    u32 h = kHash ? *runningHash : 0;
+    u32 tags[5];
+    for (u32 k = 0; k < 4; k++) tags[k] = LayerTags(k, layers->priority[k], bldcnt);
+    tags[4] = LayerTags(5, 4, bldcnt);
+    const u32 objTags = LayerTags(4, 0, bldcnt);
+    const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
+                          gRenderSemiIgnoresWinFx ? 1u : 0u};
 
+    const u16* __restrict bg0 = layers->px[0];
+    const u16* __restrict bg1 = layers->px[1];
+    const u16* __restrict bg2 = layers->px[2];
+    const u16* __restrict bg3 = layers->px[3];
+    const u8* __restrict mask = maskIn;
+    const u8* __restrict objFlags = sprites->flags;
+    const u8* __restrict objPrio = sprites->priority;
+    const u16* __restrict objColour = sprites->color;
+    const u32* __restrict lut = RenderRgbaTable();
+    u16* __restrict dst = out555;
+    u32* __restrict rgba = outRgba;
+    u32 h = *hash;
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 m = mask[x];
-        const u8 sf = sprites->flags[x];
-        const u32 transparent = (u32)(rows[0][x] >> 15) | (u32)(rows[1][x] >> 15) << 1 |
-                                (u32)(rows[2][x] >> 15) << 2 | (u32)(rows[3][x] >> 15) << 3;
-        const u32 pair = topTwo[~transparent & m & enabledBits];
+        const u32 transparent = (u32)(bg0[x] >> 15) | (u32)(bg1[x] >> 14 & 2) | (u32)(bg2[x] >> 13 & 4) |
+                                (u32)(bg3[x] >> 12 & 8);
+        const u32 pair = topTwo[~transparent & m & 15];
         const u32 topK = pair & 15, secK = pair >> 4;
-        u32 topCode = kCodeOf[topK], secCode = kCodeOf[secK];
-        u16 topCol = rows[topK][x], secCol = rows[secK][x];
-        if ((sf & RENDER_OBJ_PIXEL) && (m & kWinObj)) {
-            const u32 sp = sprites->priority[x];
-            const u16 sc = sprites->color[x];
-            if (sp <= prioOf[topK]) {
-                secCode = topCode;
-                secCol = topCol;
-                topCode = 4;
-                topCol = sc;
-            } else if (sp <= prioOf[secK]) {
-                secCode = 4;
-                secCol = sc;
+        u32 top = rows[topK][x] | tags[topK], sec = rows[secK][x] | tags[secK];
+        const u32 sf = objFlags[x];
+        if (sf & (m >> 4) & RENDER_OBJ_PIXEL) {
+            const u32 obj = objColour[x] | (u32)objPrio[x] << 16 | objTags | (sf & RENDER_OBJ_SEMI) << (kPixSemiShift - 1);
+            if ((obj & kPixPrio) <= (top & kPixPrio)) {
+                sec = top;
+                top = obj;
+            } else if ((obj & kPixPrio) <= (sec & kPixPrio)) {
+                sec = obj;
             }
         }
-
-        u16 result = topCol;
-        if (topCode == 4 && (sf & RENDER_OBJ_SEMI) && ((second >> secCode) & 1) && ((m & kWinFx) || semiAnywhere)) {
-            result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
-        } else if (fxMode && (m & kWinFx) && ((first >> topCode) & 1)) {
-            if (fxMode == 2)
-                result = kMhlv8 ? RenderBrightenMhlv8(result, evy) : RenderBrighten(result, evy);
-            else if (fxMode == 3)
-                result = kMhlv8 ? RenderDarkenMhlv8(result, evy) : RenderDarken(result, evy);
-            else if ((second >> secCode) & 1)
-                result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
-        }
-        result &= 0x7FFF;
-        out[x] = result;
-        if (kHash) {
-            h = (h ^ (result & 0xFF)) * 16777619u;
-            h = (h ^ (result >> 8)) * 16777619u;
-        }
+        const u32 result = ApplyEffect<kMhlv8, kFxMode>(top, sec, m, fx);
+        dst[x] = (u16)result;
+        rgba[x] = lut[result & 0xFF] | lut[result & 0x7F00];   // see RenderRgbaTable
+        h = (h ^ (result & 0xFF)) * 16777619u;
+        h = (h ^ (result >> 8)) * 16777619u;
     }
-    if (kHash) *runningHash = h;
+    *hash = h;
 }
 
+using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
+                           u32*, u32*);
+static const ComposeFn kComposers[2][4] = {
+    {ComposeLine<false, 0>, ComposeLine<false, 1>, ComposeLine<false, 2>, ComposeLine<false, 3>},
+    {ComposeLine<true, 0>, ComposeLine<true, 1>, ComposeLine<true, 2>, ComposeLine<true, 3>},
+};
+
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
-    if (gRenderBlendMode == 1) {
-        if (runningHash)
-            ComposeLine<true, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
-        else
-            ComposeLine<true, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
-    } else {
-        if (runningHash)
-            ComposeLine<false, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
-        else
-            ComposeLine<false, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
-    }
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba) {
+    u32 h = runningHash ? *runningHash : 0;
+    kComposers[gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
+                                                               outRgba ? outRgba : sRgbaScratch, &h);
+    if (runningHash) *runningHash = h;
 }
 
 // ---- The whole line ----
@@ -518,11 +552,12 @@ PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash) {
+                     u32* runningHash, u32* outRgba) {
     const u16 dispcnt = regs->dispcnt;
     if (dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
+        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
         return;
     }
     if (regs->mosaic) Trip(RENDER_TRIP_MOSAIC, line, regs->mosaic);
@@ -538,7 +573,8 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
         RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
         ApplyScreenOverlay(line, out);
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
+        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba);
     }
 }
