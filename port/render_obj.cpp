@@ -1,7 +1,10 @@
 // Sprites with their per-line cycle budget, the window mask, the choice of the top two
 // layers of every pixel, the colour effects in both arithmetic styles, and the overlays.
-// The per-pixel loops here are the program's hottest code: built at the higher level.
+// The per-pixel loops here are the program's hottest code: built at the higher level, with
+// the SSE2 vector instructions (every x86 processor of the last twenty years has them) that
+// the composition's whole-line loops are written to turn into.
 #pragma GCC optimize("O3")
+#pragma GCC target("sse2")
 #include "port/render_obj.h"
 #include <cstdio>
 #include <cstring>
@@ -63,36 +66,26 @@ static inline u32 Coeff(u32 v) {
     return v > 16 ? 16 : v;
 }
 
-u16 RenderBlendAlpha(u16 top, u16 second, u32 eva, u32 evb) {
-    eva = Coeff(eva);
-    evb = Coeff(evb);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        u32 c = (((top >> s) & 31) * eva + ((second >> s) & 31) * evb) >> 4;
-        out |= (c > 31 ? 31 : c) << s;
-    }
-    return (u16)out;
+// One 5-bit channel of the colour effects (coefficients already at most 16).
+static inline u32 AlphaChannel(u32 a, u32 b, u32 eva, u32 evb) {
+    const u32 c = (a * eva + b * evb) >> 4;
+    return c > 31 ? 31 : c;
+}
+static inline u32 BrightenChannel(u32 v, u32 evy) { return v + (((31 - v) * evy) >> 4); }
+static inline u32 DarkenChannel(u32 v, u32 evy) { return v - ((v * evy) >> 4); }
+
+template <u32 (*kChannel)(u32, u32)>
+static inline u32 EachChannel(u32 c, u32 evy) {
+    return kChannel(c & 31, evy) | kChannel((c >> 5) & 31, evy) << 5 | kChannel((c >> 10) & 31, evy) << 10;
+}
+static inline u32 Alpha5(u32 a, u32 b, u32 eva, u32 evb) {
+    return AlphaChannel(a & 31, b & 31, eva, evb) | AlphaChannel((a >> 5) & 31, (b >> 5) & 31, eva, evb) << 5 |
+           AlphaChannel((a >> 10) & 31, (b >> 10) & 31, eva, evb) << 10;
 }
 
-u16 RenderBrighten(u16 c, u32 evy) {
-    evy = Coeff(evy);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        const u32 v = (c >> s) & 31;
-        out |= (v + (((31 - v) * evy) >> 4)) << s;
-    }
-    return (u16)out;
-}
-
-u16 RenderDarken(u16 c, u32 evy) {
-    evy = Coeff(evy);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        const u32 v = (c >> s) & 31;
-        out |= (v - ((v * evy) >> 4)) << s;
-    }
-    return (u16)out;
-}
+u16 RenderBlendAlpha(u16 top, u16 second, u32 eva, u32 evb) { return (u16)Alpha5(top, second, Coeff(eva), Coeff(evb)); }
+u16 RenderBrighten(u16 c, u32 evy) { return (u16)EachChannel<BrightenChannel>(c, Coeff(evy)); }
+u16 RenderDarken(u16 c, u32 evy) { return (u16)EachChannel<DarkenChannel>(c, Coeff(evy)); }
 
 u32 Mhlv8Unpack(u16 c) {
     u32 out = 0;
@@ -377,39 +370,70 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 }
 
 // ---- Composition ----
+//
+// A line is composed layer by layer over whole-line arrays: every pixel keeps the colour
+// and tags of its top two layers while the BGs are laid on from the back to the front,
+// then the sprites are sorted in, then the effect picks each pixel's colour. Each step is
+// one plain loop of selects without branches, which the compiler turns into vector code.
 
-// A layer pixel as the composer carries it: the colour in bits 0-14, the layer's priority in
-// bits 16-18 (4 for the backdrop), and its part in the colour effect: a first target (bit
-// 20), a second target (bit 21), a semi-transparent sprite (bit 22).
-constexpr u32 kPixColour = 0x7FFF, kPixPrio = 7u << 16, kPixSemiShift = 22;
-constexpr u32 kPixFirst = 1u << 20, kPixSecond = 1u << 21, kPixSemi = 1u << kPixSemiShift;
-static_assert(RENDER_OBJ_SEMI << (kPixSemiShift - 1) == kPixSemi);
+// Tags as the composer carries them beside each colour: the layer's priority in bits 0-2
+// (4 for the backdrop) and its part in the colour effect.
+constexpr u32 kTagPrio = 7, kTagSemiShift = 5;
+static_assert(RENDER_OBJ_SEMI << (kTagSemiShift - 1) == 1 << kTagSemiShift);
 
-// The tags of layer `code` (BG0-3 = 0-3, sprite 4, backdrop 5) at priority `prio`.
-static inline u32 LayerTags(u32 code, u32 prio, u32 bldcnt) {
-    return prio << 16 | ((bldcnt >> code) & 1) << 20 | ((bldcnt >> (8 + code)) & 1) << 21;
+// The tags of layer `code` (BG0-3 = 0-3, sprite 4, backdrop 5) at priority `prio`: a first
+// target in bit 3, a second target in bit 4 (a semi-transparent sprite adds bit 5).
+static inline u16 LayerTags(u32 code, u32 prio, u32 bldcnt) {
+    return (u16)(prio | ((bldcnt >> code) & 1) << 3 | ((bldcnt >> (8 + code)) & 1) << 4);
 }
 
-// The three channels spread apart (red bits 0-4, blue 10-14, green 21-25) so that products
-// with coefficients up to 16 cannot run into each other.
-constexpr u32 kSpreadMask = 0x03E07C1F;
-static inline u32 Spread(u32 c) { return (c & 0x7C1F) | (c & 0x03E0) << 16; }
-static inline u32 Unspread(u32 s) { return (s & 0x7C1F) | ((s >> 16) & 0x03E0); }
+// The top two layers of every pixel of a line.
+struct ComposeTopTwo {
+    u16 topColour[kRenderWidth], topTags[kRenderWidth];
+    u16 secColour[kRenderWidth], secTags[kRenderWidth];
+};
 
-// 5-bit alpha blend of all three channels at once; each weighted sum (at most 992) is
-// shifted down and clamped to 31 by its overflow bit.
-static inline u32 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {
-    const u32 sum = ((Spread(top) * eva + Spread(second) * evb) >> 4) & 0x07E0FC3F;
-    const u32 over = (sum >> 5) & 0x00200401;
-    return Unspread(sum | over * 31);
+static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
+    for (int x = 0; x < kRenderWidth; x++) {
+        t->topColour[x] = t->secColour[x] = colour;
+        t->topTags[x] = t->secTags[x] = tags;
+    }
 }
-static inline u32 BrightenPacked(u32 c, u32 evy) {
-    const u32 s = Spread(c);
-    return Unspread(s + ((((kSpreadMask - s) * evy) >> 4) & kSpreadMask));
+
+// `a` where `pick` is all ones, `b` where it is 0: a select the compiler keeps free of branches.
+static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
+
+// BG `k` in front of what is laid so far, where it is opaque and the window shows it.
+static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u16 p = px[x];
+        const u16 show = (u16)(0 - (((p >> 15) ^ 1) & (mask[x] >> k) & 1));
+        t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
+        t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
+        t->topColour[x] = Pick(show, p, t->topColour[x]);
+        t->topTags[x] = Pick(show, tags, t->topTags[x]);
+    }
 }
-static inline u32 DarkenPacked(u32 c, u32 evy) {
-    const u32 s = Spread(c);
-    return Unspread(s - (((s * evy) >> 4) & kSpreadMask));
+
+// The sprite pixels go in front of the first layer whose priority number is equal or greater.
+static void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
+                          const u8* __restrict mask, u16 tags) {
+    const u8* __restrict flags = s->flags;
+    const u8* __restrict priority = s->priority;
+    const u16* __restrict colours = s->color;
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u16 f = flags[x];
+        const u16 prio = priority[x];
+        const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
+        const u16 front = shown & (u16)(0 - (prio <= (t->topTags[x] & kTagPrio)));
+        const u16 behind = shown & ~front & (u16)(0 - (prio <= (t->secTags[x] & kTagPrio)));
+        const u16 colour = colours[x];
+        const u16 objTags = (u16)(prio | tags | (f & RENDER_OBJ_SEMI) << (kTagSemiShift - 1));
+        t->secColour[x] = Pick(front, t->topColour[x], Pick(behind, colour, t->secColour[x]));
+        t->secTags[x] = Pick(front, t->topTags[x], Pick(behind, objTags, t->secTags[x]));
+        t->topColour[x] = Pick(front, colour, t->topColour[x]);
+        t->topTags[x] = Pick(front, objTags, t->topTags[x]);
+    }
 }
 
 // The line's colour effect settings.
@@ -418,21 +442,38 @@ struct ComposeFx {
     u32 semiAnywhere;   // 1: semi-transparent sprites blend where windows forbid effects
 };
 
-// The finished colour of one pixel from its top two layers; `m` is the window mask. Mode 1
-// lines take the blend on every pixel and pick with a mask: alpha targets follow the
-// pictures' shapes, which a branch would keep guessing wrong.
+// The effect of every pixel into `out`: a semi-transparent sprite on top blends with a
+// second target below it (where the window allows effects, or anywhere with
+// semiAnywhere); otherwise, where the window allows, a first target on top takes the
+// line's effect. The hardware arithmetic is worked out for every pixel and picked by a
+// select; the 8-bit style (compares only) calls its helpers where they apply.
 template <bool kMhlv8, u32 kFxMode>
-static inline u32 ApplyEffect(u32 top, u32 sec, u32 m, const ComposeFx& fx) {
-    const u32 fxHere = (m >> 5) & 1;
-    const u32 first = fxHere & (top >> 20);
-    const u32 semi = (top >> kPixSemiShift) & (fxHere | fx.semiAnywhere);
-    const u32 alpha = (sec >> 21) & (semi | (kFxMode == 1 ? first : 0)) & 1;
-    if (kFxMode >= 2 && !alpha && (first & 1)) {
-        if (kMhlv8) return kFxMode == 2 ? RenderBrightenMhlv8((u16)top, fx.evy) : RenderDarkenMhlv8((u16)top, fx.evy);
-        return kFxMode == 2 ? BrightenPacked(top, fx.evy) : DarkenPacked(top, fx.evy);
+static void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
+                         u16* __restrict out) {
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u32 top = t->topColour[x], sec = t->secColour[x];
+        const u32 topTags = t->topTags[x], secTags = t->secTags[x];
+        const u32 fxHere = (mask[x] >> 5) & 1;
+        const u32 first = fxHere & (topTags >> 3);
+        const u32 semi = (topTags >> kTagSemiShift) & (fxHere | fx.semiAnywhere);
+        const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
+        const bool brightness = kFxMode >= 2 && (first & 1);
+        u32 result;
+        if (kMhlv8) {
+            result = top;
+            if (alpha)
+                result = RenderBlendAlphaMhlv8((u16)top, (u16)sec, fx.eva, fx.evb);
+            else if (brightness)
+                result = kFxMode == 2 ? RenderBrightenMhlv8((u16)top, fx.evy) : RenderDarkenMhlv8((u16)top, fx.evy);
+        } else {
+            result = top;
+            if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
+            if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
+            const u32 blended = Alpha5(top, sec, fx.eva, fx.evb);
+            result = alpha ? blended : result;
+        }
+        out[x] = (u16)result;
     }
-    if (!alpha) return top & kPixColour;
-    return kMhlv8 ? RenderBlendAlphaMhlv8((u16)top, (u16)sec, fx.eva, fx.evb) : BlendAlphaPacked(top, sec, fx.eva, fx.evb);
 }
 
 // Where a line goes when nobody wants it in RGBA.
@@ -441,67 +482,36 @@ PORT_STATE_SESSION(sRgbaScratch)
 
 template <bool kMhlv8, u32 kFxMode>
 static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* maskIn, u16* out555, u32* outRgba, u32* hash) {
-    // For every set of shown BGs (bit k = BG k opaque and allowed here), the front BG and the
-    // one behind it, in priority order then number order; 4 stands for the backdrop. With
-    // this table a pixel's top two layers need no search.
+                        const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
+    // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
         for (int k = 0; k < 4; k++)
             if (layers->enabled[k] && layers->priority[k] == p) order[orderCount++] = k;
-    u8 topTwo[16];
-    for (u32 set = 0; set < 16; set++) {
-        u32 found[2] = {4, 4};
-        int n = 0;
-        for (int i = 0; i < orderCount && n < 2; i++)
-            if ((set >> order[i]) & 1) found[n++] = (u32)order[i];
-        topTwo[set] = (u8)(found[0] | found[1] << 4);
-    }
-    static u16 sBackdropLine[kRenderWidth];
-    for (int x = 0; x < kRenderWidth; x++) sBackdropLine[x] = backdrop;
-    const u16* rows[5] = {layers->px[0], layers->px[1], layers->px[2], layers->px[3], sBackdropLine};
     const u32 bldcnt = regs->bldcnt;
-    u32 tags[5];
-    for (u32 k = 0; k < 4; k++) tags[k] = LayerTags(k, layers->priority[k], bldcnt);
-    tags[4] = LayerTags(5, 4, bldcnt);
-    const u32 objTags = LayerTags(4, 0, bldcnt);
+    u16 bgTags[4];
+    for (u32 k = 0; k < 4; k++) bgTags[k] = LayerTags(k, layers->priority[k], bldcnt);
+    const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
     const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
                           gRenderSemiIgnoresWinFx ? 1u : 0u};
-
-    const u16* __restrict bg0 = layers->px[0];
-    const u16* __restrict bg1 = layers->px[1];
-    const u16* __restrict bg2 = layers->px[2];
-    const u16* __restrict bg3 = layers->px[3];
-    const u8* __restrict mask = maskIn;
-    const u8* __restrict objFlags = sprites->flags;
-    const u8* __restrict objPrio = sprites->priority;
-    const u16* __restrict objColour = sprites->color;
     const u32* __restrict lut = RenderRgbaTable();
-    u16* __restrict dst = out555;
+    ComposeTopTwo t;
+    LayBackdrop(&t, backdrop, backdropTags);
+    for (int i = orderCount - 1; i >= 0; i--) {
+        const u32 k = (u32)order[i];
+        LayBg(&t, layers->px[k], mask, k, bgTags[k]);
+    }
+    SortInSprites(&t, sprites, mask, objTags);
+    ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
+
+    const u16* __restrict line = out555;
     u32* __restrict rgba = outRgba;
     u32 h = *hash;
     for (int x = 0; x < kRenderWidth; x++) {
-        const u32 m = mask[x];
-        const u32 transparent = (u32)(bg0[x] >> 15) | (u32)(bg1[x] >> 14 & 2) | (u32)(bg2[x] >> 13 & 4) |
-                                (u32)(bg3[x] >> 12 & 8);
-        const u32 pair = topTwo[~transparent & m & 15];
-        const u32 topK = pair & 15, secK = pair >> 4;
-        u32 top = rows[topK][x] | tags[topK], sec = rows[secK][x] | tags[secK];
-        const u32 sf = objFlags[x];
-        if (sf & (m >> 4) & RENDER_OBJ_PIXEL) {
-            const u32 obj = objColour[x] | (u32)objPrio[x] << 16 | objTags | (sf & RENDER_OBJ_SEMI) << (kPixSemiShift - 1);
-            if ((obj & kPixPrio) <= (top & kPixPrio)) {
-                sec = top;
-                top = obj;
-            } else if ((obj & kPixPrio) <= (sec & kPixPrio)) {
-                sec = obj;
-            }
-        }
-        const u32 result = ApplyEffect<kMhlv8, kFxMode>(top, sec, m, fx);
-        dst[x] = (u16)result;
-        rgba[x] = lut[result & 0xFF] | lut[result & 0x7F00];   // see RenderRgbaTable
-        h = (h ^ (result & 0xFF)) * 16777619u;
-        h = (h ^ (result >> 8)) * 16777619u;
+        const u32 c = line[x];
+        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];   // see RenderRgbaTable
+        h = (h ^ (c & 0xFF)) * 16777619u;
+        h = (h ^ (c >> 8)) * 16777619u;
     }
     *hash = h;
 }
