@@ -190,7 +190,7 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
         } else if (!bpp8) {
             u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
             const u16* pal = sBgPal + ((entry >> 12) << 4);
-            if (hflip) bits = __builtin_bswap32(bits), bits = ((bits >> 4) & 0x0F0F0F0F) | ((bits & 0x0F0F0F0F) << 4);
+            if (hflip) bits = RenderMirrorTileRow(bits);
             if (count == 8) {
                 const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
                 const u32 row[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],

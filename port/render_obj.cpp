@@ -284,17 +284,16 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             for (int sx = x0; sx < x1;) {
                 const int col = hflip ? w - 1 - (sx - x) : sx - x;
                 const int c = col & 7;
-                const u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, w, col - c, r, map1d));
+                u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, w, col - c, r, map1d));
                 int n = hflip ? c + 1 : 8 - c;
                 if (n > x1 - sx) n = x1 - sx;
                 if (bits == 0 && !anyPixel) {
                     sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
                     continue;
                 }
-                for (int j = 0; j < n; j++) {
-                    const u32 v = (bits >> ((hflip ? c - j : c + j) * 4)) & 15;
-                    PlotObj(out, sx + j, v, pal, prio, semi, window, i);
-                }
+                // The row in screen order from this pixel on.
+                bits = hflip ? RenderMirrorTileRow(bits) >> ((7 - c) * 4) : bits >> (c * 4);
+                for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
                 if (!window) anyPixel = true;
                 sx += n;
             }
