@@ -149,16 +149,17 @@ struct OvlHit {
 };
 
 // Byte offset (within the sprite area) of a 4 bpp sprite pixel.
-static inline u32 ObjPixelOffset(int line, u32 tile, int w, int col, int row, bool map1d) {
+// Column and row are within the sprite (never negative).
+static inline u32 ObjPixelOffset(int line, u32 tile, u32 w, u32 col, u32 row, bool map1d) {
     u32 offset;
     if (map1d) {
-        offset = (tile + (u32)(w / 8) * (u32)(row / 8) + (u32)(col / 8)) * 32;
+        offset = (tile + (w / 8) * (row / 8) + col / 8) * 32;
     } else {
-        const u32 colPart = (u32)(col / 8) * 32 + (tile % 32) * 32;
+        const u32 colPart = (col / 8) * 32 + (tile % 32) * 32;
         if (colPart > 1023) Trip(RENDER_TRIP_OBJ_TILE, line, tile);
-        offset = ((u32)(row / 8) + tile / 32) * 1024 + colPart % 1024;
+        offset = (row / 8 + tile / 32) * 1024 + colPart % 1024;
     }
-    offset += (u32)(row % 8) * 4 + (u32)(col % 8) / 2;
+    offset += (row % 8) * 4 + (col % 8) / 2;
     if (offset >= kObjVramSize) {
         Trip(RENDER_TRIP_OBJ_TILE, line, offset);
         offset &= kObjVramSize - 1;
@@ -284,7 +285,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             for (int sx = x0; sx < x1;) {
                 const int col = hflip ? w - 1 - (sx - x) : sx - x;
                 const int c = col & 7;
-                u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, w, col - c, r, map1d));
+                u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, (u32)w, (u32)(col - c), (u32)r, map1d));
                 int n = hflip ? c + 1 : 8 - c;
                 if (n > x1 - sx) n = x1 - sx;
                 if (bits == 0 && !anyPixel) {
@@ -312,7 +313,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             for (int sx = x0; sx < x1; sx++, tx += pa, ty += pc) {
                 const s32 col = tx >> 8, r = ty >> 8;
                 if (col < 0 || col >= w || r < 0 || r >= h) continue;
-                const u8 byte = objVram[ObjPixelOffset(line, tile, w, col, r, map1d)];
+                const u8 byte = objVram[ObjPixelOffset(line, tile, (u32)w, (u32)col, (u32)r, map1d)];
                 PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
             }
             if (!window) anyPixel = true;
