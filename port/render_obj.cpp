@@ -294,7 +294,22 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
                 }
                 // The row in screen order from this pixel on.
                 bits = hflip ? RenderMirrorTileRow(bits) >> ((7 - c) * 4) : bits >> (c * 4);
-                for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
+                u64 flagsHere = 0;
+                if (n == 8) memcpy(&flagsHere, out->flags + sx, 8);
+                if (n == 8 && flagsHere == 0 && !window) {
+                    // Nothing marked here yet: every pixel is written, a transparent one as
+                    // "no pixel" (the other fields count only where a pixel is).
+                    const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
+                    for (int j = 0; j < 8; j++, bits >>= 4) {
+                        const u32 v = bits & 15;
+                        out->color[sx + j] = pal[v] & 0x7FFF;
+                        out->priority[sx + j] = (u8)prio;
+                        out->flags[sx + j] = v ? drawn : 0;
+                        out->oam[sx + j] = (u8)i;
+                    }
+                } else {
+                    for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
+                }
                 if (!window) anyPixel = true;
                 sx += n;
             }
