@@ -420,9 +420,11 @@ static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & 
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
 static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+    const u8 bit = (u8)(1 << k);
     for (int x = 0; x < kRenderWidth; x++) {
         const u16 p = px[x];
-        const u16 show = (u16)(0 - (((p >> 15) ^ 1) & (mask[x] >> k) & 1));
+        const u16 opaque = (u16)~((s16)p >> 15);
+        const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
         t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
         t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
         t->topColour[x] = Pick(show, p, t->topColour[x]);
