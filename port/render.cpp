@@ -30,7 +30,8 @@ static const char* sDumpDir = ".";
 static RenderMem sMem;
 static RenderLayers sLayers;
 static u16 sDumpFrame[160 * 240];
-// The frame hash as the lines are drawn: valid when lines 0..159 came once each, in order.
+// The frame hash and the RGBA frame as the lines are drawn: valid when lines 0..159 came once
+// each, in order.
 static u32 sLineHash;
 static s32 sLineHashNext;
 
@@ -67,6 +68,11 @@ static void BuildLut() {
 void RenderPixelsToRgba8888(const u16* pixels, u32* out, int count) {
     if (!sLutReady) BuildLut();
     for (int i = 0; i < count; i++) out[i] = sRgbaLut[pixels[i] & 0x7FFF];
+}
+
+const u32* RenderRgbaTable() {
+    if (!sLutReady) BuildLut();
+    return sRgbaLut;
 }
 
 void RenderFrameToRgba8888(const u16* frame555, u32* out) { RenderPixelsToRgba8888(frame555, out, 240 * 160); }
@@ -187,6 +193,7 @@ void RenderLine(int line) {
     RenderRegs regs;
     RenderSnapshotRegs(&regs);
     u16* row = gRenderFrame555 + line * kRenderWidth;
+    u32* rgba = gRenderFrameRgba + line * kRenderWidth;
     u32* hash = nullptr;
     if (line == sLineHashNext) {
         hash = &sLineHash;
@@ -197,9 +204,10 @@ void RenderLine(int line) {
     if (regs.dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) row[x] = 0x7FFF;
         if (hash) sLineHash = RenderHashPixels(sLineHash, row, kRenderWidth);
+        RenderPixelsToRgba8888(row, rgba, kRenderWidth);
     } else {
         RenderBgLine(line, &regs, &sLayers);
-        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, hash);
+        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, hash, rgba);
     }
     if (gRenderWideOn) RenderWideLine(line, &regs);
 }
@@ -233,9 +241,13 @@ static void DumpFrame() {
 
 void RenderEndFrame() {
     if (!gRenderEnabled) return;
-    gRenderFrameHash = sLineHashNext == kRenderHeight ? sLineHash : RenderHashFrame555(gRenderFrame555);
+    if (sLineHashNext == kRenderHeight) {
+        gRenderFrameHash = sLineHash;
+    } else {
+        gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
+        RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
+    }
     sLineHashNext = -1;
-    RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
     gRenderFramesDone++;
     if (gRenderWideOn) BuildWideFrame();
     DumpFrame();

@@ -27,6 +27,10 @@ void RenderLine(int line);
 void RenderEndFrame();
 
 void RenderFrameToRgba8888(const u16* frame555, u32* out);
+// The conversion table itself: the RGBA8888 word of every BGR555 colour (bit 15 clear).
+// Each channel's widening is an OR of its bits' parts, so the word of c is also
+// table[c & 0xFF] | table[c & 0x7F00]: 384 entries that stay in the first-level cache.
+const u32* RenderRgbaTable();
 void RenderPixelsToRgba8888(const u16* pixels, u32* out, int count);
 // Binary PPM (P6) of a 240 x 160 frame or of any size; 0, or -1 when not written.
 int RenderDumpPpm555(const char* path, const u16* frame);

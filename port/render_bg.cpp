@@ -28,10 +28,14 @@ static RenderAffineRef sAffine;
 // The BG palette as the fetch uses it: entry 0 of every bank is transparent, bit 15 cleared
 // elsewhere. Built once per line so a pixel is one table load.
 // It is rebuilt only when palette RAM differs from the copy it was built from.
+// sBgPalPairs holds, for every palette bank and byte of a 4 bpp tile row, its two pixels as
+// one word (the even column in the low half), so a whole tile row is four loads.
 static u16 sBgPal[256];
+static u32 sBgPalPairs[16 * 256];
 static u16 sBgPalSource[256];
 static u32 sBgPalReady;
 PORT_STATE_SESSION(sBgPal)
+PORT_STATE_SESSION(sBgPalPairs)
 PORT_STATE_SESSION(sBgPalSource)
 PORT_STATE_SESSION(sBgPalReady)
 
@@ -141,6 +145,9 @@ static void BuildBgPalette() {
     if (sBgPalReady && memcmp(sBgPalSource, kPltt, sizeof sBgPalSource) == 0) return;
     memcpy(sBgPalSource, kPltt, sizeof sBgPalSource);
     for (int i = 0; i < 256; i++) sBgPal[i] = (i & 15) ? (u16)(kPltt[i] & 0x7FFF) : kRenderTransparent;
+    for (int bank = 0; bank < 16; bank++)
+        for (int v = 0; v < 256; v++)
+            sBgPalPairs[bank * 256 + v] = sBgPal[bank * 16 + (v & 15)] | (u32)sBgPal[bank * 16 + (v >> 4)] << 16;
     sBgPalReady = 1;
 }
 
@@ -183,16 +190,12 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
         } else if (!bpp8) {
             u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
             const u16* pal = sBgPal + ((entry >> 12) << 4);
-            if (hflip) bits = __builtin_bswap32(bits), bits = ((bits >> 4) & 0x0F0F0F0F) | ((bits & 0x0F0F0F0F) << 4);
+            if (hflip) bits = RenderMirrorTileRow(bits);
             if (count == 8) {
-                dst[0] = pal[bits & 15];
-                dst[1] = pal[(bits >> 4) & 15];
-                dst[2] = pal[(bits >> 8) & 15];
-                dst[3] = pal[(bits >> 12) & 15];
-                dst[4] = pal[(bits >> 16) & 15];
-                dst[5] = pal[(bits >> 20) & 15];
-                dst[6] = pal[(bits >> 24) & 15];
-                dst[7] = pal[bits >> 28];
+                const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
+                const u32 row[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
+                                    pairs[bits >> 24]};
+                memcpy(dst, row, sizeof row);
             } else {
                 bits >>= first * 4;
                 for (int i = 0; i < count; i++, bits >>= 4) dst[i] = pal[bits & 15];

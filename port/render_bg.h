@@ -44,6 +44,12 @@ enum RenderLogIndex {
     RENDER_LOG_COUNT = 6,
 };
 
+// A 4 bpp tile row (8 nibbles, the leftmost pixel lowest) mirrored left to right.
+inline u32 RenderMirrorTileRow(u32 bits) {
+    bits = __builtin_bswap32(bits);
+    return ((bits >> 4) & 0x0F0F0F0F) | ((bits & 0x0F0F0F0F) << 4);
+}
+
 extern "C" u32 gRenderMhlvBgClip;   // 1: text BGs are cut at window segments as mHLV does
 
 // Reads the current display registers into a snapshot.

@@ -1,11 +1,15 @@
 // Sprites with their per-line cycle budget, the window mask, the choice of the top two
 // layers of every pixel, the colour effects in both arithmetic styles, and the overlays.
-// The per-pixel loops here are the program's hottest code: built at the higher level.
+// The per-pixel loops here are the program's hottest code: built at the higher level, with
+// the SSE2 vector instructions (every x86 processor of the last twenty years has them) that
+// the composition's whole-line loops are written to turn into.
 #pragma GCC optimize("O3")
+#pragma GCC target("sse2")
 #include "port/render_obj.h"
 #include <cstdio>
 #include <cstring>
 #include "port/ostravel/ostravel_savestate.h"
+#include "port/render.h"
 #include "port/render_overlay.h"
 #include "port/startup.h"
 
@@ -62,36 +66,26 @@ static inline u32 Coeff(u32 v) {
     return v > 16 ? 16 : v;
 }
 
-u16 RenderBlendAlpha(u16 top, u16 second, u32 eva, u32 evb) {
-    eva = Coeff(eva);
-    evb = Coeff(evb);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        u32 c = (((top >> s) & 31) * eva + ((second >> s) & 31) * evb) >> 4;
-        out |= (c > 31 ? 31 : c) << s;
-    }
-    return (u16)out;
+// One 5-bit channel of the colour effects (coefficients already at most 16).
+static inline u32 AlphaChannel(u32 a, u32 b, u32 eva, u32 evb) {
+    const u32 c = (a * eva + b * evb) >> 4;
+    return c > 31 ? 31 : c;
+}
+static inline u32 BrightenChannel(u32 v, u32 evy) { return v + (((31 - v) * evy) >> 4); }
+static inline u32 DarkenChannel(u32 v, u32 evy) { return v - ((v * evy) >> 4); }
+
+template <u32 (*kChannel)(u32, u32)>
+static inline u32 EachChannel(u32 c, u32 evy) {
+    return kChannel(c & 31, evy) | kChannel((c >> 5) & 31, evy) << 5 | kChannel((c >> 10) & 31, evy) << 10;
+}
+static inline u32 Alpha5(u32 a, u32 b, u32 eva, u32 evb) {
+    return AlphaChannel(a & 31, b & 31, eva, evb) | AlphaChannel((a >> 5) & 31, (b >> 5) & 31, eva, evb) << 5 |
+           AlphaChannel((a >> 10) & 31, (b >> 10) & 31, eva, evb) << 10;
 }
 
-u16 RenderBrighten(u16 c, u32 evy) {
-    evy = Coeff(evy);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        const u32 v = (c >> s) & 31;
-        out |= (v + (((31 - v) * evy) >> 4)) << s;
-    }
-    return (u16)out;
-}
-
-u16 RenderDarken(u16 c, u32 evy) {
-    evy = Coeff(evy);
-    u32 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        const u32 v = (c >> s) & 31;
-        out |= (v - ((v * evy) >> 4)) << s;
-    }
-    return (u16)out;
-}
+u16 RenderBlendAlpha(u16 top, u16 second, u32 eva, u32 evb) { return (u16)Alpha5(top, second, Coeff(eva), Coeff(evb)); }
+u16 RenderBrighten(u16 c, u32 evy) { return (u16)EachChannel<BrightenChannel>(c, Coeff(evy)); }
+u16 RenderDarken(u16 c, u32 evy) { return (u16)EachChannel<DarkenChannel>(c, Coeff(evy)); }
 
 u32 Mhlv8Unpack(u16 c) {
     u32 out = 0;
@@ -155,16 +149,17 @@ struct OvlHit {
 };
 
 // Byte offset (within the sprite area) of a 4 bpp sprite pixel.
-static inline u32 ObjPixelOffset(int line, u32 tile, int w, int col, int row, bool map1d) {
+// Column and row are within the sprite (never negative).
+static inline u32 ObjPixelOffset(int line, u32 tile, u32 w, u32 col, u32 row, bool map1d) {
     u32 offset;
     if (map1d) {
-        offset = (tile + (u32)(w / 8) * (u32)(row / 8) + (u32)(col / 8)) * 32;
+        offset = (tile + (w / 8) * (row / 8) + col / 8) * 32;
     } else {
-        const u32 colPart = (u32)(col / 8) * 32 + (tile % 32) * 32;
+        const u32 colPart = (col / 8) * 32 + (tile % 32) * 32;
         if (colPart > 1023) Trip(RENDER_TRIP_OBJ_TILE, line, tile);
-        offset = ((u32)(row / 8) + tile / 32) * 1024 + colPart % 1024;
+        offset = (row / 8 + tile / 32) * 1024 + colPart % 1024;
     }
-    offset += (u32)(row % 8) * 4 + (u32)(col % 8) / 2;
+    offset += (row % 8) * 4 + (col % 8) / 2;
     if (offset >= kObjVramSize) {
         Trip(RENDER_TRIP_OBJ_TILE, line, offset);
         offset &= kObjVramSize - 1;
@@ -290,16 +285,30 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             for (int sx = x0; sx < x1;) {
                 const int col = hflip ? w - 1 - (sx - x) : sx - x;
                 const int c = col & 7;
-                const u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, w, col - c, r, map1d));
+                u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, (u32)w, (u32)(col - c), (u32)r, map1d));
                 int n = hflip ? c + 1 : 8 - c;
                 if (n > x1 - sx) n = x1 - sx;
                 if (bits == 0 && !anyPixel) {
                     sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
                     continue;
                 }
-                for (int j = 0; j < n; j++) {
-                    const u32 v = (bits >> ((hflip ? c - j : c + j) * 4)) & 15;
-                    PlotObj(out, sx + j, v, pal, prio, semi, window, i);
+                // The row in screen order from this pixel on.
+                bits = hflip ? RenderMirrorTileRow(bits) >> ((7 - c) * 4) : bits >> (c * 4);
+                u64 flagsHere = 0;
+                if (n == 8) memcpy(&flagsHere, out->flags + sx, 8);
+                if (n == 8 && flagsHere == 0 && !window) {
+                    // Nothing marked here yet: every pixel is written, a transparent one as
+                    // "no pixel" (the other fields count only where a pixel is).
+                    const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
+                    for (int j = 0; j < 8; j++, bits >>= 4) {
+                        const u32 v = bits & 15;
+                        out->color[sx + j] = pal[v] & 0x7FFF;
+                        out->priority[sx + j] = (u8)prio;
+                        out->flags[sx + j] = v ? drawn : 0;
+                        out->oam[sx + j] = (u8)i;
+                    }
+                } else {
+                    for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
                 }
                 if (!window) anyPixel = true;
                 sx += n;
@@ -319,7 +328,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             for (int sx = x0; sx < x1; sx++, tx += pa, ty += pc) {
                 const s32 col = tx >> 8, r = ty >> 8;
                 if (col < 0 || col >= w || r < 0 || r >= h) continue;
-                const u8 byte = objVram[ObjPixelOffset(line, tile, w, col, r, map1d)];
+                const u8 byte = objVram[ObjPixelOffset(line, tile, (u32)w, (u32)col, (u32)r, map1d)];
                 PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
             }
             if (!window) anyPixel = true;
@@ -376,115 +385,167 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
 }
 
 // ---- Composition ----
+//
+// A line is composed layer by layer over whole-line arrays: every pixel keeps the colour
+// and tags of its top two layers while the BGs are laid on from the back to the front,
+// then the sprites are sorted in, then the effect picks each pixel's colour. Each step is
+// one plain loop of selects without branches, which the compiler turns into vector code.
 
-// 5-bit alpha blend of all three channels at once: the channels are spread apart so the
-// weighted sums (at most 992 with coefficients up to 16) cannot run into each other.
-static inline u16 BlendAlphaPacked(u32 top, u32 second, u32 eva, u32 evb) {
-    const u32 a = (top & 0x7C1F) | (top & 0x03E0) << 16;
-    const u32 b = (second & 0x7C1F) | (second & 0x03E0) << 16;
-    const u32 sum = a * eva + b * evb;
-    u32 r = (sum >> 4) & 63, bl = (sum >> 14) & 63, g = (sum >> 25) & 63;
-    r = r > 31 ? 31 : r;
-    g = g > 31 ? 31 : g;
-    bl = bl > 31 ? 31 : bl;
-    return (u16)(r | g << 5 | bl << 10);
+// Tags as the composer carries them beside each colour: the layer's priority in bits 0-2
+// (4 for the backdrop) and its part in the colour effect.
+constexpr u32 kTagPrio = 7, kTagSemiShift = 5;
+static_assert(RENDER_OBJ_SEMI << (kTagSemiShift - 1) == 1 << kTagSemiShift);
+
+// The tags of layer `code` (BG0-3 = 0-3, sprite 4, backdrop 5) at priority `prio`: a first
+// target in bit 3, a second target in bit 4 (a semi-transparent sprite adds bit 5).
+static inline u16 LayerTags(u32 code, u32 prio, u32 bldcnt) {
+    return (u16)(prio | ((bldcnt >> code) & 1) << 3 | ((bldcnt >> (8 + code)) & 1) << 4);
 }
 
-template <bool kMhlv8>
-static inline u16 Alpha(u16 a, u16 b, u32 eva, u32 evb) {
-    return kMhlv8 ? RenderBlendAlphaMhlv8(a, b, eva, evb) : BlendAlphaPacked(a, b, eva, evb);
+// The top two layers of every pixel of a line.
+struct ComposeTopTwo {
+    u16 topColour[kRenderWidth], topTags[kRenderWidth];
+    u16 secColour[kRenderWidth], secTags[kRenderWidth];
+};
+
+static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
+    for (int x = 0; x < kRenderWidth; x++) {
+        t->topColour[x] = t->secColour[x] = colour;
+        t->topTags[x] = t->secTags[x] = tags;
+    }
 }
 
-template <bool kMhlv8, bool kHash>
+// `a` where `pick` is all ones, `b` where it is 0: a select the compiler keeps free of branches.
+static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
+
+// BG `k` in front of what is laid so far, where it is opaque and the window shows it.
+static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+    const u8 bit = (u8)(1 << k);
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u16 p = px[x];
+        const u16 opaque = (u16)~((s16)p >> 15);
+        const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
+        t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
+        t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
+        t->topColour[x] = Pick(show, p, t->topColour[x]);
+        t->topTags[x] = Pick(show, tags, t->topTags[x]);
+    }
+}
+
+// The sprite pixels go in front of the first layer whose priority number is equal or greater.
+static void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
+                          const u8* __restrict mask, u16 tags) {
+    const u8* __restrict flags = s->flags;
+    const u8* __restrict priority = s->priority;
+    const u16* __restrict colours = s->color;
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u16 f = flags[x];
+        const u16 prio = priority[x];
+        const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
+        const u16 front = shown & (u16)(0 - (prio <= (t->topTags[x] & kTagPrio)));
+        const u16 behind = shown & ~front & (u16)(0 - (prio <= (t->secTags[x] & kTagPrio)));
+        const u16 colour = colours[x];
+        const u16 objTags = (u16)(prio | tags | (f & RENDER_OBJ_SEMI) << (kTagSemiShift - 1));
+        t->secColour[x] = Pick(front, t->topColour[x], Pick(behind, colour, t->secColour[x]));
+        t->secTags[x] = Pick(front, t->topTags[x], Pick(behind, objTags, t->secTags[x]));
+        t->topColour[x] = Pick(front, colour, t->topColour[x]);
+        t->topTags[x] = Pick(front, objTags, t->topTags[x]);
+    }
+}
+
+// The line's colour effect settings.
+struct ComposeFx {
+    u32 eva, evb, evy;
+    u32 semiAnywhere;   // 1: semi-transparent sprites blend where windows forbid effects
+};
+
+// The effect of every pixel into `out`: a semi-transparent sprite on top blends with a
+// second target below it (where the window allows effects, or anywhere with
+// semiAnywhere); otherwise, where the window allows, a first target on top takes the
+// line's effect. The hardware arithmetic is worked out for every pixel and picked by a
+// select; the 8-bit style (compares only) calls its helpers where they apply.
+template <bool kMhlv8, u32 kFxMode>
+static void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
+                         u16* __restrict out) {
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u32 top = t->topColour[x], sec = t->secColour[x];
+        const u32 topTags = t->topTags[x], secTags = t->secTags[x];
+        const u32 fxHere = (mask[x] >> 5) & 1;
+        const u32 first = fxHere & (topTags >> 3);
+        const u32 semi = (topTags >> kTagSemiShift) & (fxHere | fx.semiAnywhere);
+        const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
+        const bool brightness = kFxMode >= 2 && (first & 1);
+        u32 result;
+        if (kMhlv8) {
+            result = top;
+            if (alpha)
+                result = RenderBlendAlphaMhlv8((u16)top, (u16)sec, fx.eva, fx.evb);
+            else if (brightness)
+                result = kFxMode == 2 ? RenderBrightenMhlv8((u16)top, fx.evy) : RenderDarkenMhlv8((u16)top, fx.evy);
+        } else {
+            result = top;
+            if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
+            if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
+            const u32 blended = Alpha5(top, sec, fx.eva, fx.evb);
+            result = alpha ? blended : result;
+        }
+        out[x] = (u16)result;
+    }
+}
+
+// Where a line goes when nobody wants it in RGBA.
+static u32 sRgbaScratch[kRenderWidth];
+PORT_STATE_SESSION(sRgbaScratch)
+
+template <bool kMhlv8, u32 kFxMode>
 static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
-    // For every set of shown BGs (bit k = BG k opaque and allowed here), the front BG and the
-    // one behind it, in priority order then number order; 4 stands for the backdrop. With
-    // this table a pixel's top two layers need no search.
+                        const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
+    // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
         for (int k = 0; k < 4; k++)
             if (layers->enabled[k] && layers->priority[k] == p) order[orderCount++] = k;
-    u8 topTwo[16];
-    for (u32 set = 0; set < 16; set++) {
-        u32 found[2] = {4, 4};
-        int n = 0;
-        for (int i = 0; i < orderCount && n < 2; i++)
-            if ((set >> order[i]) & 1) found[n++] = (u32)order[i];
-        topTwo[set] = (u8)(found[0] | found[1] << 4);
-    }
-    u32 enabledBits = 0;
-    for (int k = 0; k < 4; k++) enabledBits |= (u32)(layers->enabled[k] ? 1 : 0) << k;
-    static u16 sBackdropLine[kRenderWidth];
-    for (int x = 0; x < kRenderWidth; x++) sBackdropLine[x] = backdrop;
-    const u16* rows[5] = {layers->px[0], layers->px[1], layers->px[2], layers->px[3], sBackdropLine};
-    const u32 prioOf[5] = {layers->priority[0], layers->priority[1], layers->priority[2], layers->priority[3], 4};
-    static const u32 kCodeOf[5] = {0, 1, 2, 3, 5};
-
     const u32 bldcnt = regs->bldcnt;
-    const u32 fxMode = (bldcnt >> 6) & 3;
-    const u32 first = bldcnt & 0x3F, second = (bldcnt >> 8) & 0x3F;
-    const u32 eva = Coeff(regs->bldalpha), evb = Coeff(regs->bldalpha >> 8), evy = Coeff(regs->bldy);
-    const bool semiAnywhere = gRenderSemiIgnoresWinFx != 0;
-    u32 h = kHash ? *runningHash : 0;
-
-    for (int x = 0; x < kRenderWidth; x++) {
-        const u32 m = mask[x];
-        const u8 sf = sprites->flags[x];
-        const u32 transparent = (u32)(rows[0][x] >> 15) | (u32)(rows[1][x] >> 15) << 1 |
-                                (u32)(rows[2][x] >> 15) << 2 | (u32)(rows[3][x] >> 15) << 3;
-        const u32 pair = topTwo[~transparent & m & enabledBits];
-        const u32 topK = pair & 15, secK = pair >> 4;
-        u32 topCode = kCodeOf[topK], secCode = kCodeOf[secK];
-        u16 topCol = rows[topK][x], secCol = rows[secK][x];
-        if ((sf & RENDER_OBJ_PIXEL) && (m & kWinObj)) {
-            const u32 sp = sprites->priority[x];
-            const u16 sc = sprites->color[x];
-            if (sp <= prioOf[topK]) {
-                secCode = topCode;
-                secCol = topCol;
-                topCode = 4;
-                topCol = sc;
-            } else if (sp <= prioOf[secK]) {
-                secCode = 4;
-                secCol = sc;
-            }
-        }
-
-        u16 result = topCol;
-        if (topCode == 4 && (sf & RENDER_OBJ_SEMI) && ((second >> secCode) & 1) && ((m & kWinFx) || semiAnywhere)) {
-            result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
-        } else if (fxMode && (m & kWinFx) && ((first >> topCode) & 1)) {
-            if (fxMode == 2)
-                result = kMhlv8 ? RenderBrightenMhlv8(result, evy) : RenderBrighten(result, evy);
-            else if (fxMode == 3)
-                result = kMhlv8 ? RenderDarkenMhlv8(result, evy) : RenderDarken(result, evy);
-            else if ((second >> secCode) & 1)
-                result = Alpha<kMhlv8>(topCol, secCol, eva, evb);
-        }
-        result &= 0x7FFF;
-        out[x] = result;
-        if (kHash) {
-            h = (h ^ (result & 0xFF)) * 16777619u;
-            h = (h ^ (result >> 8)) * 16777619u;
-        }
+    u16 bgTags[4];
+    for (u32 k = 0; k < 4; k++) bgTags[k] = LayerTags(k, layers->priority[k], bldcnt);
+    const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
+    const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
+                          gRenderSemiIgnoresWinFx ? 1u : 0u};
+    const u32* __restrict lut = RenderRgbaTable();
+    ComposeTopTwo t;
+    LayBackdrop(&t, backdrop, backdropTags);
+    for (int i = orderCount - 1; i >= 0; i--) {
+        const u32 k = (u32)order[i];
+        LayBg(&t, layers->px[k], mask, k, bgTags[k]);
     }
-    if (kHash) *runningHash = h;
+    SortInSprites(&t, sprites, mask, objTags);
+    ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
+
+    const u16* __restrict line = out555;
+    u32* __restrict rgba = outRgba;
+    u32 h = *hash;
+    for (int x = 0; x < kRenderWidth; x++) {
+        const u32 c = line[x];
+        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];   // see RenderRgbaTable
+        h = (h ^ (c & 0xFF)) * 16777619u;
+        h = (h ^ (c >> 8)) * 16777619u;
+    }
+    *hash = h;
 }
 
+using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
+                           u32*, u32*);
+static const ComposeFn kComposers[2][4] = {
+    {ComposeLine<false, 0>, ComposeLine<false, 1>, ComposeLine<false, 2>, ComposeLine<false, 3>},
+    {ComposeLine<true, 0>, ComposeLine<true, 1>, ComposeLine<true, 2>, ComposeLine<true, 3>},
+};
+
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash) {
-    if (gRenderBlendMode == 1) {
-        if (runningHash)
-            ComposeLine<true, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
-        else
-            ComposeLine<true, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
-    } else {
-        if (runningHash)
-            ComposeLine<false, true>(regs, layers, backdrop, sprites, mask, out, runningHash);
-        else
-            ComposeLine<false, false>(regs, layers, backdrop, sprites, mask, out, nullptr);
-    }
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba) {
+    u32 h = runningHash ? *runningHash : 0;
+    kComposers[gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
+                                                               outRgba ? outRgba : sRgbaScratch, &h);
+    if (runningHash) *runningHash = h;
 }
 
 // ---- The whole line ----
@@ -518,11 +579,12 @@ PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash) {
+                     u32* runningHash, u32* outRgba) {
     const u16 dispcnt = regs->dispcnt;
     if (dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
+        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
         return;
     }
     if (regs->mosaic) Trip(RENDER_TRIP_MOSAIC, line, regs->mosaic);
@@ -538,7 +600,8 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
         RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
         ApplyScreenOverlay(line, out);
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
+        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba);
     }
 }

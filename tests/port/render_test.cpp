@@ -19,6 +19,16 @@ u32 FnvBytes(const void* data, size_t size) {
     return h;
 }
 
+// Whether the RGBA frame is the conversion of the BGR555 frame as it stands.
+bool RgbaMatchesFrame() {
+    static u32 expected[160 * 240];
+    for (int i = 0; i < 160 * 240; i++) {
+        const u32 c = gRenderFrame555[i], r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        expected[i] = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
+    }
+    return std::equal(expected, expected + 160 * 240, gRenderFrameRgba);
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -48,7 +58,7 @@ TEST_F(RenderDriverTest, StartUpHashesTheClearedFrame) {
     EXPECT_EQ(gRenderFramesDone, 1u);
 }
 
-TEST_F(RenderDriverTest, HashTakenWhileDrawingEqualsTheHashOfTheFinishedFrame) {
+TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
     BuildBusyScene();
     // Forced blank on some lines, the screen overlay on others.
     gOstravelScreenOvl.on = 1;
@@ -64,6 +74,7 @@ TEST_F(RenderDriverTest, HashTakenWhileDrawingEqualsTheHashOfTheFinishedFrame) {
     }
     RenderEndFrame();
     EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_TRUE(RgbaMatchesFrame());
     EXPECT_EQ(Pixel(30, 30), kRed);
     EXPECT_EQ(Pixel(5, 101), kWhite);
 
@@ -74,9 +85,11 @@ TEST_F(RenderDriverTest, HashTakenWhileDrawingEqualsTheHashOfTheFinishedFrame) {
     RenderLine(1);
     RenderEndFrame();
     EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_TRUE(RgbaMatchesFrame());
     RenderLine(5);   // no frame start
     RenderEndFrame();
     EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_TRUE(RgbaMatchesFrame());
 }
 
 TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
