@@ -380,7 +380,7 @@ s16 BiosSine(u32 index) {
     static s16 sTable[256];
     static bool sFilled;
     if (!sFilled) {
-        for (int i = 0; i < 256; i++) sTable[i] = (s16)std::trunc(16384.0 * std::sin(2.0 * M_PI * i / 256.0));
+        for (int i = 0; i < 256; i++) sTable[i] = (s16)std::trunc(16384.0 * std::sin(2.0 * 3.14159265358979323846 * i / 256.0));
         sFilled = true;
     }
     return sTable[index & 0xFF];

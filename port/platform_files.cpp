@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include "port/win32/win32_host.h"
+#else
+#include <sys/file.h>
+#endif
 #include "port/log.h"
 #include "port/ostravel/ostravel_savestate.h"
 
@@ -32,6 +38,17 @@ void* Platform_LoadFile(const char* path, size_t* outSize) {
         errno = EINVAL;
         return nullptr;
     }
+#ifdef _WIN32
+    // Only a plain file is read (a folder or a device name is refused before opening).
+    struct stat st;
+    errno = 0;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || (u64)st.st_size >= SIZE_MAX / 2) {
+        if (!errno) errno = EISDIR;
+        return nullptr;
+    }
+    int fd = open(path, O_RDONLY | O_BINARY);
+    if (fd < 0) return nullptr;
+#else
     // Opened without waiting, so a path that names a pipe or a device cannot hang the
     // program; only a plain file is read.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -45,6 +62,7 @@ void* Platform_LoadFile(const char* path, size_t* outSize) {
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#endif
     FILE* f = fdopen(fd, "rb");
     if (!f) {
         int e = errno;
@@ -78,6 +96,12 @@ void* Platform_LoadFile(const char* path, size_t* outSize) {
 
 void Platform_FreeFile(void* buffer) { free(buffer); }
 
+#ifdef _WIN32
+// The rename is written through (MOVEFILE_WRITE_THROUGH) and the folder entry with it.
+static int SyncFolderOf(const char*) { return 0; }
+static int SyncFile(FILE* f) { return PortWin32Fsync(_fileno(f)); }
+static int ReplaceWith(const char* from, const char* to) { return PortWin32Rename(from, to); }
+#else
 // Syncs the folder holding path, so the rename itself survives a crash.
 static int SyncFolderOf(const char* path) {
     char dir[PATH_MAX];
@@ -100,6 +124,10 @@ static int SyncFolderOf(const char* path) {
     return r;
 }
 
+static int SyncFile(FILE* f) { return fsync(fileno(f)); }
+static int ReplaceWith(const char* from, const char* to) { return rename(from, to); }
+#endif
+
 int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* data, size_t size) {
     if (!path || !tempPath || (!data && size)) {
         errno = EINVAL;
@@ -112,9 +140,9 @@ int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* 
     if (!e && fflush(f) != 0) e = errno ? errno : EIO;
     // The bytes must be on the disk before the rename makes them the file: otherwise a
     // crash right after it can leave an empty file where the good one was.
-    if (!e && fsync(fileno(f)) != 0) e = errno ? errno : EIO;
+    if (!e && SyncFile(f) != 0) e = errno ? errno : EIO;
     if (fclose(f) != 0 && !e) e = errno ? errno : EIO;
-    if (!e && rename(tempPath, path) != 0) e = errno ? errno : EIO;
+    if (!e && ReplaceWith(tempPath, path) != 0) e = errno ? errno : EIO;
     if (e) {
         remove(tempPath);  // only ever the file this call made
         errno = e;
@@ -126,12 +154,18 @@ int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* 
 
 // ---- The per-user folder ----
 
-// Copies a folder with a trailing "/" into sUserDir; false when it does not fit.
+#ifdef _WIN32
+constexpr char kDirSeparator = '\\';
+#else
+constexpr char kDirSeparator = '/';
+#endif
+
+// Copies a folder with a trailing separator into sUserDir; false when it does not fit.
 static bool TakeDir(const char* a, const char* b) {
     int n = snprintf(sUserDir, sizeof sUserDir, "%s%s", a, b);
     if (n <= 0 || (size_t)n + 1 >= sizeof sUserDir) return false;
-    if (sUserDir[n - 1] != '/') {
-        sUserDir[n] = '/';
+    if (sUserDir[n - 1] != '/' && sUserDir[n - 1] != kDirSeparator) {
+        sUserDir[n] = kDirSeparator;
         sUserDir[n + 1] = 0;
     }
     return true;
@@ -153,6 +187,16 @@ const char* Platform_UserDir() {
         }
         PortLog("[sdl] MV8PC_USER_DIR is too long: ignored\n");
     }
+#ifdef _WIN32
+    char roaming[kUserDirSize];
+    if (PortWin32RoamingDir(roaming, sizeof roaming) == 0 && TakeDir(roaming, "\\mv8pc\\")) {
+        sDir = sUserDir;
+        return sDir;
+    }
+    PortLog("[sdl] no per-user folder: the Roaming application data folder is not known\n");
+    return nullptr;
+}
+#else
     const char* xdg = getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/' && TakeDir(xdg, xdg[strlen(xdg) - 1] == '/' ? "mv8pc" : "/mv8pc")) {
         sDir = sUserDir;
@@ -166,6 +210,7 @@ const char* Platform_UserDir() {
     PortLog("[sdl] no per-user folder: neither XDG_DATA_HOME nor HOME is set\n");
     return nullptr;
 }
+#endif
 
 void Platform_ForgetUserDir() {
     sAsked = 0;
@@ -179,18 +224,65 @@ int Platform_MakeUserDir() {
     snprintf(path, sizeof path, "%s", dir);
     // Every folder along the path, the last one included.
     for (char* p = path + 1; *p; p++) {
-        if (*p != '/') continue;
+        if (*p != '/' && *p != kDirSeparator) continue;
+        char separator = *p;
         *p = 0;
-        if (mkdir(path, 0755) != 0 && errno != EEXIST) {
+#ifdef _WIN32
+        // A drive ("C:") is not a folder to make.
+        bool made = (p - path == 2 && path[1] == ':') || _mkdir(path) == 0;
+#else
+        bool made = mkdir(path, 0755) == 0;
+#endif
+        if (!made && errno != EEXIST) {
             PortLog("[sdl] cannot make the per-user folder '%s': %s\n", dir, strerror(errno));
             return -1;
         }
-        *p = '/';
+        *p = separator;
     }
     return 0;
 }
 
 // ---- Identity, stamps, locks ----
+
+#ifdef _WIN32
+int Platform_FinalPath(const char* path, char* buf, size_t size) {
+    int r = PortWin32FinalPath(path, buf, (u32)size);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+int Platform_FileStamp(const char* path, u64* size, u64* timeNs) {
+    u64 s = 0, t = 0;
+    int r = PortWin32FileStamp(path, &s, &t);
+    if (r == 0) {
+        if (size) *size = s;
+        if (timeNs) *timeNs = t;
+        return 0;
+    }
+    return r == 1 ? 1 : -1;
+}
+
+int Platform_SameFile(const char* a, const char* b) { return PortWin32SameFile(a, b); }
+
+int Platform_LockFile(const char* path) {
+    int r = PortWin32LockFile(path);
+    return r > 0 ? 1 : r == 0 ? 0 : -1;
+}
+
+// The host keeps its lock handles until the process ends.
+void Platform_UnlockFiles() {}
+
+int Platform_MayWrite(const char* path) { return _access(path, 2) == 0 ? 1 : 0; }
+
+int Platform_CanMakeFile(const char* tempPath) {
+    int fd = _open(tempPath, _O_WRONLY | _O_CREAT | _O_EXCL, 0644);
+    if (fd < 0) return 0;
+    _close(fd);
+    _unlink(tempPath);
+    return 1;
+}
+
+int Platform_AbsolutePath(const char* path, char* buf, size_t size) { return _fullpath(buf, path, size) ? 0 : -1; }
+#else
 
 int Platform_FinalPath(const char* path, char* buf, size_t size) {
     struct stat st;
@@ -275,3 +367,15 @@ int Platform_CanMakeFile(const char* tempPath) {
     unlink(tempPath);
     return 1;
 }
+
+int Platform_AbsolutePath(const char* path, char* buf, size_t size) {
+    char resolved[PATH_MAX];
+    if (!realpath(path, resolved)) return -1;
+    if (strlen(resolved) + 1 > size) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    strcpy(buf, resolved);
+    return 0;
+}
+#endif

@@ -1,6 +1,6 @@
 // Files of the platform layer: whole-file load, durable atomic save, the per-user folder,
-// and the file identity, stamp and lock operations the save file relies on. Plain POSIX and
-// C stdio: none of this needs a window or SDL.
+// and the file identity, stamp and lock operations the save file relies on. POSIX and C
+// stdio, or the Windows host's helpers: none of this needs a window or SDL.
 #pragma once
 #include "port/types.h"
 
@@ -37,3 +37,5 @@ void Platform_UnlockFiles();
 int Platform_MayWrite(const char* path);
 // 1 when a scratch file can be made (and removed again) at tempPath; 0 otherwise (errno).
 int Platform_CanMakeFile(const char* tempPath);
+// The absolute path of an existing file (links followed on hosts that have them); 0 or -1.
+int Platform_AbsolutePath(const char* path, char* buf, size_t size);

@@ -1,4 +1,5 @@
 #include "port/savefile_pc.h"
+#include <chrono>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -351,7 +352,8 @@ static bool ChooseDefault(char* other, size_t otherSize, bool* loadOther) {
         int same = Platform_SameFile(sWritePath, other);
         if (same < 0) {
             char a[kSavePathSize], b[kSavePathSize];
-            same = realpath(sWritePath, a) && realpath(other, b) && strcmp(a, b) == 0;
+            same = Platform_AbsolutePath(sWritePath, a, sizeof a) == 0 && Platform_AbsolutePath(other, b, sizeof b) == 0 &&
+                   strcmp(a, b) == 0;
         }
         if (same) return true;
     }
@@ -462,9 +464,7 @@ static bool HashFile(const char* path, u64* size, u64* hash) {
 }
 
 static double NowMs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // A failure that is tried again later: counted, logged while few in a row, noted in the title.
