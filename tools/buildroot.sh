@@ -72,9 +72,16 @@ echo "deb $mirror sid main" >"$BUILDROOT/etc/apt/sources.list.d/mv8pc-sid.list"
 printf 'Package: *\nPin: release a=unstable\nPin-Priority: 100\n' >"$BUILDROOT/etc/apt/preferences.d/mv8pc-sid"
 in_root_plain dpkg --add-architecture i386
 in_root_plain apt-get update -qq
-# shellcheck disable=SC2046
-in_root_plain env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(package_list) >"$BUILDROOT.apt.log" 2>&1 || {
-  say "package installation failed; its log is $BUILDROOT.apt.log"; tail -n 30 "$BUILDROOT.apt.log" >&2; exit 1; }
+# Testing's packages first, then those from unstable: resolved in one go, apt may take a
+# library from unstable for one architecture and from testing for the other.
+: >"$BUILDROOT.apt.log"
+for part in "$(package_list | tr ' ' '\n' | grep -v '/sid$' | tr '\n' ' ')" \
+            "$(package_list | tr ' ' '\n' | grep '/sid$' | tr '\n' ' ')"; do
+  [ -n "${part// /}" ] || continue
+  # shellcheck disable=SC2086
+  in_root_plain env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $part >>"$BUILDROOT.apt.log" 2>&1 || {
+    say "package installation failed; its log is $BUILDROOT.apt.log"; tail -n 30 "$BUILDROOT.apt.log" >&2; exit 1; }
+done
 in_root_plain apt-get clean
 record_packages
 say "build root ready: $(in_root_plain sh -c 'g++ --version | head -n1; echo SDL3 $(PKG_CONFIG_PATH=/usr/lib/i386-linux-gnu/pkgconfig pkg-config --modversion sdl3 2>/dev/null || echo ?)' | tr '\n' ' ')"
