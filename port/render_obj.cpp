@@ -220,6 +220,74 @@ static void ApplyOverlayHits(const OvlHit* hits, int count, RenderSpriteLine* ou
     }
 }
 
+// The sprites that may show on each visible line, in OAM order: those that are not hidden
+// and whose box covers the line, and every shape-3 sprite (it trips on each line). Built from
+// a copy of OAM and rebuilt when OAM no longer matches that copy, so a write at any time,
+// HBlank handlers included, is seen on the next line. OAM rewritten line after line is drawn
+// from a plain scan of all 128 entries until the next frame instead of rebuilding each time.
+struct ObjLineLists {
+    u16 oam[512];
+    u8 count[kRenderHeight];
+    u8 index[kRenderHeight][128];
+    u8 ready;
+    u8 rebuildsLeft;   // rebuilds still allowed in this frame
+    u8 pad[2];
+};
+static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 4);
+static ObjLineLists sObjLines;
+PORT_STATE_SESSION(sObjLines)
+
+struct ObjIndexList {
+    u8 index[128];
+};
+static constexpr ObjIndexList MakeAllSprites() {
+    ObjIndexList list{};
+    for (int i = 0; i < 128; i++) list.index[i] = (u8)i;
+    return list;
+}
+static constexpr ObjIndexList kAllSprites = MakeAllSprites();
+
+static void BuildObjLineLists(const u16* oam) {
+    memcpy(sObjLines.oam, oam, sizeof sObjLines.oam);
+    memset(sObjLines.count, 0, sizeof sObjLines.count);
+    for (int i = 0; i < 128; i++) {
+        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1];
+        const bool affine = (a0 & 0x100) != 0;
+        if (!affine && (a0 & 0x200)) continue;
+        const u32 shape = a0 >> 14;
+        if (shape == 3) {
+            for (int line = 0; line < kRenderHeight; line++) sObjLines.index[line][sObjLines.count[line]++] = (u8)i;
+            continue;
+        }
+        const int boxH = sObjSizes[shape][a1 >> 14].h << ((affine && (a0 & 0x200)) ? 1 : 0);
+        for (int row = 0; row < boxH; row++) {
+            const int line = ((a0 & 0xFF) + row) & 0xFF;
+            if (line < kRenderHeight) sObjLines.index[line][sObjLines.count[line]++] = (u8)i;
+        }
+    }
+    sObjLines.ready = 1;
+}
+
+// The OAM numbers to look at on `line` and how many there are.
+static const u8* ObjLineList(int line, const u16* oam, int* count) {
+    if (line == 0) sObjLines.rebuildsLeft = 2;
+    if (line < 0 || line >= kRenderHeight) {
+        *count = 128;
+        return kAllSprites.index;
+    }
+    if (!sObjLines.ready || memcmp(sObjLines.oam, oam, sizeof sObjLines.oam) != 0) {
+        if (sObjLines.rebuildsLeft == 0) {
+            sObjLines.ready = 0;
+            *count = 128;
+            return kAllSprites.index;
+        }
+        sObjLines.rebuildsLeft--;
+        BuildObjLineLists(oam);
+    }
+    *count = sObjLines.count[line];
+    return sObjLines.index[line];
+}
+
 void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
@@ -235,7 +303,10 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
     int hitCount = 0;
     bool anyPixel = false;   // whether any sprite pixel may be on the line yet
 
-    for (int i = 0; i < 128; i++) {
+    int listCount;
+    const u8* list = ObjLineList(line, oam, &listCount);
+    for (int n = 0; n < listCount; n++) {
+        const int i = list[n];
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         const bool affine = (a0 & 0x100) != 0;
         if (!affine && (a0 & 0x200)) continue;
