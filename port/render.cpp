@@ -149,6 +149,7 @@ void RenderInit() {
     gRenderFxTripHook = FrameTrip;
     RenderFxTripReset();
     RenderBgInit();
+    RenderChooseVectors();
     BuildLut();
     sMem.vram = HlvPtr<const u8>(HLV_VRAM_BASE);
     sMem.pltt = HlvPtr<const u16>(HLV_PLTT_BASE);

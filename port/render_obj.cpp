@@ -25,6 +25,7 @@ PORT_STATE_SESSION(gRenderBlendMode)
 PORT_STATE_SESSION(gRenderSemiIgnoresWinFx)
 PORT_STATE_SESSION(gRenderObjCycleLimit)
 PORT_STATE_SESSION(gRenderFxTripHook)
+PORT_STATE_SESSION(gRenderComposeAvx2)
 PORT_STATE_SESSION(sTrips)
 PORT_STATE_SESSION(sPeakCycles)
 
@@ -479,7 +480,7 @@ struct ComposeTopTwo {
     u16 secColour[kRenderWidth], secTags[kRenderWidth];
 };
 
-static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
+[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
     for (int x = 0; x < kRenderWidth; x++) {
         t->topColour[x] = t->secColour[x] = colour;
         t->topTags[x] = t->secTags[x] = tags;
@@ -490,7 +491,7 @@ static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
 static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
-static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
     const u8 bit = (u8)(1 << k);
     for (int x = 0; x < kRenderWidth; x++) {
         const u16 p = px[x];
@@ -504,7 +505,7 @@ static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u
 }
 
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
-static void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
+[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
                           const u8* __restrict mask, u16 tags) {
     const u8* __restrict flags = s->flags;
     const u8* __restrict priority = s->priority;
@@ -536,7 +537,7 @@ struct ComposeFx {
 // line's effect. The hardware arithmetic is worked out for every pixel and picked by a
 // select; the 8-bit style (compares only) calls its helpers where they apply.
 template <bool kMhlv8, u32 kFxMode>
-static void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
+[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
                          u16* __restrict out) {
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 top = t->topColour[x], sec = t->secColour[x];
@@ -569,7 +570,7 @@ static u32 sRgbaScratch[kRenderWidth];
 PORT_STATE_SESSION(sRgbaScratch)
 
 template <bool kMhlv8, u32 kFxMode>
-static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+[[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                         const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
     // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
@@ -606,15 +607,34 @@ static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
                            u32*, u32*);
-static const ComposeFn kComposers[2][4] = {
-    {ComposeLine<false, 0>, ComposeLine<false, 1>, ComposeLine<false, 2>, ComposeLine<false, 3>},
-    {ComposeLine<true, 0>, ComposeLine<true, 1>, ComposeLine<true, 2>, ComposeLine<true, 3>},
+// The composition built twice: for SSE2, and for the 256-bit AVX2 vectors where the
+// processor has them (the same integer steps, twice the pixels a step).
+template <bool kMhlv8, u32 kFxMode>
+static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash);
+}
+template <bool kMhlv8, u32 kFxMode>
+[[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                                                    const RenderSpriteLine* sprites, const u8* mask, u16* out555,
+                                                    u32* outRgba, u32* hash) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash);
+}
+static const ComposeFn kComposers[2][2][4] = {
+    {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
+     {ComposeLineSse2<true, 0>, ComposeLineSse2<true, 1>, ComposeLineSse2<true, 2>, ComposeLineSse2<true, 3>}},
+    {{ComposeLineAvx2<false, 0>, ComposeLineAvx2<false, 1>, ComposeLineAvx2<false, 2>, ComposeLineAvx2<false, 3>},
+     {ComposeLineAvx2<true, 0>, ComposeLineAvx2<true, 1>, ComposeLineAvx2<true, 2>, ComposeLineAvx2<true, 3>}},
 };
+
+u32 gRenderComposeAvx2;
+
+void RenderChooseVectors() { gRenderComposeAvx2 = __builtin_cpu_supports("avx2") ? 1 : 0; }
 
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba) {
     u32 h = runningHash ? *runningHash : 0;
-    kComposers[gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
+    kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
                                                                outRgba ? outRgba : sRgbaScratch, &h);
     if (runningHash) *runningHash = h;
 }

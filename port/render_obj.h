@@ -34,7 +34,11 @@ extern u32 gRenderBlendMode;           // 0 hardware 5-bit arithmetic, 1 mHLV 8-
 extern u32 gRenderSemiIgnoresWinFx;    // 1: semi-transparent sprites blend where windows forbid effects
 extern u32 gRenderObjCycleLimit;       // 1: the per-line sprite budget is enforced
 extern void (*gRenderFxTripHook)(int index, int line, u32 detail);
+extern u32 gRenderComposeAvx2;         // 1: the composition runs on AVX2 vectors (same results)
 }
+
+// At start-up: AVX2 composition where the processor has it.
+void RenderChooseVectors();
 
 // Tripwires T1..T9 (first-hit counters).
 enum RenderTrip {
