@@ -136,6 +136,10 @@ void RenderBgBeginFrame() {
     LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
 }
 
+// Pixels of the line before folded after each BG layer (a few: a long run of the fold's
+// dependent steps fills the processor's queue and stalls the work it is meant to run beside).
+constexpr int kFeedPerLayer = 8;
+
 static void FillTransparent(u16* out) {
     u32* words = reinterpret_cast<u32*>(out);
     for (int x = 0; x < kRenderWidth / 2; x++) words[x] = 0x80008000u;
@@ -267,7 +271,7 @@ static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
     }
 }
 
-void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHashFeed* feed) {
     const u16 dispcnt = regs->dispcnt;
     if (line > 0 && dispcnt != sDispcntSeen) {
         RenderLogOnce(RENDER_LOG_DISPCNT_CHANGED,
@@ -315,6 +319,7 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
             DrawAffineBg2(regs, out->px[k]);
         else
             DrawTextBg(k, line, regs, out->px[k]);
+        RenderHashFeedSome(feed, kFeedPerLayer);
     }
 
     if (gRenderMhlvBgClip && (dispcnt & 0xE000)) RenderBgMhlvCut(line, regs, out);

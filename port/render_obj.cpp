@@ -289,7 +289,11 @@ static const u8* ObjLineList(int line, const u16* oam, int* count) {
     return sObjLines.index[line];
 }
 
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
+// Pixels of the line before folded with each sprite looked at and between composition steps
+// (a few at a time, as for the BG layers).
+constexpr int kFeedPerSprite = 6, kFeedPerComposeStep = 8;
+
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
     if (!(dispcnt & 0x1000)) return;
@@ -308,6 +312,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
     const u8* list = ObjLineList(line, oam, &listCount);
     for (int n = 0; n < listCount; n++) {
         const int i = list[n];
+        RenderHashFeedSome(feed, kFeedPerSprite);
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         const bool affine = (a0 & 0x100) != 0;
         if (!affine && (a0 & 0x200)) continue;
@@ -571,7 +576,8 @@ PORT_STATE_SESSION(sRgbaScratch)
 
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
+                                                      const RenderSpriteLine* sprites, const u8* mask, u16* out555,
+                                                      u32* outRgba, u32* hash, RenderHashFeed* feed) {
     // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
@@ -589,36 +595,54 @@ template <bool kMhlv8, u32 kFxMode>
     for (int i = orderCount - 1; i >= 0; i--) {
         const u32 k = (u32)order[i];
         LayBg(&t, layers->px[k], mask, k, bgTags[k]);
+        RenderHashFeedSome(feed, kFeedPerComposeStep);
     }
     SortInSprites(&t, sprites, mask, objTags);
+    RenderHashFeedSome(feed, kFeedPerComposeStep);
     ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
 
     const u16* __restrict line = out555;
     u32* __restrict rgba = outRgba;
+    int x = 0;
+    if (feed) {
+        // What is left of the line before, beside this line's colour conversion.
+        const u16* __restrict before = feed->pixels;
+        const int left = feed->left;
+        u32 h = feed->hash;
+        for (; x < left; x++) {
+            rgba[x] = lut[line[x] & 0xFF] | lut[line[x] & 0x7F00];   // see RenderRgbaTable
+            h = RenderHashFold(h, before[x]);
+        }
+        *feed = RenderHashFeed{before + left, 0, h};
+    }
+    if (!hash) {
+        for (; x < kRenderWidth; x++) rgba[x] = lut[line[x] & 0xFF] | lut[line[x] & 0x7F00];
+        return;
+    }
     u32 h = *hash;
-    for (int x = 0; x < kRenderWidth; x++) {
+    for (x = 0; x < kRenderWidth; x++) {
         const u32 c = line[x];
-        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];   // see RenderRgbaTable
-        h = (h ^ (c & 0xFF)) * 16777619u;
-        h = (h ^ (c >> 8)) * 16777619u;
+        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];
+        h = RenderHashFold(h, c);
     }
     *hash = h;
 }
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
-                           u32*, u32*);
+                           u32*, u32*, RenderHashFeed*);
 // The composition built twice: for SSE2, and for the 256-bit AVX2 vectors where the
 // processor has them (the same integer steps, twice the pixels a step).
 template <bool kMhlv8, u32 kFxMode>
 static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash);
+                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash,
+                            RenderHashFeed* feed) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
 }
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                     const RenderSpriteLine* sprites, const u8* mask, u16* out555,
-                                                    u32* outRgba, u32* hash) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash);
+                                                    u32* outRgba, u32* hash, RenderHashFeed* feed) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
 }
 static const ComposeFn kComposers[2][2][4] = {
     {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
@@ -632,11 +656,10 @@ u32 gRenderComposeAvx2;
 void RenderChooseVectors() { gRenderComposeAvx2 = __builtin_cpu_supports("avx2") ? 1 : 0; }
 
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba) {
-    u32 h = runningHash ? *runningHash : 0;
-    kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
-                                                               outRgba ? outRgba : sRgbaScratch, &h);
-    if (runningHash) *runningHash = h;
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba,
+                       RenderHashFeed* feed) {
+    const ComposeFn compose = kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3];
+    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch, runningHash, feed);
 }
 
 // ---- The whole line ----
@@ -670,9 +693,10 @@ PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash, u32* outRgba) {
+                     u32* runningHash, u32* outRgba, RenderHashFeed* feed) {
     const u16 dispcnt = regs->dispcnt;
     if (dispcnt & 0x80) {
+        RenderHashFeedSome(feed, kRenderWidth);
         for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
@@ -685,14 +709,14 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
         (fxMode >= 2 && (regs->bldy & 31) > 16))
         Trip(RENDER_TRIP_COEFF, line, fxMode == 1 ? regs->bldalpha : regs->bldy);
 
-    RenderObjLine(line, dispcnt, mem, &sSpriteLine);
+    RenderObjLine(line, dispcnt, mem, &sSpriteLine, feed);
     RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
     if (ScreenOverlayOnLine(line)) {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr, nullptr, feed);
         ApplyScreenOverlay(line, out);
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba, feed);
     }
 }
