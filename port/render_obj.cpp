@@ -589,7 +589,6 @@ template <bool kMhlv8, u32 kFxMode>
     const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
     const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
                           gRenderSemiIgnoresWinFx ? 1u : 0u};
-    const u32* __restrict lut = RenderRgbaTable();
     ComposeTopTwo t;
     LayBackdrop(&t, backdrop, backdropTags);
     for (int i = orderCount - 1; i >= 0; i--) {
@@ -603,29 +602,14 @@ template <bool kMhlv8, u32 kFxMode>
 
     const u16* __restrict line = out555;
     u32* __restrict rgba = outRgba;
-    int x = 0;
-    if (feed) {
-        // What is left of the line before, beside this line's colour conversion.
-        const u16* __restrict before = feed->pixels;
-        const int left = feed->left;
-        u32 h = feed->hash;
-        for (; x < left; x++) {
-            rgba[x] = lut[line[x] & 0xFF] | lut[line[x] & 0x7F00];   // see RenderRgbaTable
-            h = RenderHashFold(h, before[x]);
-        }
-        *feed = RenderHashFeed{before + left, 0, h};
-    }
-    if (!hash) {
-        for (; x < kRenderWidth; x++) rgba[x] = lut[line[x] & 0xFF] | lut[line[x] & 0x7F00];
-        return;
-    }
-    u32 h = *hash;
-    for (x = 0; x < kRenderWidth; x++) {
+    RenderHashFeedSome(feed, kRenderWidth);   // what is left of the line before
+    // The colour table's words worked out with vector shifts (the same values as the table).
+    for (int x = 0; x < kRenderWidth; x++) {
         const u32 c = line[x];
-        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];
-        h = RenderHashFold(h, c);
+        const u32 r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        rgba[x] = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
     }
-    *hash = h;
+    if (hash) *hash = RenderHashPixels(*hash, line, kRenderWidth);
 }
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
