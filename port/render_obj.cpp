@@ -289,6 +289,26 @@ static const u8* ObjLineList(int line, const u16* oam, int* count) {
     return sObjLines.index[line];
 }
 
+// The sprite palette as pairs: for every bank and byte of a 4 bpp tile row, its two colours
+// (bit 15 cleared, the even column in the low half), so a whole tile row is four loads.
+// Rebuilt when sprite palette RAM differs from the copy it was built from.
+static u32 sObjPalPairs[16 * 256];
+static u16 sObjPalSource[256];
+static u32 sObjPalReady;
+PORT_STATE_SESSION(sObjPalPairs)
+PORT_STATE_SESSION(sObjPalSource)
+PORT_STATE_SESSION(sObjPalReady)
+
+static void BuildObjPalette(const u16* objPal) {
+    if (sObjPalReady && memcmp(sObjPalSource, objPal, sizeof sObjPalSource) == 0) return;
+    memcpy(sObjPalSource, objPal, sizeof sObjPalSource);
+    for (int bank = 0; bank < 16; bank++)
+        for (int v = 0; v < 256; v++)
+            sObjPalPairs[bank * 256 + v] =
+                (objPal[bank * 16 + (v & 15)] & 0x7FFFu) | (u32)(objPal[bank * 16 + (v >> 4)] & 0x7FFF) << 16;
+    sObjPalReady = 1;
+}
+
 // Pixels of the line before folded with each sprite looked at and between composition steps
 // (a few at a time, as for the BG layers).
 constexpr int kFeedPerSprite = 6, kFeedPerComposeStep = 8;
@@ -310,6 +330,7 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
 
     int listCount;
     const u8* list = ObjLineList(line, oam, &listCount);
+    if (listCount) BuildObjPalette(mem->pltt + 256);
     for (int n = 0; n < listCount; n++) {
         const int i = list[n];
         RenderHashFeedSome(feed, kFeedPerSprite);
@@ -377,13 +398,13 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
                     // Nothing marked here yet: every pixel is written, a transparent one as
                     // "no pixel" (the other fields count only where a pixel is).
                     const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
-                    for (int j = 0; j < 8; j++, bits >>= 4) {
-                        const u32 v = bits & 15;
-                        out->color[sx + j] = pal[v] & 0x7FFF;
-                        out->priority[sx + j] = (u8)prio;
-                        out->flags[sx + j] = v ? drawn : 0;
-                        out->oam[sx + j] = (u8)i;
-                    }
+                    const u32* pairs = sObjPalPairs + ((a2 >> 12) << 8);
+                    const u32 colours[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
+                                            pairs[bits >> 24]};
+                    memcpy(out->color + sx, colours, sizeof colours);
+                    memset(out->priority + sx, (int)prio, 8);
+                    memset(out->oam + sx, i, 8);
+                    for (int j = 0; j < 8; j++, bits >>= 4) out->flags[sx + j] = (bits & 15) ? drawn : 0;
                 } else {
                     for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
                 }

@@ -130,6 +130,15 @@ TEST_F(RenderObjTest, OamWrittenBetweenLinesIsSeenOnTheNextLine) {
         ASSERT_TRUE(drawnAt(line, line >= 20 && line < 28 ? 30 : -1)) << "left alone, line " << line;
 }
 
+TEST_F(RenderObjTest, SpritePaletteWrittenBetweenLinesIsSeenOnTheNextLine) {
+    SetSprite(0, 0, 0, 1);   // 8 x 8, bank 0 colour 1
+    for (int line = 0; line < 8; line++) {
+        if (line == 4) Pltt()[0x101] = kBlue;
+        RenderObjLine(line, 0x1040, &kMem, &line_);
+        ASSERT_EQ(line_.color[3], line < 4 ? kRed : kBlue) << "line " << line;
+    }
+}
+
 TEST_F(RenderObjTest, SpritesThatAreNotDrawnRaiseTheirTripwires) {
     SetSprite(0, 0xC000, 0, 1);         // shape 3
     SetSprite(1, 0x0C00, 0, 1);         // prohibited mode
