@@ -551,6 +551,18 @@ static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & 
     }
 }
 
+// Alpha5 in 16-bit steps (no sum exceeds 31 * 16 * 2), so the vector loop works on sixteen
+// pixels a step instead of eight.
+static inline u16 Alpha5Lanes16(u16 a, u16 b, u16 eva, u16 evb) {
+    u16 out = 0;
+    for (int s = 0; s < 15; s += 5) {
+        u16 c = (u16)((u16)((u16)((a >> s) & 31) * eva) + (u16)((u16)((b >> s) & 31) * evb)) >> 4;
+        c = c > 31 ? 31 : c;
+        out = (u16)(out | c << s);
+    }
+    return out;
+}
+
 // The line's colour effect settings.
 struct ComposeFx {
     u32 eva, evb, evy;
@@ -565,12 +577,13 @@ struct ComposeFx {
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
                          u16* __restrict out) {
+    const u16 eva = (u16)fx.eva, evb = (u16)fx.evb, semiAnywhere = (u16)fx.semiAnywhere;
     for (int x = 0; x < kRenderWidth; x++) {
-        const u32 top = t->topColour[x], sec = t->secColour[x];
-        const u32 topTags = t->topTags[x], secTags = t->secTags[x];
-        const u32 fxHere = (mask[x] >> 5) & 1;
-        const u32 first = fxHere & (topTags >> 3);
-        const u32 semi = (topTags >> kTagSemiShift) & (fxHere | fx.semiAnywhere);
+        const u16 top = t->topColour[x], sec = t->secColour[x];
+        const u16 topTags = t->topTags[x], secTags = t->secTags[x];
+        const u16 fxHere = (mask[x] >> 5) & 1;
+        const u16 first = fxHere & (topTags >> 3);
+        const u16 semi = (topTags >> kTagSemiShift) & (fxHere | semiAnywhere);
         const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
         const bool brightness = kFxMode >= 2 && (first & 1);
         u32 result;
@@ -584,7 +597,7 @@ template <bool kMhlv8, u32 kFxMode>
             result = top;
             if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
             if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
-            const u32 blended = Alpha5(top, sec, fx.eva, fx.evb);
+            const u32 blended = Alpha5Lanes16(top, sec, eva, evb);
             result = alpha ? blended : result;
         }
         out[x] = (u16)result;
