@@ -138,7 +138,7 @@ void RenderBgBeginFrame() {
 
 // Pixels of the line before folded after each BG layer (a few: a long run of the fold's
 // dependent steps fills the processor's queue and stalls the work it is meant to run beside).
-constexpr int kFeedPerLayer = 8;
+constexpr int kFeedPerLayer = 12;
 
 static void FillTransparent(u16* out) {
     u32* words = reinterpret_cast<u32*>(out);

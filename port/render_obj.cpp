@@ -311,7 +311,7 @@ static void BuildObjPalette(const u16* objPal) {
 
 // Pixels of the line before folded with each sprite looked at and between composition steps
 // (a few at a time, as for the BG layers).
-constexpr int kFeedPerSprite = 6, kFeedPerComposeStep = 8;
+constexpr int kFeedPerSprite = 8, kFeedPerComposeStep = 12;
 
 void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed) {
     memset(out->flags, 0, sizeof out->flags);
