@@ -230,11 +230,12 @@ struct ObjLineLists {
     u16 oam[512];
     u8 count[kRenderHeight];
     u8 index[kRenderHeight][128];
+    s32 lastLine;      // the line drawn before: a line not after it starts a new frame
     u8 ready;
     u8 rebuildsLeft;   // rebuilds still allowed in this frame
     u8 pad[2];
 };
-static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 4);
+static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 8);
 static ObjLineLists sObjLines;
 PORT_STATE_SESSION(sObjLines)
 
@@ -271,7 +272,8 @@ static void BuildObjLineLists(const u16* oam) {
 
 // The OAM numbers to look at on `line` and how many there are.
 static const u8* ObjLineList(int line, const u16* oam, int* count) {
-    if (line == 0) sObjLines.rebuildsLeft = 2;
+    if (line <= sObjLines.lastLine) sObjLines.rebuildsLeft = 2;
+    sObjLines.lastLine = line;
     if (line < 0 || line >= kRenderHeight) {
         *count = 128;
         return kAllSprites.index;
