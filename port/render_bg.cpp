@@ -187,6 +187,30 @@ static void DrawTextBg8(u32 charBase, const u8* rowBase, u32 pixRow, u32 sx, u32
     }
 }
 
+// `count` whole 4 bpp tile rows from consecutive map entries, as pixel pairs into `dst`.
+static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow, u32* dst) {
+    for (int t = 0; t < count; t++, dst += 4) {
+        const u16 entry = entries[t];
+        const u32 tile = entry & 0x3FF;
+        const u32 tileAddr = charBase + tile * 32;
+        if (tileAddr >= kBgVramSize) {
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "4bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          tile, charBase);
+            dst[0] = dst[1] = dst[2] = dst[3] = 0x80008000u;
+            continue;
+        }
+        const u32 r = pixRow ^ (((entry >> 11) & 1) * 7);
+        const u32 plain = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+        const u32 flip = 0u - ((entry >> 10) & 1);
+        const u32 bits = (plain & ~flip) | (RenderMirrorTileRow(plain) & flip);
+        const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
+        dst[0] = pairs[bits & 255];
+        dst[1] = pairs[(bits >> 8) & 255];
+        dst[2] = pairs[(bits >> 16) & 255];
+        dst[3] = pairs[bits >> 24];
+    }
+}
+
 static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
     const u16 cnt = regs->bgcnt[k];
     const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
@@ -212,31 +236,18 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
     // that tile's left edge; the visible 240 pixels are then one copy. Flips are selects, as
     // the flip bits of neighbouring tiles follow no pattern a branch could learn.
     const u32 first = sx & 7;
-    const u32 colMask = wMask >> 3;
     const int tiles = first ? 31 : 30;
-    u32 tileCol = sx >> 3;
+    const u32 tileCol = sx >> 3;
     alignas(16) u32 wideRow[31 * 4];
-    for (int t = 0; t < tiles; t++, tileCol = (tileCol + 1) & colMask) {
-        const u16 entry = *reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800 + (tileCol & 31) * 2);
-        const u32 tile = entry & 0x3FF;
-        const u32 tileAddr = charBase + tile * 32;
-        u32* dst = wideRow + t * 4;
-        if (tileAddr >= kBgVramSize) {
-            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "4bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
-                          tile, charBase);
-            dst[0] = dst[1] = dst[2] = dst[3] = 0x80008000u;
-            continue;
-        }
-        const u32 r = pixRow ^ (((entry >> 11) & 1) * 7);
-        const u32 plain = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
-        const u32 flip = 0u - ((entry >> 10) & 1);
-        const u32 bits = (plain & ~flip) | (RenderMirrorTileRow(plain) & flip);
-        const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
-        dst[0] = pairs[bits & 255];
-        dst[1] = pairs[(bits >> 8) & 255];
-        dst[2] = pairs[(bits >> 16) & 255];
-        dst[3] = pairs[bits >> 24];
-    }
+    // The map entries of a line lie in runs of up to 32 within a screen block: at most two
+    // runs, the second from column 0 of the next block across (or of the same block).
+    const int firstRun = 32 - (int)(tileCol & 31) < tiles ? 32 - (int)(tileCol & 31) : tiles;
+    const u32 nextCol = (tileCol + (u32)firstRun) & (wMask >> 3);
+    DrawTileRun(reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800) + (tileCol & 31), firstRun, charBase,
+                pixRow, wideRow);
+    if (firstRun < tiles)
+        DrawTileRun(reinterpret_cast<const u16*>(rowBase + (nextCol >> 5) * 0x800), tiles - firstRun, charBase, pixRow,
+                    wideRow + firstRun * 4);
     memcpy(out, reinterpret_cast<const u16*>(wideRow) + first, kRenderWidth * sizeof(u16));
 }
 
