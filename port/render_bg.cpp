@@ -136,7 +136,7 @@ void RenderBgBeginFrame() {
     LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
 }
 
-// Pixels of the line before folded after each BG layer (a few: a long run of the fold's
+// Pixels of the line before folded in the middle of and after each BG layer (a few: a long run of the fold's
 // dependent steps fills the processor's queue and stalls the work it is meant to run beside).
 constexpr int kFeedPerLayer = 12;
 
@@ -211,7 +211,7 @@ static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow,
     }
 }
 
-static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
+static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, RenderHashFeed* feed) {
     const u16 cnt = regs->bgcnt[k];
     const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
     const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
@@ -245,6 +245,7 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
     const u32 nextCol = (tileCol + (u32)firstRun) & (wMask >> 3);
     DrawTileRun(reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800) + (tileCol & 31), firstRun, charBase,
                 pixRow, wideRow);
+    RenderHashFeedSome(feed, kFeedPerLayer);
     if (firstRun < tiles)
         DrawTileRun(reinterpret_cast<const u16*>(rowBase + (nextCol >> 5) * 0x800), tiles - firstRun, charBase, pixRow,
                     wideRow + firstRun * 4);
@@ -329,7 +330,7 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHas
         if (mode == 1 && k == 2)
             DrawAffineBg2(regs, out->px[k]);
         else
-            DrawTextBg(k, line, regs, out->px[k]);
+            DrawTextBg(k, line, regs, out->px[k], feed);
         RenderHashFeedSome(feed, kFeedPerLayer);
     }
 
