@@ -46,3 +46,35 @@ void BM_RenderMode2Sprites(benchmark::State& state) {
 BENCHMARK(BM_RenderMode2Sprites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The parts of the busy frame on their own: the BG lines, then the sprite lines.
+void BM_RenderBusyBgLines(benchmark::State& state) {
+    BuildBusyScene();
+    StartRenderer();
+    RenderRegs regs;
+    RenderSnapshotRegs(&regs);
+    static RenderLayers layers;
+    for (auto _ : state) {
+        RenderBgBeginFrame();
+        for (int line = 0; line < 160; line++) RenderBgLine(line, &regs, &layers);
+        benchmark::DoNotOptimize(layers.px[0][0]);
+    }
+}
+BENCHMARK(BM_RenderBusyBgLines)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderBusyObjLines(benchmark::State& state) {
+    BuildBusyScene();
+    StartRenderer();
+    const RenderMem mem = {HlvPtr<const u8>(HLV_VRAM_BASE), HlvPtr<const u16>(HLV_PLTT_BASE),
+                           HlvPtr<const u16>(HLV_OAM_BASE)};
+    static RenderSpriteLine sprites;
+    for (auto _ : state) {
+        for (int line = 0; line < 160; line++) RenderObjLine(line, REG_DISPCNT, &mem, &sprites);
+        benchmark::DoNotOptimize(sprites.color[0]);
+    }
+}
+BENCHMARK(BM_RenderBusyObjLines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

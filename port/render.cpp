@@ -31,9 +31,11 @@ static RenderMem sMem;
 static RenderLayers sLayers;
 static u16 sDumpFrame[160 * 240];
 // The frame hash and the RGBA frame as the lines are drawn: valid when lines 0..159 came once
-// each, in order.
+// each, in order. A line's pixels are folded in while the next line is drawn (the feed holds
+// what is left of them), the last line's at the frame's end.
 static u32 sLineHash;
 static s32 sLineHashNext;
+static RenderHashFeed sHashFeed;
 
 PORT_STATE_SESSION(gRenderFrame555)
 PORT_STATE_SESSION(gRenderFrameRgba)
@@ -56,6 +58,7 @@ PORT_STATE_SESSION(sLayers)
 PORT_STATE_SESSION(sDumpFrame)
 PORT_STATE_SESSION(sLineHash)
 PORT_STATE_SESSION(sLineHashNext)
+PORT_STATE_SESSION(sHashFeed)
 
 static void BuildLut() {
     for (u32 c = 0; c < 32768; c++) {
@@ -149,6 +152,7 @@ void RenderInit() {
     gRenderFxTripHook = FrameTrip;
     RenderFxTripReset();
     RenderBgInit();
+    RenderChooseVectors();
     BuildLut();
     sMem.vram = HlvPtr<const u8>(HLV_VRAM_BASE);
     sMem.pltt = HlvPtr<const u16>(HLV_PLTT_BASE);
@@ -184,6 +188,7 @@ void RenderBeginFrame() {
     if (!gRenderEnabled) return;
     sLineHash = kFnvBasis;
     sLineHashNext = 0;
+    sHashFeed = RenderHashFeed{nullptr, 0, kFnvBasis};
     RenderBgBeginFrame();
     if (gRenderWideOn) RenderWideBeginFrame();
 }
@@ -194,20 +199,23 @@ void RenderLine(int line) {
     RenderSnapshotRegs(&regs);
     u16* row = gRenderFrame555 + line * kRenderWidth;
     u32* rgba = gRenderFrameRgba + line * kRenderWidth;
-    u32* hash = nullptr;
+    RenderHashFeed* feed = nullptr;
     if (line == sLineHashNext) {
-        hash = &sLineHash;
         sLineHashNext++;
+        feed = &sHashFeed;   // the line before, if any, is still to fold
     } else {
         sLineHashNext = -1;
     }
     if (regs.dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) row[x] = 0x7FFF;
-        if (hash) sLineHash = RenderHashPixels(sLineHash, row, kRenderWidth);
         RenderPixelsToRgba8888(row, rgba, kRenderWidth);
     } else {
-        RenderBgLine(line, &regs, &sLayers);
-        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, hash, rgba);
+        RenderBgLine(line, &regs, &sLayers, feed);
+        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, nullptr, rgba, feed);
+    }
+    if (feed) {
+        sLineHash = RenderHashPixels(feed->hash, feed->pixels, feed->left);
+        *feed = RenderHashFeed{row, kRenderWidth, sLineHash};
     }
     if (gRenderWideOn) RenderWideLine(line, &regs);
 }
@@ -242,7 +250,7 @@ static void DumpFrame() {
 void RenderEndFrame() {
     if (!gRenderEnabled) return;
     if (sLineHashNext == kRenderHeight) {
-        gRenderFrameHash = sLineHash;
+        gRenderFrameHash = RenderHashPixels(sHashFeed.hash, sHashFeed.pixels, sHashFeed.left);
     } else {
         gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
         RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);

@@ -136,6 +136,10 @@ void RenderBgBeginFrame() {
     LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
 }
 
+// Pixels of the line before folded in the middle of and after each BG layer (a few: a long run of the fold's
+// dependent steps fills the processor's queue and stalls the work it is meant to run beside).
+constexpr int kFeedPerLayer = 12;
+
 static void FillTransparent(u16* out) {
     u32* words = reinterpret_cast<u32*>(out);
     for (int x = 0; x < kRenderWidth / 2; x++) words[x] = 0x80008000u;
@@ -153,24 +157,8 @@ static void BuildBgPalette() {
 
 static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
 
-static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
-    const u16 cnt = regs->bgcnt[k];
-    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
-    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
-    const bool wide = (cnt & 0x4000) != 0;
-    const u32 wMask = wide ? 511 : 255;
-    const u32 hMask = (cnt & 0x8000) ? 511 : 255;
-    const bool bpp8 = (cnt & 0x80) != 0;
-    if (bpp8)
-        RenderLogOnce(RENDER_LOG_TEXT_8BPP, "BG%d is an 8bpp text BG (BG%dCNT 0x%04X): using the 8bpp fetch", k, k,
-                      cnt);
-
-    const u32 y = (u32)(line + (regs->bgvofs[k] & 511)) & hMask;
-    const u32 tileRow = y >> 3;
-    const u32 pixRow = y & 7;
-    const u8* rowBase = kVram + screenBase + (tileRow >> 5) * (wide ? 0x1000 : 0x800) + (tileRow & 31) * 64;
-
-    u32 sx = (regs->bghofs[k] & 511) & wMask;
+// An 8 bpp text BG line, pixel by pixel (the log asks for it to be noticed; no game uses it).
+static void DrawTextBg8(u32 charBase, const u8* rowBase, u32 pixRow, u32 sx, u32 wMask, u16* out) {
     int x = 0;
     while (x < kRenderWidth) {
         const u32 tileCol = sx >> 3;
@@ -182,24 +170,11 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
         int count = 8 - first;
         if (count > kRenderWidth - x) count = kRenderWidth - x;
         u16* dst = out + x;
-        const u32 tileAddr = charBase + tile * (bpp8 ? 64 : 32);
+        const u32 tileAddr = charBase + tile * 64;
         if (tileAddr >= kBgVramSize) {
-            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "%s BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
-                          bpp8 ? "8bpp" : "4bpp", tile, charBase);
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          tile, charBase);
             for (int i = 0; i < count; i++) dst[i] = kRenderTransparent;
-        } else if (!bpp8) {
-            u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
-            const u16* pal = sBgPal + ((entry >> 12) << 4);
-            if (hflip) bits = RenderMirrorTileRow(bits);
-            if (count == 8) {
-                const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
-                const u32 row[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
-                                    pairs[bits >> 24]};
-                memcpy(dst, row, sizeof row);
-            } else {
-                bits >>= first * 4;
-                for (int i = 0; i < count; i++, bits >>= 4) dst[i] = pal[bits & 15];
-            }
         } else {
             const u8* bytes = kVram + tileAddr + r * 8;
             for (int i = 0; i < count; i++) {
@@ -210,6 +185,71 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out) {
         x += count;
         sx = (sx + (u32)count) & wMask;
     }
+}
+
+// `count` whole 4 bpp tile rows from consecutive map entries, as pixel pairs into `dst`.
+static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow, u32* dst) {
+    for (int t = 0; t < count; t++, dst += 4) {
+        const u16 entry = entries[t];
+        const u32 tile = entry & 0x3FF;
+        const u32 tileAddr = charBase + tile * 32;
+        if (tileAddr >= kBgVramSize) {
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "4bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          tile, charBase);
+            dst[0] = dst[1] = dst[2] = dst[3] = 0x80008000u;
+            continue;
+        }
+        const u32 r = pixRow ^ (((entry >> 11) & 1) * 7);
+        const u32 plain = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+        const u32 flip = 0u - ((entry >> 10) & 1);
+        const u32 bits = (plain & ~flip) | (RenderMirrorTileRow(plain) & flip);
+        const u32* pairs = sBgPalPairs + ((entry >> 12) << 8);
+        dst[0] = pairs[bits & 255];
+        dst[1] = pairs[(bits >> 8) & 255];
+        dst[2] = pairs[(bits >> 16) & 255];
+        dst[3] = pairs[bits >> 24];
+    }
+}
+
+static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, RenderHashFeed* feed) {
+    const u16 cnt = regs->bgcnt[k];
+    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
+    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
+    const bool wide = (cnt & 0x4000) != 0;
+    const u32 wMask = wide ? 511 : 255;
+    const u32 hMask = (cnt & 0x8000) ? 511 : 255;
+    const bool bpp8 = (cnt & 0x80) != 0;
+
+    const u32 y = (u32)(line + (regs->bgvofs[k] & 511)) & hMask;
+    const u32 tileRow = y >> 3;
+    const u32 pixRow = y & 7;
+    const u8* rowBase = kVram + screenBase + (tileRow >> 5) * (wide ? 0x1000 : 0x800) + (tileRow & 31) * 64;
+    const u32 sx = (regs->bghofs[k] & 511) & wMask;
+    if (bpp8) {
+        RenderLogOnce(RENDER_LOG_TEXT_8BPP, "BG%d is an 8bpp text BG (BG%dCNT 0x%04X): using the 8bpp fetch", k, k,
+                      cnt);
+        DrawTextBg8(charBase, rowBase, pixRow, sx, wMask, out);
+        return;
+    }
+
+    // Whole tile rows from the tile under the line's first pixel, into a line that starts at
+    // that tile's left edge; the visible 240 pixels are then one copy. Flips are selects, as
+    // the flip bits of neighbouring tiles follow no pattern a branch could learn.
+    const u32 first = sx & 7;
+    const int tiles = first ? 31 : 30;
+    const u32 tileCol = sx >> 3;
+    alignas(16) u32 wideRow[31 * 4];
+    // The map entries of a line lie in runs of up to 32 within a screen block: at most two
+    // runs, the second from column 0 of the next block across (or of the same block).
+    const int firstRun = 32 - (int)(tileCol & 31) < tiles ? 32 - (int)(tileCol & 31) : tiles;
+    const u32 nextCol = (tileCol + (u32)firstRun) & (wMask >> 3);
+    DrawTileRun(reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800) + (tileCol & 31), firstRun, charBase,
+                pixRow, wideRow);
+    RenderHashFeedSome(feed, kFeedPerLayer);
+    if (firstRun < tiles)
+        DrawTileRun(reinterpret_cast<const u16*>(rowBase + (nextCol >> 5) * 0x800), tiles - firstRun, charBase, pixRow,
+                    wideRow + firstRun * 4);
+    memcpy(out, reinterpret_cast<const u16*>(wideRow) + first, kRenderWidth * sizeof(u16));
 }
 
 static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
@@ -243,7 +283,7 @@ static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
     }
 }
 
-void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHashFeed* feed) {
     const u16 dispcnt = regs->dispcnt;
     if (line > 0 && dispcnt != sDispcntSeen) {
         RenderLogOnce(RENDER_LOG_DISPCNT_CHANGED,
@@ -290,7 +330,8 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out) {
         if (mode == 1 && k == 2)
             DrawAffineBg2(regs, out->px[k]);
         else
-            DrawTextBg(k, line, regs, out->px[k]);
+            DrawTextBg(k, line, regs, out->px[k], feed);
+        RenderHashFeedSome(feed, kFeedPerLayer);
     }
 
     if (gRenderMhlvBgClip && (dispcnt & 0xE000)) RenderBgMhlvCut(line, regs, out);

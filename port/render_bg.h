@@ -52,6 +52,34 @@ inline u32 RenderMirrorTileRow(u32 bits) {
 
 extern "C" u32 gRenderMhlvBgClip;   // 1: text BGs are cut at window segments as mHLV does
 
+// Pixels of a finished line whose FNV-1a fold (low byte, then high byte) is still to do.
+// The fold is one long chain of dependent multiplies that leaves the rest of the processor
+// idle; folded a few pixels at a time between the steps of the next line, it runs beside
+// their loads and vector work instead of after its own line.
+struct RenderHashFeed {
+    const u16* pixels;
+    s32 left;
+    u32 hash;
+};
+static_assert(sizeof(RenderHashFeed) == 12);
+
+inline u32 RenderHashFold(u32 h, u32 pixel) {
+    h = (h ^ (pixel & 0xFF)) * 16777619u;
+    return (h ^ (pixel >> 8)) * 16777619u;
+}
+
+// Folds up to `count` of the feed's pixels (none without a feed).
+inline void RenderHashFeedSome(RenderHashFeed* feed, int count) {
+    if (!feed) return;
+    if (count > feed->left) count = feed->left;
+    u32 h = feed->hash;
+    const u16* p = feed->pixels;
+    for (int i = 0; i < count; i++) h = RenderHashFold(h, p[i]);
+    feed->hash = h;
+    feed->pixels = p + count;
+    feed->left -= count;
+}
+
 // Reads the current display registers into a snapshot.
 void RenderSnapshotRegs(RenderRegs* out);
 
@@ -60,7 +88,8 @@ void RenderBgInit();
 // Line 0: remembers DISPCNT and latches BG2X/BG2Y into the affine reference point.
 void RenderBgBeginFrame();
 // Draws the four layers of one visible line (0..159).
-void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out);
+// With `feed`, some of its pixels are folded on the way.
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHashFeed* feed = nullptr);
 
 // With gRenderMhlvBgClip and a window on: redraws the flipped tiles of the 4 bpp text BGs
 // that a window segment cuts, as mHLV does.

@@ -25,6 +25,7 @@ PORT_STATE_SESSION(gRenderBlendMode)
 PORT_STATE_SESSION(gRenderSemiIgnoresWinFx)
 PORT_STATE_SESSION(gRenderObjCycleLimit)
 PORT_STATE_SESSION(gRenderFxTripHook)
+PORT_STATE_SESSION(gRenderComposeAvx2)
 PORT_STATE_SESSION(sTrips)
 PORT_STATE_SESSION(sPeakCycles)
 
@@ -220,7 +221,101 @@ static void ApplyOverlayHits(const OvlHit* hits, int count, RenderSpriteLine* ou
     }
 }
 
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
+// The sprites that may show on each visible line, in OAM order: those that are not hidden
+// and whose box covers the line, and every shape-3 sprite (it trips on each line). Built from
+// a copy of OAM and rebuilt when OAM no longer matches that copy, so a write at any time,
+// HBlank handlers included, is seen on the next line. OAM rewritten line after line is drawn
+// from a plain scan of all 128 entries until the next frame instead of rebuilding each time.
+struct ObjLineLists {
+    u16 oam[512];
+    u8 count[kRenderHeight];
+    u8 index[kRenderHeight][128];
+    s32 lastLine;      // the line drawn before: a line not after it starts a new frame
+    u8 ready;
+    u8 rebuildsLeft;   // rebuilds still allowed in this frame
+    u8 pad[2];
+};
+static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 8);
+static ObjLineLists sObjLines;
+PORT_STATE_SESSION(sObjLines)
+
+struct ObjIndexList {
+    u8 index[128];
+};
+static constexpr ObjIndexList MakeAllSprites() {
+    ObjIndexList list{};
+    for (int i = 0; i < 128; i++) list.index[i] = (u8)i;
+    return list;
+}
+static constexpr ObjIndexList kAllSprites = MakeAllSprites();
+
+static void BuildObjLineLists(const u16* oam) {
+    memcpy(sObjLines.oam, oam, sizeof sObjLines.oam);
+    memset(sObjLines.count, 0, sizeof sObjLines.count);
+    for (int i = 0; i < 128; i++) {
+        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1];
+        const bool affine = (a0 & 0x100) != 0;
+        if (!affine && (a0 & 0x200)) continue;
+        const u32 shape = a0 >> 14;
+        if (shape == 3) {
+            for (int line = 0; line < kRenderHeight; line++) sObjLines.index[line][sObjLines.count[line]++] = (u8)i;
+            continue;
+        }
+        const int boxH = sObjSizes[shape][a1 >> 14].h << ((affine && (a0 & 0x200)) ? 1 : 0);
+        for (int row = 0; row < boxH; row++) {
+            const int line = ((a0 & 0xFF) + row) & 0xFF;
+            if (line < kRenderHeight) sObjLines.index[line][sObjLines.count[line]++] = (u8)i;
+        }
+    }
+    sObjLines.ready = 1;
+}
+
+// The OAM numbers to look at on `line` and how many there are.
+static const u8* ObjLineList(int line, const u16* oam, int* count) {
+    if (line <= sObjLines.lastLine) sObjLines.rebuildsLeft = 2;
+    sObjLines.lastLine = line;
+    if (line < 0 || line >= kRenderHeight) {
+        *count = 128;
+        return kAllSprites.index;
+    }
+    if (!sObjLines.ready || memcmp(sObjLines.oam, oam, sizeof sObjLines.oam) != 0) {
+        if (sObjLines.rebuildsLeft == 0) {
+            sObjLines.ready = 0;
+            *count = 128;
+            return kAllSprites.index;
+        }
+        sObjLines.rebuildsLeft--;
+        BuildObjLineLists(oam);
+    }
+    *count = sObjLines.count[line];
+    return sObjLines.index[line];
+}
+
+// The sprite palette as pairs: for every bank and byte of a 4 bpp tile row, its two colours
+// (bit 15 cleared, the even column in the low half), so a whole tile row is four loads.
+// Rebuilt when sprite palette RAM differs from the copy it was built from.
+static u32 sObjPalPairs[16 * 256];
+static u16 sObjPalSource[256];
+static u32 sObjPalReady;
+PORT_STATE_SESSION(sObjPalPairs)
+PORT_STATE_SESSION(sObjPalSource)
+PORT_STATE_SESSION(sObjPalReady)
+
+static void BuildObjPalette(const u16* objPal) {
+    if (sObjPalReady && memcmp(sObjPalSource, objPal, sizeof sObjPalSource) == 0) return;
+    memcpy(sObjPalSource, objPal, sizeof sObjPalSource);
+    for (int bank = 0; bank < 16; bank++)
+        for (int v = 0; v < 256; v++)
+            sObjPalPairs[bank * 256 + v] =
+                (objPal[bank * 16 + (v & 15)] & 0x7FFFu) | (u32)(objPal[bank * 16 + (v >> 4)] & 0x7FFF) << 16;
+    sObjPalReady = 1;
+}
+
+// Pixels of the line before folded with each sprite looked at and between composition steps
+// (a few at a time, as for the BG layers).
+constexpr int kFeedPerSprite = 8, kFeedPerComposeStep = 12;
+
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
     if (!(dispcnt & 0x1000)) return;
@@ -235,7 +330,12 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
     int hitCount = 0;
     bool anyPixel = false;   // whether any sprite pixel may be on the line yet
 
-    for (int i = 0; i < 128; i++) {
+    int listCount;
+    const u8* list = ObjLineList(line, oam, &listCount);
+    if (listCount) BuildObjPalette(mem->pltt + 256);
+    for (int n = 0; n < listCount; n++) {
+        const int i = list[n];
+        RenderHashFeedSome(feed, kFeedPerSprite);
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         const bool affine = (a0 & 0x100) != 0;
         if (!affine && (a0 & 0x200)) continue;
@@ -300,13 +400,13 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
                     // Nothing marked here yet: every pixel is written, a transparent one as
                     // "no pixel" (the other fields count only where a pixel is).
                     const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
-                    for (int j = 0; j < 8; j++, bits >>= 4) {
-                        const u32 v = bits & 15;
-                        out->color[sx + j] = pal[v] & 0x7FFF;
-                        out->priority[sx + j] = (u8)prio;
-                        out->flags[sx + j] = v ? drawn : 0;
-                        out->oam[sx + j] = (u8)i;
-                    }
+                    const u32* pairs = sObjPalPairs + ((a2 >> 12) << 8);
+                    const u32 colours[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
+                                            pairs[bits >> 24]};
+                    memcpy(out->color + sx, colours, sizeof colours);
+                    memset(out->priority + sx, (int)prio, 8);
+                    memset(out->oam + sx, i, 8);
+                    for (int j = 0; j < 8; j++, bits >>= 4) out->flags[sx + j] = (bits & 15) ? drawn : 0;
                 } else {
                     for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
                 }
@@ -408,7 +508,7 @@ struct ComposeTopTwo {
     u16 secColour[kRenderWidth], secTags[kRenderWidth];
 };
 
-static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
+[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
     for (int x = 0; x < kRenderWidth; x++) {
         t->topColour[x] = t->secColour[x] = colour;
         t->topTags[x] = t->secTags[x] = tags;
@@ -419,7 +519,7 @@ static void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
 static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
-static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
     const u8 bit = (u8)(1 << k);
     for (int x = 0; x < kRenderWidth; x++) {
         const u16 p = px[x];
@@ -433,7 +533,7 @@ static void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u
 }
 
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
-static void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
+[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
                           const u8* __restrict mask, u16 tags) {
     const u8* __restrict flags = s->flags;
     const u8* __restrict priority = s->priority;
@@ -453,6 +553,18 @@ static void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* _
     }
 }
 
+// Alpha5 in 16-bit steps (no sum exceeds 31 * 16 * 2), so the vector loop works on sixteen
+// pixels a step instead of eight.
+static inline u16 Alpha5Lanes16(u16 a, u16 b, u16 eva, u16 evb) {
+    u16 out = 0;
+    for (int s = 0; s < 15; s += 5) {
+        u16 c = (u16)((u16)((u16)((a >> s) & 31) * eva) + (u16)((u16)((b >> s) & 31) * evb)) >> 4;
+        c = c > 31 ? 31 : c;
+        out = (u16)(out | c << s);
+    }
+    return out;
+}
+
 // The line's colour effect settings.
 struct ComposeFx {
     u32 eva, evb, evy;
@@ -465,14 +577,15 @@ struct ComposeFx {
 // line's effect. The hardware arithmetic is worked out for every pixel and picked by a
 // select; the 8-bit style (compares only) calls its helpers where they apply.
 template <bool kMhlv8, u32 kFxMode>
-static void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
+[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
                          u16* __restrict out) {
+    const u16 eva = (u16)fx.eva, evb = (u16)fx.evb, semiAnywhere = (u16)fx.semiAnywhere;
     for (int x = 0; x < kRenderWidth; x++) {
-        const u32 top = t->topColour[x], sec = t->secColour[x];
-        const u32 topTags = t->topTags[x], secTags = t->secTags[x];
-        const u32 fxHere = (mask[x] >> 5) & 1;
-        const u32 first = fxHere & (topTags >> 3);
-        const u32 semi = (topTags >> kTagSemiShift) & (fxHere | fx.semiAnywhere);
+        const u16 top = t->topColour[x], sec = t->secColour[x];
+        const u16 topTags = t->topTags[x], secTags = t->secTags[x];
+        const u16 fxHere = (mask[x] >> 5) & 1;
+        const u16 first = fxHere & (topTags >> 3);
+        const u16 semi = (topTags >> kTagSemiShift) & (fxHere | semiAnywhere);
         const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
         const bool brightness = kFxMode >= 2 && (first & 1);
         u32 result;
@@ -486,7 +599,7 @@ static void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict
             result = top;
             if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
             if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
-            const u32 blended = Alpha5(top, sec, fx.eva, fx.evb);
+            const u32 blended = Alpha5Lanes16(top, sec, eva, evb);
             result = alpha ? blended : result;
         }
         out[x] = (u16)result;
@@ -498,8 +611,9 @@ static u32 sRgbaScratch[kRenderWidth];
 PORT_STATE_SESSION(sRgbaScratch)
 
 template <bool kMhlv8, u32 kFxMode>
-static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                        const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash) {
+[[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                                                      const RenderSpriteLine* sprites, const u8* mask, u16* out555,
+                                                      u32* outRgba, u32* hash, RenderHashFeed* feed) {
     // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
@@ -511,41 +625,61 @@ static void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 
     const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
     const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
                           gRenderSemiIgnoresWinFx ? 1u : 0u};
-    const u32* __restrict lut = RenderRgbaTable();
     ComposeTopTwo t;
     LayBackdrop(&t, backdrop, backdropTags);
     for (int i = orderCount - 1; i >= 0; i--) {
         const u32 k = (u32)order[i];
         LayBg(&t, layers->px[k], mask, k, bgTags[k]);
+        RenderHashFeedSome(feed, kFeedPerComposeStep);
     }
     SortInSprites(&t, sprites, mask, objTags);
+    RenderHashFeedSome(feed, kFeedPerComposeStep);
     ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
 
     const u16* __restrict line = out555;
     u32* __restrict rgba = outRgba;
-    u32 h = *hash;
+    RenderHashFeedSome(feed, kRenderWidth);   // what is left of the line before
+    // The colour table's words worked out with vector shifts (the same values as the table).
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 c = line[x];
-        rgba[x] = lut[c & 0xFF] | lut[c & 0x7F00];   // see RenderRgbaTable
-        h = (h ^ (c & 0xFF)) * 16777619u;
-        h = (h ^ (c >> 8)) * 16777619u;
+        const u32 r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        rgba[x] = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
     }
-    *hash = h;
+    if (hash) *hash = RenderHashPixels(*hash, line, kRenderWidth);
 }
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
-                           u32*, u32*);
-static const ComposeFn kComposers[2][4] = {
-    {ComposeLine<false, 0>, ComposeLine<false, 1>, ComposeLine<false, 2>, ComposeLine<false, 3>},
-    {ComposeLine<true, 0>, ComposeLine<true, 1>, ComposeLine<true, 2>, ComposeLine<true, 3>},
+                           u32*, u32*, RenderHashFeed*);
+// The composition built twice: for SSE2, and for the 256-bit AVX2 vectors where the
+// processor has them (the same integer steps, twice the pixels a step).
+template <bool kMhlv8, u32 kFxMode>
+static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash,
+                            RenderHashFeed* feed) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
+}
+template <bool kMhlv8, u32 kFxMode>
+[[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                                                    const RenderSpriteLine* sprites, const u8* mask, u16* out555,
+                                                    u32* outRgba, u32* hash, RenderHashFeed* feed) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
+}
+static const ComposeFn kComposers[2][2][4] = {
+    {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
+     {ComposeLineSse2<true, 0>, ComposeLineSse2<true, 1>, ComposeLineSse2<true, 2>, ComposeLineSse2<true, 3>}},
+    {{ComposeLineAvx2<false, 0>, ComposeLineAvx2<false, 1>, ComposeLineAvx2<false, 2>, ComposeLineAvx2<false, 3>},
+     {ComposeLineAvx2<true, 0>, ComposeLineAvx2<true, 1>, ComposeLineAvx2<true, 2>, ComposeLineAvx2<true, 3>}},
 };
 
+u32 gRenderComposeAvx2;
+
+void RenderChooseVectors() { gRenderComposeAvx2 = __builtin_cpu_supports("avx2") ? 1 : 0; }
+
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba) {
-    u32 h = runningHash ? *runningHash : 0;
-    kComposers[gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3](regs, layers, backdrop, sprites, mask, out,
-                                                               outRgba ? outRgba : sRgbaScratch, &h);
-    if (runningHash) *runningHash = h;
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba,
+                       RenderHashFeed* feed) {
+    const ComposeFn compose = kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3];
+    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch, runningHash, feed);
 }
 
 // ---- The whole line ----
@@ -579,9 +713,10 @@ PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash, u32* outRgba) {
+                     u32* runningHash, u32* outRgba, RenderHashFeed* feed) {
     const u16 dispcnt = regs->dispcnt;
     if (dispcnt & 0x80) {
+        RenderHashFeedSome(feed, kRenderWidth);
         for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
@@ -594,14 +729,14 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
         (fxMode >= 2 && (regs->bldy & 31) > 16))
         Trip(RENDER_TRIP_COEFF, line, fxMode == 1 ? regs->bldalpha : regs->bldy);
 
-    RenderObjLine(line, dispcnt, mem, &sSpriteLine);
+    RenderObjLine(line, dispcnt, mem, &sSpriteLine, feed);
     RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
     if (ScreenOverlayOnLine(line)) {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr, nullptr, feed);
         ApplyScreenOverlay(line, out);
         if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba, feed);
     }
 }

@@ -34,7 +34,11 @@ extern u32 gRenderBlendMode;           // 0 hardware 5-bit arithmetic, 1 mHLV 8-
 extern u32 gRenderSemiIgnoresWinFx;    // 1: semi-transparent sprites blend where windows forbid effects
 extern u32 gRenderObjCycleLimit;       // 1: the per-line sprite budget is enforced
 extern void (*gRenderFxTripHook)(int index, int line, u32 detail);
+extern u32 gRenderComposeAvx2;         // 1: the composition runs on AVX2 vectors (same results)
 }
+
+// At start-up: AVX2 composition where the processor has it.
+void RenderChooseVectors();
 
 // Tripwires T1..T9 (first-hit counters).
 enum RenderTrip {
@@ -55,21 +59,20 @@ void RenderFxTripReset();
 // With `runningHash`, the finished line's pixels are folded into that FNV-1a state as well
 // (the frame hash costs nothing extra when it rides along with the composition); with
 // `outRgba`, the finished line is also written there as RGBA8888.
+// With `feed` (the line before), all that is left of its pixels is folded on the way, before
+// anything of this line goes into `runningHash`.
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash = nullptr, u32* outRgba = nullptr);
+                     u32* runningHash = nullptr, u32* outRgba = nullptr, RenderHashFeed* feed = nullptr);
 // Folds `count` BGR555 pixels into an FNV-1a-32 state (low byte, then high byte).
 inline u32 RenderHashPixels(u32 h, const u16* pixels, int count) {
-    for (int i = 0; i < count; i++) {
-        h = (h ^ (pixels[i] & 0xFF)) * 16777619u;
-        h = (h ^ (pixels[i] >> 8)) * 16777619u;
-    }
+    for (int i = 0; i < count; i++) h = RenderHashFold(h, pixels[i]);
     return h;
 }
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out);
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed = nullptr);
 void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u8* mask);
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash = nullptr,
-                       u32* outRgba = nullptr);
+                       u32* outRgba = nullptr, RenderHashFeed* feed = nullptr);
 // The highest line cost since the last call; resets it.
 s32 RenderObjTakePeakCycles();
 

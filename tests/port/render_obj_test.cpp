@@ -105,6 +105,40 @@ TEST_F(RenderObjTest, FlipsAndAffineDoubleSize) {
     EXPECT_EQ(Pixel(40, 12), kGrey);
 }
 
+TEST_F(RenderObjTest, OamWrittenBetweenLinesIsSeenOnTheNextLine) {
+    // An 8 x 8 sprite as HBlank handlers move it: once in the middle of a frame, then on
+    // every line of the next frame, then left alone for a frame. Each line must show it
+    // where OAM held it when that line was drawn.
+    auto drawnAt = [&](int line, int x) {
+        RenderObjLine(line, 0x1040, &kMem, &line_);
+        int count = 0;
+        for (int sx = 0; sx < kRenderWidth; sx++) count += (line_.flags[sx] & RENDER_OBJ_PIXEL) ? 1 : 0;
+        return x < 0 ? count == 0 : count == 8 && (line_.flags[x] & RENDER_OBJ_PIXEL) && line_.oam[x] == 5;
+    };
+    SetSprite(5, 0, 0, 1);
+    for (int line = 0; line < 160; line++) {
+        if (line == 80) SetSprite(5, 80, 100, 1);
+        const int x = line < 8 ? 0 : (line >= 80 && line < 88) ? 100 : -1;
+        ASSERT_TRUE(drawnAt(line, x)) << "moved once, line " << line;
+    }
+    for (int line = 0; line < 160; line++) {
+        SetSprite(5, (u16)((line - 3) & 0xFF), (u16)line, 1);
+        ASSERT_TRUE(drawnAt(line, line)) << "moved on every line, line " << line;
+    }
+    SetSprite(5, 20, 30, 1);
+    for (int line = 0; line < 160; line++)
+        ASSERT_TRUE(drawnAt(line, line >= 20 && line < 28 ? 30 : -1)) << "left alone, line " << line;
+}
+
+TEST_F(RenderObjTest, SpritePaletteWrittenBetweenLinesIsSeenOnTheNextLine) {
+    SetSprite(0, 0, 0, 1);   // 8 x 8, bank 0 colour 1
+    for (int line = 0; line < 8; line++) {
+        if (line == 4) Pltt()[0x101] = kBlue;
+        RenderObjLine(line, 0x1040, &kMem, &line_);
+        ASSERT_EQ(line_.color[3], line < 4 ? kRed : kBlue) << "line " << line;
+    }
+}
+
 TEST_F(RenderObjTest, SpritesThatAreNotDrawnRaiseTheirTripwires) {
     SetSprite(0, 0xC000, 0, 1);         // shape 3
     SetSprite(1, 0x0C00, 0, 1);         // prohibited mode

@@ -92,6 +92,27 @@ TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
     EXPECT_TRUE(RgbaMatchesFrame());
 }
 
+TEST_F(RenderDriverTest, AvxAndSse2CompositionGiveTheSameFrames) {
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+    BuildBusyScene();
+    Reg16(REG_ADDR_BLDY, 9);
+    for (u32 mode = 0; mode < 2; mode++) {
+        gRenderBlendMode = mode;
+        for (u16 effect = 0; effect < 4; effect++) {
+            Reg16(REG_ADDR_BLDCNT, (u16)(0x3E11 | effect << 6));
+            u32 hashes[2];
+            for (u32 avx = 0; avx < 2; avx++) {
+                gRenderComposeAvx2 = avx;
+                RenderOneFrame();
+                hashes[avx] = gRenderFrameHash;
+            }
+            EXPECT_EQ(hashes[0], hashes[1]) << "blend style " << mode << ", effect " << effect;
+        }
+    }
+    gRenderBlendMode = 0;
+    RenderChooseVectors();
+}
+
 TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
     const u16 in[] = {0x0000, 0x7FFF, 0x001F, 0x03E0, 0x7C00, 0x0001, 0x8000 | 0x001F};
     const u32 want[] = {0x000000FF, 0xFFFFFFFF, 0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x080000FF, 0xFF0000FF};
