@@ -223,19 +223,24 @@ static void StampFromDisk(const char* path) {
     Platform_FreeFile(data);
 }
 
+// A file of another size is not a save, however large it is: it is neither loaded nor
+// written over.
+static void RefuseSize(const char* path, u64 size, bool strict) {
+    if (strict)
+        PortLog("[save] '%s' is %lu bytes; an MV8 save is 32,768 (or a 65,536-byte dump). Stopping, so it is "
+                "not written over (--save PATH for another file, --no-save for none)\n",
+                path, (unsigned long)size);
+    else
+        PortLog("[save] '%s' is %lu bytes, not an MV8 save: it is not loaded, and never written\n", path,
+                (unsigned long)size);
+}
+
 static bool Load(const char* path, bool strict) {
     u64 time = 0, statSize = 0;
     int stampResult = Platform_FileStamp(strict ? sWritePath : path, &statSize, &time);
     memset(&sStamp, 0, sizeof sStamp);
     if (stampResult == 0 && statSize != 0 && statSize != kSaveFileSize && statSize != kSaveDumpSize) {
-        // Not loaded at all: a file of another size is not a save, however large it is.
-        if (strict)
-            PortLog("[save] '%s' is %lu bytes; an MV8 save is 32,768 (or a 65,536-byte dump). Stopping, so it is "
-                    "not written over (--save PATH for another file, --no-save for none)\n",
-                    path, (unsigned long)statSize);
-        else
-            PortLog("[save] '%s' is %lu bytes, not an MV8 save: it is not loaded, and never written\n", path,
-                    (unsigned long)statSize);
+        RefuseSize(path, statSize, strict);
         return false;
     }
     size_t size = 0;
@@ -252,13 +257,7 @@ static bool Load(const char* path, bool strict) {
         return false;
     }
     if (size != 0 && size != kSaveFileSize && size != kSaveDumpSize) {
-        if (strict)
-            PortLog("[save] '%s' is %lu bytes; an MV8 save is 32,768 (or a 65,536-byte dump). Stopping, so it is "
-                    "not written over (--save PATH for another file, --no-save for none)\n",
-                    path, (unsigned long)size);
-        else
-            PortLog("[save] '%s' is %lu bytes, not an MV8 save: it is not loaded, and never written\n", path,
-                    (unsigned long)size);
+        RefuseSize(path, size, strict);
         Platform_FreeFile(data);
         return false;
     }
