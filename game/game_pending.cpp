@@ -118,3 +118,9 @@ void CallRouteEndingEvent(int) { PORT_PENDING("CallRouteEndingEvent", 0); }
 
 // No title screen yet, so it is never the one running.
 int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
+
+// ---- Pending for the unit rules ----
+
+// ---- Pending for the item and convoy rules ----
+
+// ---- Pending for the battle figures and experience ----

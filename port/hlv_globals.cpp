@@ -30,3 +30,6 @@ static_assert(sizeof(IrqHandler) * 14 == 56);
 static_assert(sizeof(struct Proc*) * 8 == 32);
 static_assert(sizeof(struct Proc) * 64 == 6912 && sizeof(struct Proc*) * 65 == 260);
 static_assert(sizeof(MPlayTrack) * 39 == 3120 && sizeof(CgbChannel) * 4 == 256);
+static_assert(sizeof(Unit) * 62 == 4464 && sizeof(Unit) * 50 == 3600);
+static_assert(sizeof(Unit) * 20 == 1440 && sizeof(Unit) * 5 == 360);
+static_assert(sizeof(BattleHit) * 10 == 40 && sizeof(u16) * 100 == 200);

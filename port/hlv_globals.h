@@ -10,6 +10,12 @@
 #include "game/engine/fade.h"
 #include "port/sound_types.h"
 
+#include "game/bmap/unit.h"
+#include "game/bmap/battle.h"
+#include "game/bmap/bmhit.h"
+#include "game/bmap/action.h"
+#include "game/bmap/bmmap.h"
+
 struct Proc;
 struct BmSt;
 struct PlaySt;

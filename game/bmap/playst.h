@@ -3,7 +3,10 @@
 #include "port/types.h"
 
 struct PlaySt {
-    u8 unk00[0x0E];
+    u8 unk00[0x08];
+    s32 partyGold;        // 0x08: at most 999,999
+    u8 unk0C;
+    u8 chapterVisionRange;  // 0x0D: fog vision, 0 = no fog
     u8 chapterIndex;      // 0x0E
     u8 faction;           // 0x0F: 0x00 player, 0x80 enemy, 0x40 allied phase
     u16 chapterTurnNumber;  // 0x10
@@ -11,17 +14,21 @@ struct PlaySt {
     u8 chapterStateBits;  // 0x14: 0x04 post-game, 0x20 ending reached, 0x40 difficult, 0x80 resume in the prep screen
     u8 chapterWeatherId;  // 0x15
     u8 unk16[0x1B - 0x16];
-    u8 route;             // 0x1B: 2 or 3 picks the ending
-    u8 unk1C[0x2E - 0x1C];
+    u8 route;             // 0x1B: the mode byte: 1 the early game, 2 or 3 the route (picks the ending)
+    u8 unsealedWeaponChar[4];  // 0x1C: per weapon type 0-3, the character it is unsealed for
+    u8 unk20[0x2E - 0x20];
     u16 progressBits;     // 0x2E
     u8 unk30[0x40 - 0x30];
     u8 chapterStateBits2; // 0x40: bits 5-6 the screen mode
     u8 config;            // 0x41: bits 0-1 sound effects off
-    u8 unk42[0x4A - 0x42];
+    u16 config2;          // 0x42: bits 1-2 how fights are shown (0 scenes, 1 map, 2 per unit)
+    u8 unk44[0x4A - 0x44];
     u8 modeBits;          // 0x4A: bits 1-3 how the chapter starts
     u8 unk4B;
 };
 static_assert(sizeof(PlaySt) == 76);
+static_assert(offsetof(PlaySt, partyGold) == 0x08 && offsetof(PlaySt, chapterVisionRange) == 0x0D);
+static_assert(offsetof(PlaySt, unsealedWeaponChar) == 0x1C && offsetof(PlaySt, config2) == 0x42);
 static_assert(offsetof(PlaySt, chapterIndex) == 0x0E && offsetof(PlaySt, chapterStateBits) == 0x14);
 static_assert(offsetof(PlaySt, route) == 0x1B && offsetof(PlaySt, progressBits) == 0x2E);
 static_assert(offsetof(PlaySt, config) == 0x41 && offsetof(PlaySt, modeBits) == 0x4A);

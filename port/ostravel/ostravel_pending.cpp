@@ -1,12 +1,19 @@
 // Enhancement-layer routines that built code calls but that are not written yet. Each logs
 // its first call and gives its caller the game's own value, as the option being off would.
+#include "port/ostravel/ostravel_cheats.h"
 #include "port/ostravel/ostravel_display.h"
 #include "port/ostravel/ostravel_fastforward.h"
+#include "port/ostravel/ostravel_fixes.h"
+#include "port/ostravel/ostravel_items.h"
 #include "port/ostravel/ostravel_mouse.h"
+#include "port/ostravel/ostravel_pairup.h"
 #include "port/ostravel/ostravel_rando.h"
 #include "port/ostravel/ostravel_savemark.h"
 #include "port/ostravel/ostravel_savestate.h"
 #include "port/ostravel/ostravel_settings.h"
+#include "port/ostravel/ostravel_skills.h"
+#include "game/bmap/item.h"
+#include "game/bmap/unit.h"
 #include "port/stub.h"
 #include "port/updater.h"
 
@@ -61,3 +68,64 @@ void PortState_ToastDump555(u16*) { PORT_PENDING("PortState_ToastDump555", 0); }
 
 // No on-screen notices yet: the text is not shown.
 void PortState_ToastText(const char*, int, int) { PORT_PENDING("PortState_ToastText", 0); }
+
+// A randomized run never starts: definitions, gains and promotions are the game's own.
+const UnitDefinition* Ostravel_RandoUnitDef(const UnitDefinition* def, UnitDefinition*) {
+    PORT_PENDING("Ostravel_RandoUnitDef", 0);
+    return def;
+}
+void Ostravel_RandoUnitLoaded(Unit*, const UnitDefinition*) { PORT_PENDING("Ostravel_RandoUnitLoaded", 0); }
+int Ostravel_RandoStatGain(int, int gain) { PORT_PENDING("Ostravel_RandoStatGain", 0); return gain; }
+void Ostravel_RandoUnitJoined(Unit*) { PORT_PENDING("Ostravel_RandoUnitJoined", 0); }
+void Ostravel_RandoPromoting(Unit*) { PORT_PENDING("Ostravel_RandoPromoting", 0); }
+void Ostravel_RandoPromoted(Unit*) { PORT_PENDING("Ostravel_RandoPromoted", 0); }
+int Ostravel_RandoPromoChoice(Unit*, int defaultClassId) {
+    PORT_PENDING("Ostravel_RandoPromoChoice", 0);
+    return defaultClassId;
+}
+
+// Skills off: no bonuses, no changes to a fight.
+int Ostravel_SkillHp(Unit*) { PORT_PENDING("Ostravel_SkillHp", 0); return 0; }
+int Ostravel_SkillStat(Unit*, int) { PORT_PENDING("Ostravel_SkillStat", 0); return 0; }
+int Ostravel_SkillMov(Unit*) { PORT_PENDING("Ostravel_SkillMov", 0); return 0; }
+int Ostravel_SkillPassUnit(Unit*) { PORT_PENDING("Ostravel_SkillPassUnit", 0); return 0; }
+int Ostravel_SkillBattleMods() { PORT_PENDING("Ostravel_SkillBattleMods", 0); return 0; }
+int Ostravel_SkillNegated(BattleUnit*) { PORT_PENDING("Ostravel_SkillNegated", 0); return 0; }
+void Ostravel_SkillAfterUnwind() { PORT_PENDING("Ostravel_SkillAfterUnwind", 0); }
+void Ostravel_SkillApply() { PORT_PENDING("Ostravel_SkillApply", 0); }
+int Ostravel_SkillWexpMul(BattleUnit*) { PORT_PENDING("Ostravel_SkillWexpMul", 0); return 1; }
+
+// Pair-up off: the game's rescue rules.
+int Ostravel_PairBonus(Unit*, int) { PORT_PENDING("Ostravel_PairBonus", 0); return 0; }
+int Ostravel_RescueHalves(Unit* unit) {
+    PORT_PENDING("Ostravel_RescueHalves", 0);
+    return (unit->state & US_RESCUING) != 0;
+}
+int Ostravel_PairAnyRescue(Unit*, Unit*) { PORT_PENDING("Ostravel_PairAnyRescue", 0); return 0; }
+void Ostravel_PairReset(Unit*) { PORT_PENDING("Ostravel_PairReset", 0); }
+
+// Cheats off: values pass through.
+int Ostravel_CheatGoldRefill() { PORT_PENDING("Ostravel_CheatGoldRefill", 0); return 0; }
+int Ostravel_CheatBattleExp(int exp) { PORT_PENDING("Ostravel_CheatBattleExp", 0); return exp; }
+int Ostravel_CheatStaffExp(int exp) { PORT_PENDING("Ostravel_CheatStaffExp", 0); return exp; }
+int Ostravel_CheatActionExp(int exp) { PORT_PENDING("Ostravel_CheatActionExp", 0); return exp; }
+int Ostravel_CheatLevelUp(BattleUnit*) { PORT_PENDING("Ostravel_CheatLevelUp", 0); return 0; }
+
+// Game fixes off: the game's own behaviour.
+int Ostravel_FixEarlyKillExp(int powerDifference, Unit*) {
+    PORT_PENDING("Ostravel_FixEarlyKillExp", 0);
+    return powerDifference;
+}
+void Ostravel_FixJoinRanks(Unit*) { PORT_PENDING("Ostravel_FixJoinRanks", 0); }
+const ClassData* Ostravel_FixPromoAutolevelClass(Unit* unit) {
+    PORT_PENDING("Ostravel_FixPromoAutolevelClass", 0);
+    return unit->pClassData;
+}
+void Ostravel_FixStaffDropOrder(Unit*) { PORT_PENDING("Ostravel_FixStaffDropOrder", 0); }
+
+// Item helpers off: items wear out as the game has it and show their own texts and uses.
+int Ostravel_ItemAfterUse(int item, Unit*) { PORT_PENDING("Ostravel_ItemAfterUse", 0); return GetItemAfterUse(item); }
+int Ostravel_ItemTextId(int, int textId, int) { PORT_PENDING("Ostravel_ItemTextId", 0); return textId; }
+int Ostravel_ShownUses(int item, Unit*) { PORT_PENDING("Ostravel_ShownUses", 0); return GetItemUses(item); }
+int Ostravel_ShownMaxUses(int item, Unit*) { PORT_PENDING("Ostravel_ShownMaxUses", 0); return GetItemMaxUses(item); }
+Unit* Ostravel_ShownItemOwner() { PORT_PENDING("Ostravel_ShownItemOwner", 0); return nullptr; }

@@ -1,0 +1,41 @@
+// Battle hit records: the list of strikes a battle is unwound into.
+#pragma once
+#include "port/types.h"
+
+// One strike: bits 0-18 attributes, 19-23 info, 24-31 damage.
+struct BattleHit {
+    u32 attributes : 19;
+    u32 info : 5;
+    s32 hpChange : 8;
+};
+static_assert(sizeof(BattleHit) == 4);
+
+enum : u32 {
+    BATTLE_HIT_ATTR_CRIT = 0x1,
+    BATTLE_HIT_ATTR_MISS = 0x2,
+    BATTLE_HIT_ATTR_FOLLOWUP = 0x4,
+    BATTLE_HIT_ATTR_RETALIATE = 0x8,
+    BATTLE_HIT_ATTR_BRAVE = 0x10,
+    BATTLE_HIT_ATTR_5 = 0x20,
+    BATTLE_HIT_ATTR_POISON = 0x40,
+    BATTLE_HIT_ATTR_DEVIL = 0x80,
+    BATTLE_HIT_ATTR_HPSTEAL = 0x100,
+    BATTLE_HIT_ATTR_HPHALVE = 0x200,
+    BATTLE_HIT_ATTR_TATTACK = 0x400,
+    BATTLE_HIT_ATTR_SILENCER = 0x800,
+    BATTLE_HIT_ATTR_PETRIFY = 0x2000,
+    BATTLE_HIT_ATTR_SURESHOT = 0x4000,
+    BATTLE_HIT_ATTR_GREATSHIELD = 0x8000,
+};
+enum : u32 {
+    BATTLE_HIT_INFO_BEGIN = 0x01,
+    BATTLE_HIT_INFO_FINISHES = 0x02,
+    BATTLE_HIT_INFO_KILLS_TARGET = 0x04,
+    BATTLE_HIT_INFO_RETALIATION = 0x08,
+    BATTLE_HIT_INFO_END = 0x10,
+};
+
+constexpr int kBattleHitMax = 10;
+
+void ClearBattleHits();
+void BattleUnwind();

@@ -1,0 +1,11 @@
+// The enhancement layer's cheats: the hooks the rules call.
+#pragma once
+#include "port/types.h"
+
+struct BattleUnit;
+
+int Ostravel_CheatGoldRefill();
+int Ostravel_CheatBattleExp(int exp);
+int Ostravel_CheatStaffExp(int exp);
+int Ostravel_CheatActionExp(int exp);
+int Ostravel_CheatLevelUp(BattleUnit* bu);

@@ -1,0 +1,11 @@
+// The enhancement layer's pair-up: the hooks the unit rules call.
+#pragma once
+#include "port/types.h"
+
+struct Unit;
+
+// Stats 0-5: power, skill, speed, luck, defence, resistance.
+int Ostravel_PairBonus(Unit* unit, int stat);
+int Ostravel_RescueHalves(Unit* unit);
+int Ostravel_PairAnyRescue(Unit* unit, Unit* other);
+void Ostravel_PairReset(Unit* unit);
