@@ -1,7 +1,9 @@
 # The Windows program: mv8pc-sdl.exe and the test variant mv8pc-test.exe, plus the stand-ins
-# the Windows checks use for the system's curl and tar. The build tools (relocgen, mkcart)
-# cannot run on the build machine in a cross build, so their outputs come from the Linux
-# build (tools/build-win.sh makes it first).
+# the Windows checks use for the system's curl and tar. The build tools (relocgen, mkcart,
+# contentgen, fontgen, msgcomp) cannot run on the build machine in a cross build, so their
+# outputs (the relocation tables, the test cartridge, the content tables, fonts and
+# messages) come from the Linux build
+# (tools/build-win.sh makes it first).
 set(MV8PC_HOST_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The Linux build whose tools made the generated sources")
 set(HOSTGEN ${MV8PC_HOST_BUILD}/generated)
 set(GEN ${CMAKE_BINARY_DIR}/generated)
@@ -55,14 +57,25 @@ endforeach()
 add_dependencies(mv8core sdl3_delaylib)
 target_link_libraries(mv8core PUBLIC ${SDL3_DELAYLIB})
 
+# The application manifest and resources (port/win32/gui), in the program and in both test
+# variants, so the checks run with the program's code page and rights.
+enable_language(RC)
+set(WIN32_RESOURCES ${CMAKE_SOURCE_DIR}/port/win32/gui/mv8pc.rc)
+set_source_files_properties(${WIN32_RESOURCES} PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/port/win32/gui/mv8pc.manifest)
+
 configure_file(cmake/rom_identity.cpp.in ${GEN}/rom_identity_main.cpp @ONLY)
-add_executable(mv8pc-sdl port/main_pc.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp)
+add_executable(mv8pc-sdl port/main_pc.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp
+  ${HOSTGEN}/content_main.cpp ${HOSTGEN}/fonts_main.cpp ${HOSTGEN}/messages_main.cpp ${WIN32_RESOURCES})
 target_link_libraries(mv8pc-sdl PRIVATE mv8core)
 
-# The test variants: the test cartridge's digest and relocation table, and the test hooks;
-# one with the SDL3 platform layer as the program has it, one without (no SDL3.dll needed).
+# The test variants: the test cartridge's digest and relocation table, the test campaign's
+# tables, and the test hooks; one with the SDL3 platform layer as the program has it, one
+# without (no SDL3.dll needed).
 set(TEST_VARIANT_SOURCES port/main_pc.cpp ${HOSTGEN}/rom_identity_test.cpp ${HOSTGEN}/rom_relocs_test.cpp
-  tools/testcart/test_reloc_targets.cpp tools/testwin/win_test_hooks.cpp)
+  ${HOSTGEN}/content_test.cpp ${HOSTGEN}/fonts_test.cpp ${HOSTGEN}/messages_test.cpp
+  tools/testcart/test_reloc_targets.cpp tools/testwin/win_test_hooks.cpp
+  ${WIN32_RESOURCES})
 add_executable(mv8pc-test ${TEST_VARIANT_SOURCES})
 target_link_libraries(mv8pc-test PRIVATE mv8core)
 add_executable(mv8pc-test-nosdl ${TEST_VARIANT_SOURCES} tools/testwin/headless_platform.cpp)

@@ -59,7 +59,8 @@ static bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 
 static bool NameAcceptable(const char* name) { return name && strlen(name) < (size_t)kControlNameSize; }
 
 static void Store(int action, int slot, const char* name) {
-    strcpy(sBind.names[action][slot], name);   // length checked by the caller
+    // Length checked by the caller; the name may be this very slot's.
+    memmove(sBind.names[action][slot], name, strlen(name) + 1);
 }
 
 const char* Controls_Get(int action, int slot) {
@@ -72,9 +73,13 @@ const char* Controls_Default(int action, int slot) {
     return InRange(action, slot) ? kControls[action].defaults[slot] : "";
 }
 
-int Controls_Set(int action, int slot, const char* name) {
+int Controls_Set(int action, int slot, const char* given) {
     EnsureInit();
-    if (!InRange(action, slot) || !NameAcceptable(name)) return 0;
+    if (!InRange(action, slot) || !NameAcceptable(given)) return 0;
+    // The name may point into the table itself (a caller passing Controls_Get), and the
+    // swap below rewrites the slot it points at: work from a copy.
+    char name[kControlNameSize];
+    strcpy(name, given);
     if (name[0]) {
         int base = KindBase(slot);
         for (int a = 0; a < CONTROL_ACTION_COUNT; a++)

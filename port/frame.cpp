@@ -3,6 +3,7 @@
 // game's VBlank handler copies the new frame's buffers to the hardware. Around the lines come
 // presentation, the save-file check, the frame limit, pacing, events and the key register.
 #include "port/frame.h"
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,12 +187,26 @@ static bool KeyFileAppend(PortKeyFile* t, u16 mask) {
     return true;
 }
 
+// The repeat count after a '*': decimal digits (a count beyond the table's limit fills the
+// table), 1 when none follow, or -1 for a negative number, which would otherwise wrap
+// around into billions of frames.
+static long long KeyFileCount(const char* text) {
+    while (*text == ' ' || *text == '\t') text++;
+    if (*text == '-') return -1;
+    if (*text == '+') text++;
+    if (!isdigit((unsigned char)*text)) return 1;
+    long long n = 0;
+    for (; isdigit((unsigned char)*text); text++)
+        if ((n = n * 10 + (*text - '0')) > kKeyFileMax) n = kKeyFileMax + 1;
+    return n;
+}
+
 int PortKeyFile_Read(const char* path, PortKeyFile* t) {
     FILE* f = fopen(path, "r");
     if (!f) return -1;
     char line[256];
     bool full = false;
-    while (!full && fgets(line, sizeof line, f)) {
+    for (u32 lineNo = 1; !full && fgets(line, sizeof line, f); lineNo++) {
         size_t len = strlen(line);
         if (len == sizeof line - 1 && line[len - 1] != '\n') {
             // Only the first 255 characters of a longer line count.
@@ -204,13 +219,14 @@ int PortKeyFile_Read(const char* path, PortKeyFile* t) {
         unsigned mask;
         int used = 0;
         if (sscanf(line, "%x%n", &mask, &used) != 1) continue;
-        u32 count = 1;
+        long long count = 1;
         const char* star = strchr(line + used, '*');
-        if (star) {
-            unsigned n;
-            if (sscanf(star + 1, "%u", &n) == 1) count = n;
+        if (star && (count = KeyFileCount(star + 1)) < 0) {
+            PORT_LOG_LIMITED(8, "[keys] key file '%s' line %u: a negative count of frames: line skipped\n", path,
+                             lineNo);
+            continue;
         }
-        for (u32 i = 0; i < count; i++) {
+        for (long long i = 0; i < count; i++) {
             if (!KeyFileAppend(t, (u16)mask)) {
                 full = true;
                 break;

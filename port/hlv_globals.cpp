@@ -33,3 +33,5 @@ static_assert(sizeof(MPlayTrack) * 39 == 3120 && sizeof(CgbChannel) * 4 == 256);
 static_assert(sizeof(Unit) * 62 == 4464 && sizeof(Unit) * 50 == 3600);
 static_assert(sizeof(Unit) * 20 == 1440 && sizeof(Unit) * 5 == 360);
 static_assert(sizeof(BattleHit) * 10 == 40 && sizeof(u16) * 100 == 200);
+static_assert(sizeof(MovMapFillEntry) * 128 == 512 && sizeof(MovMapFillState) == 12);
+static_assert(sizeof(SpecialCharSt) * 64 == 256 && sizeof(Font) == 24 && sizeof(DebugTextSt) == 8);

@@ -15,6 +15,12 @@
 #include "game/bmap/bmhit.h"
 #include "game/bmap/action.h"
 #include "game/bmap/bmmap.h"
+#include "game/bmap/bmmove.h"
+#include "game/bmap/trap.h"
+#include "game/bmap/weather.h"
+#include "game/engine/text.h"
+#include "game/engine/menu.h"
+#include "game/engine/target.h"
 
 struct Proc;
 struct BmSt;
@@ -22,6 +28,7 @@ struct PlaySt;
 struct KeyStatus;
 struct LCDControlBuffer;
 struct TileMoveQueueConfig;
+struct SoundSt;
 
 typedef void (*IrqHandler)(void);
 typedef void (*MainCallback)(void);

@@ -10,12 +10,14 @@
 #include "port/log.h"
 #include "port/memmap.h"
 #include "port/pace.h"
+#include "port/platform_files.h"
 #include "port/platform_sdl.h"
 #include "port/render.h"
 #include "port/savefile_pc.h"
 #include "port/startup.h"
 #include "port/updater.h"
 #include "port/ostravel/ostravel_savestate.h"
+#include "port/ostravel/ostravel_settings.h"
 
 static const char kUsage[] =
     "%s: %s\nusage: %s [--save PATH | --no-save] [--console] [--set KEY=VALUE]... [--scale N] "
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     PortWin32WaitForUpdater();
 
     if (PortSave_Init(args.imagePath, args.savePath, (int)args.noSave) != 0) return PORT_EXIT_STARTUP;
+    // An options file write cut short (the game killed) leaves its temporary file behind.
+    Platform_RemoveStaleTemps(Ostravel_SettingsPath(), "[ostravel]");
     if (Platform_Init() != 0) return PORT_EXIT_STARTUP;
 
     PortPaceInit(Platform_IsInteractive());

@@ -1,5 +1,8 @@
 #include "port/memmap.h"
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,9 +85,39 @@ void PortSha1Hex(const void* data, size_t length, char out[41]) {
     Sha1Hex(&ctx, out);
 }
 
+// Opens an image for reading. Only a plain file is taken: a folder would only read as a
+// header mismatch, and a pipe without a writer would keep the open waiting for ever, so the
+// path is opened without waiting and looked at before anything is read. Null when it cannot
+// be opened, with the reason in *why (the system's error text, or what the path names).
+static FILE* OpenImage(const char* path, const char** why) {
+    struct stat st;
+    int fd = -1;
+    FILE* f = nullptr;
+#ifdef _WIN32
+    bool named = stat(path, &st) == 0;   // no pipes live among the files here
+    if (named && S_ISREG(st.st_mode)) f = fopen(path, "rb");
+#else
+    fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    bool named = fd >= 0 && fstat(fd, &st) == 0;
+    if (named && S_ISREG(st.st_mode)) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        f = fdopen(fd, "rb");
+    }
+#endif
+    if (f) return f;
+    int err = errno;
+    if (fd >= 0) close(fd);
+    if (named && !S_ISREG(st.st_mode))
+        *why = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a plain file (a pipe, a device or a socket)";
+    else
+        *why = strerror(err);
+    return nullptr;
+}
+
 int PortRomFileKind(const char* path, char digestOut[41]) {
     digestOut[0] = 0;
-    FILE* f = fopen(path, "rb");
+    const char* why;
+    FILE* f = OpenImage(path, &why);
     if (!f) return ROM_FILE_BAD_HEADER;
     static u8 buf[65536];
     Sha1Ctx ctx;
@@ -130,9 +163,10 @@ int PortMemInit(const char* imagePath) {
     HLV_REG16(REG_ADDR_BG3PD) = 0x0100;
     PortPsg_ResetIo();
 
-    FILE* f = fopen(imagePath, "rb");
+    const char* why;
+    FILE* f = OpenImage(imagePath, &why);
     if (!f) {
-        PortLog("[mem] cannot open ROM '%s': %s\n", imagePath, strerror(errno));
+        PortLog("[mem] cannot open ROM '%s': %s\n", imagePath, why);
         return -1;
     }
     u8* rom = HlvPtr(HLV_ROM_BASE);

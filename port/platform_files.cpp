@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
+#include <windows.h>
 #include <direct.h>
 #include <io.h>
 #include "port/win32/win32_host.h"
 #else
+#include <dirent.h>
+#include <signal.h>
 #include <sys/file.h>
 #endif
 #include "port/log.h"
@@ -101,6 +104,8 @@ void Platform_FreeFile(void* buffer) { free(buffer); }
 static int SyncFolderOf(const char*) { return 0; }
 static int SyncFile(FILE* f) { return PortWin32Fsync(_fileno(f)); }
 static int ReplaceWith(const char* from, const char* to) { return PortWin32Rename(from, to); }
+// A file that may be written has no permission bits to keep.
+static FILE* OpenTemp(const char*, const char* tempPath) { return fopen(tempPath, "wb"); }
 #else
 // Syncs the folder holding path, so the rename itself survives a crash.
 static int SyncFolderOf(const char* path) {
@@ -126,6 +131,26 @@ static int SyncFolderOf(const char* path) {
 
 static int SyncFile(FILE* f) { return fsync(fileno(f)); }
 static int ReplaceWith(const char* from, const char* to) { return rename(from, to); }
+
+// The temporary file takes the permissions of the file it replaces, so a file the user
+// keeps private (0600) stays so after the rename; a new file gets the usual ones.
+static FILE* OpenTemp(const char* path, const char* tempPath) {
+    struct stat old;
+    bool keep = stat(path, &old) == 0 && S_ISREG(old.st_mode);
+    int fd = open(tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat now;
+    // Only a plain file of ours is changed, never what a name there may lead to.
+    bool refused = keep && fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && fchmod(fd, old.st_mode & 07777) != 0;
+    FILE* f = refused ? nullptr : fdopen(fd, "wb");
+    if (!f) {
+        int e = errno;
+        close(fd);
+        unlink(tempPath);
+        errno = e;
+    }
+    return f;
+}
 #endif
 
 int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* data, size_t size) {
@@ -133,7 +158,7 @@ int Platform_SaveFileAtomic(const char* path, const char* tempPath, const void* 
         errno = EINVAL;
         return -1;
     }
-    FILE* f = fopen(tempPath, "wb");
+    FILE* f = OpenTemp(path, tempPath);
     if (!f) return -1;
     int e = 0;
     if (size && fwrite(data, 1, size, f) != size) e = errno ? errno : EIO;
@@ -338,7 +363,12 @@ int Platform_LockFile(const char* path) {
         return -1;
     }
     int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EACCES) fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        // An existing lock file that may only be read still locks; when there is none, the
+        // reason is the first one (the folder may not be written), not the retry's.
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) errno = EACCES;
+    }
     if (fd < 0) return -1;
     // A lock of the open file itself (not of the process), so a second holder inside this
     // process is refused as well as another program.
@@ -377,5 +407,103 @@ int Platform_AbsolutePath(const char* path, char* buf, size_t size) {
     }
     strcpy(buf, resolved);
     return 0;
+}
+#endif
+
+// ---- Paths and left-over temporary files ----
+
+const char* Platform_FileName(const char* path, int backslash) {
+    const char* name = path;
+    for (const char* p = path; *p; p++)
+        if (*p == '/' || (backslash && (*p == '\\' || *p == ':'))) name = p + 1;  // "C:name" too
+    return name;
+}
+
+// The process id in "<name>.tmp.<id>", or 0 when the entry is not such a name.
+static long TempOwner(const char* entry, const char* name) {
+    size_t n = strlen(name);
+    if (strncmp(entry, name, n) != 0 || strncmp(entry + n, ".tmp.", 5) != 0) return 0;
+    const char* d = entry + n + 5;
+    if (*d < '1' || *d > '9' || strlen(d) > 9) return 0;
+    long id = 0;
+    for (; *d; d++) {
+        if (*d < '0' || *d > '9') return 0;
+        id = id * 10 + (*d - '0');
+    }
+    return id;
+}
+
+static bool ProcessRunning(long id);
+static bool RemovePlainFile(const char* path);
+
+// One entry of the folder of `path`: removed when it is a temporary file of path whose
+// process has ended, or of this one (an earlier process that had its id). 1 when removed.
+static int RemoveIfStale(const char* path, const char* entry, const char* tag) {
+    const char* name = Platform_FileName(path);
+    long id = TempOwner(entry, name);
+    if (id == 0 || (id != (long)getpid() && ProcessRunning(id))) return 0;
+    char full[4200];
+    int n = snprintf(full, sizeof full, "%.*s%s", (int)(name - path), path, entry);
+    if (n <= 0 || n >= (int)sizeof full || !RemovePlainFile(full)) return 0;
+    PortLog("%s removed '%s', left by a write that process %ld did not finish (it has ended)\n", tag, full, id);
+    return 1;
+}
+
+#ifdef _WIN32
+static bool ProcessRunning(long id) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)id);
+    if (!h) return GetLastError() != ERROR_INVALID_PARAMETER;  // refused: it is there
+    DWORD code = 0;
+    bool running = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
+static bool RemovePlainFile(const char* path) {
+    wchar_t w[1100];
+    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, w, 1100) <= 0) return false;
+    DWORD a = GetFileAttributesW(w);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           DeleteFileW(w);
+}
+
+int Platform_RemoveStaleTemps(const char* path, const char* tag) {
+    char withStar[1100];
+    wchar_t pattern[1100];
+    if (!path || !*path || snprintf(withStar, sizeof withStar, "%s.tmp.*", path) >= (int)sizeof withStar ||
+        MultiByteToWideChar(CP_UTF8, 0, withStar, -1, pattern, 1100) <= 0)
+        return 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern, &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        char entry[800];
+        if (WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, entry, sizeof entry, nullptr, nullptr) > 0)
+            removed += RemoveIfStale(path, entry, tag);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return removed;
+}
+#else
+// A process of another user is running too (the signal is refused, not missing).
+static bool ProcessRunning(long id) { return kill((pid_t)id, 0) == 0 || errno == EPERM; }
+
+static bool RemovePlainFile(const char* path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISREG(st.st_mode) && unlink(path) == 0;
+}
+
+int Platform_RemoveStaleTemps(const char* path, const char* tag) {
+    if (!path || !*path) return 0;
+    int dirLen = (int)(Platform_FileName(path) - path);
+    char dir[PATH_MAX];
+    if (snprintf(dir, sizeof dir, "%.*s", dirLen ? dirLen : 1, dirLen ? path : ".") >= (int)sizeof dir) return 0;
+    DIR* d = opendir(dir);
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = readdir(d)) removed += RemoveIfStale(path, e->d_name, tag);
+    closedir(d);
+    return removed;
 }
 #endif

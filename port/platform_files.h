@@ -39,3 +39,18 @@ int Platform_MayWrite(const char* path);
 int Platform_CanMakeFile(const char* tempPath);
 // The absolute path of an existing file (links followed on hosts that have them); 0 or -1.
 int Platform_AbsolutePath(const char* path, char* buf, size_t size);
+
+// Whether '\\' separates folders in this host's paths, as '/' does everywhere.
+#ifdef _WIN32
+constexpr int kHostBackslashPaths = 1;
+#else
+constexpr int kHostBackslashPaths = 0;
+#endif
+// The file name in a path: what follows its last separator ('/', and '\\' when `backslash`).
+const char* Platform_FileName(const char* path, int backslash = kHostBackslashPaths);
+
+// Removes the temporary files that writes of path cut short left beside it:
+// "<path>.tmp.<process id>", plain files only, whose process has ended (or has this
+// process's id: call it before this process writes path). Logs each one with `tag`;
+// returns how many were removed.
+int Platform_RemoveStaleTemps(const char* path, const char* tag);

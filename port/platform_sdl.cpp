@@ -965,7 +965,8 @@ void Platform_CaptureBegin() {
     sCapturePolled = sPolls;
 }
 
-static bool NameUsable(const char* name) { return name && name[0] && !strchr(name, '|'); }
+// Every key SDL names can be bound: the options file quotes a name with a '|' of its own.
+static bool NameUsable(const char* name) { return name && name[0]; }
 
 int Platform_CaptureInput(int* outIsPad, char* name, int size) {
     sCapturePolled = sPolls;
@@ -1113,6 +1114,15 @@ void Platform_PauseAudio(int pause) {
     if (!sAudio) return;
     if (pause) SDL_PauseAudioStreamDevice(sAudio);
     else SDL_ResumeAudioStreamDevice(sAudio);
+}
+
+int Platform_AudioStreamState(u32* rate, float* ratio, int* paused) {
+    SDL_AudioSpec in;
+    if (!sAudio || !SDL_GetAudioStreamFormat(sAudio, &in, nullptr)) return 0;
+    *rate = (u32)in.freq;
+    *ratio = SDL_GetAudioStreamFrequencyRatio(sAudio);
+    *paused = SDL_AudioStreamDevicePaused(sAudio) ? 1 : 0;
+    return 1;
 }
 
 void Platform_AudioJoin() {

@@ -45,6 +45,9 @@ int Platform_AudioQueued();
 void Platform_SetAudioRate(u32 rate);
 void Platform_SetAudioRatio(float ratio);
 void Platform_PauseAudio(int pause);
+// What the stream is set to: its input rate, its speed ratio and whether its device is
+// paused. 0 without a stream.
+int Platform_AudioStreamState(u32* rate, float* ratio, int* paused);
 // Ends what is queued smoothly and fades the next frames in (after a state load).
 void Platform_AudioJoin();
 

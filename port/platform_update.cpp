@@ -1,5 +1,6 @@
 // The updater's HTTPS helpers: the command lines for the system's curl. Every piece of
-// outside text is checked before it is put between quotes.
+// outside text is checked before it is put between quotes, and curl reads the address as
+// it is (--globoff: no braces or brackets expanded into other addresses).
 #include "port/platform_update.h"
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,8 @@ int Platform_HttpsGetCommand(const char* curl, const char* url, const char* user
     if (!curl || !url || !userAgent || HasQuote(curl) || HasQuote(url) || HasQuote(userAgent)) return 0;
     if (strncmp(url, "https://", 8) != 0) return 0;
     if (size > 512) size = 512;
-    int n = snprintf(out, size, "\"%s\" -fsSL --max-time 8 -A \"%s\" -H \"Accept: application/vnd.github+json\" \"%s\"",
+    int n = snprintf(out, size,
+                     "\"%s\" -fsSL --globoff --max-time 8 -A \"%s\" -H \"Accept: application/vnd.github+json\" \"%s\"",
                      curl, userAgent, url);
     return n > 0 && (u32)n < size;
 }
@@ -20,8 +22,8 @@ int Platform_HttpsDownloadCommand(const char* curl, const char* url, const char*
     if (!curl || !url || !path || HasQuote(curl) || HasQuote(url) || HasQuote(path)) return 0;
     if (strncmp(url, "https://", 8) != 0 && strncmp(url, "file://", 7) != 0) return 0;
     if (size > 1400) size = 1400;
-    int n = snprintf(out, size, "\"%s\" -fsSL --max-time 600 -A \"mv8pc-update\" -o \"%s\" -w ok \"%s\"", curl, path,
-                     url);
+    int n = snprintf(out, size, "\"%s\" -fsSL --globoff --max-time 600 -A \"mv8pc-update\" -o \"%s\" -w ok \"%s\"",
+                     curl, path, url);
     return n > 0 && (u32)n < size;
 }
 

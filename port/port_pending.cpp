@@ -4,10 +4,6 @@
 #include "port/render_wide.h"
 #include "port/stub.h"
 
-// The mHLV-style cut of text BGs at window segments (checkpoint compares only) is not built:
-// the BG lines stay as drawn.
-void RenderBgMhlvCut(int, const RenderRegs*, RenderLayers*) { PORT_PENDING("RenderBgMhlvCut", 0); }
-
 // Without the side strips the wide frame's margins stay black.
 void RenderWideReset() { PORT_PENDING("RenderWideReset", 0); }
 void RenderWideBeginFrame() { PORT_PENDING("RenderWideBeginFrame", 0); }

@@ -157,12 +157,41 @@ static void BuildBgPalette() {
 
 static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
 
+// Where one line of text BG k reads its map row and tiles.
+struct TextBgLine {
+    u32 charBase;
+    const u8* rowBase;   // the map row's entries in its first screen block
+    u32 pixRow;          // the pixel row inside the line's tiles
+    u32 sx;              // the map x of the line's first pixel
+    u32 wMask;           // map width - 1
+};
+
+static inline TextBgLine TextBgLineOf(int k, int line, const RenderRegs* regs) {
+    const u16 cnt = regs->bgcnt[k];
+    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
+    const bool wide = (cnt & 0x4000) != 0;
+    const u32 hMask = (cnt & 0x8000) ? 511 : 255;
+    const u32 y = (u32)(line + (regs->bgvofs[k] & 511)) & hMask;
+    const u32 tileRow = y >> 3;
+    TextBgLine t;
+    t.charBase = ((cnt >> 2) & 3) * 0x4000;
+    t.rowBase = kVram + screenBase + (tileRow >> 5) * (wide ? 0x1000 : 0x800) + (tileRow & 31) * 64;
+    t.pixRow = y & 7;
+    t.wMask = wide ? 511 : 255;
+    t.sx = (regs->bghofs[k] & 511) & t.wMask;
+    return t;
+}
+
+// The map entry of tile column `tileCol` (0..63) of the line's map row.
+static inline u16 TextBgEntry(const u8* rowBase, u32 tileCol) {
+    return *reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800 + (tileCol & 31) * 2);
+}
+
 // An 8 bpp text BG line, pixel by pixel (the log asks for it to be noticed; no game uses it).
 static void DrawTextBg8(u32 charBase, const u8* rowBase, u32 pixRow, u32 sx, u32 wMask, u16* out) {
     int x = 0;
     while (x < kRenderWidth) {
-        const u32 tileCol = sx >> 3;
-        const u16 entry = *reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800 + (tileCol & 31) * 2);
+        const u16 entry = TextBgEntry(rowBase, sx >> 3);
         const u32 tile = entry & 0x3FF;
         const bool hflip = (entry & 0x400) != 0;
         const u32 r = (entry & 0x800) ? 7 - pixRow : pixRow;
@@ -213,19 +242,10 @@ static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow,
 
 static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, RenderHashFeed* feed) {
     const u16 cnt = regs->bgcnt[k];
-    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
-    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
-    const bool wide = (cnt & 0x4000) != 0;
-    const u32 wMask = wide ? 511 : 255;
-    const u32 hMask = (cnt & 0x8000) ? 511 : 255;
-    const bool bpp8 = (cnt & 0x80) != 0;
-
-    const u32 y = (u32)(line + (regs->bgvofs[k] & 511)) & hMask;
-    const u32 tileRow = y >> 3;
-    const u32 pixRow = y & 7;
-    const u8* rowBase = kVram + screenBase + (tileRow >> 5) * (wide ? 0x1000 : 0x800) + (tileRow & 31) * 64;
-    const u32 sx = (regs->bghofs[k] & 511) & wMask;
-    if (bpp8) {
+    const TextBgLine t = TextBgLineOf(k, line, regs);
+    const u32 charBase = t.charBase, pixRow = t.pixRow, sx = t.sx, wMask = t.wMask;
+    const u8* rowBase = t.rowBase;
+    if (cnt & 0x80) {
         RenderLogOnce(RENDER_LOG_TEXT_8BPP, "BG%d is an 8bpp text BG (BG%dCNT 0x%04X): using the 8bpp fetch", k, k,
                       cnt);
         DrawTextBg8(charBase, rowBase, pixRow, sx, wMask, out);
@@ -339,5 +359,84 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHas
     if (mode != 0 && (dispcnt & 0x400)) {
         sAffine.x += regs->bg2pb;
         sAffine.y += regs->bg2pd;
+    }
+}
+
+// ---- The mHLV-style cut at window segments (checkpoint compares only) ----
+//
+// mHLV draws a text BG segment by segment along the line, and draws a horizontally flipped
+// tile that a segment's end cuts in the middle with its columns counted backward from that
+// end. Checkpoint pictures taken from it show this; the cut lets the renderer match them.
+
+struct MhlvSegment {
+    int start, end;   // screen x, end exclusive
+    u8 control;       // the window control byte in force (WININ / WINOUT bits 0-5)
+};
+constexpr int kMhlvSegmentMax = 12;   // one, plus at most two more for each of four cuts
+
+// Cuts [from, to) with `control` into the segment list, which covers 0..240 in order.
+static int MhlvCut(MhlvSegment* segs, int count, int from, int to, u8 control) {
+    if (from >= to) return count;
+    MhlvSegment out[kMhlvSegmentMax];
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        const MhlvSegment s = segs[i];
+        if (s.end <= from || s.start >= to) {
+            out[n++] = s;
+            continue;
+        }
+        if (s.start < from) out[n++] = {s.start, from, s.control};
+        if (s.start <= from) out[n++] = {from, to, control};
+        if (s.end > to) out[n++] = {to, s.end, s.control};
+    }
+    memcpy(segs, out, sizeof(MhlvSegment) * (size_t)n);
+    return n;
+}
+
+// A window's horizontal range (WINxH: left in the high byte, right in the low byte) cut in.
+static int MhlvCutWindow(MhlvSegment* segs, int count, u16 h, u8 control) {
+    int left = h >> 8, right = h & 0xFF;
+    if (left > kRenderWidth) left = kRenderWidth;
+    if (right > kRenderWidth) right = kRenderWidth;
+    if (left > right) {
+        count = MhlvCut(segs, count, 0, right, control);
+        return MhlvCut(segs, count, left, kRenderWidth, control);
+    }
+    return MhlvCut(segs, count, left, right, control);
+}
+
+// Redraws the flipped tile that the end of segment [start, end) cuts, as mHLV draws it.
+static void MhlvRedrawCutTile(const TextBgLine& t, int start, int end, u16* out) {
+    const u32 lastX = (t.sx + (u32)end - 1) & t.wMask;   // the map x of the segment's last pixel
+    if ((lastX & 7) == 7) return;                        // the tile ends with the segment
+    const u16 entry = TextBgEntry(t.rowBase, lastX >> 3);
+    if (!(entry & 0x400)) return;
+    const u32 tileAddr = t.charBase + (entry & 0x3FFu) * 32;
+    if (tileAddr >= kBgVramSize) return;   // drawn transparent either way
+    const u32 r = (entry & 0x800) ? 7 - t.pixRow : t.pixRow;
+    const u32 bits = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+    const u16* pal = sBgPal + ((entry >> 12) << 4);
+    int from = end - 1 - (int)(lastX & 7);   // the tile's left edge on the screen
+    if (from < start) from = start;
+    for (int x = from; x < end; x++) out[x] = pal[(bits >> (4 * (end - 1 - x))) & 15];
+}
+
+void RenderBgMhlvCut(int line, const RenderRegs* regs, RenderLayers* layers) {
+    const u16 dispcnt = regs->dispcnt;
+    MhlvSegment segs[kMhlvSegmentMax] = {{0, kRenderWidth, (u8)(regs->winout & 0x3F)}};
+    int count = 1;
+    if ((dispcnt & 0x4000) && RenderWindowCoversLine(regs->win1v, line))
+        count = MhlvCutWindow(segs, count, regs->win1h, (u8)((regs->winin >> 8) & 0x3F));
+    if ((dispcnt & 0x2000) && RenderWindowCoversLine(regs->win0v, line))
+        count = MhlvCutWindow(segs, count, regs->win0h, (u8)(regs->winin & 0x3F));
+    const u8 objWin = (dispcnt & 0x8000) ? (u8)((regs->winout >> 8) & 0x3F) : 0;
+
+    const u32 mode = dispcnt & 7;
+    for (int k = 0; k < 4; k++) {
+        const u16 cnt = regs->bgcnt[k];
+        if (!layers->enabled[k] || (mode == 1 && k == 2) || (cnt & 0xC0)) continue;   // affine, 8 bpp or mosaic
+        const TextBgLine t = TextBgLineOf(k, line, regs);
+        for (int i = 0; i < count; i++)
+            if (((segs[i].control | objWin) >> k) & 1) MhlvRedrawCutTile(t, segs[i].start, segs[i].end, layers->px[k]);
     }
 }

@@ -52,6 +52,14 @@ inline u32 RenderMirrorTileRow(u32 bits) {
 
 extern "C" u32 gRenderMhlvBgClip;   // 1: text BGs are cut at window segments as mHLV does
 
+// Whether a window's vertical range (WINxV: top in the high byte, bottom in the low byte,
+// bottom exclusive; top above bottom wraps) holds the line.
+inline bool RenderWindowCoversLine(u16 v, int line) {
+    const int top = v >> 8, bottom = v & 0xFF;
+    if (top <= bottom) return top <= line && line < bottom;
+    return line >= top || line < bottom;
+}
+
 // Pixels of a finished line whose FNV-1a fold (low byte, then high byte) is still to do.
 // The fold is one long chain of dependent multiplies that leaves the rest of the processor
 // idle; folded a few pixels at a time between the steps of the next line, it runs beside

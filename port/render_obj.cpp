@@ -440,12 +440,6 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
 
 // ---- Windows ----
 
-static bool WindowCoversLine(u16 v, int line) {
-    const int top = v >> 8, bottom = v & 0xFF;
-    if (top <= bottom) return top <= line && line < bottom;
-    return line >= top || line < bottom;
-}
-
 static void PaintRange(u8* mask, int from, int to, u8 value) {
     if (to > kRenderWidth) to = kRenderWidth;
     if (from < to) memset(mask + from, value, (size_t)(to - from));
@@ -478,9 +472,9 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
         for (int x = 0; x < kRenderWidth; x++)
             if (spriteFlags[x] & RENDER_OBJ_WINDOW) mask[x] = objWin;
     }
-    if ((dispcnt & 0x4000) && WindowCoversLine(regs->win1v, line))
+    if ((dispcnt & 0x4000) && RenderWindowCoversLine(regs->win1v, line))
         PaintWindow(line, regs->win1h, mask, (regs->winin >> 8) & 0x3F);
-    if ((dispcnt & 0x2000) && WindowCoversLine(regs->win0v, line))
+    if ((dispcnt & 0x2000) && RenderWindowCoversLine(regs->win0v, line))
         PaintWindow(line, regs->win0h, mask, regs->winin & 0x3F);
 }
 

@@ -122,11 +122,6 @@ static void ClearFailNote() {
 
 // ---- Paths ----
 
-static const char* BaseName(const char* path) {
-    const char* slash = strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-
 // The write, temporary and lock paths for sPath; false after a log line when the link
 // cannot be followed or a path does not fit.
 static bool MakeWritePaths() {
@@ -144,14 +139,12 @@ static bool MakeWritePaths() {
     }
     if (r > 0)
         PortLog("[save] save file '%s' is a link to '%s': the writes go there, through '%s'\n", sPath, sWritePath,
-                BaseName(sTmpPath));
+                Platform_FileName(sTmpPath));
     return true;
 }
 
-// "<base without its extension>.sav"; an extension is a '.' in the file name that is not its
-// first character.
-static void DefaultSavePath(const char* base, char* out, size_t size) {
-    const char* name = BaseName(base);
+void PortSave_DefaultPath(const char* base, char* out, size_t size, int backslash) {
+    const char* name = Platform_FileName(base, backslash);
     const char* dot = strrchr(name, '.');
     int keep = dot && dot != name ? (int)(dot - base) : (int)strlen(base);
     snprintf(out, size, "%.*s.sav", keep, base);
@@ -320,8 +313,9 @@ static bool ChooseDefault(char* other, size_t otherSize, bool* loadOther) {
         return true;
     }
     char inUserDir[kSavePathSize];
-    int n = snprintf(inUserDir, sizeof inUserDir, "%s%s", userDir, BaseName(sPath));
+    int n = snprintf(inUserDir, sizeof inUserDir, "%s%s", userDir, Platform_FileName(sPath));
     if (n < 0 || n >= (int)sizeof inUserDir) return true;  // no such candidate
+    Platform_RemoveStaleTemps(inUserDir, "[save]");
     const char* where;
     if (canWrite) {
         snprintf(other, otherSize, "%s", inUserDir);
@@ -390,8 +384,8 @@ int PortSave_Init(const char* imagePath, const char* savePath, int noSave) {
     bool isDefault = !chosen;
     char defaultPath[kSavePathSize + 8];
     if (isDefault) {
-        DefaultSavePath(*sSaveBase ? sSaveBase : (imagePath ? imagePath : "baserom.hlv"), defaultPath,
-                        sizeof defaultPath);
+        PortSave_DefaultPath(*sSaveBase ? sSaveBase : (imagePath ? imagePath : "baserom.hlv"), defaultPath,
+                             sizeof defaultPath);
         chosen = defaultPath;
     }
     if (strlen(chosen) >= (size_t)kSavePathSize) {
@@ -405,12 +399,16 @@ int PortSave_Init(const char* imagePath, const char* savePath, int noSave) {
     }
     snprintf(sPath, sizeof sPath, "%s", chosen);
     if (!MakeWritePaths()) return -1;
+    Platform_RemoveStaleTemps(sWritePath, "[save]");
 
     char other[kSavePathSize];
     other[0] = 0;
     bool loadOther = false;
     if (isDefault && !ChooseDefault(other, sizeof other, &loadOther)) return -1;
 
+    // A lock file this start made goes again when the start fails: a refused path leaves
+    // nothing behind.
+    bool lockFileWasThere = Platform_FileStamp(sLockPath, nullptr, nullptr) != 1;
     TakeLock();
     const char* loaded = sWritePath;
     bool loadedOk = false;
@@ -424,7 +422,14 @@ int PortSave_Init(const char* imagePath, const char* savePath, int noSave) {
             loadOther = false;
         }
     }
-    if (!loadedOk && !Load(sWritePath, true)) return -1;
+    if (!loadedOk && !Load(sWritePath, true)) {
+        if (sLock == 1) {
+            if (!lockFileWasThere) remove(sLockPath);
+            Platform_UnlockFiles();
+            sLock = 0;
+        }
+        return -1;
+    }
     u64 size;
     if (Platform_FileStamp(sWritePath, &size, nullptr) == 0 && !Platform_MayWrite(sWritePath)) {
         PortLog("[save] SAVE FAILED: '%s' may not be written (%s): it is loaded, but the game's saves do not "
@@ -554,7 +559,9 @@ static void Write() {
 
     Ostravel_SaveMarkWritten(sWritePath);
     if (Platform_SaveFileAtomic(sWritePath, sTmpPath, mem, kSaveFileSize) != 0) {
-        RetryLater("cannot write", "frame %u: cannot write '%s' (through '%s')", frame, sWritePath, BaseName(sTmpPath));
+        // The reason tells a full disk from a refused permission.
+        RetryLater("cannot write", "frame %u: cannot write '%s' (through '%s': %s)", frame, sWritePath,
+                   Platform_FileName(sTmpPath), strerror(errno));
         return;
     }
     memcpy(sFileImage, mem, kSaveFileSize);

@@ -3,6 +3,7 @@
 // another program (or another running copy) changed is never written over.
 #pragma once
 #include "port/types.h"
+#include "port/platform_files.h"
 
 constexpr u32 kSaveFileSize = 32768;       // the save memory the game uses
 constexpr u32 kSaveDumpSize = 65536;       // a whole-chip dump, accepted for loading
@@ -17,6 +18,10 @@ void PortSave_Frame();
 void PortSave_Flush();
 // Makes the default save name from this path instead of the image's.
 void PortSave_SetSaveBase(const char* path);
+// The default save file for an image: "<base without its extension>.sav", where an
+// extension is a '.' in the file name (the last part of the path, after '/' and, with
+// `backslash`, '\\') that is not its first character.
+void PortSave_DefaultPath(const char* base, char* out, size_t size, int backslash = kHostBackslashPaths);
 // Once per frame: writes save memory to the file when it changed.
 void PortSave_Frame();
 

@@ -582,7 +582,8 @@ void CgbSound(void) {
             if (c->release) {
                 c->dirty |= 1;
                 if (n != 3) envStep = c->release;
-                go = kDone;
+                // Counts this frame, as every phase does from the frame it starts.
+                go = kStepDone;
             } else {
                 go = kEchoStart;
             }

@@ -99,8 +99,9 @@ inline SoundInfo* SoundInfoPtr() { return static_cast<SoundInfo*>(gBiosSoundInfo
 inline const MPlayTableRow* MPlayTable() { return HlvPtr<const MPlayTableRow>(kMPlayTableAddr); }
 inline const SongTableRow* SongTable() { return HlvPtr<const SongTableRow>(kSongTableAddr); }
 
-// Reads through the driver's address check: below EWRAM everything reads as 0.
-inline u8 SoundCheckedRead8(const u8* p) { return (uintptr_t)p >= HLV_EWRAM_BASE ? *p : 0; }
+// The driver's address check: below EWRAM nothing can be read (it reads as 0).
+inline bool SoundReadable(uintptr_t address) { return address >= HLV_EWRAM_BASE; }
+inline u8 SoundCheckedRead8(const u8* p) { return SoundReadable((uintptr_t)p) ? *p : 0; }
 // The next operand byte of a track's stream (checked) and a plain one.
 u8 SoundTrackRead(MPlayTrack* track);
 u8 SoundTrackReadPlain(MPlayTrack* track);

@@ -43,7 +43,7 @@ u32 SoundTrackRead32(MPlayTrack* track) {
 void MPlayJumpTableCopy(u32* table) {
     for (int i = 0; i < kMPlayJumpSlots; i++) {
         uintptr_t src = (uintptr_t)&gMPlayJumpTableTemplate[i];
-        table[i] = src >= HLV_EWRAM_BASE ? gMPlayJumpTableTemplate[i] : 0;
+        table[i] = SoundReadable(src) ? gMPlayJumpTableTemplate[i] : 0;
     }
 }
 
@@ -138,7 +138,7 @@ void ply_keysh(MPlayInfo*, MPlayTrack* t) { t->transpose = (s8)SoundTrackRead(t)
 void ply_voice(MPlayInfo* player, MPlayTrack* t) {
     u8 n = SoundTrackRead(t);
     const VoiceRecord* src = player->voices + n;
-    if ((uintptr_t)src >= HLV_EWRAM_BASE) t->tone = *src;
+    if (SoundReadable((uintptr_t)src)) t->tone = *src;
     else memset(&t->tone, 0, sizeof(t->tone));
 }
 void ply_vol(MPlayInfo*, MPlayTrack* t) { t->vol = SoundTrackRead(t); t->flags |= 3; }
@@ -192,11 +192,16 @@ void ply_note(u32 index, MPlayInfo* player, MPlayTrack* track) {
         }
     }
 
+    // A voice whose records, sample or wave pattern cannot be read (a voice that ply_voice
+    // could not read is all zero: a sample at address 0) is silent: the note takes no
+    // channel and cuts no other note.
     const VoiceRecord* voice = &track->tone;
     u8 key = track->key;
     s8 drumPan = 0;
     if (voice->type & 0xC0) {
-        u8 sub = (voice->type & 0x40) ? HlvPtr<const u8>(*reinterpret_cast<const u32*>(&voice->attack))[key] : key;
+        const u32 split = *reinterpret_cast<const u32*>(&voice->attack);
+        if (!SoundReadable(voice->wave) || ((voice->type & 0x40) && !SoundReadable(split))) return;
+        u8 sub = (voice->type & 0x40) ? HlvPtr<const u8>(split)[key] : key;
         const VoiceRecord* group = HlvPtr<const VoiceRecord>(voice->wave);
         voice = &group[sub];
         if (voice->type & 0xC0) return;
@@ -205,12 +210,13 @@ void ply_note(u32 index, MPlayInfo* player, MPlayTrack* track) {
             key = voice->key;
         }
     }
+    u32 psg = voice->type & 7;
+    if ((psg == 0 || psg == 3) && !SoundReadable(voice->wave)) return;
 
     u32 prio = player->priority + track->priority;
     if (prio > 255) prio = 255;
 
     SoundChannel* chan = nullptr;
-    u32 psg = voice->type & 7;
     if (psg) {
         if (!info->psgChannels) return;
         chan = reinterpret_cast<SoundChannel*>(&info->psgChannels[psg - 1]);

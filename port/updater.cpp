@@ -124,7 +124,8 @@ int PortUpdate_TagAcceptable(const char* tag) {
 }
 
 int PortUpdate_UrlAcceptable(const char* url, int allowFile) {
-    if (!url || !*url || strstr(url, "..") || strpbrk(url, "%?#\\\"")) return 0;
+    // Braces and brackets would be curl's own address patterns.
+    if (!url || !*url || strstr(url, "..") || strpbrk(url, "%?#\\\"{}[]")) return 0;
     for (const unsigned char* p = (const unsigned char*)url; *p; p++)
         if (*p <= ' ' || *p >= 0x7F) return 0;   // nothing that could end or split a quoted argument
     if (strncmp(url, kDownloadPrefix, strlen(kDownloadPrefix)) == 0) return 1;
@@ -139,50 +140,123 @@ static bool HexDigits(const char* text, size_t count) {
     return true;
 }
 
+// ---- Walking the answer's objects ----
+// Just enough of JSON to keep each asset's keys to that asset: strings (with their escapes)
+// are stepped over whole, and nested objects and arrays by their depth.
+
+static const char* SkipBlanks(const char* p) {
+    while (Blank(*p)) p++;
+    return p;
+}
+
+// Past the string that starts at p (a '"'); null when it does not end.
+static const char* SkipString(const char* p) {
+    for (p++; *p; p++) {
+        if (*p == '\\') {
+            if (!*++p) return nullptr;
+        } else if (*p == '"') {
+            return p + 1;
+        }
+    }
+    return nullptr;
+}
+
+// Past the value that starts at p; null when it does not end.
+static const char* SkipValue(const char* p) {
+    if (*p == '"') return SkipString(p);
+    if (*p != '{' && *p != '[') {
+        while (*p && *p != ',' && *p != '}' && *p != ']') p++;
+        return *p ? p : nullptr;
+    }
+    int depth = 0;
+    while (*p) {
+        if (*p == '"') {
+            p = SkipString(p);
+            if (!p) return nullptr;
+            continue;
+        }
+        if (*p == '{' || *p == '[') depth++;
+        else if ((*p == '}' || *p == ']') && --depth == 0) return p + 1;
+        p++;
+    }
+    return nullptr;
+}
+
+// The value of `key` among the members of the object at obj (a '{'), not those of the
+// objects inside it; null when it has none.
+static const char* Member(const char* obj, const char* key) {
+    size_t keyLength = strlen(key);
+    const char* p = SkipBlanks(obj + 1);
+    while (*p == '"') {
+        const char* keyEnd = SkipString(p);
+        if (!keyEnd) return nullptr;
+        const char* colon = SkipBlanks(keyEnd);
+        if (*colon != ':') return nullptr;
+        const char* value = SkipBlanks(colon + 1);
+        if ((size_t)(keyEnd - p) == keyLength + 2 && memcmp(p + 1, key, keyLength) == 0) return value;
+        p = SkipValue(value);
+        if (!p) return nullptr;
+        p = SkipBlanks(p);
+        if (*p != ',') return nullptr;
+        p = SkipBlanks(p + 1);
+    }
+    return nullptr;
+}
+
+// A member's string value (no backslash, shorter than size); false otherwise.
+static bool MemberString(const char* obj, const char* key, char* out, u32 size) {
+    const char* v = Member(obj, key);
+    if (!v || *v != '"') return false;
+    const char* end = strchr(v + 1, '"');
+    size_t n = end ? (size_t)(end - v - 1) : 0;
+    if (!end || n >= size || memchr(v + 1, '\\', n)) return false;
+    memcpy(out, v + 1, n);
+    out[n] = 0;
+    return true;
+}
+
+// The Windows archive of one asset: its address and digest, each only when usable.
+static bool TakeWindowsAsset(const char* asset, int allowFile, UpdateRelease* out) {
+    char name[128];
+    if (!MemberString(asset, "name", name, sizeof name) || strlen(name) < 12 || !EndsWith(name, "-windows.zip"))
+        return false;
+    char digest[80];
+    if (MemberString(asset, "digest", digest, sizeof digest) && strncmp(digest, "sha256:", 7) == 0 &&
+        strlen(digest + 7) == 64 && HexDigits(digest + 7, 64)) {
+        for (int i = 0; i < 64; i++) {
+            char c = digest[7 + i];
+            out->digest[i] = c >= 'A' && c <= 'F' ? (char)(c - 'A' + 'a') : c;
+        }
+        out->digest[64] = 0;
+    }
+    char url[512];
+    // The tag becomes part of a folder name and a command line when the archive is
+    // installed: a release whose tag cannot is named, never offered.
+    if (MemberString(asset, "browser_download_url", url, sizeof url) && PortUpdate_UrlAcceptable(url, allowFile) &&
+        PortUpdate_TagAcceptable(out->tag))
+        snprintf(out->zipUrl, sizeof out->zipUrl, "%s", url);
+    return true;
+}
+
 int PortUpdate_ParseAnswer(const char* json, int allowFile, UpdateRelease* out) {
     memset(out, 0, sizeof *out);
     const char* at = json;
     if (!JsonString(json, &at, "tag_name", out->tag, sizeof out->tag)) return 0;
 
-    // The Windows archive: the first asset whose name ends in "-windows.zip".
-    char name[128];
-    const char* nameEnd = nullptr;
-    at = json;
-    for (;;) {
-        const char* before = at;
-        if (JsonString(json, &at, "name", name, sizeof name)) {
-            if (strlen(name) >= 12 && EndsWith(name, "-windows.zip")) {
-                nameEnd = at;
-                break;
-            }
-            continue;
-        }
-        // A value that cannot be read: look on after this key.
-        const char* next = strstr(before, "\"name\"");
-        if (!next) break;
-        at = next + 6;
+    // The Windows archive: the first asset whose name ends in "-windows.zip"; its address
+    // and digest are that asset's own, wherever they stand in it.
+    const char* root = SkipBlanks(json);
+    const char* assets = *root == '{' ? Member(root, "assets") : nullptr;
+    if (!assets || *assets != '[') return 1;
+    const char* p = SkipBlanks(assets + 1);
+    while (*p == '{') {
+        if (TakeWindowsAsset(p, allowFile, out)) break;
+        p = SkipValue(p);
+        if (!p) break;
+        p = SkipBlanks(p);
+        if (*p != ',') break;
+        p = SkipBlanks(p + 1);
     }
-    if (!nameEnd) return 1;
-
-    char url[512];
-    at = nameEnd;
-    if (!JsonString(json, &at, "browser_download_url", url, sizeof url)) return 1;
-    const char* urlEnd = at;
-
-    const char* digestKey = strstr(nameEnd, "\"digest\"");
-    if (digestKey && digestKey < urlEnd) {
-        char digest[80];
-        const char* d = digestKey;
-        if (JsonString(json, &d, "digest", digest, sizeof digest) && d <= urlEnd &&
-            strncmp(digest, "sha256:", 7) == 0 && strlen(digest + 7) == 64 && HexDigits(digest + 7, 64)) {
-            for (int i = 0; i < 64; i++) {
-                char c = digest[7 + i];
-                out->digest[i] = c >= 'A' && c <= 'F' ? (char)(c - 'A' + 'a') : c;
-            }
-            out->digest[64] = 0;
-        }
-    }
-    if (PortUpdate_UrlAcceptable(url, allowFile)) snprintf(out->zipUrl, sizeof out->zipUrl, "%s", url);
     return 1;
 }
 
@@ -267,6 +341,9 @@ static u8* LoadWhole(const char* path, size_t* size) {
 }
 
 int PortUpdate_InstallNow() {
+    // The tag names the folder inside the archive: one that cannot is refused before
+    // anything is downloaded.
+    if (!PortUpdate_TagAcceptable(sTag)) return InstallFailed("the release tag is not a plain name"), 0;
     char folder[300];
     if (!Platform_UpdateTempDir(folder, sizeof folder)) return InstallFailed("no folder for the download"), 0;
     char archive[320];
@@ -289,7 +366,7 @@ int PortUpdate_InstallNow() {
     PortLog("[update] %lu bytes, SHA-256 %s as GitHub gives it\n", (unsigned long)size, digest);
     char folderName[128];
     snprintf(folderName, sizeof folderName, "MV8-PC-Port-%s-Windows", sTag);
-    if (!PortUpdate_TagAcceptable(sTag) || !Platform_InstallUpdate(archive, folder, folderName))
+    if (!Platform_InstallUpdate(archive, folder, folderName))
         return InstallFailed("could not put the new files in place"), 0;
     sInstall.store(UPDATE_INSTALLED, std::memory_order_release);
     return 1;

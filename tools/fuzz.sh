@@ -4,8 +4,10 @@
 #
 #   tools/fuzz.sh [SECONDS]       (default 60 per target; MV8PC_FUZZ_SECONDS also sets it)
 #
-# Inputs that make a target fail are copied to fuzz/regressions/<target>/, where the test
-# suite reads them again (FuzzRegression tests): commit them with the fix.
+# The seed inputs in fuzz/corpus/<target>/ include an options file the program itself
+# wrote (written.txt, kept up to date by the FuzzRegression tests). Inputs that make a
+# target fail are copied to fuzz/regressions/<target>/, where the test suite reads them
+# again (FuzzRegression tests): commit them with the fix.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -15,13 +17,15 @@ exec tools/inroot.sh bash -c '
   seconds=$1
   out=build-fuzz
   mkdir -p "$out"
+  # The reader with the binding table and the key names of the program itself.
   common=(port/ostravel/ostravel_settings.cpp port/ostravel/ostravel_options.cpp
-          port/ostravel/ostravel_savestate.cpp port/platform_files.cpp fuzz/fuzz_support.cpp)
+          port/ostravel/ostravel_savestate.cpp port/platform_files.cpp port/bindings.cpp
+          port/platform_sdl.cpp fuzz/fuzz_support.cpp)
   flags=(-m32 -std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=fuzzer,undefined
          -fno-sanitize-recover=undefined -D_FORTIFY_SOURCE=3)
   status=0
   for target in options_file option_set; do
-    clang++ "${flags[@]}" "fuzz/fuzz_$target.cpp" "${common[@]}" -o "$out/fuzz_$target"
+    clang++ "${flags[@]}" "fuzz/fuzz_$target.cpp" "${common[@]}" -lSDL3 -o "$out/fuzz_$target"
     corpus="$out/corpus_$target"
     crashes="$out/crashes_$target"
     mkdir -p "$corpus" "$crashes"

@@ -1,21 +1,29 @@
 // Turns a relocation table in text form into the program's table source.
 //
-// Input: one row per line, "LOCATION EXPECTED TARGET ADDEND"; '#' starts a comment.
-//   LOCATION  handheld address of a word-aligned pointer word in the image (hex, 0x...)
+// Input: one row per line, "LOCATION EXPECTED TARGET ADDEND [outside]"; '#' starts a comment.
+//   LOCATION  handheld address of a word-aligned pointer word in the 16 MiB image (hex, 0x...)
 //   EXPECTED  the word the supported image holds there (hex)
-//   TARGET    a C symbol of the program (code or data), or a handheld RAM address (hex)
+//   TARGET    a C symbol of the program (code or data), or a handheld RAM address (hex);
+//             for a RAM address TARGET + ADDEND must be EXPECTED: such a row never changes
+//             the image, it only lets the bus view and the address lookups find the word
 //   ADDEND    byte offset added to the target (decimal or 0x hex)
-// Rows must be in strictly ascending LOCATION order.
+//   outside   marks a row whose LOCATION lies outside the image on purpose (the test
+//             program's table has a few, to see the relocation pass leave them alone)
+// Rows must be in strictly ascending LOCATION order. Lines may be of any length.
 //
 //   relocgen INPUT.txt OUTPUT.cpp
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+#include "port/hlv_map.h"
 
 struct Row {
     unsigned long location, expected, addend;
@@ -23,20 +31,27 @@ struct Row {
     unsigned long ramTarget;
 };
 
-static bool ParseNumber(const char* text, unsigned long* out) {
+static bool ParseNumber(const std::string& text, unsigned long* out) {
     errno = 0;
     char* end;
-    unsigned long long v = strtoull(text, &end, 0);
-    if (errno || *end || !*text || v > 0xFFFFFFFFull) return false;
+    unsigned long long v = strtoull(text.c_str(), &end, 0);
+    if (errno || *end || text.empty() || !isdigit((unsigned char)text[0]) || v > 0xFFFFFFFFull) return false;
     *out = (unsigned long)v;
     return true;
 }
 
-static bool IsSymbol(const char* text) {
-    if (!isalpha((unsigned char)*text) && *text != '_') return false;
-    for (; *text; text++)
-        if (!isalnum((unsigned char)*text) && *text != '_') return false;
+static bool IsSymbol(const std::string& text) {
+    if (text.empty() || (!isalpha((unsigned char)text[0]) && text[0] != '_')) return false;
+    for (char c : text)
+        if (!isalnum((unsigned char)c) && c != '_') return false;
     return true;
+}
+
+static bool InRegion(unsigned long address, u32 base, u32 size) { return address >= base && address - base < size; }
+
+// The whole pointer word lies inside the image.
+static bool InImage(unsigned long location) {
+    return location >= HLV_ROM_BASE && location - HLV_ROM_BASE <= HLV_ROM_IMAGE_SIZE - 4;
 }
 
 int main(int argc, char** argv) {
@@ -44,40 +59,49 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: relocgen INPUT.txt OUTPUT.cpp\n");
         return 2;
     }
-    FILE* in = fopen(argv[1], "r");
+    std::vector<Row> rows;
+    std::ifstream in(argv[1]);
     if (!in) {
         fprintf(stderr, "relocgen: cannot open %s: %s\n", argv[1], strerror(errno));
         return 1;
     }
-    std::vector<Row> rows;
-    char line[512];
-    for (int lineNo = 1; fgets(line, sizeof line, in); lineNo++) {
-        if (char* hash = strchr(line, '#')) *hash = 0;
-        char f[4][128], extra[8];
-        int n = sscanf(line, "%127s %127s %127s %127s %7s", f[0], f[1], f[2], f[3], extra);
-        if (n <= 0) continue;
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); lineNo++) {
+        line.erase(std::min(line.find('#'), line.size()));
+        std::istringstream words(line);
+        std::vector<std::string> f;
+        for (std::string w; words >> w;) f.push_back(w);
+        if (f.empty()) continue;
         Row r{};
         auto fail = [&](const char* why) {
             fprintf(stderr, "%s:%d: %s\n", argv[1], lineNo, why);
             exit(1);
         };
-        if (n != 4) fail("expected LOCATION EXPECTED TARGET ADDEND");
+        bool outside = f.size() == 5 && f[4] == "outside";
+        if (f.size() != 4 && !outside) fail("expected LOCATION EXPECTED TARGET ADDEND [outside]");
         if (!ParseNumber(f[0], &r.location) || (r.location & 3)) fail("LOCATION is not a word-aligned number");
         if (!ParseNumber(f[1], &r.expected)) fail("EXPECTED is not a number");
         if (!ParseNumber(f[3], &r.addend)) fail("ADDEND is not a number");
         if (ParseNumber(f[2], &r.ramTarget)) {
-            bool ram = (r.ramTarget >= 0x02000000 && r.ramTarget < 0x02040000) ||
-                       (r.ramTarget >= 0x03000000 && r.ramTarget < 0x03008000);
-            if (!ram) fail("a numeric TARGET must be an EWRAM or IWRAM address");
+            if (!InRegion(r.ramTarget, HLV_EWRAM_BASE, HLV_EWRAM_SIZE) && !InRegion(r.ramTarget, HLV_IWRAM_BASE, HLV_IWRAM_SIZE))
+                fail("a numeric TARGET must be an EWRAM or IWRAM address");
+            if (((r.ramTarget + r.addend) & 0xFFFFFFFFul) != r.expected)
+                fail("a RAM row's TARGET + ADDEND must be its EXPECTED word (the image keeps its own pointer)");
         } else if (IsSymbol(f[2])) {
             r.target = f[2];
         } else {
             fail("TARGET is neither a symbol nor a number");
         }
+        if (!outside && !InImage(r.location))
+            fail("LOCATION lies outside the 16 MiB image (mark a row meant to lie there 'outside')");
+        if (outside && InImage(r.location)) fail("a row marked 'outside' lies inside the image");
         if (!rows.empty() && r.location <= rows.back().location) fail("rows must be in strictly ascending LOCATION order");
         rows.push_back(r);
     }
-    fclose(in);
+    if (in.bad()) {
+        fprintf(stderr, "relocgen: cannot read %s\n", argv[1]);
+        return 1;
+    }
 
     std::string tmp = std::string(argv[2]) + ".tmp";
     FILE* out = fopen(tmp.c_str(), "w");

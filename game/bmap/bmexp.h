@@ -5,6 +5,10 @@
 struct BattleUnit;
 struct Unit;
 struct Proc;
+struct ProcCmd;
+
+// Holds the battle map while an item effect or a misc action is shown.
+extern const ProcCmd sProcScr_BattleAnimSimpleLock[];
 
 void BattleApplyExpGains();
 int GetBattleUnitExpGain(BattleUnit* bu, BattleUnit* foe);

@@ -38,4 +38,11 @@ enum : u32 {
 constexpr int kBattleHitMax = 10;
 
 void ClearBattleHits();
+// Moves the iterator one record on.
+void BattleHitAdvance();
+// Moves the iterator one record on and marks that record as the end of the list (the
+// one-record lists of item and staff effects).
+void BattleHitTerminate();
 void BattleUnwind();
+// Replays the scripted hit list registered in the action record.
+void BattleUnwindScripted();

@@ -3,7 +3,8 @@
 #include "port/types.h"
 
 struct PlaySt {
-    u8 unk00[0x08];
+    u8 unk00[0x04];
+    u32 chapterStartTime; // 0x04: the game clock when the chapter started
     s32 partyGold;        // 0x08: at most 999,999
     u8 unk0C;
     u8 chapterVisionRange;  // 0x0D: fog vision, 0 = no fog
@@ -13,16 +14,18 @@ struct PlaySt {
     u8 xCursor, yCursor;  // 0x12
     u8 chapterStateBits;  // 0x14: 0x04 post-game, 0x20 ending reached, 0x40 difficult, 0x80 resume in the prep screen
     u8 chapterWeatherId;  // 0x15
-    u8 unk16[0x1B - 0x16];
+    u16 unk16;            // 0x16: cleared at the chapter start
+    u8 unk18[0x1B - 0x18];
     u8 route;             // 0x1B: the mode byte: 1 the early game, 2 or 3 the route (picks the ending)
     u8 unsealedWeaponChar[4];  // 0x1C: per weapon type 0-3, the character it is unsealed for
-    u8 unk20[0x2E - 0x20];
+    char tacticianName[0x2E - 0x20];  // 0x20: zero-terminated
     u16 progressBits;     // 0x2E
     u8 unk30[0x40 - 0x30];
     u8 chapterStateBits2; // 0x40: bits 5-6 the screen mode
     u8 config;            // 0x41: bits 0-1 sound effects off
     u16 config2;          // 0x42: bits 1-2 how fights are shown (0 scenes, 1 map, 2 per unit)
-    u8 unk44[0x4A - 0x44];
+    u8 unk44[0x48 - 0x44];
+    u16 unk48;            // 0x48: cleared at the chapter start
     u8 modeBits;          // 0x4A: bits 1-3 how the chapter starts
     u8 unk4B;
 };
@@ -32,3 +35,5 @@ static_assert(offsetof(PlaySt, unsealedWeaponChar) == 0x1C && offsetof(PlaySt, c
 static_assert(offsetof(PlaySt, chapterIndex) == 0x0E && offsetof(PlaySt, chapterStateBits) == 0x14);
 static_assert(offsetof(PlaySt, route) == 0x1B && offsetof(PlaySt, progressBits) == 0x2E);
 static_assert(offsetof(PlaySt, config) == 0x41 && offsetof(PlaySt, modeBits) == 0x4A);
+static_assert(offsetof(PlaySt, chapterStartTime) == 0x04 && offsetof(PlaySt, unk16) == 0x16);
+static_assert(offsetof(PlaySt, tacticianName) == 0x20 && offsetof(PlaySt, unk48) == 0x48);

@@ -381,3 +381,8 @@ int SelectFromWeightedArray(const u8* weights, int count);
 int GenerateMonsterLevel(int level);
 int GenerateMonsterClass(int row);
 u32 GenerateMonsterItems(int classId);
+// The picks of one row of gMonsterItemsByClassIndex: weapon << 16 | second item.
+u32 GenerateMonsterItemsFromRow(const MonsterItemsRow* row);
+
+// Base-class levels a promoted unit is autolevelled for: 19 on the difficult mode, else 9.
+int GetCurrentPromotedLevelBonus();

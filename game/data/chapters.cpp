@@ -1,6 +1,5 @@
-// The chapter records. Their contents are program data supplied with the program; until
-// they are added every record is empty.
+// The extra map's record. The chapter records themselves are program data: the content
+// set's chapters (compiled into gChapterDataTable).
 #include "game/engine/gamectrl.h"
 
-ChapterData gChapterDataTable[kChapterCount];
 ExtraMapInfo gExtraMapInfo;

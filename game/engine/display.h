@@ -201,6 +201,8 @@ int GetKeyStatus_IgnoreMask();
 // ---- Sprite layers ----
 void ClearSprites();
 void PutSprite(int layer, int x, int y, const u16* object, int attr2);
+// A one-piece 16 x 16 sprite (a count, then attributes 0-2).
+extern const u16 gObject_16x16[];
 void PutSpriteExt(int layer, int x, int y, const u16* object, int attr2);
 void PushSpriteLayerObjects(int layer);
 

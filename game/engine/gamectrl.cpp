@@ -5,6 +5,7 @@
 #include "game/bmap/bmmain.h"
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/engine/game_entry.h"

@@ -34,18 +34,27 @@ void CleanupGame();
 
 struct ChapterData {
     const char* internalName;   // 0x00: "L00", "L01", ...
-    u8 unk04[4];
+    u8 mapObj1AssetIndex;       // 0x04: tileset graphics, first part
+    u8 mapObj2AssetIndex;       // 0x05: tileset graphics, second part (null entry: none)
+    u8 mapPaletteAssetIndex;    // 0x06
+    u8 mapTileConfigAssetIndex; // 0x07: the tileset configuration
     u8 mapAssetIndex;           // 0x08
-    u8 unk09[2];
+    u8 mapTileAnimAssetIndex;   // 0x09: the map's tile-animation list
+    u8 mapPaletteAnimAssetIndex;  // 0x0A: the map's palette-animation list
     u8 mapChangesAssetIndex;    // 0x0B
-    u8 unk0C[0x16 - 0x0C];
+    u8 initialFogLevel;         // 0x0C: fog vision, 0 = no fog
+    u8 unk0D[0x12 - 0x0D];
+    u8 initialWeather;          // 0x12
+    u8 unk13[0x16 - 0x13];
     u16 mapSongPlayer;          // 0x16
     u16 mapSongEnemy;           // 0x18
     u16 mapSongAlly;            // 0x1A
     u8 unk1C[0x22 - 0x1C];
     u16 mapSongPlayerFlag4;     // 0x22
     u16 mapSongEnemyFlag4;      // 0x24
-    u8 unk26[0x70 - 0x26];
+    u8 unk26[0x2C - 0x26];
+    u8 obstacleHp;              // 0x2C: HP of the chapter's breakable walls
+    u8 unk2D[0x70 - 0x2D];
     u16 titleMsgId;             // 0x70
     u8 unk72[2];
     u8 eventDataAssetIndex;     // 0x74
@@ -58,6 +67,10 @@ static_assert(offsetof(ChapterData, mapAssetIndex) == 0x08 && offsetof(ChapterDa
 static_assert(offsetof(ChapterData, mapSongPlayer) == 0x16 && offsetof(ChapterData, mapSongPlayerFlag4) == 0x22);
 static_assert(offsetof(ChapterData, titleMsgId) == 0x70 && offsetof(ChapterData, eventDataAssetIndex) == 0x74);
 static_assert(offsetof(ChapterData, fewEnemiesThreshold) == 0x86);
+static_assert(offsetof(ChapterData, obstacleHp) == 0x2C);
+static_assert(offsetof(ChapterData, mapTileAnimAssetIndex) == 0x09 && offsetof(ChapterData, mapPaletteAnimAssetIndex) == 0x0A);
+static_assert(offsetof(ChapterData, mapObj1AssetIndex) == 0x04 && offsetof(ChapterData, mapTileConfigAssetIndex) == 0x07);
+static_assert(offsetof(ChapterData, initialFogLevel) == 0x0C && offsetof(ChapterData, initialWeather) == 0x12);
 
 struct ExtraMapInfo {
     const void* map;

@@ -18,3 +18,5 @@
 #define PROC_MARK(n) PROC_CMD(PROC_OP_SET_MARK, n, nullptr)
 #define PROC_BLOCK PROC_CMD(PROC_OP_BLOCK, 0, nullptr)
 #define PROC_WHILE(fn) PROC_CMD(PROC_OP_WHILE_ROUTINE, 0, fn)
+// Ends the other procs of the same script (the first one found).
+#define PROC_END_DUPS PROC_CMD(PROC_OP_END_DUPLICATES, 0, nullptr)

@@ -36,7 +36,9 @@ void StoreRNState(u16* saved) {
 
 int NextRN_100() { return (NextRN() * 100) >> 16; }
 
-int NextRN_N(int n) { return (s32)(NextRN() * n) / 65536; }
+// The product wraps at 32 bits and is divided as a signed value, truncating toward zero, as
+// the handheld's multiply and division do; only n above 32,768 reaches the wrap.
+int NextRN_N(int n) { return (s32)((u32)NextRN() * (u32)n) / 65536; }
 
 int Roll1RN(int chance) { return NextRN_100() < chance; }
 

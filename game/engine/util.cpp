@@ -8,12 +8,21 @@
 
 // ---- Vectors and matrices ----
 
+// Sums of products wrap at 32 bits, as the handheld's multiply-accumulate does; the sum is
+// then read as a signed value. Results are the plain ones whenever nothing overflows.
+static s32 Dot3(s32 a0, s32 b0, s32 a1, s32 b1, s32 a2, s32 b2) {
+    return (s32)((u32)a0 * (u32)b0 + (u32)a1 * (u32)b1 + (u32)a2 * (u32)b2);
+}
+static s32 Cross2(s32 a0, s32 b0, s32 a1, s32 b1) { return (s32)((u32)a0 * (u32)b0 - (u32)a1 * (u32)b1); }
+static s32 Add32(s32 a, s32 b) { return (s32)((u32)a + (u32)b); }
+
 s32 SinLookup(int angle) { return HlvPtr<const s16>(kRomSinLookup)[angle & 0xFF]; }
 s32 CosLookup(int angle) { return HlvPtr<const s16>(kRomSinLookup)[(angle & 0xFF) + 64]; }
 
 void VecMulMat(const Vec3* src, const Mat4x3* mat, Vec3* dst) {
     s32 out[3];
-    for (int i = 0; i < 3; i++) out[i] = (src->x * mat->m[i] + src->y * mat->m[i + 3] + src->z * mat->m[i + 6]) >> 12;
+    for (int i = 0; i < 3; i++)
+        out[i] = Dot3(src->x, mat->m[i], src->y, mat->m[i + 3], src->z, mat->m[i + 6]) >> 12;
     dst->x = out[0];
     dst->y = out[1];
     dst->z = out[2];
@@ -23,10 +32,10 @@ void MatMulMat(const Mat4x3* a, const Mat4x3* b, Mat4x3* out) {
     Mat4x3 r;
     for (int row = 0; row < 3; row++)
         for (int col = 0; col < 3; col++)
-            r.m[row * 3 + col] = (a->m[row * 3] * b->m[col] + a->m[row * 3 + 1] * b->m[3 + col] +
-                                  a->m[row * 3 + 2] * b->m[6 + col]) >> 12;
+            r.m[row * 3 + col] =
+                Dot3(a->m[row * 3], b->m[col], a->m[row * 3 + 1], b->m[3 + col], a->m[row * 3 + 2], b->m[6 + col]) >> 12;
     for (int j = 0; j < 3; j++)
-        r.t[j] = ((a->m[j] * b->t[0] + a->m[j + 3] * b->t[1] + a->m[j + 6] * b->t[2]) >> 12) + a->t[j];
+        r.t[j] = Add32(Dot3(a->m[j], b->t[0], a->m[j + 3], b->t[1], a->m[j + 6], b->t[2]) >> 12, a->t[j]);
     *out = r;
 }
 
@@ -54,14 +63,15 @@ void MatRotC(Mat4x3* mat, int angle) {
     SetRotation(mat, {c, -s, 0, s, c, 0, 0, 0, 4096});
 }
 
-s32 VecDotVec(const Vec3* a, const Vec3* b) { return (a->x * b->x + a->y * b->y + a->z * b->z) >> 12; }
+s32 VecDotVec(const Vec3* a, const Vec3* b) { return Dot3(a->x, b->x, a->y, b->y, a->z, b->z) >> 12; }
 
 void VecCrossVec(const Vec3* a, const Vec3* b, Vec3* out) {
-    Vec3 r = {(a->y * b->z - a->z * b->y) >> 12, (a->z * b->x - a->x * b->z) >> 12, (a->x * b->y - a->y * b->x) >> 12};
+    Vec3 r = {Cross2(a->y, b->z, a->z, b->y) >> 12, Cross2(a->z, b->x, a->x, b->z) >> 12,
+              Cross2(a->x, b->y, a->y, b->x) >> 12};
     *out = r;
 }
 
-s32 Vec2CrossVec2(s32 ax, s32 ay, s32 bx, s32 by) { return ax * by - ay * bx; }
+s32 Vec2CrossVec2(s32 ax, s32 ay, s32 bx, s32 by) { return Cross2(ax, by, ay, bx); }
 
 // ---- Interpolation ----
 
@@ -74,19 +84,20 @@ static s32 Power(s32 v, int k) {
 
 int Interpolate(int mode, int from, int to, int step, int total) {
     if (total == 0) return to;
-    s32 d = to - from;
+    u32 d = (u32)to - (u32)from;
     switch (mode) {
     case INTERPOLATE_LINEAR:
     case INTERPOLATE_SQUARE:
     case INTERPOLATE_CUBIC:
     case INTERPOLATE_POW4: {
         int k = mode + 1;
-        return from + Div((s32)((u32)d * (u32)Power(step, k)), Power(total, k));
+        return Add32(from, Div((s32)(d * (u32)Power(step, k)), Power(total, k)));
     }
     case INTERPOLATE_RSQUARE:
     case INTERPOLATE_RCUBIC: {
         int k = mode - 2;
-        return to - Div((s32)((u32)d * (u32)Power(total - step, k)), Power(total, k));
+        s32 rest = (s32)((u32)total - (u32)step);
+        return (s32)((u32)to - (u32)Div((s32)(d * (u32)Power(rest, k)), Power(total, k)));
     }
     default: return 0;
     }

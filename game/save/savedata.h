@@ -21,3 +21,11 @@ void SetGameEndFlag();
 void ReadExtraMapInfo();
 u32 GetExtraMapMapSize();
 const void* GetExtraMapMapReadAddr();
+// Sets the song's unlock bit in the sound-room record of save memory (first argument null).
+void UnlockSoundRoomSong(void* unused, int song);
+// The suspend save (kind 3 before each phase); the action record's suspend point tells the
+// resume where to go on.
+void WriteSuspendSave(int kind);
+void SaveEndgameRankings();
+// 1 once the game was completed.
+int IsGamePlayedThrough();

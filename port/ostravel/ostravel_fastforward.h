@@ -23,3 +23,5 @@ int Ostravel_FastForwardStreamShort(int bytes);
 int Ostravel_FastForwardTakeFlush(int* outFrames);
 // Counts the frames the rewind key is held.
 void Ostravel_RewindKey(int held);
+// After each phase-start suspend save.
+void Ostravel_RewindSnapshot();

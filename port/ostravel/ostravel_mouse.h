@@ -19,3 +19,9 @@ int Ostravel_MouseOn();
 void Ostravel_MouseReset();
 // Runs after every key read of the game: turns mouse input into the game's keys.
 void Ostravel_MouseKeyRead();
+struct MenuProc;
+struct TargetSelectionProc;
+// First in every idle frame of a menu: copies what the pointer needs of it.
+void Ostravel_MouseMenu(MenuProc* menu);
+// First in every active frame of target selection: copies the targets of its ring.
+void Ostravel_MouseTargets(TargetSelectionProc* proc);

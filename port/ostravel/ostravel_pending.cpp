@@ -1,10 +1,11 @@
 // Enhancement-layer routines that built code calls but that are not written yet. Each logs
 // its first call and gives its caller the game's own value, as the option being off would.
 #include "port/ostravel/ostravel_cheats.h"
-#include "port/ostravel/ostravel_display.h"
+#include "port/ostravel/ostravel_dangerzone.h"
 #include "port/ostravel/ostravel_fastforward.h"
 #include "port/ostravel/ostravel_fixes.h"
 #include "port/ostravel/ostravel_items.h"
+#include "port/ostravel/ostravel_menu.h"
 #include "port/ostravel/ostravel_mouse.h"
 #include "port/ostravel/ostravel_pairup.h"
 #include "port/ostravel/ostravel_rando.h"
@@ -13,6 +14,7 @@
 #include "port/ostravel/ostravel_settings.h"
 #include "port/ostravel/ostravel_skills.h"
 #include "game/bmap/item.h"
+#include "game/engine/menu.h"
 #include "game/bmap/unit.h"
 #include "port/stub.h"
 #include "port/updater.h"
@@ -37,6 +39,29 @@ void Ostravel_MouseEvent(int, int, int, int, int, int) { PORT_PENDING("Ostravel_
 u16 Ostravel_MouseKeys(u16) { PORT_PENDING("Ostravel_MouseKeys", 0); return 0; }
 int Ostravel_MouseOn() { PORT_PENDING("Ostravel_MouseOn", 0); return 0; }
 void Ostravel_MouseReset() { PORT_PENDING("Ostravel_MouseReset", 0); }
+void Ostravel_MouseMenu(MenuProc*) { PORT_PENDING("Ostravel_MouseMenu", 0); }
+void Ostravel_MouseTargets(TargetSelectionProc*) { PORT_PENDING("Ostravel_MouseTargets", 0); }
+
+// No danger zone is shown.
+void Ostravel_DangerZoneReset() { PORT_PENDING("Ostravel_DangerZoneReset", 0); }
+void Ostravel_DangerZoneTargetSelect() { PORT_PENDING("Ostravel_DangerZoneTargetSelect", 0); }
+
+// Menus are built from their own definitions; the row rule below keeps every menu within
+// its 11 item records.
+const MenuDef* Ostravel_MenuDef(const MenuDef* def) {
+    PORT_PENDING("Ostravel_MenuDef", 0);
+    return def;
+}
+int Ostravel_MenuFits(const MenuDef* def, int listIndex, int shown) {
+    if (shown < 10) return 1;
+    if (shown > 10) return 0;
+    // The 11th row only for the list's last shown candidate.
+    for (const MenuItemDef* item = &def->items[listIndex + 1]; item->availability; item++) {
+        listIndex++;
+        if (GetMenuItemAvailability(item, listIndex) != MENU_NOTSHOWN) return 0;
+    }
+    return 1;
+}
 
 // Save states off: Ctrl+S and Ctrl+L reach the game.
 int PortState_KeysOn() { PORT_PENDING("PortState_KeysOn", 0); return 0; }
@@ -52,9 +77,6 @@ void PortState_ToastRgba(u32*, int, int) { PORT_PENDING("PortState_ToastRgba", 0
 
 // Without mouse controls the keys the game read stay as they are.
 void Ostravel_MouseKeyRead() { PORT_PENDING("Ostravel_MouseKeyRead", 0); }
-
-// The window keeps the platform's own size and mode until the display options are applied.
-void Ostravel_ApplyDisplay(int) { PORT_PENDING("Ostravel_ApplyDisplay", 0); }
 
 // Without a save mark the save file is read and written alone.
 void Ostravel_SaveMarkLoad(const char*, int) { PORT_PENDING("Ostravel_SaveMarkLoad", 0); }

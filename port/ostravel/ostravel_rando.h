@@ -3,6 +3,10 @@
 #include "port/types.h"
 
 void Ostravel_RandoBoot();
+// The song to play for a map song (the same song when the option is off).
+int Ostravel_RandoMapSong(int song);
+// At every phase start.
+void Ostravel_TestUnitClass();
 
 struct Unit;
 struct UnitDefinition;
@@ -15,3 +19,11 @@ void Ostravel_RandoUnitJoined(Unit* unit);
 void Ostravel_RandoPromoting(Unit* unit);
 void Ostravel_RandoPromoted(Unit* unit);
 int Ostravel_RandoPromoChoice(Unit* unit, int defaultClassId);
+// Asked before each step of the best movement script's walk back from (x, y); 0 stops it.
+int Ostravel_RandoMoveGuard(int x, int y, u8** writePos, u8* pathStart);
+// After each decoding of a message into the shared buffer: replaces the game's character
+// names by their substitutes in a recruitment-randomized run (never past capacity).
+void Ostravel_RandoText(char* text, int capacity);
+// The song whose sound-room entry a song being played unlocks (the song itself unless a
+// music-randomizer substitute stands in for another).
+int Ostravel_RandoSoundRoomSong(int song);

@@ -23,6 +23,30 @@ extern "C" int PortState_Exclude(const void* address, u32 size, const char* name
 int PortState_SessionOverflow();
 // The table as registered (in registration order) and its row count.
 const SessionRange* PortState_SessionRanges(int* count);
+// The ranges as saves and loads use them: sorted by start, with ranges that overlap or touch
+// merged into one (named after its lowest). Merged again after any later registration.
+const SessionRange* PortState_MergedRanges(int* count);
+
+// One piece of memory a state holds: a handheld region or a group of the program's own data.
+struct StatePart {
+    u32 address;
+    u32 length;
+    const char* name;
+    u32 host;          // 0 handheld memory, 1 the program's own data
+};
+static_assert(sizeof(StatePart) == 16);
+static_assert(offsetof(StatePart, name) == 8 && offsetof(StatePart, host) == 12);
+
+constexpr int kStatePartCount = 9;
+constexpr u32 kStateHostPartMax = 64u << 20;   // a longer host part means the markers are wrong
+
+// Before the first save or load: builds the part table, registers the DMA source and
+// destination registers, checks the table for overflow, merges the ranges, logs each range
+// outside the saved memory and a summary. Returns 0 when save states are possible, -1 when
+// they are off; later calls only return that result.
+int PortState_Prepare();
+// The part table (empty before PortState_Prepare).
+const StatePart* PortState_Parts(int* count);
 // Called once by main after its first log line: an overflow is logged and switches save
 // states off for the run, so a later state load cannot overwrite a variable that was meant
 // to be left alone. Returns 0 when save states stay possible, -1 when they are off.

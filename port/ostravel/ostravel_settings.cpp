@@ -58,6 +58,23 @@ static const char* BindingOrNone(int action, int slot) {
     return name && *name ? name : "none";
 }
 
+// A binding as the file spells it: "none" for an empty slot; a name with a '|' of its own,
+// or one that begins with a quote mark, in double quotes with a quote mark inside doubled.
+constexpr int kBindingCellSize = 2 * kControlNameSize + 3;
+static const char* BindingCellText(int action, int slot, char (&out)[kBindingCellSize]) {
+    const char* name = BindingOrNone(action, slot);
+    if (!strchr(name, '|') && name[0] != '"') return name;
+    size_t n = 0;
+    out[n++] = '"';
+    for (const char* p = name; *p && n + 3 < sizeof out; p++) {
+        if (*p == '"') out[n++] = '"';
+        out[n++] = *p;
+    }
+    out[n++] = '"';
+    out[n] = 0;
+    return out;
+}
+
 static const char* DefaultOrNone(int action, int slot) {
     const char* name = sBind->defaultName(action, slot);
     return name && *name ? name : "none";
@@ -154,11 +171,12 @@ static int ParseOptionValue(u32 index, const char* v, SettingsReader* reader) {
     case 8:
         WORDS({"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"off", 0}, {"bars", 1}, {"warnings", 2}, {"both", 3});
         return -1;
-    case 9:
+    case 9: {
         if (WordIs(v, "auto")) return 0;
-        if (isdigit((unsigned char)*v) && !isdigit((unsigned char)v[1]) && (v[1] == 0 || ((v[1] == 'x' || v[1] == 'X') && v[2] == 0)))
-            return v[0] - '0' <= 8 ? v[0] - '0' : -1;
-        return -1;
+        // A number with any leading zeros ("08"), optionally followed by an x ("3x", "3X").
+        int n = WholeNumber(v, 8, 'x');
+        return n >= 0 ? n : WholeNumber(v, 8, 'X');
+    }
     case 10:
         WORDS({"pixel", 0}, {"pixel-perfect", 0}, {"fill", 1}, {"stretch", 2});
         return WholeNumber(v, 2);
@@ -267,36 +285,94 @@ static void ApplyGameOptions(const char* key, const char* value, const char* sou
     Ostravel_RememberGameOptions(values);
 }
 
+// One cell of a binding line. A cell in double quotes holds the name between them (a quote
+// mark inside written twice), so a name with a '|' of its own ("Keypad |") can stand in a
+// line whose cells are parted by '|'; any other cell runs to the next '|', blanks around it
+// trimmed. An over-long cell keeps its first characters only, which are enough to refuse it.
+struct BindingCell {
+    char text[64];
+    size_t len;  // the whole length, also past what text holds
+    bool bad;    // a quoted cell without its closing quote, or with more after it
+};
+
+static void CellPut(BindingCell* c, const char* from, size_t n) {
+    for (size_t i = 0; i < n; i++, c->len++)
+        if (c->len < sizeof c->text - 1) c->text[c->len] = from[i];
+    c->text[c->len < sizeof c->text - 1 ? c->len : sizeof c->text - 1] = 0;
+}
+
+static const char* SkipBlanks(const char* p) {
+    while (*p == ' ' || *p == '\t') p++;
+    return p;
+}
+
+// The first n characters at p without the blanks at their end.
+static size_t WithoutTrailingBlanks(const char* p, size_t n) {
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) n--;
+    return n;
+}
+
+// Reads the cell at p into c; returns where the next cell begins, or null after the last.
+static const char* ReadBindingCell(const char* p, int isPad, BindingCell* c) {
+    *c = BindingCell{};
+    p = SkipBlanks(p);
+    if (*p == '"') {
+        bool closed = false;
+        for (p++; *p && !closed; p++) {
+            if (*p != '"') CellPut(c, p, 1);
+            else if (p[1] == '"') CellPut(c, p++, 1);
+            else closed = true;
+        }
+        p = SkipBlanks(p);
+        if (!closed || (*p && *p != '|')) {
+            c->bad = true;
+            size_t rest = strcspn(p, "|");
+            CellPut(c, p, WithoutTrailingBlanks(p, rest));
+            p += rest;
+        }
+    } else {
+        size_t n = strcspn(p, "|");
+        CellPut(c, p, WithoutTrailingBlanks(p, n));
+        // Files written before names could be quoted have a name's own '|' straight after
+        // it ("Keypad | | ..."): a cell that is no name, but is one with the '|'s that follow
+        // it, is taken with them.
+        size_t bars = strspn(p + n, "|");
+        if (bars && c->len && !(c->len <= kBindingNameMax && sBind->valid(isPad, c->text))) {
+            for (size_t k = bars; k > 0; k--) {
+                BindingCell joined = {};
+                CellPut(&joined, p, n);
+                CellPut(&joined, p + n, k);
+                const char* after = SkipBlanks(p + n + k);
+                if (joined.len <= kBindingNameMax && (!*after || *after == '|') && sBind->valid(isPad, joined.text)) {
+                    *c = joined;
+                    n = (size_t)(after - p);
+                    break;
+                }
+            }
+        }
+        p += n;
+    }
+    return *p == '|' ? p + 1 : nullptr;
+}
+
 static void ApplyBindingLine(int action, const char* value, const char* source, int line) {
     if (action == kActionCount - 1) sSawRewindKey = 1;
     const char* p = value;
-    for (int slot = 0; slot < kSlotCount; slot++) {
-        size_t n = strcspn(p, "|");
-        // One cell, trimmed; an over-long cell is judged on its first characters only,
-        // which are enough to refuse it.
-        char cell[64];
-        size_t start = 0;
-        while (start < n && (p[start] == ' ' || p[start] == '\t')) start++;
-        size_t end = n;
-        while (end > start && (p[end - 1] == ' ' || p[end - 1] == '\t')) end--;
-        size_t len = end - start;
-        bool tooLong = len > kBindingNameMax;
-        if (len >= sizeof cell) len = sizeof cell - 1;
-        memcpy(cell, p + start, len);
-        cell[len] = 0;
+    for (int slot = 0; slot < kSlotCount && p; slot++) {
         int isPad = slot >= 2;
-        if (!tooLong && (len == 0 || WordIs(cell, "none"))) {
+        BindingCell cell;
+        p = ReadBindingCell(p, isPad, &cell);
+        bool usable = !cell.bad && cell.len <= kBindingNameMax;
+        if (usable && (cell.len == 0 || WordIs(cell.text, "none"))) {
             sBind->load(action, slot, "");
-        } else if (!tooLong && sBind->valid(isPad, cell)) {
+        } else if (usable && sBind->valid(isPad, cell.text)) {
             char canonical[kBindingNameMax + 1];
-            sBind->canonical(isPad, cell, canonical, sizeof canonical);
+            sBind->canonical(isPad, cell.text, canonical, sizeof canonical);
             sBind->load(action, slot, canonical);
         } else {
             PortLog("[ostravel] %s line %d: %s: '%s' is not a %s: %s kept\n", source, line, sBind->settingsKey(action),
-                    cell, isPad ? "gamepad button" : "key", DefaultOrNone(action, slot));
+                    cell.text, isPad ? "gamepad button" : "key", DefaultOrNone(action, slot));
         }
-        if (p[n] != '|') break;
-        p += n + 1;
     }
 }
 
@@ -470,12 +546,12 @@ static const char* const kHeader[] = {
     "randomizer_enemy_buff: 0-100 (10).",
     "randomizer_boss_stats: off, linear, ease (0-2).",
     "randomizer_boss_max_boost: 1-20 (5).",
-    "randomizer_enemy_weapons, _weapon_traits, _enemy_drops:",
-    "  0-100 (0).",
+    "randomizer_enemy_weapons, _weapon_traits, _enemy_drops: 0-100.",
     "randomizer_promo_monsters: separate or mixed.",
     "Every other randomizer_* key is 0/1.",
     "",
-    "control_* lines bind keys and gamepad buttons (see below);",
+    "control_* lines bind keys and gamepad buttons (see below); a",
+    "name with a | of its own is in double quotes: \"Keypad |\".",
     "game_options appears once the game's Options are remembered.",
 };
 static_assert(sizeof kHeader / sizeof kHeader[0] == 47);
@@ -492,8 +568,9 @@ int Ostravel_BuildSettingsText(char* out, int size) {
     for (int a = 0; a < kActionCount; a++) {
         const char* key = sBind->settingsKey(a);
         if (!key) continue;
-        Put(&t, "%s = %s | %s | %s | %s\n", key, BindingOrNone(a, 0), BindingOrNone(a, 1), BindingOrNone(a, 2),
-            BindingOrNone(a, 3));
+        char cells[kSlotCount][kBindingCellSize];
+        Put(&t, "%s = %s | %s | %s | %s\n", key, BindingCellText(a, 0, cells[0]), BindingCellText(a, 1, cells[1]),
+            BindingCellText(a, 2, cells[2]), BindingCellText(a, 3, cells[3]));
     }
     if (const u8* game = Ostravel_RememberedGameOptions()) {
         Put(&t, "# game_options: the game's Options last chosen (keep_game_options = 1 starts every New\n");

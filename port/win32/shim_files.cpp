@@ -20,7 +20,9 @@ int PortWin32Errno(u32 e) {
     case ERROR_ACCESS_DENIED: return EACCES;
     case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return EBUSY;
-    case ERROR_INVALID_FUNCTION: case ERROR_NOT_SUPPORTED: return ENOTSUP;
+    // Not supported: the C library's ENOSYS (40), which the save file's lock takes as a
+    // file system without locks.
+    case ERROR_INVALID_FUNCTION: case ERROR_NOT_SUPPORTED: return ENOSYS;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     default: return EIO;
     }
@@ -279,32 +281,36 @@ static int RunWithDeadline(const char* commandLine, u32 timeoutMs, Sink* sink, u
     }
     CloseHandle(pi.hThread);
 
-    // The deadline holds for reading too: a child that hangs with its output open is
-    // terminated when it passes, instead of blocking this thread on the pipe.
+    // The deadline holds for reading too: a child that hangs with its output open, or never
+    // stops printing, is terminated when it passes, instead of blocking this thread.
     ULONGLONG deadline = GetTickCount64() + timeoutMs;
     bool ended = false, timedOut = false;
     for (;;) {
         DWORD avail = 0;
         bool pipeOpen = PeekNamedPipe(readEnd, nullptr, 0, nullptr, &avail, nullptr) != 0;
         if (pipeOpen && avail) {
-            if (!Room(sink)) {
-                sink->overflow = sink->grows;
-                if (sink->grows) break;
-            } else {
+            if (Room(sink)) {
                 DWORD want = sink->capacity - sink->length, got = 0;
                 if (want > avail) want = avail;
                 if (ReadFile(readEnd, sink->data + sink->length, want, &got, nullptr)) sink->length += got;
-                continue;
+            } else if (sink->grows) {
+                sink->overflow = true;
+                break;
+            } else {
+                // A fixed buffer keeps the first bytes; the rest is read and dropped, so the
+                // child is never left blocked on a full pipe.
+                char drop[4096];
+                DWORD got = 0;
+                ReadFile(readEnd, drop, avail < sizeof drop ? avail : (DWORD)sizeof drop, &got, nullptr);
             }
+            if (GetTickCount64() >= deadline) {
+                timedOut = true;
+                break;
+            }
+            continue;
         }
-        if (ended && (!pipeOpen || !avail)) break;
-        if (!pipeOpen) {
-            // Every writer closed the pipe; the child is ending or gone.
-            ended = WaitForSingleObject(pi.hProcess, (DWORD)(deadline > GetTickCount64() ? deadline - GetTickCount64() : 0)) ==
-                    WAIT_OBJECT_0;
-            if (!ended) timedOut = true;
-            break;
-        }
+        if (ended) break;  // the child ended and everything it printed is read
+        if (!pipeOpen) break;  // every writer closed the pipe; the child is ending or gone
         if (WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0) ended = true;  // drain what is left, then stop
         else if (GetTickCount64() >= deadline) {
             timedOut = true;

@@ -202,6 +202,12 @@ extern "C" int __wrap_main(int argc, char** argv) {
     if (sHlvConflict[0] && !sHlvSecondStart) StartAgainReserved(takeBoth);
 
     PortWinGui_Start(&argc, argv);
+    // The manifest (port/win32/gui) makes UTF-8 the code page of the command line, the
+    // environment and every file name; a Windows that predates it keeps its own code page.
+    if (GetACP() != CP_UTF8)
+        PortLog("[win32] this Windows reads file names in code page %u, not UTF-8 (that needs Windows 10 version "
+                "1903 or later): a ROM or save whose path has letters outside that code page cannot be opened\n",
+                GetACP());
 
     if (sHlvSecondStart) {
         const char* first = getenv("MV8PC_HLV_CONFLICT");

@@ -427,15 +427,16 @@ int PortWinGui_FindRom(char* chosen, u32 size, const char* proposal) {
             }
         }
     }
+    // The test switch answers the dialogs, and nobody is there to close a box.
+    const char* test = getenv("MV8PC_TEST_PICK_ROM");
     if (proposal) {
         RomProblem(proposal, problem, sizeof problem);
         PortLog("[win32] the only MV8 file found is not the original ROM (%s): asking for the original\n", problem);
         char text[1500];
         snprintf(text, sizeof text, "%s\n\nChoose your original ROM in the next window, or Cancel to stop.", problem);
-        if (sBoxes) PickerBox(text);
+        if (!test) PickerBox(text);
     }
 
-    const char* test = getenv("MV8PC_TEST_PICK_ROM");
     OpenFileNameFn open = nullptr;
     if (!test) {
         if (!sBoxes) {

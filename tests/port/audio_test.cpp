@@ -1,4 +1,5 @@
 // Audio per VBlank and the output queue, end to end with the test song and its dumps.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -38,10 +39,7 @@ protected:
         PortAudioOut_SetStream(&kFakeStream);
         PortAudioOut_Init();
     }
-    void TearDown() override {
-        PortAudioOut_SetStream(nullptr);
-        PortAudioOut_Init();
-    }
+    void TearDown() override { RestorePlatformAudioStream(); }
     PortAudioOutStats Stats() {
         PortAudioOutStats s;
         PortAudioOut_Stats(&s);
@@ -169,8 +167,7 @@ protected:
         PortAudioOut_SetStream(&kFakeStream);
     }
     void TearDown() override {
-        PortAudioOut_SetStream(nullptr);
-        PortAudioOut_Init();
+        RestorePlatformAudioStream();
         std::string cmd = "rm -rf '" + dir + "'";
         (void)system(cmd.c_str());
     }
@@ -272,16 +269,41 @@ TEST_F(AudioSongTest, SoundRecordStartsAtTheGivenCounter) {
 }
 
 TEST_F(AudioSongTest, BadDmaSourceSilencesThatFifo) {
-    unsetenv("MV8PC_AUDIO_DUMP");
+    setenv("MV8PC_AUDIO_DUMP", (dir + "/song").c_str(), 1);
     ResetSoundMachine();
     PortAudio_Init();
+    unsetenv("MV8PC_AUDIO_DUMP");
     sx4SoundInit();
     sx4SongNumStart(kTestSongMain);
     for (int i = 0; i < 8; i++) RunSoundVBlank();
-    HLV_REG32(REG_ADDR_DMA1SAD) = 0x05000000;   // palette RAM: not a sound source
+    // Video RAM is not a sound source, though what it holds would sound if played.
+    memset(HlvPtr(HLV_VRAM_BASE), 0x40, kPcmRingSide);
+    HLV_REG32(REG_ADDR_DMA1SAD) = HLV_VRAM_BASE;
+    testing::internal::CaptureStdout();
     for (int i = 0; i < 8; i++) RunSoundVBlank();
     PortAudio_Report();
-    SUCCEED();
+    std::string out = testing::internal::GetCapturedStdout();
+    memset(HlvPtr(HLV_VRAM_BASE), 0, kPcmRingSide);
+
+    // The held note is in both FIFOs until DMA1 leaves RAM; from then on FIFO A (DMA1) is
+    // silent and FIFO B plays on.
+    std::vector<u8> fifo = ReadBytes(dir + "/song.fifo8");
+    ASSERT_EQ(fifo.size(), 16u * 448);
+    auto sounds = [&](int vblank, int which) {
+        const u8* p = fifo.data() + vblank * 448 + which * 224;
+        return std::any_of(p, p + 224, [](u8 b) { return b != 0; });
+    };
+    for (int vb = 2; vb < 8; vb++) {
+        EXPECT_TRUE(sounds(vb, 0)) << vb;
+        EXPECT_TRUE(sounds(vb, 1)) << vb;
+    }
+    for (int vb = 8; vb < 16; vb++) {
+        EXPECT_FALSE(sounds(vb, 0)) << vb;
+        EXPECT_TRUE(sounds(vb, 1)) << vb;
+    }
+    EXPECT_EQ(CountLines(out, "FIFO A played 8, FIFO B 16"), 1) << out;
+    // Said once at most in a run, not once a VBlank.
+    EXPECT_LE(CountLines(out, "is outside EWRAM/IWRAM: FIFO A silent"), 1) << out;
 }
 
 TEST_F(AudioSongTest, SongLogNamesEachStartAndARestartOnTheSamePlayer) {

@@ -83,6 +83,21 @@ TEST_F(BindingsTest, SettingANameAnotherSlotHoldsSwapsTheTwo) {
     EXPECT_EQ(Controls_IsDefault(), 0);
 }
 
+TEST_F(BindingsTest, ANameTakenFromTheTableItselfIsSwappedLikeAnyOther) {
+    // The options screen passes the bound name straight from Controls_Get.
+    ASSERT_EQ(Controls_Set(CONTROL_B, 0, Controls_Get(CONTROL_A, 0)), 1);
+    EXPECT_EQ(Get(CONTROL_B, 0), "Z");
+    EXPECT_EQ(Get(CONTROL_A, 0), "X");
+    ASSERT_EQ(Controls_Set(CONTROL_L, 3, Controls_Get(CONTROL_R, 3)), 1);
+    EXPECT_EQ(Get(CONTROL_L, 3), "zr");
+    EXPECT_EQ(Get(CONTROL_R, 3), "zl");
+    // A slot given its own name, by either setter, keeps it.
+    ASSERT_EQ(Controls_Set(CONTROL_START, 1, Controls_Get(CONTROL_START, 1)), 1);
+    ASSERT_EQ(Controls_Load(CONTROL_START, 0, Controls_Get(CONTROL_START, 0)), 1);
+    EXPECT_EQ(Get(CONTROL_START, 0), "Return");
+    EXPECT_EQ(Get(CONTROL_START, 1), "Keypad Enter");
+}
+
 TEST_F(BindingsTest, SwapStaysWithinItsKind) {
     // "a" as a key name on Start's second keyboard slot does not touch A's pad slot "a".
     ASSERT_EQ(Controls_Set(CONTROL_START, 1, "A"), 1);

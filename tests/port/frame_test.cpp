@@ -267,6 +267,33 @@ TEST(FrameKeys, TheKeyFileGrammarCountsRepeatsSkipsAndComments) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(FrameKeys, ANegativeKeyFileCountIsRefusedNotReadAsBillionsOfFrames) {
+    std::string dir = MakeTempDir();
+    std::string path = WriteTemp(dir, "keys.txt", "001*-1\n002* 2\n004*+3\n008*-0\n");
+    PortKeyFile t{};
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(PortKeyFile_Read(path.c_str(), &t), 0);
+    std::string log = testing::internal::GetCapturedStdout();
+    const u16 expected[] = {2, 2, 4, 4, 4};
+    ASSERT_EQ(t.count, sizeof expected / sizeof expected[0]);
+    for (u32 i = 0; i < t.count; i++) EXPECT_EQ(t.masks[i], expected[i]) << "entry " << i;
+    EXPECT_NE(log.find("keys.txt' line 1: a negative count of frames: line skipped"), std::string::npos) << log;
+    EXPECT_NE(log.find("keys.txt' line 4: a negative count"), std::string::npos) << log;
+    free(t.masks);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FrameKeys, AKeyFileCountBeyondTheLimitFillsTheTableOnce) {
+    std::string dir = MakeTempDir();
+    std::string path = WriteTemp(dir, "keys.txt", "001*99999999999999999999\n002\n");
+    PortKeyFile t{};
+    ASSERT_EQ(PortKeyFile_Read(path.c_str(), &t), 0);
+    EXPECT_EQ(t.count, kKeyFileMax);
+    EXPECT_EQ(PortKeyFile_MaskAt(&t, kKeyFileMax - 1), 1u);
+    free(t.masks);
+    std::filesystem::remove_all(dir);
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream ss;

@@ -1,6 +1,10 @@
 // The program as a user starts it: the test program with the test cartridge and with
 // images that are wrong in one way each.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "port/memmap.h"
@@ -34,8 +38,11 @@ TEST_F(ProgramStart, TheTestCartridgeLoadsAndIsRelocated) {
                                  " OK\n"))
         << run.out;
     EXPECT_TRUE(Has(run.out, "[reloc] ROM word at 0x080D7938 is not 0x08700000, left alone\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "[reloc] 8 ROM pointer words in the table: 4 now point at host code or data, 1 already "
-                             "right, 3 left alone (ROM mismatch)\n"))
+    // Besides the rule rows (one already right, three left alone) every row of the test table
+    // points a word of the image at host code or data.
+    EXPECT_TRUE(Has(run.out, "[reloc] " + std::to_string(gPortRomRelocCount) + " ROM pointer words in the table: " +
+                                 std::to_string(gPortRomRelocCount - 4) +
+                                 " now point at host code or data, 1 already right, 3 left alone (ROM mismatch)\n"))
         << run.out;
     EXPECT_TRUE(Has(run.out, "[port] mv8pc D1-a spike, sizeof(void*)=4, frame limit 1\n")) << run.out;
     EXPECT_TRUE(Has(run.out, "[port] gMainCallback at 0x2024cb8, gBmSt at 0x202bcb0, gProcTreeRootArray at 0x2026a70"))
@@ -85,6 +92,45 @@ TEST_F(ProgramStart, RefusedImagesLogTheirReasonAndExitWithOne) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(Has(missing.out, "[mem] cannot open ROM '" + dir + "/none.hlv': No such file or directory\n"))
         << missing.out;
+}
+
+TEST_F(ProgramStart, AnImageThatIsNoPlainFileIsRefusedAtOnce) {
+    std::string folder = dir + "/folder.hlv", fifo = dir + "/fifo.hlv";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder, "it is a folder, not a file"},
+        // Nothing ever writes to the pipe: opening it the usual way would wait for ever.
+        {fifo, "it is not a plain file (a pipe, a device or a socket)"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunProgram({"/usr/bin/timeout", "20", MV8PC_TEST_PROGRAM, c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path << "\n" << run.out;
+        EXPECT_TRUE(Has(run.out, "[mem] cannot open ROM '" + c.path + "': " + c.reason + "\n")) << run.out;
+        EXPECT_FALSE(Has(run.out, "header mismatch")) << run.out;
+    }
+}
+
+// A run killed while it wrote the options file left "ostravel-options.txt.tmp.<id>" in the
+// per-user folder: the next start removes it, even without a save file.
+TEST_F(ProgramStart, TheOptionsFileTemporaryOfAnEndedRunIsRemoved) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    std::string user = dir + "/user";
+    ASSERT_EQ(mkdir(user.c_str(), 0755), 0);
+    std::string ended = user + "/ostravel-options.txt.tmp." + std::to_string((long)child);
+    std::string running = user + "/ostravel-options.txt.tmp." + std::to_string((long)getpid());
+    WriteBytes(ended, {'x'});
+    WriteBytes(running, {'x'});
+    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART}, {"MV8PC_FRAMES=1", "MV8PC_USER_DIR=" + user});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "[ostravel] removed '" + ended + "', left by a write that process ")) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST_F(ProgramStart, CommandLineErrorsPrintTheUsageAndExitWithOne) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 #include "port/memmap.h"
@@ -66,6 +71,25 @@ TEST(CartridgeFileKind, TellsHeaderSizeAndDigestFaultsApart) {
     char fileDigest[41];
     PortRomFileKind((dir + "/changed.hlv").c_str(), fileDigest);
     EXPECT_STREQ(fileDigest, digest);
+    system(("rm -rf " + dir).c_str());
+}
+
+TEST(CartridgeFileKind, APipeWithoutAWriterIsRefusedWithoutWaiting) {
+    std::string dir = MakeTempDir();
+    std::string fifo = dir + "/fifo.hlv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::future<int> kind = std::async(std::launch::async, [&] {
+        char digest[41] = "x";
+        return PortRomFileKind(fifo.c_str(), digest);
+    });
+    bool answered = kind.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered) {
+        // Let a reader stuck in its open go: a writer comes and leaves at once.
+        int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    }
+    EXPECT_TRUE(answered) << "the open waited for a writer";
+    EXPECT_EQ(kind.get(), ROM_FILE_BAD_HEADER);
     system(("rm -rf " + dir).c_str());
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include "port/platform_files.h"
@@ -46,6 +50,112 @@ TEST_F(PlatformFilesTest, AtomicSaveReplacesTheFileAndAFailureKeepsTheOldOne) {
     std::string fifo = dir + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(Platform_LoadFile(fifo.c_str(), &size), nullptr);
+}
+
+TEST_F(PlatformFilesTest, AtomicSaveKeepsThePermissionsOfTheFileItReplaces) {
+    const mode_t modes[] = {0600, 0640, 0755};
+    std::string path = dir + "/f.sav", tmp = dir + "/f.sav.tmp.1";
+    for (mode_t mode : modes) {
+        WriteBytes(path, {1});
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(Platform_SaveFileAtomic(path.c_str(), tmp.c_str(), "new", 3), 0);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
+    // A new file gets the usual permissions.
+    mode_t mask = umask(022);
+    std::filesystem::remove(path);
+    ASSERT_EQ(Platform_SaveFileAtomic(path.c_str(), tmp.c_str(), "new", 3), 0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A lock file that cannot be made in a folder this user may not write: the reason is the
+// folder's refusal, not the read-only retry's "no such file".
+TEST_F(PlatformFilesTest, ALockFileThatCannotBeMadeGivesTheFirstReason) {
+    std::string closed = dir + "/closed";
+    ASSERT_EQ(mkdir(closed.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        // Root may write anywhere: the check runs as an ordinary user.
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(200);
+        int r = Platform_LockFile((closed + "/x.lock").c_str());
+        _exit(r == -1 ? errno : 201);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EACCES) << strerror(WEXITSTATUS(status));
+}
+
+TEST_F(PlatformFilesTest, FileNamesEndAtTheHostsSeparators) {
+    struct NameCase {
+        const char* path;
+        int backslash;
+        const char* name;
+    } cases[] = {
+        {"/x/y/game.sav", 0, "game.sav"},
+        {"game.sav", 0, "game.sav"},
+        {"/x/", 0, ""},
+        {"dir\\game.sav", 0, "dir\\game.sav"},  // a plain character of a Linux name
+        {"C:\\Program Files\\MV8\\game.sav", 1, "game.sav"},
+        {"C:/Games\\v1.2/game.sav", 1, "game.sav"},
+        {"Z:\\a/b\\c", 1, "c"},
+        {"C:game.sav", 1, "game.sav"},
+    };
+    for (const NameCase& c : cases) EXPECT_STREQ(Platform_FileName(c.path, c.backslash), c.name) << c.path;
+}
+
+// A process id that is certainly not running: a child that has ended and been reaped.
+long EndedProcessId() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return (long)child;
+}
+
+TEST_F(PlatformFilesTest, OnlyTemporaryFilesOfEndedProcessesAreRemoved) {
+    std::string path = dir + "/game.sav";
+    std::string ended = std::to_string(EndedProcessId()), running = std::to_string((long)getppid());
+    struct EntryCase {
+        std::string name;
+        bool folder;
+        bool removed;
+    } cases[] = {
+        {"game.sav.tmp." + ended, false, true},
+        {"game.sav.tmp." + std::to_string((long)getpid()), false, true},  // an earlier process with this id
+        {"game.sav.tmp." + running, false, false},
+        {"game.sav.tmp." + ended + "x", false, false},
+        {"game.sav.tmp.0" + ended, false, false},
+        {"game.sav.tmp.", false, false},
+        {"other.sav.tmp." + ended, false, false},
+        {"xgame.sav.tmp." + ended, false, false},
+        {"game.sav.lock", false, false},
+        {"game.sav", false, false},
+        {"game.sav.tmp.1" + ended, true, false},  // a folder is never removed
+    };
+    for (const EntryCase& c : cases) {
+        if (c.folder) std::filesystem::create_directories(dir + "/" + c.name);
+        else WriteBytes(dir + "/" + c.name, {1});
+    }
+    testing::internal::CaptureStdout();
+    int removed = Platform_RemoveStaleTemps(path.c_str(), "[test]");
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(removed, 2) << log;
+    for (const EntryCase& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir + "/" + c.name), !c.removed) << c.name;
+    EXPECT_NE(log.find("[test] removed '" + dir + "/game.sav.tmp." + ended +
+                       "', left by a write that process " + ended + " did not finish (it has ended)\n"),
+              std::string::npos)
+        << log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Platform_RemoveStaleTemps((dir + "/missing/game.sav").c_str(), "[test]"), 0);
+    EXPECT_EQ(Platform_RemoveStaleTemps("", "[test]"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(PlatformFilesTest, PerUserFolderFollowsTheOverrideThenXdgThenHome) {

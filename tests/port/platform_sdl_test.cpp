@@ -11,6 +11,7 @@
 #include <vector>
 #include "port/bindings.h"
 #include "port/platform_sdl.h"
+#include "tests/support/dummy_window.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -211,13 +212,9 @@ TEST(PlatformPads, PadNamesAndCodes) {
 class PlatformWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-        unsetenv("MV8PC_SCALE");
         Controls_ResetDefaults();
-        testing::internal::CaptureStdout();
-        int result = Platform_Init();
-        initLog = SdlLines(testing::internal::GetCapturedStdout());
+        int result = OpenDummyWindow(&initLog);
+        initLog = SdlLines(initLog);
         ASSERT_EQ(result, 0) << initLog;
     }
     void TearDown() override {
@@ -447,10 +444,25 @@ TEST_F(PlatformWindowTest, AudioStreamOpensOnTheDummyDriverAndQueuesFrames) {
     EXPECT_EQ(Platform_AudioQueued(), 300);
     Platform_AudioJoin();
     EXPECT_EQ(Platform_AudioQueued(), 364);
+
+    // The device opens paused; each setting reaches the stream.
+    u32 rate = 0;
+    float ratio = 0;
+    int paused = -1;
+    ASSERT_EQ(Platform_AudioStreamState(&rate, &ratio, &paused), 1);
+    EXPECT_EQ(rate, 13379u);
+    EXPECT_FLOAT_EQ(ratio, 1.0f);
+    EXPECT_EQ(paused, 1);
     Platform_SetAudioRatio(1.5f);
     Platform_SetAudioRate(26758);
+    Platform_PauseAudio(0);
+    ASSERT_EQ(Platform_AudioStreamState(&rate, &ratio, &paused), 1);
+    EXPECT_EQ(rate, 26758u);
+    EXPECT_FLOAT_EQ(ratio, 1.5f);
+    EXPECT_EQ(paused, 0);
     Platform_PauseAudio(1);
-    EXPECT_GE(Platform_AudioQueued(), 300);
+    ASSERT_EQ(Platform_AudioStreamState(&rate, &ratio, &paused), 1);
+    EXPECT_EQ(paused, 1);
 }
 
 TEST_F(PlatformWindowTest, TestKeyWindowsDriveTheKeysAndAStateLoadHoldsThemBack) {

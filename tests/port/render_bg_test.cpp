@@ -246,4 +246,106 @@ TEST_F(RenderBgTest, MidFrameDispcntChangeIsLoggedOnce) {
     EXPECT_EQ(RenderLogHits(RENDER_LOG_DISPCNT_CHANGED), 0u);
 }
 
+// ---- The mHLV-style cut at window segments ----
+
+class RenderMhlvCutTest : public RenderBgTest {
+protected:
+    // Palette entry v is the colour v; tile 1 has the columns 1..8 in every row; the map row
+    // is tile 1 with `flags` throughout, so a flipped tile reads 8..1.
+    void Scene(u16 flags) {
+        for (int v = 1; v < 16; v++) Pltt()[v] = (u16)v;
+        Tile4(BgTile(0, 1), [](int c, int) { return c + 1; });
+        for (int col = 0; col < 32; col++) MapEntry(8, col, 0, (u16)(1 | flags));
+    }
+    void TearDown() override {
+        unsetenv("MV8PC_MHLV_BGCLIP");
+        gRenderMhlvBgClip = 0;
+        RenderBgTest::TearDown();
+    }
+};
+
+// Pixels as hex digits, "." for transparent.
+std::string Digits(const u16* px, int from, int count) {
+    std::string s;
+    for (int x = from; x < from + count; x++) s += px[x] == kRenderTransparent ? '.' : "0123456789ABCDEF"[px[x] & 15];
+    return s;
+}
+
+TEST_F(RenderMhlvCutTest, FlippedTilesCutBySegmentEndsCountTheirColumnsFromThatEnd) {
+    struct Case {
+        const char* what;
+        u32 clip;
+        u16 flags, bgcnt, dispcnt, win0h, win1h, win0v, winin, winout, hofs;
+        int from;
+        const char* pixels;   // 16 pixels of BG0 from x = from
+    };
+    const u16 bg = 8 << 8, rows = 160;   // screen block 8; window rows 0..159
+    const Case cases[] = {
+        {"the cut off", 0, 0x400, bg, 0x2100, 4, 0, rows, 1, 1, 0, 0, "8765432187654321"},
+        {"no window on", 1, 0x400, bg, 0x0100, 4, 0, rows, 1, 1, 0, 0, "8765432187654321"},
+        {"WIN0 ends inside the first tile", 1, 0x400, bg, 0x2100, 4, 0, rows, 1, 1, 0, 0, "4321432187654321"},
+        {"tiles not flipped", 1, 0x000, bg, 0x2100, 4, 0, rows, 1, 1, 0, 0, "1234567812345678"},
+        {"an 8 bpp BG", 1, 0x400, bg | 0x80, 0x2100, 4, 0, rows, 1, 1, 0, 0, nullptr},
+        {"a BG with mosaic", 1, 0x400, bg | 0x40, 0x2100, 4, 0, rows, 1, 1, 0, 0, "8765432187654321"},
+        {"the BG off in the window's segment", 1, 0x400, bg, 0x2100, 4, 0, rows, 0, 1, 0, 0, "8765432187654321"},
+        {"the OBJ window's bits turn it on", 1, 0x400, bg, 0xA100, 4, 0, rows, 0, 0x100, 0, 0, "4321432187654321"},
+        {"a segment inside one tile", 1, 0x400, bg, 0x2100, 2 << 8 | 6, 0, rows, 1, 0, 0, 0, "8743212187654321"},
+        {"WIN0 over WIN1", 1, 0x400, bg, 0x6100, 10, 12, rows, 0x100, 0, 0, 0, "8765432187214321"},
+        {"a segment across tiles: redrawn from the cut tile's edge", 1, 0x400, bg, 0x4100, 0, 4 << 8 | 12, rows,
+         0x100, 0, 0, 0, "8765432143214321"},
+        {"a window whose left is past its right", 1, 0x400, bg, 0x2100, 236 << 8 | 4, 0, rows, 1, 0, 0, 0,
+         "4321432187654321"},
+        {"the line above the window's rows", 1, 0x400, bg, 0x2100, 4, 0, 8 << 8 | 16, 1, 1, 0, 0, "8765432187654321"},
+        {"scrolled: the screen's edge cuts the last tile", 1, 0x400, bg, 0x2100, 240, 0, rows, 1, 0, 4, 224,
+         "4321876543214321"},
+    };
+    for (const Case& c : cases) {
+        ClearMachine();
+        Scene(c.flags);
+        // An 8 bpp BG reads tile 1 as 64 bytes: the same picture drawn with or without the cut.
+        RenderLayers plain;
+        for (u32 clip : {0u, c.clip}) {
+            Reg16(REG_ADDR_BG0CNT, c.bgcnt);
+            Reg16(REG_ADDR_BG0HOFS, c.hofs);
+            Reg16(REG_ADDR_DISPCNT, c.dispcnt);
+            Reg16(REG_ADDR_WIN0H, c.win0h);
+            Reg16(REG_ADDR_WIN1H, c.win1h);
+            Reg16(REG_ADDR_WIN0V, c.win0v);
+            Reg16(REG_ADDR_WIN1V, rows);
+            Reg16(REG_ADDR_WININ, c.winin);
+            Reg16(REG_ADDR_WINOUT, c.winout);
+            RenderRegs regs;
+            RenderSnapshotRegs(&regs);
+            gRenderMhlvBgClip = clip;
+            RenderLayers layers;
+            RenderBgBeginFrame();
+            RenderBgLine(0, &regs, &layers);
+            if (clip == 0) {
+                plain = layers;
+                continue;
+            }
+            if (c.pixels) EXPECT_EQ(Digits(layers.px[0], c.from, 16), c.pixels) << c.what;
+            else EXPECT_EQ(Digits(layers.px[0], 0, 240), Digits(plain.px[0], 0, 240)) << c.what;
+        }
+    }
+}
+
+TEST_F(RenderMhlvCutTest, TheSwitchCutsTheComposedPicture) {
+    Scene(0x400);
+    Reg16(REG_ADDR_BG0CNT, 8 << 8);
+    Reg16(REG_ADDR_DISPCNT, 0x2100);
+    Reg16(REG_ADDR_WIN0H, 4);
+    Reg16(REG_ADDR_WIN0V, 160);
+    Reg16(REG_ADDR_WININ, 1);
+    Reg16(REG_ADDR_WINOUT, 1);
+    setenv("MV8PC_MHLV_BGCLIP", "1", 1);
+    testing::internal::CaptureStdout();
+    RenderInit();
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("text BGs cut at window segments as mHLV does"), std::string::npos) << log;
+    RenderOneFrame();
+    EXPECT_EQ(Digits(gRenderFrame555, 0, 16), "4321432187654321");
+    EXPECT_EQ(Digits(gRenderFrame555 + 240, 0, 16), "4321432187654321");   // every line
+}
+
 }  // namespace

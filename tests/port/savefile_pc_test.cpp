@@ -92,6 +92,34 @@ TEST_F(SaveFileTest, AFileOfAnotherSizeStopsStartUpAndIsLeftAsItIs) {
     EXPECT_EQ(ReadBytes(save), odd);
 }
 
+// A refused save path leaves no lock file of its own behind; one that was there stays.
+TEST_F(SaveFileTest, ARefusedStartLeavesNoLockFileBehind) {
+    struct RefusedCase {
+        const char* what;
+        bool folder;          // a folder at the save path, else a 40,000-byte file
+        bool lockWasThere;
+    } cases[] = {
+        {"a folder", true, false},
+        {"a file of another size", false, false},
+        {"a file of another size, with a lock file from before", false, true},
+    };
+    std::string path = dir + "/saves";
+    for (const RefusedCase& c : cases) {
+        PortSave_Reset();
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(path + ".lock");
+        if (c.folder) std::filesystem::create_directories(path);
+        else WriteBytes(path, Pattern(40000, 1));
+        if (c.lockWasThere) WriteBytes(path + ".lock", {});
+        std::string log;
+        EXPECT_NE(Init(path.c_str(), &log), 0) << c.what;
+        EXPECT_EQ(std::filesystem::exists(path + ".lock"), c.lockWasThere) << c.what << "\n" << log;
+        // Nothing holds the lock any more: another start may take it.
+        EXPECT_EQ(Platform_LockFile((path + ".lock").c_str()), 1) << c.what;
+        Platform_UnlockFiles();
+    }
+}
+
 TEST_F(SaveFileTest, AnOddSizedFileInThePerUserFolderIsNeitherLoadedNorWritten) {
     std::filesystem::create_directories(userDir);
     std::vector<unsigned char> odd = Pattern(40000, 3);
@@ -246,6 +274,54 @@ TEST_F(SaveFileTest, AFailingWriteIsTriedAgainEvery60Frames) {
     EXPECT_STREQ(PortSave_TitleNote(), "");
 }
 
+// The reason of a failed write is in its line: a full disk and a refused file differ.
+TEST_F(SaveFileTest, AFailedWriteSaysWhy) {
+    struct WhyCase {
+        const char* what;
+        const char* linkTarget;   // the temporary file's name leads there; a folder there otherwise
+        const char* reason;
+    } cases[] = {
+        {"a folder at the temporary file's name", nullptr, "Is a directory"},
+        {"a full disk", "/dev/full", "No space left on device"},
+    };
+    std::string tmp = save + ".tmp." + std::to_string((long)getpid());
+    for (const WhyCase& c : cases) {
+        PortSave_Reset();
+        std::filesystem::remove(save);
+        ASSERT_EQ(Init(), 0) << c.what;
+        if (c.linkTarget) std::filesystem::create_symlink(c.linkTarget, tmp);
+        else std::filesystem::create_directories(tmp);
+        Sram()[0] ^= 1;
+        std::string log = Frames(1);
+        EXPECT_NE(log.find("cannot write '" + save + "' (through 'game.sav.tmp." + std::to_string((long)getpid()) +
+                           "': " + c.reason + "); trying again in 60 frames"),
+                  std::string::npos)
+            << c.what << "\n" << log;
+        std::filesystem::remove(tmp);
+    }
+}
+
+// Writes cut short by runs that were killed leave "<save>.tmp.<process id>": the next
+// start removes those of ended processes, next to the save file and in the per-user folder.
+TEST_F(SaveFileTest, TemporaryFilesOfEndedRunsAreRemovedAtStartUp) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    std::string ended = ".tmp." + std::to_string((long)child), running = ".tmp." + std::to_string((long)getppid());
+    std::filesystem::create_directories(userDir);
+    const std::string leftOver[] = {save + ended, userDir + "/game.sav" + ended};
+    const std::string kept[] = {save + running, dir + "/other.sav" + ended, userDir + "/ostravel-options.txt" + ended};
+    for (const std::string& f : leftOver) WriteBytes(f, Pattern(kSaveFileSize, 1));
+    for (const std::string& f : kept) WriteBytes(f, Pattern(kSaveFileSize, 1));
+    std::string log;
+    ASSERT_EQ(Init(nullptr, &log), 0);
+    for (const std::string& f : leftOver) {
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+        EXPECT_EQ(CountLines(log, "[save] removed '" + f + "', left by a write that process"), 1) << log;
+    }
+    for (const std::string& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
 TEST_F(SaveFileTest, PathRules) {
     std::string log;
     // The save file can never be the image, under its own name or through a link.
@@ -274,6 +350,29 @@ TEST_F(SaveFileTest, PathRules) {
     EXPECT_EQ(PortSave_Init(image.c_str(), nullptr, 1), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no save file (--no-save)"), std::string::npos);
     EXPECT_EQ(Status().on, 0u);
+}
+
+// The extension comes from the file name only, whichever separators the host's paths have.
+TEST(SaveFileNames, TheDefaultNameDropsOnlyTheFileNamesExtension) {
+    struct NameCase {
+        const char* base;
+        int backslash;
+        const char* save;
+    } cases[] = {
+        {"/x/v1.2/baserom", 0, "/x/v1.2/baserom.sav"},
+        {"/x/v1.2/game.hlv", 0, "/x/v1.2/game.sav"},
+        {"/x/a\\b.hlv", 0, "/x/a\\b.sav"},
+        {"C:\\Games\\v1.2\\baserom", 1, "C:\\Games\\v1.2\\baserom.sav"},
+        {"C:\\Games\\v1.2\\game.hlv", 1, "C:\\Games\\v1.2\\game.sav"},
+        {"C:/Games/v1.2\\.hidden", 1, "C:/Games/v1.2\\.hidden.sav"},
+        {"C:\\Games\\v1.2/game", 1, "C:\\Games\\v1.2/game.sav"},
+        {"C:\\Saves\\game.sav", 1, "C:\\Saves\\game.sav.sav"},
+    };
+    for (const NameCase& c : cases) {
+        char out[256];
+        PortSave_DefaultPath(c.base, out, sizeof out, c.backslash);
+        EXPECT_STREQ(out, c.save) << c.base;
+    }
 }
 
 TEST_F(SaveFileTest, DefaultNamesDropTheImagesExtension) {

@@ -144,3 +144,40 @@ TEST(SoundConversion, SquareKeysGiveElevenBitFrequencies) {
     EXPECT_EQ(MidiKeyToCgbFreq(1, 0, 200), MidiKeyToCgbFreq(1, 36, 0));
     EXPECT_EQ(MidiKeyToCgbFreq(1, 200, 0), MidiKeyToCgbFreq(1, 166, 255));
 }
+
+struct PsgPhaseCase {
+    const char* name;
+    u8 attack, decay, sustain, release;
+    int begins;   // the frame the phase begins: the note's first, or the one its release is asked in
+};
+
+TEST_F(SoundTest, EachPsgEnvelopePhaseStepsItsTimeInFramesAfterItBegins) {
+    const PsgPhaseCase cases[] = {
+        {"attack", 3, 0, 15, 0, 0},
+        {"decay", 0, 3, 8, 0, 0},
+        {"release", 0, 0, 15, 3, 2},
+    };
+    for (const PsgPhaseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSoundMachine();
+        sx4SoundInit();
+        CgbChannel& ch = info().psgChannels[1];   // square 2
+        ch.state = 0x80;
+        ch.attack = c.attack;
+        ch.decay = c.decay;
+        ch.sustain = c.sustain;
+        ch.release = c.release;
+        ch.volRight = ch.volLeft = 64;   // envelope goal 8
+        ch.pattern = 2;
+        info().psgTick15 = 14;   // no double-counted frame in the frames looked at
+        int steppedAfter = -1;
+        u8 level = 0;
+        for (int frame = 0; frame < 12 && steppedAfter < 0; frame++) {
+            if (c.release && frame == c.begins) ch.state |= 0x40;
+            CgbSound();
+            if (frame == c.begins) level = ch.envLevel;
+            else if (frame > c.begins && ch.envLevel != level) steppedAfter = frame - c.begins;
+        }
+        EXPECT_EQ(steppedAfter, 3);
+    }
+}

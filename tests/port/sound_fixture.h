@@ -1,7 +1,9 @@
 // A fresh sound driver for each test: sound registers and driver records cleared, the
 // driver started as the game starts it, the audio path set up without a device.
 #pragma once
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include "port/audio.h"
 #include "port/audio_hq.h"
@@ -17,6 +19,17 @@ inline void ResetSoundMachine() {
     PortPsg_Init(HlvPtr(HLV_IO_BASE));
     PortHq_SetRow(0);
     PortHq_SetDump(0);
+}
+
+// Puts the platform's audio stream back for the tests after this one without opening the
+// machine's sound device (the queue is left with no device), and checks that no test of
+// the audio path brought SDL's audio up.
+inline void RestorePlatformAudioStream() {
+    PortAudioOut_SetStream(nullptr);
+    setenv("MV8PC_AUDIO", "0", 1);
+    PortAudioOut_Init();
+    unsetenv("MV8PC_AUDIO");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "an audio test opened a sound device";
 }
 
 // One VBlank as the frame scheduler and the game's VBlank handler run it.

@@ -158,3 +158,60 @@ TEST_F(SequencerTest, NoteOnAFullChannelSetWithHigherPriorityIsDropped) {
     EXPECT_EQ(track0().chan, nullptr);
     EXPECT_EQ(info().chans[0].priority, 200);
 }
+
+struct UnreadableVoiceCase {
+    const char* name;
+    bool noVoiceGroup;       // the song's voice group lies below RAM: ply_voice zeroes the voice
+    VoiceRecord voices[3];   // voices[1..2] serve as a sub-voice group when pointed at
+    bool sounds;
+};
+
+TEST_F(SequencerTest, NoteOnAVoiceThatCannotBeReadIsSilentAndTakesNoChannel) {
+    static s8 sampleBytes[16 + 32];
+    SampleHeader* wav = reinterpret_cast<SampleHeader*>(sampleBytes);
+    wav->status = 0x4000;
+    wav->frequency = 13379u * 1024u;
+    wav->size = 32;
+    for (int i = 0; i < 32; i++) wav->data[i] = 100;
+    static const u8 splitTable[128] = {};   // every key: sub-voice 0
+    const u32 sample = (u32)(uintptr_t)wav;
+    const u32 group = (u32)(uintptr_t)&song.voices[1];
+    const u32 split = (u32)(uintptr_t)splitTable;
+    auto splitVoice = [](u32 subVoices, u32 table) {
+        VoiceRecord v = {0x40, 0, 0, 0, subVoices, 0, 0, 0, 0};
+        memcpy(&v.attack, &table, 4);
+        return v;
+    };
+    const VoiceRecord good = {0, 60, 0, 0, sample, 255, 0, 255, 0};
+    const VoiceRecord noSample = {0, 60, 0, 0, 0, 255, 0, 255, 0};
+    const UnreadableVoiceCase cases[] = {
+        {"a readable sample sounds", false, {good}, true},
+        {"a readable key split sounds", false, {splitVoice(group, split), good}, true},
+        {"zeroed by ply_voice", true, {}, false},
+        {"sample at address 0", false, {noSample}, false},
+        {"wave pattern at address 0", false, {{3, 60, 0, 0, 0, 0, 0, 15, 0}}, false},
+        {"key split without a table", false, {splitVoice(group, 0), good}, false},
+        {"key split without a group", false, {splitVoice(0, split)}, false},
+        {"rhythm voice without a group", false, {{0x80, 0, 0, 0, 0, 0, 0, 0, 0}}, false},
+        {"rhythm sub-voice sample at address 0", false, {{0x80, 0, 0, 0, group, 0, 0, 0, 0}, good, noSample}, false},
+    };
+    for (const UnreadableVoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSoundMachine();
+        sx4SoundInit();
+        // Voice 0, then a note of key 1 (the rhythm voice's sub-voice 1) held for 8 ticks.
+        MakeTestSong(&song, 0, {{0xBD, 0, 0xBE, 100, 0xD7, 1, 100, 0x88, 0xB1}});
+        memcpy(song.voices, c.voices, sizeof(c.voices));
+        if (c.noVoiceGroup) song.header()->voices = nullptr;
+        Start();
+        for (int i = 0; i < 4; i++) RunSoundVBlank();
+        EXPECT_EQ(track0().key, 1);   // the note was read
+        EXPECT_EQ(track0().chan != nullptr, c.sounds);
+        bool mixed = false;
+        for (s8 v : info().pcmBuffer) mixed |= v != 0;
+        EXPECT_EQ(mixed, c.sounds);
+        if (c.sounds) continue;
+        for (const SoundChannel& ch : info().chans) EXPECT_EQ(ch.state, 0);
+        for (int n = 0; n < 4; n++) EXPECT_EQ(info().psgChannels[n].state, 0) << n;
+    }
+}

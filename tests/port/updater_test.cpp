@@ -1,10 +1,13 @@
 // The updater's reading of versions and release answers, its refusals of outside text, and
 // the SHA-256 it checks downloads with. The logic is the same on every host.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include "port/platform_update.h"
 #include "port/sha256.h"
 #include "port/updater.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -60,6 +63,10 @@ TEST(UpdateAnswer, TakesOnlyCheckedAddressesAndWholeDigests) {
         {"'..' in the address", Answer("v1.35.0", kDigest64, std::string(kPrefix) + "../../evil-windows.zip"), 0, 1,
          false, true},
         {"a space in the address", Answer("v1.35.0", kDigest64, good + " -o x"), 0, 1, false, true},
+        {"'{' and '}' in the address", Answer("v1.35.0", kDigest64, std::string(kPrefix) + "v1.35.0/{a,b}-windows.zip"),
+         0, 1, false, true},
+        {"'[' and ']' in the address", Answer("v1.35.0", kDigest64, std::string(kPrefix) + "v1.35.0/a[1-9]-windows.zip"),
+         0, 1, false, true},
         {"another site", Answer("v1.35.0", kDigest64, "https://example.org/releases/download/a-windows.zip"), 0, 1,
          false, true},
         {"file:// only for test answers", Answer("v1.35.0", kDigest64, "file:///C:/u/update.zip"), 0, 1, false, true},
@@ -75,7 +82,9 @@ TEST(UpdateAnswer, TakesOnlyCheckedAddressesAndWholeDigests) {
         EXPECT_EQ(PortUpdate_ParseAnswer(c.json.c_str(), c.allowFile, &r), c.found) << c.what;
         EXPECT_EQ(r.zipUrl[0] != 0, c.hasUrl) << c.what;
         EXPECT_EQ(r.digest[0] != 0, c.hasDigest) << c.what;
-        if (c.found) EXPECT_STREQ(r.tag, c.json.find("v1.35.0") != std::string::npos ? "v1.35.0" : "v1.35") << c.what;
+        if (c.found) {
+            EXPECT_STREQ(r.tag, c.json.find("v1.35.0") != std::string::npos ? "v1.35.0" : "v1.35") << c.what;
+        }
     }
 }
 
@@ -90,6 +99,34 @@ TEST(UpdateAnswer, ADigestOfAnotherAssetIsNotTaken) {
     EXPECT_EQ(r.digest[0], 0);
 }
 
+// Each asset's address and digest are its own, whatever the order of its keys; keys of the
+// objects inside an asset are not the asset's.
+TEST(UpdateAnswer, EachAssetIsReadOnItsOwn) {
+    const std::string windows = std::string(kPrefix) + "v1.35.0/MV8-PC-Port-v1.35.0-windows.zip";
+    const std::string linux = std::string(kPrefix) + "v1.35.0/MV8-PC-Port-v1.35.0-linux.tar.gz";
+    const std::string json = std::string("{\"tag_name\": \"v1.35.0\", \"body\": \"see \\\"assets\\\" {\", \"assets\": [") +
+                             "{\"browser_download_url\": \"" + linux + "\", \"digest\": \"sha256:" + std::string(64, 'c') +
+                             "\", \"name\": \"MV8-PC-Port-v1.35.0-linux.tar.gz\"}, " +
+                             "{\"browser_download_url\": \"" + windows + "\", \"digest\": \"sha256:" + kDigest64 +
+                             "\", \"uploader\": {\"name\": \"x\", \"digest\": \"sha256:" + std::string(64, 'd') +
+                             "\"}, \"name\": \"MV8-PC-Port-v1.35.0-windows.zip\"}, " +
+                             "{\"name\": \"notes.txt\", \"browser_download_url\": \"" + std::string(kPrefix) +
+                             "v1.35.0/notes.txt\", \"digest\": \"sha256:" + std::string(64, 'e') + "\"}]}";
+    UpdateRelease r;
+    ASSERT_EQ(PortUpdate_ParseAnswer(json.c_str(), 0, &r), 1);
+    EXPECT_STREQ(r.tag, "v1.35.0");
+    EXPECT_EQ(std::string(r.zipUrl), windows);
+    EXPECT_EQ(std::string(r.digest), kDigest64);
+}
+
+TEST(UpdateAnswer, ATagThatCannotNameAFolderIsNeverOffered) {
+    const std::string good = std::string(kPrefix) + "v1.35.0/MV8-PC-Port-v1.35.0-windows.zip";
+    UpdateRelease r;
+    ASSERT_EQ(PortUpdate_ParseAnswer(Answer("v1.35/../x", kDigest64, good).c_str(), 0, &r), 1);
+    EXPECT_STREQ(r.tag, "v1.35/../x");
+    EXPECT_EQ(r.zipUrl[0], 0);
+}
+
 TEST(UpdateTag, OnlyPlainTagsBecomeFolderNames) {
     EXPECT_TRUE(PortUpdate_TagAcceptable("v1.35.0"));
     EXPECT_TRUE(PortUpdate_TagAcceptable("v1.35.0-rc1"));
@@ -100,7 +137,7 @@ TEST(UpdateTag, OnlyPlainTagsBecomeFolderNames) {
 TEST(UpdateHelpers, CommandLinesRefuseQuotesAndOtherSchemes) {
     char cmd[1400];
     EXPECT_TRUE(Platform_HttpsGetCommand("C:\\W\\curl.exe", "https://a/b", "agent", cmd, sizeof cmd));
-    EXPECT_STREQ(cmd, "\"C:\\W\\curl.exe\" -fsSL --max-time 8 -A \"agent\" -H \"Accept: application/vnd.github+json\" "
+    EXPECT_STREQ(cmd, "\"C:\\W\\curl.exe\" -fsSL --globoff --max-time 8 -A \"agent\" -H \"Accept: application/vnd.github+json\" "
                       "\"https://a/b\"");
     EXPECT_FALSE(Platform_HttpsGetCommand("curl", "https://a/\"b", "agent", cmd, sizeof cmd));
     EXPECT_FALSE(Platform_HttpsGetCommand("curl", "https://a/b", "ag\"ent", cmd, sizeof cmd));
@@ -108,7 +145,7 @@ TEST(UpdateHelpers, CommandLinesRefuseQuotesAndOtherSchemes) {
     EXPECT_FALSE(Platform_HttpsGetCommand("curl", ("https://" + std::string(600, 'a')).c_str(), "agent", cmd, sizeof cmd));
 
     EXPECT_TRUE(Platform_HttpsDownloadCommand("curl", "file:///C:/x.zip", "C:\\t\\update.zip", cmd, sizeof cmd));
-    EXPECT_STREQ(cmd, "\"curl\" -fsSL --max-time 600 -A \"mv8pc-update\" -o \"C:\\t\\update.zip\" -w ok "
+    EXPECT_STREQ(cmd, "\"curl\" -fsSL --globoff --max-time 600 -A \"mv8pc-update\" -o \"C:\\t\\update.zip\" -w ok "
                       "\"file:///C:/x.zip\"");
     EXPECT_FALSE(Platform_HttpsDownloadCommand("curl", "ftp://x", "p", cmd, sizeof cmd));
     EXPECT_FALSE(Platform_HttpsDownloadCommand("curl", "https://x", "p\"q", cmd, sizeof cmd));
@@ -185,6 +222,30 @@ TEST(UpdateFrame, NamesNewerReleasesOnTheTitleScreenOnly) {
     unsetenv("MV8PC_TEST_UPDATE_TAG");
     gUpdateHooks = saved;
     PortUpdate_ResetForTest();
+}
+
+// A tag that cannot name the archive's folder fails the install before anything is
+// downloaded.
+TEST(UpdateInstall, ATagThatCannotNameAFolderStopsBeforeTheDownload) {
+    std::string file = MakeTempDir() + "/release.json";
+    const std::string json = Answer("v1.35/../x", kDigest64, std::string(kPrefix) + "v1.35/a-windows.zip");
+    WriteBytes(file, std::vector<unsigned char>(json.begin(), json.end()));
+    UpdateHooks saved = gUpdateHooks;
+    gUpdateHooks = {OptionOn, OnTitle, Select, Toast};
+    PortUpdate_ResetForTest();
+    setenv("MV8PC_TEST_UPDATE_JSON", file.c_str(), 1);
+    PortUpdate_AskNow();
+    unsetenv("MV8PC_TEST_UPDATE_JSON");
+    ASSERT_EQ(PortUpdate_CheckState(), (u32)UPDATE_ANSWERED);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PortUpdate_InstallNow(), 0);
+    Ostravel_UpdateFrame();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[update] not installed: the release tag is not a plain name; the game is as it was\n");
+    EXPECT_EQ(sLastToast, "Update failed: the release tag is not a plain name");
+    gUpdateHooks = saved;
+    PortUpdate_ResetForTest();
+    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
 }  // namespace

@@ -7,12 +7,17 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <SDL3/SDL.h>
 #include "port/hlv_map.h"
+#include "port/ostravel/ostravel_options.h"
+#include "port/ostravel/ostravel_settings.h"
+#include "port/platform_files.h"
 #include "port/platform_sdl.h"
 #include "port/render.h"
+#include "port/startup.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -123,18 +128,9 @@ void StopXvfb(Xvfb* x) {
     system(("rm -rf '" + x->dir + "'").c_str());
 }
 
-TEST(RealWindow, TheTestPictureShowsThreeTimesLargerInAnX11Window) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb on this host";
-    Xvfb x;
-    ASSERT_TRUE(StartXvfb(&x)) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + std::to_string(x.display)).c_str(), 1);
-    setenv("SDL_VIDEO_DRIVER", "x11", 1);
-    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
-    setenv("MV8PC_SCALE", "3", 1);
-
-    DrawTestPicture();
-    ASSERT_NE(gRenderFrameRgba[0], gRenderFrameRgba[8]) << "the checkerboard was not drawn";
-    ASSERT_EQ(Platform_Init(), 0);
+// Puts the server's pointer out of the way, shows the picture for a few frames and reads
+// the screen.
+bool ShowPictureAndReadScreen(const Xvfb& x, Screen* screen) {
     // The server draws its pointer in the middle of the screen, over the window.
     SDL_WarpMouseGlobal(0, 0);
     for (int frame = 0; frame < 30; frame++) {
@@ -142,13 +138,17 @@ TEST(RealWindow, TheTestPictureShowsThreeTimesLargerInAnX11Window) {
         Platform_PresentFrame(gRenderFrameRgba, 240, 160);
         usleep(10000);
     }
-    Screen screen;
-    bool read = ReadXvfbScreen(x.dir + "/Xvfb_screen0", &screen);
-    Platform_Shutdown();
-    StopXvfb(&x);
-    ASSERT_TRUE(read);
+    return ReadXvfbScreen(x.dir + "/Xvfb_screen0", screen);
+}
 
-    // Where the picture's colours are on the screen: one 720 x 480 block.
+// Where the picture's colours are on the screen, and how many pixels of that block are not
+// the picture with each of its pixels a `scale` x `scale` block of its own colour.
+struct PictureOnScreen {
+    u32 width = 0, height = 0;
+    u32 wrong = 0;
+};
+
+PictureOnScreen FindPicture(const Screen& screen, u32 scale) {
     auto rgb = [](u32 rgba) { return rgba >> 8; };
     u32 a = rgb(gRenderFrameRgba[0]), b = rgb(gRenderFrameRgba[8]);
     u32 minX = screen.width, minY = screen.height, maxX = 0, maxY = 0;
@@ -159,20 +159,91 @@ TEST(RealWindow, TheTestPictureShowsThreeTimesLargerInAnX11Window) {
             minX = std::min(minX, px), maxX = std::max(maxX, px);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
-    ASSERT_LT(minX, screen.width) << "the picture is not on the screen";
-    EXPECT_EQ(maxX - minX + 1, 720u);
-    EXPECT_EQ(maxY - minY + 1, 480u);
-    // Every picture pixel is a 3 x 3 block of its own colour.
-    u32 wrong = 0;
+    PictureOnScreen found;
+    if (minX >= screen.width) return found;
+    found.width = maxX - minX + 1;
+    found.height = maxY - minY + 1;
     for (u32 y = 0; y < 160; y++)
         for (u32 px = 0; px < 240; px++)
-            for (u32 dy = 0; dy < 3; dy++)
-                for (u32 dx = 0; dx < 3; dx++) {
-                    u32 sx = minX + px * 3 + dx, sy = minY + y * 3 + dy;
-                    if (sx >= screen.width || sy >= screen.height) { wrong++; continue; }
-                    wrong += screen.pixels[(size_t)sy * screen.width + sx] != rgb(gRenderFrameRgba[y * 240 + px]);
+            for (u32 dy = 0; dy < scale; dy++)
+                for (u32 dx = 0; dx < scale; dx++) {
+                    u32 sx = minX + px * scale + dx, sy = minY + y * scale + dy;
+                    if (sx >= screen.width || sy >= screen.height) {
+                        found.wrong++;
+                        continue;
+                    }
+                    found.wrong += screen.pixels[(size_t)sy * screen.width + sx] != rgb(gRenderFrameRgba[y * 240 + px]);
                 }
-    EXPECT_EQ(wrong, 0u);
+    return found;
+}
+
+// An X11 window on a fresh Xvfb screen of 800 x 600 (the display's choice of scale is 3).
+class RealWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb on this host";
+        ASSERT_TRUE(StartXvfb(&x)) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + std::to_string(x.display)).c_str(), 1);
+        setenv("SDL_VIDEO_DRIVER", "x11", 1);
+        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+        unsetenv("MV8PC_SCALE");
+        DrawTestPicture();
+        ASSERT_NE(gRenderFrameRgba[0], gRenderFrameRgba[8]) << "the checkerboard was not drawn";
+    }
+    void TearDown() override {
+        Platform_Shutdown();
+        if (x.pid > 0) StopXvfb(&x);
+        unsetenv("MV8PC_SCALE");
+    }
+    Xvfb x;
+};
+
+TEST_F(RealWindow, TheTestPictureShowsThreeTimesLargerInAnX11Window) {
+    setenv("MV8PC_SCALE", "3", 1);
+    ASSERT_EQ(Platform_Init(), 0);
+    Screen screen;
+    ASSERT_TRUE(ShowPictureAndReadScreen(x, &screen));
+    PictureOnScreen picture = FindPicture(screen, 3);
+    ASSERT_GT(picture.width, 0u) << "the picture is not on the screen";
+    EXPECT_EQ(picture.width, 720u);
+    EXPECT_EQ(picture.height, 480u);
+    EXPECT_EQ(picture.wrong, 0u);
+}
+
+TEST_F(RealWindow, ScaleTwoOnTheCommandLineMakesThePicture480x320) {
+    std::string userDir = MakeTempDir() + "/";
+    setenv("MV8PC_USER_DIR", userDir.c_str(), 1);
+    Platform_ForgetUserDir();
+    static char program[] = "mv8pc", scale[] = "--scale", two[] = "2", image[] = "game.hlv";
+    char* argv[] = {program, scale, two, image};
+    PortArgs args = {};
+    const char* error = nullptr;
+    ASSERT_EQ(PortParseArgs(4, argv, &args, &error), 0) << error;
+    PortKeepArgs(&args);
+
+    ASSERT_EQ(Platform_Init(), 0);
+    // What the game entry does: the options file (none here), the command line, the display.
+    Ostravel_ForgetSettingsLoaded();
+    testing::internal::CaptureStdout();
+    Ostravel_LoadSettings();
+    std::string log = testing::internal::GetCapturedStdout();
+    Screen screen;
+    bool read = ShowPictureAndReadScreen(x, &screen);
+
+    PortArgs none = {};
+    PortKeepArgs(&none);
+    unsetenv("MV8PC_USER_DIR");
+    Platform_ForgetUserDir();
+    Ostravel_ResetOptions();
+    std::filesystem::remove_all(userDir);
+
+    EXPECT_NE(log.find("[sdl] window 480x320 (scale 2)\n"), std::string::npos) << log;
+    ASSERT_TRUE(read);
+    PictureOnScreen picture = FindPicture(screen, 2);
+    ASSERT_GT(picture.width, 0u) << "the picture is not on the screen";
+    EXPECT_EQ(picture.width, 480u);
+    EXPECT_EQ(picture.height, 320u);
+    EXPECT_EQ(picture.wrong, 0u);
 }
 
 }  // namespace

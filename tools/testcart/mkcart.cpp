@@ -16,7 +16,11 @@ static const TestCartSection kSections[] = {
     {"BIOS streams", WriteTestCartBiosStreams},
     {"sine table", WriteTestCartSinLookup},
     {"chapter assets", WriteTestCartChapterAssets},
+    {"map animations", WriteTestCartMapAnims},
     {"sound songs", WriteTestCartSound},
+    {"music-control songs", WriteTestCartDummySongs},
+    {"text palettes", WriteTestCartTextPalettes},
+    {"menus and target selection", WriteTestCartMenus},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

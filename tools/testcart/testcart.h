@@ -1,6 +1,7 @@
 // The project's own test cartridge: a 16 MiB image with the supported header and, at the
 // addresses each feature reads, small data of the project's own making for its tests.
 #pragma once
+#include <vector>
 #include "port/types.h"
 
 constexpr u32 kTestCartSize = 0x1000000;
@@ -38,16 +39,42 @@ void WriteTestCartBiosStreams(u8* image);
 constexpr u32 kTestCartSinLookup = 0x080D751C;
 void WriteTestCartSinLookup(u8* image);
 
-// The chapter asset table and the tagged words (0xA55E7000 + index) its entries 1-3 point at.
+// The chapter asset table and the test campaign's chapter assets (cart_chapters.cpp): two
+// maps (chapter 0, 20 x 12; chapter 1, 15 x 10) on one tileset of 8 metatiles, chapter 0's
+// map changes and event record with its trap lists. Entry 0 of the table is null.
 constexpr u32 kTestCartChapterAssetTable = 0x088B363C;
 constexpr u32 kTestCartChapterAssets = 0x08A00000;
+enum TestCartChapterAsset : u8 {
+    kTestAssetMapT00 = 1,          // LZ77
+    kTestAssetMapChangesT00 = 2,   // ids 0 (the wall, 2 x 2) and 1 (the door)
+    kTestAssetEventsT00 = 3,       // slot 8 the traps, slot 9 the difficult-mode traps
+    kTestAssetTiles1 = 4,          // LZ77, 32 tiles
+    kTestAssetTiles2 = 5,          // LZ77, 4 tiles
+    kTestAssetPalette = 6,         // 10 palettes, plain
+    kTestAssetTileConfig = 7,      // LZ77, 0x2400 bytes
+    kTestAssetMapT01 = 8,          // LZ77
+    kTestAssetMapChangesT01 = 9,   // an empty list
+    kTestAssetEventsT01 = 10,      // no traps
+};
+// Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
+// bottom-left, bottom-right); the forest's top-right one is also flipped (0x400).
+enum TestCartMetatile : u8 {
+    kTestTileWater = 0, kTestTilePlain = 1, kTestTileForest = 2, kTestTileWall = 3,
+    kTestTileDoor = 4, kTestTileChest = 5, kTestTileRoof = 6, kTestTileFort = 7,
+};
+// Their terrains.
+constexpr u8 kTestTileTerrain[8] = {21, 1, 12, 27, 30, 33, 34, 13};
+// Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
+// variant unpacks it too).
+std::vector<u8> CartLZ77(const u8* data, u32 length);
 void WriteTestCartChapterAssets(u8* image);
 
 // The sound driver's test song set (cart_sound.cpp): the music-player table, the song
-// table, a voice group with a looped sample and PSG voices, and these songs.
-constexpr u32 kTestSoundSample = 0x08224500;       // looped 32-sample sine, key 60 at 13,379 Hz
+// table, a voice group with a looped sample and PSG voices, and these songs. The song table
+// has kTestSongCount rows (0x08224470-0x08224877); the data it points at lies behind it.
+constexpr u32 kTestSoundSample = 0x08224900;       // looped 32-sample sine, key 60 at 13,379 Hz
 constexpr u32 kTestSoundSampleSize = 32;
-constexpr u32 kTestSoundVoices = 0x08224540;       // 0 sample, 1 square 1, 2 square 2, 3 noise
+constexpr u32 kTestSoundVoices = 0x08224940;       // 0 sample, 1 square 1, 2 square 2, 3 noise
 constexpr u8 kTestSongMain = 0;        // player 0: a held note, pattern calls, a PSG track
 constexpr u8 kTestSongEffect = 1;      // player 2 (priority checked): noise effect, priority 10
 constexpr u8 kTestSongLow = 2;         // player 2: priority 5
@@ -55,3 +82,92 @@ constexpr u8 kTestSongEqual = 3;       // player 2: priority 10
 constexpr u8 kTestSongMainKey = 60;    // the held note of the main song's first track
 constexpr u32 kTestSongMainHeldTicks = 96;
 void WriteTestCartSound(u8* image);
+
+// The text palettes (cart_text.cpp), 16 colours each. Colour 0 is not 0, so that the font
+// set-up clearing it shows.
+constexpr u32 kTestCartPalText = 0x0859EF00;
+constexpr u32 kTestCartPalTalkText = 0x0859EF20;
+constexpr u32 kTestCartPalGreenText = 0x0859EFC0;
+constexpr u16 TestCartPalTextColour(int k) { return (u16)(0x1100 + k); }
+constexpr u16 TestCartPalTalkTextColour(int k) { return (u16)(0x2200 + k); }
+constexpr u16 TestCartPalGreenTextColour(int k) { return (u16)(0x3300 + k); }
+void WriteTestCartTextPalettes(u8* image);
+
+// The music-control test songs (cart_songs.cpp): song table rows kTestSongFirstDummy up to
+// kTestSongCount - 1, each with its own header on player row 1 (BGM2), one silent track
+// that loops for ever.
+constexpr int kTestSongCount = 129;
+constexpr int kTestSongFirstDummy = 4;
+constexpr u32 kTestSongDummyHeaders = 0x08228000;   // 16 bytes a song
+constexpr u32 kTestSongDummyTrack = 0x08228FF0;
+void WriteTestCartDummySongs(u8* image);
+
+// The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
+// hidden) and a target selection, their callback words relocated to the TestCart* callbacks
+// of test_reloc_targets.cpp.
+constexpr u32 kTestCartMenuItems = 0x0859CA34;
+constexpr u32 kTestCartMenuDef = 0x0859D1F0;
+constexpr u32 kTestCartSelectInfo = 0x0859D238;
+// The words the image holds before relocation.
+constexpr u32 kTestCartWordItemUsable = 0x08071001;
+constexpr u32 kTestCartWordItemHidden = 0x08071011;
+constexpr u32 kTestCartWordItemSelect = 0x08071021;
+constexpr u32 kTestCartWordItemSwitchIn = 0x08071031;
+constexpr u32 kTestCartWordMenuInit = 0x08071041;
+constexpr u32 kTestCartWordMenuEnd = 0x08071051;
+constexpr u32 kTestCartWordMenuB = 0x08071061;
+constexpr u32 kTestCartWordMenuR = 0x08071071;
+constexpr u32 kTestCartWordMenuHelpBox = 0x08071081;
+constexpr u32 kTestCartWordSelectInit = 0x08071091;
+constexpr u32 kTestCartWordSelectEnd = 0x080710A1;
+constexpr u32 kTestCartWordSelectSwitchIn = 0x080710B1;
+constexpr u32 kTestCartWordSelectSwitchOut = 0x080710C1;
+constexpr u32 kTestCartWordSelectSelect = 0x080710D1;
+constexpr u32 kTestCartWordSelectCancel = 0x080710E1;
+// The interface sounds: song n on music-player row 2 + its index here.
+constexpr int kTestCartUiSongCount = 5;
+constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
+constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
+void WriteTestCartMenus(u8* image);
+
+// What the relocated callbacks note: code << 8 | argument (the list index of a menu item, the
+// unit index of a target), in call order.
+enum TestCartCall : u32 {
+    kTestCartCallItemSelect = 1,
+    kTestCartCallItemSwitchIn = 2,
+    kTestCartCallMenuInit = 3,
+    kTestCartCallMenuEnd = 4,
+    kTestCartCallMenuB = 5,
+    kTestCartCallMenuR = 6,
+    kTestCartCallMenuHelpBox = 7,
+    kTestCartCallSelectInit = 8,
+    kTestCartCallSelectEnd = 9,
+    kTestCartCallSelectSwitchIn = 10,
+    kTestCartCallSelectSwitchOut = 11,
+    kTestCartCallSelectSelect = 12,
+    kTestCartCallSelectCancel = 13,
+};
+constexpr int kTestCartCallLogSize = 32;
+extern "C" u32 gTestCartCallLog[kTestCartCallLogSize];
+extern "C" u32 gTestCartCallCount;
+// The result the select, B and cancel callbacks answer.
+extern "C" u8 gTestCartCallResult;
+
+
+// The test chapter's map animations (cart_mapanim.cpp): a tile-animation list of two
+// entries (two tiles each, of distinct patterns) and a palette-animation list of two
+// entries, at chapter asset indices 11 and 12 (chapter 0's mapTileAnimAssetIndex and
+// mapPaletteAnimAssetIndex).
+constexpr u8 kTestAssetTileAnimT00 = 11;
+constexpr u8 kTestAssetPalAnimT00 = 12;
+constexpr u32 kTestCartMapAnims = 0x08A40000;
+constexpr u16 kTestTileAnimFrames[2] = {6, 9};
+constexpr u16 kTestTileAnimBytes = 64;
+constexpr u8 kTestPalAnimFrames[2] = {5, 7};
+constexpr u8 kTestPalAnimCount = 4;
+constexpr u8 kTestPalAnimFirst = 7 * 16 + 1;
+// Byte k of tile-animation entry e's graphics is kTestTileAnimByte + e * 16 + k % 16; colour
+// k of palette-animation entry e is kTestPalAnimColor + e * 0x100 + k.
+constexpr u8 kTestTileAnimByte = 0x40;
+constexpr u16 kTestPalAnimColor = 0x1000;
+void WriteTestCartMapAnims(u8* image);

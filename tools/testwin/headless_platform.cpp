@@ -8,13 +8,16 @@
 #include "port/platform_sdl.h"
 #include "port/win32/win32_host.h"
 
+// The test hooks' frame step (win_test_hooks.cpp).
+void WinTest_Frame();
+
 int Platform_Init() {
     PortLog("[test] platform without SDL3: no window, no sound, no input\n");
     return 0;
 }
 int Platform_IsInteractive() { return 1; }
 void Platform_Shutdown() {}
-void Platform_PresentFrame(const u32*, int, int) {}
+void Platform_PresentFrame(const u32*, int, int) { WinTest_Frame(); }
 void Platform_SetTitleNote(const char*) {}
 void Platform_SetWindowScale(int) {}
 void Platform_SetScaling(int, int) {}

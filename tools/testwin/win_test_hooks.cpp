@@ -1,15 +1,19 @@
 // Test hooks of the Windows test program, run once the test cartridge passed its checks
 // (the fault handlers are installed by then). Switches:
 //   MV8PC_TEST_FAULT=bios-write | null-call | div-zero
-//   MV8PC_TEST_HIDDEN_RUN=1      hidden runs of a child that hangs, prints nothing, prints, fails
+//   MV8PC_TEST_HIDDEN_RUN=1      hidden runs of a child that hangs, prints nothing, prints, fails,
+//                                prints more than the buffer holds
 //   MV8PC_TEST_FILE_HELPERS=DIR  the file helpers on files made in DIR
 //   MV8PC_TEST_UPDATE_INSTALL=1  the release named by MV8PC_TEST_UPDATE_JSON is installed here
 //   MV8PC_TEST_UPDATE_FLOW=1     the updater runs as in play: the option on, the title screen
 //                                up, Select pressed on frame 5; notices are logged
+//   MV8PC_TEST_SRAM=TEXT         on frame 5 (windowless program only) how save memory begins is
+//                                logged, then TEXT is written there, as a game's save would
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/memmap.h"
 #include "port/startup.h"
@@ -72,6 +76,23 @@ static void RunHidden() {
         PortLog("[test] hidden run, %s child: result %d, output '%s', after %u ms\n", c.name, ok, out,
                 (u32)(GetTickCount64() - start));
     }
+    // An answer just longer than the updater's buffer: the child prints it all and ends
+    // while the last bytes still wait in the pipe.
+    static char sAnswer[131073];
+    char text[MAX_PATH + 32], cmd[1024];
+    DWORD n = GetTempPathA(MAX_PATH, text);
+    if (n == 0 || n >= MAX_PATH) return;
+    strcat(text, "mv8pc-overlong.txt");
+    FILE* f = fopen(text, "wb");
+    if (!f) return;
+    for (u32 i = 0; i < sizeof sAnswer + 1000; i++) fputc('a' + (char)(i % 26), f);
+    fclose(f);
+    snprintf(cmd, sizeof cmd, "\"%s\\mv8pc-hang.exe\" \"file:///%s\"", system, text);
+    ULONGLONG start = GetTickCount64();
+    int ok = PortWin32RunHidden(cmd, sAnswer, sizeof sAnswer, 2000);
+    PortLog("[test] hidden run, overlong child: result %d, %u bytes kept, after %u ms\n", ok, (u32)strlen(sAnswer),
+            (u32)(GetTickCount64() - start));
+    DeleteFileA(text);
 }
 
 // The file helpers on a folder of their own.
@@ -107,6 +128,8 @@ static void RunFileHelpers(const char* dir) {
     char got[8] = "";
     if (f) fgets(got, sizeof got, f), fclose(f);
     PortLog("[test] rename %d, the target holds '%s'\n", renamed, got);
+    PortLog("[test] error numbers: 1 -> %d, 50 -> %d\n", PortWin32Errno(ERROR_INVALID_FUNCTION),
+            PortWin32Errno(ERROR_NOT_SUPPORTED));
 }
 
 static void RunInstall() {
@@ -138,6 +161,19 @@ static void AfterLoad(const char*) {
         gUpdateHooks = {FlowOn, FlowTitle, FlowSelect, FlowToast};
         Ostravel_UpdateCheck();
     }
+}
+
+// Called by the windowless platform once per frame, before the frame is counted.
+void WinTest_Frame() {
+    static const char* sText = getenv("MV8PC_TEST_SRAM");
+    if (!sText || gPortFrameCount != 5) return;
+    char* sram = reinterpret_cast<char*>(static_cast<uintptr_t>(HLV_SRAM_BASE));
+    char before[17];
+    u32 n = 0;
+    for (; n < 16 && sram[n] >= 0x20 && sram[n] < 0x7F; n++) before[n] = sram[n];
+    before[n] = 0;
+    PortLog("[test] frame %u: save memory began '%s'; '%s' written there\n", gPortFrameCount, before, sText);
+    memcpy(sram, sText, strlen(sText) + 1);
 }
 
 __attribute__((constructor)) static void InstallTestHooks() { gPortAfterRomLoad = AfterLoad; }

@@ -36,8 +36,11 @@ TEST_F(GameEntryTest, BootClearsIwramButItsTop128BytesAndFillsTheInterruptTable)
     }
     EXPECT_EQ(nonZero, 0u);
     // The top stays as it was, but for the sound driver's pointer that its start-up stores there.
-    for (u32 i = 0x7F80; i < 0x7FF8; i++)
-        if (i < 0x7FF0 || i >= 0x7FF4) EXPECT_EQ(iwram[i], (u8)(i * 7 + 1)) << std::hex << i;
+    for (u32 i = 0x7F80; i < 0x7FF8; i++) {
+        if (i < 0x7FF0 || i >= 0x7FF4) {
+            EXPECT_EQ(iwram[i], (u8)(i * 7 + 1)) << std::hex << i;
+        }
+    }
     EXPECT_EQ(gBiosSoundInfoPtr, (void*)&gSoundInfo);
     EXPECT_EQ(*HlvPtr<u32>(HLV_ADDR_INTR_VECTOR), 0x03004160u);
     EXPECT_EQ(gIRQHandlers[0], OnVBlank);

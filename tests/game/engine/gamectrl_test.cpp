@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "game/bmap/bmmain.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
@@ -39,6 +40,8 @@ protected:
         for (int i = 0; i < walks; i++) {
             Gc()->nextAction = (u8)code;
             Walk();
+            // Tree 2 is not walked here: a chapter that started ends at once.
+            if (Proc_Find(gProc_BMapMain)) EndBMapMain();
             int label = LabelOf(Ctl());
             if (label >= 0 && (seen.empty() || label != seen.back() || Ctl()->cursor < last)) seen.push_back(label);
             last = Ctl()->cursor;
@@ -175,9 +178,11 @@ TEST(ChapterData, AssetIndicesSelectFromTheCartridgeTable) {
     gChapterDataTable[5].mapAssetIndex = 1;
     gChapterDataTable[5].mapChangesAssetIndex = 2;
     gChapterDataTable[5].eventDataAssetIndex = 3;
-    EXPECT_EQ(*static_cast<const u32*>(GetChapterMapPointer(5)), 0xA55E7001u);
-    EXPECT_EQ(*static_cast<const u32*>(GetChapterMapChangesPointer(5)), 0xA55E7002u);
-    EXPECT_EQ(*static_cast<const u32*>(GetChapterEventDataPointer(5)), 0xA55E7003u);
+    const u32* table = HlvPtr<const u32>(kTestCartChapterAssetTable);
+    EXPECT_EQ(GetChapterMapPointer(5), HlvPtr<const void>(table[1]));
+    EXPECT_EQ(GetChapterMapChangesPointer(5), HlvPtr<const void>(table[2]));
+    EXPECT_EQ(GetChapterEventDataPointer(5), HlvPtr<const void>(table[3]));
+    EXPECT_NE(table[1], table[2]);
     gChapterDataTable[5] = saved;
     static const u32 kChanges = 1, kEvents = 2;
     gExtraMapInfo.mapChanges = &kChanges;

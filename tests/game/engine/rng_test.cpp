@@ -67,4 +67,25 @@ TEST(Rng, RollsAtTheirEnds) {
     }
 }
 
+TEST(Rng, NextRN_NWrapsItsProductAsTheHandheldDoes) {
+    // These seeds make NextRN draw 0xFFFF (or 0x8000) next.
+    const RNState drawMax = {0xFFFF, 0x001F, 0}, drawHalf = {0x0000, 0x0010, 0};
+    const struct {
+        RNState seeds;
+        int n, result;
+    } cases[] = {
+        {drawMax, 7, 6},
+        {drawMax, 32768, 32767},     // the largest product that fits: unchanged
+        {drawMax, 40000, -25536},    // 2,621,400,000 wraps to -1,673,567,296
+        {drawMax, 65536, -1},        // 0xFFFF0000
+        {drawHalf, 65536, -32768},   // exactly 2^31
+        {drawMax, -1, 0},            // -65,535 truncates toward zero
+        {drawMax, -40000, 25536},
+    };
+    for (auto c : cases) {
+        gRNSeeds = c.seeds;
+        EXPECT_EQ(NextRN_N(c.n), c.result) << c.n;
+    }
+}
+
 }  // namespace

@@ -58,6 +58,48 @@ TEST(Vectors, RotationAndProducts) {
     EXPECT_EQ(Vec2CrossVec2(2, 3, 4, 5), 2 * 5 - 3 * 4);
 }
 
+// Products and sums too large for 32 bits wrap as the handheld's do, then shift as signed
+// values (a UBSan build checks that no signed overflow is left behind).
+TEST(Vectors, ProductsPast32BitsWrap) {
+    const s32 big = 0x10000, half = 0x8000;   // big * big = 2^32, half * big = 2^31
+    Vec3 a = {big, big, big}, b = {half, 0, big};
+    EXPECT_EQ(VecDotVec(&a, &b), (s32)0x80000000 >> 12);   // 2^31 + 2^32 wraps to -2^31
+    Vec3 c;
+    VecCrossVec(&a, &b, &c);   // (2^32, 2^31 - 2^32, 0 - 2^31) before the shift
+    EXPECT_EQ(c.x, 0);
+    EXPECT_EQ(c.y, (s32)0x80000000 >> 12);
+    EXPECT_EQ(c.z, (s32)0x80000000 >> 12);
+    EXPECT_EQ(Vec2CrossVec2(big, -big, big, big), 0);            // 2^32 + 2^32
+    EXPECT_EQ(Vec2CrossVec2(INT32_MAX, INT32_MIN, 1, 1), -1);   // 0x7FFFFFFF - 0x80000000
+
+    Mat4x3 m;
+    MatIdent(&m);
+    m.m[0] = big;   // 16.0 in the matrix's 12 fraction bits
+    VecMulMat(&a, &m, &c);
+    EXPECT_EQ(c.x, 0);   // 2^32 wraps to 0
+    EXPECT_EQ(c.y, 4096 * 16);
+    Mat4x3 t;
+    MatIdent(&t);
+    t.t[0] = INT32_MAX;
+    t.t[1] = 0x40000000;
+    Mat4x3 s;
+    MatIdent(&s);
+    s.t[0] = 1;         // INT32_MAX + 1 wraps
+    s.t[1] = 1 << 20;   // times t's 1.0 (4096) is 2^32, which wraps to 0
+    MatMulMat(&t, &s, &s);
+    EXPECT_EQ(s.t[0], INT32_MIN);
+    EXPECT_EQ(s.t[1], 0x40000000);
+}
+
+TEST(Interpolate, EndsFarApartWrapAsTheHandheldsDo) {
+    // to - from does not fit in 32 bits: the difference wraps and so does the result.
+    EXPECT_EQ(Interpolate(INTERPOLATE_LINEAR, INT32_MIN, INT32_MAX, 1, 1), INT32_MAX);
+    EXPECT_EQ(Interpolate(INTERPOLATE_LINEAR, INT32_MIN, INT32_MAX, 0, 1), INT32_MIN);
+    EXPECT_EQ(Interpolate(INTERPOLATE_RSQUARE, INT32_MAX, INT32_MIN, 0, 1), INT32_MAX);
+    // total - step wraps to -1, and both powers wrap to 1.
+    EXPECT_EQ(Interpolate(INTERPOLATE_RSQUARE, 0, 100, INT32_MIN, INT32_MAX), 0);
+}
+
 TEST(Strings, CompareAndCopy) {
     EXPECT_EQ(StringCompare("abc", "abc"), 1);
     EXPECT_EQ(StringCompare("abc", "abcd"), 0);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "port/bindings.h"
 #include "port/platform_files.h"
+#include "port/platform_sdl.h"
 #include "port/startup.h"
 #include "port/ostravel/ostravel_options.h"
 #include "port/ostravel/ostravel_settings.h"
@@ -34,7 +36,8 @@ struct FakeBindings {
         return "";
     }
     static int Valid(int isPad, const char* n) {
-        static const char* const keyNames[] = {"Z", "X", "Tab", "Backspace", "Return", "Left Shift"};
+        static const char* const keyNames[] = {"Z",          "X",        "Tab",      "Backspace",
+                                               "Left Shift", "Keypad |", "Keypad ||", "Return"};
         static const char* const padNames[] = {"a", "b", "west", "start"};
         if (isPad) {
             for (const char* p : padNames)
@@ -141,6 +144,11 @@ TEST_F(SettingsTest, ValuesAreReadByTheirOptionsRules) {
         {"window_size = 9", "window_size", 0, true},
         {"window_size = auto", "window_size", 0, false},
         {"window_size = 33", "window_size", 0, true},
+        {"window_size = 08", "window_size", 8, false},
+        {"window_size = 002x", "window_size", 2, false},
+        {"window_size = 09", "window_size", 0, true},
+        {"window_size = 3xx", "window_size", 0, true},
+        {"window_size = x", "window_size", 0, true},
         {"randomizer_growth_variance = 45%", "randomizer_growth_variance", 45, false},
         {"randomizer_base_variance = off", "randomizer_base_variance", 5, true},
         {"randomizer_base_variance = 0", "randomizer_base_variance", 5, true},
@@ -248,6 +256,64 @@ TEST_F(SettingsTest, BindingLineWithOneBadCellKeepsThatSlotAndSetsTheOthers) {
     EXPECT_STREQ(FakeBindings::Get(0, 0), "Z");
 }
 
+TEST_F(SettingsTest, QuotedCellsCarryNamesWithABarOfTheirOwn) {
+    struct CellCase {
+        const char* line;
+        const char* slots[4];
+        const char* logged;  // "" when nothing is
+    } cases[] = {
+        {"control_a = \"Keypad |\" | \"Keypad ||\" | a | none", {"Keypad |", "Keypad ||", "a", ""}, ""},
+        {"control_a = \"X\"|\"Z\"", {"X", "Z", "a", "b"}, ""},
+        {"control_a = \"none\" | \"\" | \"b\" | west", {"", "", "b", "west"}, ""},
+        // Files from before the quotes: a name's own bars stand straight after it.
+        {"control_a = Keypad | | Keypad || | none | a", {"Keypad |", "Keypad ||", "", "a"}, ""},
+        {"control_a = X | Keypad |", {"X", "Keypad |", "a", "b"}, ""},
+        {"control_a = \"Keypad |\" x | Z", {"Z", "Z", "a", "b"}, "'Keypad |x' is not a key"},
+        {"control_a = \"a\"\"b\" | Z", {"Z", "Z", "a", "b"}, "'a\"b' is not a key"},
+        {"control_a = \"Keypad | Z | a", {"Z", "X", "a", "b"}, "'Keypad | Z | a' is not a key"},
+    };
+    for (const CellCase& c : cases) {
+        FakeBindings::Load(0, 0, "Z");
+        FakeBindings::Load(0, 1, "X");
+        FakeBindings::Load(0, 2, "a");
+        FakeBindings::Load(0, 3, "b");
+        std::string log = Apply(std::string(c.line) + "\n");
+        for (int s = 0; s < 4; s++) EXPECT_STREQ(FakeBindings::Get(0, s), c.slots[s]) << c.line << " slot " << s;
+        if (*c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.line << ": " << log;
+        } else {
+            EXPECT_EQ(log, "") << c.line;
+        }
+    }
+}
+
+TEST_F(SettingsTest, KeysNamedWithBarsSurviveASaveAndAReloadOfTheRealTable) {
+    Ostravel_SetBindingOps(nullptr);   // the program's own table and key names
+    Load();
+    ASSERT_EQ(Platform_BindingValid(0, "Keypad |"), 1);
+    ASSERT_EQ(Platform_BindingValid(0, "Keypad ||"), 1);
+    ASSERT_EQ(Controls_Load(CONTROL_A, 1, "Keypad |"), 1);
+    ASSERT_EQ(Controls_Load(CONTROL_B, 0, "Keypad ||"), 1);
+    ASSERT_EQ(Controls_Load(CONTROL_B, 1, "X"), 1);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Ostravel_SaveSettings(), 0);
+    testing::internal::GetCapturedStdout();
+    std::string text = ReadText(path);
+    EXPECT_NE(text.find("control_a = Z | \"Keypad |\" | a | none\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("control_b = \"Keypad ||\" | X | b | none\n"), std::string::npos) << text;
+
+    Controls_ResetDefaults();
+    std::string log = Load();
+    EXPECT_STREQ(Controls_Get(CONTROL_A, 1), "Keypad |");
+    EXPECT_STREQ(Controls_Get(CONTROL_A, 2), "a");
+    EXPECT_STREQ(Controls_Get(CONTROL_B, 0), "Keypad ||");
+    EXPECT_STREQ(Controls_Get(CONTROL_B, 1), "X");
+    EXPECT_STREQ(Controls_Get(CONTROL_B, 2), "b");
+    EXPECT_EQ(log.find("is not a"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tidied"), std::string::npos) << log;
+    Controls_ResetDefaults();
+}
+
 TEST_F(SettingsTest, GameOptionsLineIsTakenWholeOrNotAtAll) {
     Apply("game_options = animation:1 music:2\n");
     const u8* game = Ostravel_RememberedGameOptions();
@@ -306,7 +372,7 @@ TEST_F(SettingsTest, OptionsFileRoundTripsAndAnUnchangedFileIsNotRewritten) {
 
 TEST_F(SettingsTest, WorstCaseTextStillFitsTheWriteBuffer) {
     for (int a = 0; a < 13; a++)
-        for (int s = 0; s < 4; s++) FakeBindings::Load(a, s, "ABCDEFGHIJKLMNOPQRSTUVW");
+        for (int s = 0; s < 4; s++) FakeBindings::Load(a, s, std::string(23, '"').c_str());   // quoted, doubled
     for (u32 i = 0; i < kOstravelOptionCount; i++) Ostravel_SetOption(i, Ostravel_OptionMax(i));
     u8 game[kGameOptionCount] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
     Ostravel_RememberGameOptions(game);

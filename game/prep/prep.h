@@ -1,0 +1,6 @@
+// Preparation screens and the preparation map phase: what the battle map calls of them.
+#pragma once
+#include "port/types.h"
+
+// The character id of the player's leader.
+int GetPlayerLeaderPid();

@@ -1,0 +1,103 @@
+// The battle map on the test campaign's chapters: cleared procs, units and states, the
+// frame handlers installed, and frames run through the real main pass.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/bmap/action.h"
+#include "game/bmap/bmmain.h"
+#include "game/bmap/bmmap.h"
+#include "game/bmap/bmst.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/bmap/weather.h"
+#include "game/engine/display.h"
+#include "game/engine/game_entry.h"
+#include "game/engine/proc_script.h"
+#include "port/frame.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "port/render.h"
+#include "port/startup.h"
+
+namespace bmaptest {
+
+// The test campaign's chapters: 0 is 20 x 12 with snow, 1 is 15 x 10.
+constexpr int kChapterT00 = 0, kChapterT01 = 1;
+constexpr int kSongPlayer = 33, kSongEnemy = 34, kSongAlly = 35;
+
+// The label block a proc's cursor is in (a cursor on a label is in that label's block).
+inline int LabelOf(const Proc* proc) {
+    int label = -1;
+    for (const ProcCmd* c = proc->script; c <= proc->cursor && c->opcode != PROC_OP_DELETE; c++)
+        if (c->opcode == PROC_OP_LABEL) label = c->argument;
+    return label;
+}
+
+// A level-1 unit of the character (class its default) at (x, y); allegiance 0 blue,
+// 1 green, 2 red.
+inline UnitDefinition Def(int charId, int allegiance, int x, int y) {
+    UnitDefinition def{};
+    def.charIndex = (u8)charId;
+    def.allegiance = (u8)allegiance;
+    def.level = 1;
+    def.xPosition = (u16)x;
+    def.yPosition = (u16)y;
+    return def;
+}
+
+// Stands in for game control: a proc that waits while the battle map runs.
+inline const ProcCmd kWaitingParent[] = {PROC_BLOCK, PROC_END};
+
+class BattleMapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        savedLimit_ = gPortFrameLimit;
+        gPortFrameLimit = 0;
+        // The frames run their scanlines and interrupts; the pictures are not needed.
+        savedRender_ = gRenderEnabled;
+        gRenderEnabled = 0;
+        Proc_Init();
+        InitUnits();
+        std::memset(&gBmSt, 0, sizeof(gBmSt));
+        std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        std::memset(&gActionData, 0, sizeof(gActionData));
+        gActiveUnit = nullptr;
+        SetInterrupt_LCDVBlank(OnVBlank);
+        REG_IME = 1;
+        REG_DISPSTAT = 0x0008;
+    }
+    void TearDown() override {
+        Proc_Init();
+        InitUnits();
+        SetSecondaryHBlankHandler(nullptr);
+        SetInterrupt_LCDVBlank(nullptr);
+        REG_IME = 0;
+        REG_IE = 0;
+        REG_DISPSTAT = 0;
+        gPlaySt.chapterWeatherId = 0;
+        gPortFrameLimit = savedLimit_;
+        gRenderEnabled = savedRender_;
+    }
+
+    // The chapter started under a waiting stand-in for game control.
+    Proc* StartChapter(int chapter) {
+        gPlaySt.chapterIndex = (u8)chapter;
+        parent_ = Proc_Start(kWaitingParent, PROC_TREE(3));
+        StartBattleMap(parent_);
+        return Proc_Find(gProc_BMapMain);
+    }
+    // One frame: the main pass and the VBlank it waits for.
+    static void Frame(int n = 1) {
+        for (int i = 0; i < n; i++) OnMain();
+    }
+
+    Proc* parent_ = nullptr;
+
+private:
+    u32 savedLimit_ = 0;
+    u32 savedRender_ = 0;
+};
+
+}  // namespace bmaptest

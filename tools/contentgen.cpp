@@ -1,0 +1,972 @@
+// Compiles a content set (a folder of text files) into the source of the program's rule
+// tables, or checks a set.
+//
+//   contentgen DIR OUTPUT.cpp    check the set in DIR, then write the tables' source
+//   contentgen --check DIR       check the set and write nothing
+//
+// A content set is a folder holding these six files (others there are ignored):
+//   characters.txt  character, support          items.txt     item, bonus, effectiveness
+//   classes.txt     class, terrain              units.txt     units
+//   chapters.txt    chapter                     monsters.txt  monsterclass, monsteritems,
+//                                                             monsteritemset, monsterweightset
+//
+// Every line is a record line, blank, or a comment ('#' to the end of the line, outside a
+// quoted text):
+//   KIND KEY FIELD=VALUE FIELD=VALUE ...
+// KEY is an id for the table kinds and a name (letters, digits, '_') for the named kinds.
+// Lines of the same kind and key merge (a field given again replaces the earlier value),
+// except `units` lines: each appends one unit definition to the named list.
+//
+// VALUE is a number (decimal, 0x hex, negative), numbers joined by '|' (or-ed together, for
+// attribute words), @Name (a named record of the kind the field points at), "text" (no
+// quotes or backslashes inside), or a comma-separated list of these for an array field or a
+// group. A list may be shorter than the field: the rest is 0.
+//
+// Field names are the record's member names (game/bmap/unit.h, game/bmap/item.h,
+// game/engine/gamectrl.h), plus groups naming consecutive members at once:
+//   character ID (1-255, gCharacterData[ID-1], CharacterData)
+//       bases=baseHP..baseLck  growths=growthHP..growthLck  ranks=baseRanks
+//       defaultClass is a class id, supportData=@support
+//   class ID (1-143, gClassData[ID-1], ClassData)
+//       bases=baseHP..baseMov (HP pow skl spd def res con mov)  max=maxHP..maxCon
+//       growths=growthHP..growthLck  promotionGains=promotionHP..promotionRes  ranks=baseRanks
+//       moveCosts=moveCostNormal,moveCostRain,moveCostSnow (@terrain each)
+//       terrainBonuses=terrainDefense,terrainAvoid,terrainResistance (@terrain each)
+//       promotion is a class id
+//   item ID (0-205, gItemData[ID], ItemData): pStatBonuses=@bonus, pEffectiveness=@effectiveness
+//   chapter INDEX (0-78, gChapterDataTable[INDEX], ChapterData): internalName="L00"
+//   bonus NAME (ItemStatBonuses ItemBonus_NAME): hpBonus ... conBonus
+//   effectiveness NAME (const u8 ItemEffectiveness_NAME[], ended with 0): classes=ID,ID,...
+//   support NAME (the 24-byte support record Support_NAME): partners (character ids),
+//       initialExp, turnGain (7 each); the partner count is the length of `partners`
+//   terrain NAME (s8 Terrain_NAME[65]): TERRAIN:VALUE pairs, default=VALUE for the others
+//       (0 unless given; -1 is impassable in a move-cost table); HealAmount (what a unit
+//       standing there is healed by at its phase start) and HealsStatus (non-zero: the
+//       terrain cures a status) are always defined, and so are the move costs of ballista
+//       riders and of the flying searches, MovCost_Ballista and MovCost_FlyNormal
+//       (TerrainTable_MovCost_Ballista, TerrainTable_MovCost_FlyNormal; every terrain
+//       impassable unless the set gives the table)
+//   units NAME (UnitDefinition UnitList_NAME[], ended with a zero record): char, class (0 =
+//       the character's; with monster=1 a monsterclass row), leader, autolevel (0/1),
+//       allegiance (0 blue, 1 green, 2 red, 3 none), level (0-31), x, y (0-63), monster
+//       (0/1), drop (0/1), items (up to 4 item ids), ai (4 bytes)
+//   monsterclass ROW (0-29, gMonsterClassWeights): classes, weights (5 each)
+//   monsteritems CLASS (a row of gMonsterItemsByClassIndex, in order, ended by class 0xFF):
+//       weaponSets itemSets weaponSetWeights itemSetWeights weaponWeightSets itemWeightSets
+//   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
+//   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
+//
+// Rows the set does not give are default rows: id byte = the id, the rest 0; a class's unset
+// terrain-bonus pointers point at an all-0 table and its unset move-cost pointers at an
+// all -1 (impassable) one. The seven effectiveness lists the item rules name are always
+// defined (empty unless given). The checks: every id a field names (classes, characters,
+// items; 0 = none) is given by the set, every reference lands in a record of its kind, lists
+// end where they should, values and counts fit their fields, and the monster tables' picks
+// stay inside their rows. Errors are reported as FILE:LINE: MESSAGE (FILE: MESSAGE for a
+// missing file), with exit status 1.
+//
+// The output defines the writable tables zero and copies a byte image of each into it (then
+// sets the pointer fields) in LoadContentTables(), run at static-initialisation time; the
+// lists the headers declare const are initialised directly.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include "game/bmap/item.h"
+#include "game/bmap/unit.h"
+#include "game/engine/gamectrl.h"
+
+namespace fs = std::filesystem;
+
+// ---- Diagnostics ----
+
+struct Loc {
+    std::string file;
+    int line = 0;
+};
+
+static int gErrorCount;
+
+[[gnu::format(printf, 2, 3)]] static void Error(const Loc& at, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    if (at.line)
+        fprintf(stderr, "%s:%d: ", at.file.c_str(), at.line);
+    else
+        fprintf(stderr, "%s: ", at.file.c_str());
+    vfprintf(stderr, format, args);
+    fputc('\n', stderr);
+    va_end(args);
+    gErrorCount++;
+}
+
+// ---- Kinds and their fields ----
+
+enum Kind {
+    K_CHARACTER, K_SUPPORT, K_CLASS, K_TERRAIN, K_ITEM, K_BONUS, K_EFFECTIVENESS, K_UNITS,
+    K_MONSTERCLASS, K_MONSTERITEMS, K_ITEMSET, K_WEIGHTSET, K_CHAPTER, K_COUNT,
+};
+
+// What a field's values are.
+enum Holds { H_NUMBER, H_CHAR, H_CLASS, H_ITEM, H_REF, H_TEXT };
+
+struct Field {
+    const char* name;
+    const char* member;       // the record member at `offset` (checked in the output), or null
+    unsigned offset, width, count;
+    bool isSigned;
+    Holds holds = H_NUMBER;
+    Kind target = K_COUNT;            // H_REF: the kind pointed at
+    const char* fallback = nullptr;   // H_REF: what an unset pointer points at (null: stays null)
+    void (*setBits)(UnitDefinition&, unsigned) = nullptr;  // a unit-definition bit field
+    unsigned maxBits = 0;
+};
+
+template <typename M> struct Shape {
+    static constexpr unsigned width = sizeof(M), count = 1;
+    static constexpr bool isSigned = std::is_signed_v<M>;
+};
+template <typename E, size_t N> struct Shape<E[N]> {
+    static constexpr unsigned width = sizeof(E), count = N;
+    static constexpr bool isSigned = std::is_signed_v<E>;
+};
+
+// A member under another name; a member under its own; consecutive members first..last.
+#define ALIAS(name, T, m, ...) \
+    Field{name, #m, (unsigned)offsetof(T, m), Shape<decltype(T::m)>::width, Shape<decltype(T::m)>::count, \
+          Shape<decltype(T::m)>::isSigned __VA_OPT__(, ) __VA_ARGS__}
+#define MEMBER(T, m, ...) ALIAS(#m, T, m __VA_OPT__(, ) __VA_ARGS__)
+#define GROUP(name, T, first, last, ...)                                                              \
+    Field{name, #first, (unsigned)offsetof(T, first), sizeof(T::first),                               \
+          (unsigned)((offsetof(T, last) - offsetof(T, first)) / sizeof(T::first) + 1),                 \
+          std::is_signed_v<decltype(T::first)> __VA_OPT__(, ) __VA_ARGS__}
+#define BITS(name, m, max) \
+    Field{name, nullptr, 0, 0, 1, false, H_NUMBER, K_COUNT, nullptr, [](UnitDefinition& d, unsigned v) { d.m = v; }, max}
+
+static const char kNoBonus[] = "kContentNoTerrainBonus";
+static const char kImpassable[] = "kContentImpassable";
+
+#define CH(m, ...) MEMBER(CharacterData, m __VA_OPT__(, ) __VA_ARGS__)
+static const Field kCharacterFields[] = {
+    CH(nameTextId), CH(descTextId), CH(defaultClass, H_CLASS), CH(portraitId), CH(miniPortrait),
+    CH(affinity), CH(unk0A), CH(baseLevel), CH(baseHP), CH(basePow), CH(baseSkl), CH(baseSpd),
+    CH(baseDef), CH(baseRes), CH(baseLck), CH(baseCon), CH(baseRanks), CH(growthHP), CH(growthPow),
+    CH(growthSkl), CH(growthSpd), CH(growthDef), CH(growthRes), CH(growthLck), CH(unk23),
+    CH(attributes), CH(supportData, H_REF, K_SUPPORT), CH(unk30),
+    GROUP("bases", CharacterData, baseHP, baseLck), GROUP("growths", CharacterData, growthHP, growthLck),
+    ALIAS("ranks", CharacterData, baseRanks),
+};
+
+#define CL(m, ...) MEMBER(ClassData, m __VA_OPT__(, ) __VA_ARGS__)
+static const Field kClassFields[] = {
+    CL(nameTextId), CL(descTextId), CL(promotion, H_CLASS), CL(SMSId), CL(unk07), CL(defaultPortraitId),
+    CL(unk0A), CL(baseHP), CL(basePow), CL(baseSkl), CL(baseSpd), CL(baseDef), CL(baseRes), CL(baseCon),
+    CL(baseMov), CL(maxHP), CL(maxPow), CL(maxSkl), CL(maxSpd), CL(maxDef), CL(maxRes), CL(maxCon),
+    CL(classRelativePower), CL(growthHP), CL(growthPow), CL(growthSkl), CL(growthSpd), CL(growthDef),
+    CL(growthRes), CL(growthLck), CL(promotionHP), CL(promotionPow), CL(promotionSkl), CL(promotionSpd),
+    CL(promotionDef), CL(promotionRes), CL(attributes), CL(baseRanks),
+    CL(moveCostNormal, H_REF, K_TERRAIN, kImpassable), CL(moveCostRain, H_REF, K_TERRAIN, kImpassable),
+    CL(moveCostSnow, H_REF, K_TERRAIN, kImpassable), CL(terrainDefense, H_REF, K_TERRAIN, kNoBonus),
+    CL(terrainAvoid, H_REF, K_TERRAIN, kNoBonus), CL(terrainResistance, H_REF, K_TERRAIN, kNoBonus), CL(unk50),
+    GROUP("bases", ClassData, baseHP, baseMov), GROUP("max", ClassData, maxHP, maxCon),
+    GROUP("growths", ClassData, growthHP, growthLck), GROUP("promotionGains", ClassData, promotionHP, promotionRes),
+    ALIAS("ranks", ClassData, baseRanks),
+    GROUP("moveCosts", ClassData, moveCostNormal, moveCostSnow, H_REF, K_TERRAIN),
+    GROUP("terrainBonuses", ClassData, terrainDefense, terrainResistance, H_REF, K_TERRAIN),
+};
+
+#define IT(m, ...) MEMBER(ItemData, m __VA_OPT__(, ) __VA_ARGS__)
+static const Field kItemFields[] = {
+    IT(nameTextId), IT(descTextId), IT(useDescTextId), IT(weaponType), IT(attributes),
+    IT(pStatBonuses, H_REF, K_BONUS), IT(pEffectiveness, H_REF, K_EFFECTIVENESS), IT(maxUses), IT(might),
+    IT(hit), IT(weight), IT(crit), IT(encodedRange), IT(costPerUse), IT(weaponRank), IT(iconId),
+    IT(useEffectId), IT(weaponEffectId), IT(weaponExp), IT(unk21),
+};
+
+#define BO(m) MEMBER(ItemStatBonuses, m)
+static const Field kBonusFields[] = {
+    BO(hpBonus), BO(powBonus), BO(sklBonus), BO(spdBonus), BO(defBonus), BO(resBonus), BO(lckBonus),
+    BO(movBonus), BO(conBonus), BO(unk09),
+};
+
+// The support record has no C record of its own: 7 partners, 7 initial exps, 7 per-turn
+// gains, then the partner count (byte 21).
+constexpr unsigned kSupportSize = 24, kSupportPartners = 7, kSupportCountOffset = 21;
+static const Field kSupportFields[] = {
+    {"partners", nullptr, 0, 1, kSupportPartners, false, H_CHAR},
+    {"initialExp", nullptr, 7, 1, kSupportPartners, false},
+    {"turnGain", nullptr, 14, 1, kSupportPartners, false},
+};
+
+static const Field kEffectivenessFields[] = {{"classes", nullptr, 0, 1, kClassCount, false, H_CLASS}};
+
+#define UD(name, m, ...) ALIAS(name, UnitDefinition, m __VA_OPT__(, ) __VA_ARGS__)
+static const Field kUnitFields[] = {
+    UD("char", charIndex, H_CHAR), UD("class", classIndex, H_CLASS), UD("leader", leaderCharIndex, H_CHAR),
+    BITS("autolevel", autolevel, 1), BITS("allegiance", allegiance, 3), BITS("level", level, 31),
+    BITS("x", xPosition, 63), BITS("y", yPosition, 63), BITS("monster", genMonster, 1), BITS("drop", itemDrop, 1),
+    UD("items", items, H_ITEM), UD("ai", ai),
+};
+
+static const Field kMonsterClassFields[] = {
+    MEMBER(MonsterClassWeights, classes, H_CLASS), MEMBER(MonsterClassWeights, weights),
+    MEMBER(MonsterClassWeights, unk),
+};
+
+#define MI(m) MEMBER(MonsterItemsRow, m)
+static const Field kMonsterItemsFields[] = {
+    MI(weaponSets), MI(itemSets), MI(weaponSetWeights), MI(itemSetWeights), MI(weaponWeightSets),
+    MI(itemWeightSets), MI(unk),
+};
+
+constexpr unsigned kSetSize = sizeof(gMonsterItemTable[0]);
+static_assert(sizeof(gMonsterItemTable[0]) == sizeof(gMonsterItemWeightsTable[0]));
+static const Field kItemSetFields[] = {{"items", nullptr, 0, 1, kSetSize, false, H_ITEM}};
+static const Field kWeightSetFields[] = {{"weights", nullptr, 0, 1, kSetSize, false}};
+
+#define CD(m, ...) MEMBER(ChapterData, m __VA_OPT__(, ) __VA_ARGS__)
+static const Field kChapterFields[] = {
+    CD(internalName, H_TEXT), CD(mapObj1AssetIndex), CD(mapObj2AssetIndex), CD(mapPaletteAssetIndex),
+    CD(mapTileConfigAssetIndex), CD(mapAssetIndex), CD(mapTileAnimAssetIndex),
+    CD(mapPaletteAnimAssetIndex), CD(mapChangesAssetIndex), CD(initialFogLevel),
+    CD(unk0D), CD(initialWeather), CD(unk13), CD(mapSongPlayer), CD(mapSongEnemy), CD(mapSongAlly), CD(unk1C),
+    CD(mapSongPlayerFlag4), CD(mapSongEnemyFlag4), CD(unk26), CD(obstacleHp), CD(unk2D), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(unk75),
+    CD(fewEnemiesThreshold), CD(unk87),
+};
+
+struct KindInfo {
+    const char* word;
+    const char* file;
+    const char* what;          // in messages
+    const char* structName;    // the C record (its layout is checked in the output), or null
+    bool named;
+    int firstId, lastId;       // the ids of a table kind
+    unsigned size;             // bytes of a record (0: a list of any length)
+    std::span<const Field> fields;
+    int numberOffset;          // the byte holding the record's own id, or -1
+};
+
+#define KIND(word, file, what, T, named, first, last, size, fields, number) \
+    {word, file, what, T, named, first, last, size, std::span<const Field>(fields), number}
+static const KindInfo kKinds[K_COUNT] = {
+    KIND("character", "characters.txt", "character", "CharacterData", false, 1, kCharacterCount - 1,
+         sizeof(CharacterData), kCharacterFields, (int)offsetof(CharacterData, number)),
+    KIND("support", "characters.txt", "support record", nullptr, true, 0, 0, kSupportSize, kSupportFields, -1),
+    KIND("class", "classes.txt", "class", "ClassData", false, 1, kClassCount, sizeof(ClassData), kClassFields,
+         (int)offsetof(ClassData, number)),
+    {"terrain", "classes.txt", "terrain table", nullptr, true, 0, 0, kTerrainCount, {}, -1},
+    KIND("item", "items.txt", "item", "ItemData", false, 0, kItemCount - 1, sizeof(ItemData), kItemFields,
+         (int)offsetof(ItemData, number)),
+    KIND("bonus", "items.txt", "bonus record", "ItemStatBonuses", true, 0, 0, sizeof(ItemStatBonuses),
+         kBonusFields, -1),
+    KIND("effectiveness", "items.txt", "effectiveness list", nullptr, true, 0, 0, 0, kEffectivenessFields, -1),
+    KIND("units", "units.txt", "unit list", "UnitDefinition", true, 0, 0, sizeof(UnitDefinition), kUnitFields, -1),
+    KIND("monsterclass", "monsters.txt", "monster class row", "MonsterClassWeights", false, 0, 29,
+         sizeof(MonsterClassWeights), kMonsterClassFields, -1),
+    KIND("monsteritems", "monsters.txt", "monster item row", "MonsterItemsRow", false, 1, 254,
+         sizeof(MonsterItemsRow), kMonsterItemsFields, (int)offsetof(MonsterItemsRow, classId)),
+    KIND("monsteritemset", "monsters.txt", "monster item set", nullptr, false, 0, 255, kSetSize, kItemSetFields, -1),
+    KIND("monsterweightset", "monsters.txt", "monster weight set", nullptr, false, 0, 255, kSetSize,
+         kWeightSetFields, -1),
+    KIND("chapter", "chapters.txt", "chapter", "ChapterData", false, 0, kChapterCount - 1, sizeof(ChapterData),
+         kChapterFields, -1),
+};
+static_assert(sizeof(gMonsterClassWeights) / sizeof(gMonsterClassWeights[0]) == 30);
+
+static const char* const kSetFiles[] = {"characters.txt", "classes.txt", "items.txt", "units.txt",
+                                        "monsters.txt", "chapters.txt"};
+// The terrain tables the rules name: always defined, with their symbols and, for a table the
+// set does not give, the value of its entries (the move costs: impassable).
+struct NamedTerrain {
+    const char* name;
+    const char* symbol;
+    int fill;
+};
+static const NamedTerrain kNamedTerrain[] = {
+    {"HealAmount", "Terrain_HealAmount", 0},
+    {"HealsStatus", "Terrain_HealsStatus", 0},
+    {"MovCost_Ballista", "TerrainTable_MovCost_Ballista", -1},
+    {"MovCost_FlyNormal", "TerrainTable_MovCost_FlyNormal", -1},
+};
+// The effectiveness lists the item rules name: always defined.
+static const char* const kNamedEffectiveness[] = {"Armor", "Horse", "Swordsman", "Dragon", "Monsters",
+                                                  "Flier", "FlierAndMonsters"};
+
+// ---- The set ----
+
+// An id, reference or text a record's byte holds, resolved or checked once the set is read.
+struct Slot {
+    Holds holds;
+    Kind target;
+    long value;
+    std::string text;
+    const char* field;
+    Loc at;
+};
+
+struct Record {
+    int id = 0;
+    std::string name;            // named kinds
+    Loc at;                      // its first line
+    std::vector<u8> bytes;
+    std::map<unsigned, Slot> slots;   // by byte offset
+    int fill = 0;                // terrain: the value of the entries not given
+    std::vector<bool> given;     // terrain: the entries given
+};
+
+struct Table {
+    std::vector<Record> records;        // in order of first appearance
+    std::map<std::string, size_t> byKey;
+};
+static Table gSet[K_COUNT];
+
+static const Record* Find(Kind kind, const std::string& key) {
+    auto it = gSet[kind].byKey.find(key);
+    return it == gSet[kind].byKey.end() ? nullptr : &gSet[kind].records[it->second];
+}
+static const Record* Find(Kind kind, long id) { return Find(kind, std::to_string(id)); }
+
+// ---- Reading ----
+
+static bool IsName(const std::string& s) {
+    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!isalnum((unsigned char)c) && c != '_') return false;
+    return true;
+}
+
+// Decimal or 0x hex, optionally negative (a leading 0 is not octal: it is refused).
+static bool ParseNumber(const std::string& s, long long* out) {
+    size_t i = 0;
+    bool negative = i < s.size() && s[i] == '-';
+    if (negative) i++;
+    int base = 10;
+    if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) {
+        base = 16;
+        i += 2;
+    } else if (i + 1 < s.size() && s[i] == '0') {
+        return false;
+    }
+    if (i >= s.size() || s.size() - i > 10) return false;
+    long long v = 0;
+    for (; i < s.size(); i++) {
+        int d = isdigit((unsigned char)s[i]) ? s[i] - '0'
+                : (base == 16 && isxdigit((unsigned char)s[i])) ? tolower((unsigned char)s[i]) - 'a' + 10
+                : -1;
+        if (d < 0) return false;
+        v = v * base + d;
+    }
+    *out = negative ? -v : v;
+    return true;
+}
+
+struct Element {
+    enum { NUMBER, REF, TEXT } type;
+    long long value;
+    std::string text;
+};
+
+// A field's value: one text, or a comma-separated list of numbers and references.
+static bool ParseValue(const std::string& value, std::vector<Element>* out, std::string* why) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        out->push_back({Element::TEXT, 0, value.substr(1, value.size() - 2)});
+        return true;
+    }
+    size_t start = 0;
+    while (true) {
+        size_t comma = value.find(',', start);
+        std::string part = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.empty()) return *why = "an empty value", false;
+        if (part[0] == '@') {
+            if (!IsName(part.substr(1))) return *why = "'" + part + "' is not a reference (@Name)", false;
+            out->push_back({Element::REF, 0, part.substr(1)});
+        } else {
+            long long v = 0;
+            size_t from = 0;
+            bool joined = part.find('|') != std::string::npos;
+            while (true) {
+                size_t bar = part.find('|', from);
+                long long p;
+                std::string piece = part.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+                if (!ParseNumber(piece, &p) || (joined && p < 0))
+                    return *why = "'" + piece + "' is not a number", false;
+                v = joined ? (v | p) : p;
+                if (bar == std::string::npos) break;
+                from = bar + 1;
+            }
+            out->push_back({Element::NUMBER, v, ""});
+        }
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+static void PutLE(std::vector<u8>& bytes, unsigned offset, unsigned width, long long v) {
+    for (unsigned i = 0; i < width; i++) bytes[offset + i] = (u8)(v >> (8 * i));
+}
+
+static const char* HoldsWhat(Holds h) {
+    return h == H_CHAR ? "character" : h == H_CLASS ? "class" : "item";
+}
+
+// Sets every element of the field: the values given, 0 after them.
+static void Assign(Record& r, Kind kind, const Field& f, const std::vector<Element>& values, const Loc& at) {
+    if (values.size() > f.count) {
+        Error(at, "%s holds %u value%s; %zu given", f.name, f.count, f.count == 1 ? "" : "s", values.size());
+        return;
+    }
+    if (f.setBits) {
+        long long v = values.empty() ? 0 : values[0].value;
+        if (!values.empty() && values[0].type != Element::NUMBER) return Error(at, "%s takes a number", f.name);
+        if (v < 0 || v > f.maxBits) return Error(at, "%s is %lld; it takes 0-%u", f.name, v, f.maxBits);
+        UnitDefinition d;
+        memcpy(&d, r.bytes.data(), sizeof d);
+        f.setBits(d, (unsigned)v);
+        memcpy(r.bytes.data(), &d, sizeof d);
+        return;
+    }
+    if (kind == K_EFFECTIVENESS) {
+        r.bytes.assign(values.size(), 0);
+        r.slots.clear();
+    }
+    for (unsigned i = 0; i < f.count && (kind != K_EFFECTIVENESS || i < values.size()); i++) {
+        unsigned offset = f.offset + i * f.width;
+        r.slots.erase(offset);
+        const Element* e = i < values.size() ? &values[i] : nullptr;
+        if (f.holds == H_TEXT || f.holds == H_REF) {
+            if (e && f.holds == H_TEXT && e->type != Element::TEXT) return Error(at, "%s takes a \"text\"", f.name);
+            if (e && f.holds == H_REF && e->type != Element::REF)
+                return Error(at, "%s takes a reference (@Name) to a %s", f.name, kKinds[f.target].what);
+            if (e && f.holds == H_TEXT)
+                for (char c : e->text)
+                    if (c < ' ' || c > '~' || c == '\\')
+                        return Error(at, "%s: a text holds printable characters, no backslash", f.name);
+            if (e) r.slots[offset] = {f.holds, f.target, 0, e->text, f.name, at};
+            continue;
+        }
+        if (e && e->type != Element::NUMBER) return Error(at, "%s takes numbers", f.name);
+        long long v = e ? e->value : 0;
+        long long lo = f.isSigned ? -(1LL << (8 * f.width - 1)) : 0;
+        long long hi = f.isSigned ? (1LL << (8 * f.width - 1)) - 1 : (1LL << (8 * f.width)) - 1;
+        if (v < lo || v > hi) return Error(at, "%s value %lld does not fit (%lld to %lld)", f.name, v, lo, hi);
+        // These lists end at their first 0 (a unit's items stop there when it is loaded).
+        bool endsAtZero = kind == K_EFFECTIVENESS || kind == K_SUPPORT || (kind == K_UNITS && f.count > 1);
+        if (f.holds != H_NUMBER && e && v == 0 && endsAtZero)
+            return Error(at, "%s: 0 inside the list would end it early", f.name);
+        PutLE(r.bytes, offset, f.width, v);
+        if (f.holds != H_NUMBER && v != 0) r.slots[offset] = {f.holds, K_COUNT, (long)v, "", f.name, at};
+    }
+}
+
+static void ReadTerrainEntry(Record& r, const std::string& token, const Loc& at) {
+    long long id, v;
+    size_t colon = token.find(':');
+    bool isDefault = token.compare(0, 8, "default=") == 0;
+    if (isDefault ? !ParseNumber(token.substr(8), &v)
+                  : (colon == std::string::npos || !ParseNumber(token.substr(0, colon), &id) ||
+                     !ParseNumber(token.substr(colon + 1), &v)))
+        return Error(at, "'%s': a terrain table takes TERRAIN:VALUE pairs and default=VALUE", token.c_str());
+    if (v < -128 || v > 127) return Error(at, "'%s': values are -128 to 127", token.c_str());
+    if (isDefault) {
+        r.fill = (int)v;
+    } else if (id < 0 || id >= kTerrainCount) {
+        Error(at, "terrain %lld is out of range 0-%d", id, kTerrainCount - 1);
+    } else {
+        r.bytes[id] = (u8)(s8)v;
+        r.given[id] = true;
+    }
+}
+
+// Splits a line into words; a "text" may hold blanks and '#'; '#' elsewhere ends the line.
+static bool SplitLine(const std::string& line, std::vector<std::string>* words) {
+    std::string word;
+    bool quoted = false;
+    for (char c : line) {
+        if (!quoted && c == '#') break;
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+            if (!word.empty()) words->push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words->push_back(word);
+    return !quoted;
+}
+
+static void ReadLine(const std::string& fileName, const std::string& line, const Loc& at) {
+    std::vector<std::string> words;
+    if (!SplitLine(line, &words)) return Error(at, "a text is not closed (\")");
+    if (words.empty()) return;
+    int kind = 0;
+    while (kind < K_COUNT && words[0] != kKinds[kind].word) kind++;
+    if (kind == K_COUNT) return Error(at, "'%s' is not a kind of record", words[0].c_str());
+    const KindInfo& k = kKinds[kind];
+    if (fileName != k.file) return Error(at, "%s records belong in %s", k.word, k.file);
+    if (words.size() < 2) return Error(at, "%s needs a %s", k.word, k.named ? "name" : "number");
+
+    std::string key = words[1];
+    long long id = 0;
+    if (k.named) {
+        if (!IsName(key)) return Error(at, "'%s' is not a name (letters, digits, _)", key.c_str());
+    } else {
+        if (!ParseNumber(key, &id)) return Error(at, "'%s' is not a number", key.c_str());
+        if (id < k.firstId || id > k.lastId)
+            return Error(at, "%s %lld is out of range %d-%d", k.word, id, k.firstId, k.lastId);
+        key = std::to_string(id);
+    }
+    Table& table = gSet[kind];
+    auto found = table.byKey.find(key);
+    Record* r;
+    if (found != table.byKey.end() && kind != K_UNITS) {
+        r = &table.records[found->second];
+    } else {
+        if (found == table.byKey.end()) table.byKey[key] = table.records.size();
+        table.records.push_back({});
+        r = &table.records.back();
+        r->id = (int)id;
+        r->name = words[1];
+        r->at = at;
+        r->bytes.assign(k.size, 0);
+        if (kind == K_TERRAIN) r->given.assign(kTerrainCount, false);
+        if (k.numberOffset >= 0) r->bytes[k.numberOffset] = (u8)id;
+        if (kind == K_MONSTERITEMS) r->slots[k.numberOffset] = {H_CLASS, K_COUNT, (long)id, "", "monsteritems", at};
+    }
+
+    for (size_t w = 2; w < words.size(); w++) {
+        if (kind == K_TERRAIN) {
+            ReadTerrainEntry(*r, words[w], at);
+            continue;
+        }
+        size_t eq = words[w].find('=');
+        if (eq == std::string::npos) {
+            Error(at, "'%s' is not FIELD=VALUE", words[w].c_str());
+            continue;
+        }
+        std::string name = words[w].substr(0, eq);
+        const Field* f = nullptr;
+        for (const Field& candidate : k.fields)
+            if (name == candidate.name) f = &candidate;
+        if (!f) {
+            Error(at, "%s has no field '%s'", k.word, name.c_str());
+            continue;
+        }
+        std::string value = words[w].substr(eq + 1);
+        if (f->holds == H_TEXT && (value.size() < 2 || value.front() != '"' || value.back() != '"')) {
+            Error(at, "%s takes a \"text\"", name.c_str());
+            continue;
+        }
+        std::vector<Element> values;
+        std::string why;
+        if (!ParseValue(value, &values, &why)) {
+            Error(at, "%s: %s", name.c_str(), why.c_str());
+            continue;
+        }
+        Assign(*r, (Kind)kind, *f, values, at);
+    }
+}
+
+static bool ReadSet(const fs::path& dir) {
+    if (!fs::is_directory(dir)) {
+        fprintf(stderr, "contentgen: %s is not a folder\n", dir.string().c_str());
+        return false;
+    }
+    for (const char* name : kSetFiles) {
+        fs::path path = dir / name;
+        FILE* in = fopen(path.string().c_str(), "r");
+        if (!in) {
+            Error({path.string(), 0}, "missing (every content set holds %s)", name);
+            continue;
+        }
+        std::string line;
+        int lineNo = 1;
+        for (int c; (c = fgetc(in)) != EOF;) {
+            if (c != '\n') {
+                line += (char)c;
+                continue;
+            }
+            ReadLine(name, line, {path.string(), lineNo++});
+            line.clear();
+        }
+        if (!line.empty()) ReadLine(name, line, {path.string(), lineNo});
+        fclose(in);
+    }
+    return true;
+}
+
+// ---- Checks ----
+
+static bool IsGiven(Holds h, long id) {
+    return Find(h == H_CHAR ? K_CHARACTER : h == H_CLASS ? K_CLASS : K_ITEM, id) != nullptr;
+}
+
+static bool RefExists(const Slot& s) {
+    if (Find(s.target, s.text)) return true;
+    if (s.target == K_EFFECTIVENESS)
+        for (const char* name : kNamedEffectiveness)
+            if (s.text == name) return true;
+    if (s.target == K_TERRAIN)
+        for (const NamedTerrain& t : kNamedTerrain)
+            if (s.text == t.name) return true;
+    return false;
+}
+
+static unsigned Sum(const u8* weights, unsigned n) {
+    unsigned total = 0;
+    for (unsigned i = 0; i < n; i++) total += weights[i];
+    return total;
+}
+
+// A weighted pick draws 0-99 against running sums kept in 8 bits: the weights must reach 100
+// (a draw at or above the total picks slot 255, beyond the row).
+static void CheckPick(Kind kind, const Record& r, const char* what, const u8* weights, unsigned n) {
+    unsigned total = Sum(weights, n);
+    if (total < 100 || total > 255)
+        Error(r.at, "%s %s: %s add up to %u; they must add up to 100-255 so that every draw picks one",
+              kKinds[kind].word, r.name.c_str(), what, total);
+}
+
+static void CheckMonsterItems(const Record& r) {
+    MonsterItemsRow row;
+    memcpy(&row, r.bytes.data(), sizeof row);
+    auto needs = [&](Kind kind, int set, const char* field) {
+        if (!Find(kind, set))
+            Error(r.at, "monsteritems %s: %s names %s %d, which the set does not give", r.name.c_str(), field,
+                  kKinds[kind].word, set);
+    };
+    CheckPick(K_MONSTERITEMS, r, "weaponSetWeights", row.weaponSetWeights, 5);
+    if (Sum(row.itemSetWeights, 5) > 255)
+        Error(r.at, "monsteritems %s: itemSetWeights add up to more than 255", r.name.c_str());
+    for (int i = 0; i < 5; i++) {
+        if (row.weaponSetWeights[i]) {
+            needs(K_ITEMSET, row.weaponSets[i], "weaponSets");
+            needs(K_WEIGHTSET, row.weaponWeightSets[i], "weaponWeightSets");
+        }
+        if (row.itemSetWeights[i] && row.itemSets[i]) {
+            needs(K_ITEMSET, row.itemSets[i], "itemSets");
+            needs(K_WEIGHTSET, row.itemWeightSets[i], "itemWeightSets");
+        }
+    }
+}
+
+static void CheckUnit(const Record& r) {
+    UnitDefinition d;
+    memcpy(&d, r.bytes.data(), sizeof d);
+    if (!d.charIndex) return Error(r.at, "a unit definition needs char= (character 0 would end the list here)");
+    if (d.genMonster) {
+        if (d.classIndex >= 30 || !Find(K_MONSTERCLASS, d.classIndex))
+            Error(r.at, "monster=1 takes class= as a monsterclass row; row %d is not in the set", d.classIndex);
+    } else if (!d.classIndex) {
+        const Record* c = Find(K_CHARACTER, d.charIndex);
+        if (c && !c->bytes[offsetof(CharacterData, defaultClass)])
+            Error(r.at, "class=0 takes the default class of character %d, which has none", d.charIndex);
+    }
+}
+
+static void CheckSet() {
+    for (int kind = 0; kind < K_COUNT; kind++) {
+        for (const Record& r : gSet[kind].records) {
+            UnitDefinition d{};
+            if (kind == K_UNITS) memcpy(&d, r.bytes.data(), sizeof d);
+            for (const auto& [offset, s] : r.slots) {
+                if (s.holds == H_REF) {
+                    if (!RefExists(s))
+                        Error(s.at, "%s=@%s: the set has no %s %s", s.field, s.text.c_str(), kKinds[s.target].what,
+                              s.text.c_str());
+                } else if (s.holds != H_TEXT && !(kind == K_UNITS && offset == offsetof(UnitDefinition, classIndex) &&
+                                                 d.genMonster)) {
+                    if (!IsGiven(s.holds, s.value))
+                        Error(s.at, "%s names %s %ld (0x%lX), which the set does not give", s.field,
+                              HoldsWhat(s.holds), s.value, s.value);
+                }
+            }
+            if (kind == K_UNITS) CheckUnit(r);
+            if (kind == K_MONSTERITEMS) CheckMonsterItems(r);
+            if (kind == K_MONSTERCLASS)
+                CheckPick(K_MONSTERCLASS, r, "weights", r.bytes.data() + offsetof(MonsterClassWeights, weights), 5);
+            if (kind == K_WEIGHTSET) CheckPick(K_WEIGHTSET, r, "weights", r.bytes.data(), kSetSize);
+        }
+    }
+}
+
+// ---- Writing ----
+
+static std::string gOut;
+
+[[gnu::format(printf, 1, 2)]] static void Out(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buf[1024];
+    int n = vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n >= (int)sizeof buf) {
+        fprintf(stderr, "contentgen: an output line is too long\n");
+        exit(1);
+    }
+    gOut += buf;
+}
+
+static void OutBytes(const u8* bytes, size_t n, bool isSigned) {
+    for (size_t i = 0; i < n; i++) Out(i ? ",%d" : "%d", isSigned ? (int)(s8)bytes[i] : (int)bytes[i]);
+}
+
+// A writable record or table, its byte image and where its pointer fields point.
+struct Image {
+    std::string symbol;
+    std::vector<u8> bytes;
+};
+static std::vector<Image> gImages;
+static std::vector<std::string> gPointers;   // "symbol, offset, target" rows
+
+static std::string SymbolOf(Kind kind, const std::string& name) {
+    switch (kind) {
+    case K_SUPPORT: return "Support_" + name;
+    case K_TERRAIN:
+        for (const NamedTerrain& t : kNamedTerrain)
+            if (name == t.name) return t.symbol;
+        return "Terrain_" + name;
+    case K_BONUS: return "ItemBonus_" + name;
+    case K_EFFECTIVENESS: return "ItemEffectiveness_" + name;
+    default: return "UnitList_" + name;
+    }
+}
+
+// The pointer slots of a record at `base` in the image of `symbol`.
+static void AddPointers(Kind kind, const Record& r, const std::string& symbol, size_t base,
+                        std::vector<std::string>* texts) {
+    for (const auto& [offset, s] : r.slots) {
+        std::string target;
+        if (s.holds == H_REF) {
+            target = (s.target == K_BONUS ? "&" : "") + SymbolOf(s.target, s.text);
+        } else if (s.holds == H_TEXT) {
+            target = "kContentText" + std::to_string(texts->size());
+            texts->push_back(s.text);
+        } else {
+            continue;
+        }
+        gPointers.push_back(symbol + ", " + std::to_string(base + offset) + ", " + target + "},  // " +
+                            kKinds[kind].word + " " + r.name + " " + s.field);
+    }
+}
+
+// An id-keyed table of `rows` records, ids from `firstId`.
+static void AddTable(Kind kind, const char* symbol, int rows, int firstId, std::vector<std::string>* texts) {
+    const KindInfo& k = kKinds[kind];
+    Image image{symbol, std::vector<u8>((size_t)rows * k.size, 0)};
+    if (k.numberOffset >= 0)
+        for (int i = 0; i < rows; i++) image.bytes[(size_t)i * k.size + k.numberOffset] = (u8)(i + firstId);
+    for (const Record& r : gSet[kind].records) {
+        size_t base = (size_t)(r.id - firstId) * k.size;
+        memcpy(image.bytes.data() + base, r.bytes.data(), k.size);
+        AddPointers(kind, r, symbol, base, texts);
+    }
+    gImages.push_back(std::move(image));
+}
+
+static void OutLayoutChecks() {
+    for (const KindInfo& k : kKinds) {
+        if (!k.structName) continue;
+        Out("static_assert(sizeof(%s) == %u", k.structName, k.size);
+        std::vector<std::string> done;
+        for (const Field& f : k.fields) {
+            if (!f.member || std::find(done.begin(), done.end(), f.member) != done.end()) continue;
+            done.push_back(f.member);
+            Out(" &&\n              offsetof(%s, %s) == %u", k.structName, f.member, f.offset);
+        }
+        Out(");\n");
+    }
+}
+
+// A table of fixed-size rows initialised in place (the lists the headers declare const).
+static void OutConstRows(const char* declaration, const std::vector<std::vector<u8>>& rows) {
+    Out("%s = {\n", declaration);
+    for (const std::vector<u8>& row : rows) {
+        Out("    {");
+        OutBytes(row.data(), row.size(), false);
+        Out("},\n");
+    }
+    Out("};\n");
+}
+
+static void OutMonsterTables() {
+    std::vector<std::vector<u8>> rows(30, std::vector<u8>(sizeof(MonsterClassWeights), 0));
+    for (const Record& r : gSet[K_MONSTERCLASS].records) rows[r.id] = r.bytes;
+    OutConstRows("extern const MonsterClassWeights gMonsterClassWeights[30]", rows);
+
+    rows.clear();
+    for (const Record& r : gSet[K_MONSTERITEMS].records) rows.push_back(r.bytes);
+    rows.push_back(std::vector<u8>(sizeof(MonsterItemsRow), 0));
+    rows.back()[offsetof(MonsterItemsRow, classId)] = 0xFF;
+    OutConstRows("extern const MonsterItemsRow gMonsterItemsByClassIndex[]", rows);
+
+    const struct { Kind kind; const char* declaration; } sets[] = {
+        {K_ITEMSET, "extern const u8 gMonsterItemTable[][5]"},
+        {K_WEIGHTSET, "extern const u8 gMonsterItemWeightsTable[][5]"},
+    };
+    for (auto set : sets) {
+        int count = 1;
+        for (const Record& r : gSet[set.kind].records) count = std::max(count, r.id + 1);
+        rows.assign(count, std::vector<u8>(kSetSize, 0));
+        for (const Record& r : gSet[set.kind].records) rows[r.id] = r.bytes;
+        OutConstRows(set.declaration, rows);
+    }
+}
+
+static void OutEffectiveness() {
+    std::vector<std::string> names(std::begin(kNamedEffectiveness), std::end(kNamedEffectiveness));
+    for (const Record& r : gSet[K_EFFECTIVENESS].records)
+        if (std::find(names.begin(), names.end(), r.name) == names.end()) names.push_back(r.name);
+    for (const std::string& name : names) {
+        const Record* r = Find(K_EFFECTIVENESS, name);
+        Out("extern const u8 %s[] = {", SymbolOf(K_EFFECTIVENESS, name).c_str());
+        if (r && !r->bytes.empty()) {
+            OutBytes(r->bytes.data(), r->bytes.size(), false);
+            Out(",");
+        }
+        Out("0};\n");
+    }
+}
+
+static std::string WriteSource(const std::string& dir) {
+    Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
+    Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
+        "#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n\n");
+    Out("// The layouts the images were made for.\n");
+    OutLayoutChecks();
+
+    std::vector<std::string> texts;
+    AddTable(K_CHARACTER, "gCharacterData", kCharacterCount, 1, &texts);
+    AddTable(K_CLASS, "gClassData", kClassCount, 1, &texts);
+    AddTable(K_ITEM, "gItemData", kItemCount, 0, &texts);
+    AddTable(K_CHAPTER, "gChapterDataTable", kChapterCount, 0, &texts);
+    Out("\nCharacterData gCharacterData[kCharacterCount];\nClassData gClassData[kClassCount];\n"
+        "ItemData gItemData[kItemCount];\nChapterData gChapterDataTable[kChapterCount];\n");
+
+    const struct { Kind kind; const char* type; } named[] = {
+        {K_BONUS, "ItemStatBonuses %s;\n"}, {K_SUPPORT, "u8 %s[24];\n"}, {K_TERRAIN, "s8 %s[kTerrainCount];\n"}};
+    static_assert(kSupportSize == 24);
+    for (auto n : named) {
+        for (const Record& r : gSet[n.kind].records) {
+            std::string symbol = SymbolOf(n.kind, r.name);
+            Out(n.type, symbol.c_str());
+            Image image{symbol, r.bytes};
+            if (n.kind == K_SUPPORT) {
+                unsigned count = 0;
+                while (count < kSupportPartners && image.bytes[count]) count++;
+                image.bytes[kSupportCountOffset] = (u8)count;
+            }
+            if (n.kind == K_TERRAIN)
+                for (int t = 0; t < kTerrainCount; t++)
+                    if (!r.given[t]) image.bytes[t] = (u8)(s8)r.fill;
+            gImages.push_back(std::move(image));
+        }
+    }
+    for (const NamedTerrain& t : kNamedTerrain) {
+        if (Find(K_TERRAIN, t.name)) continue;
+        Out("s8 %s[kTerrainCount];\n", t.symbol);
+        if (t.fill) gImages.push_back({t.symbol, std::vector<u8>(kTerrainCount, (u8)(s8)t.fill)});
+    }
+
+    // Unit lists, each ended with a zero record.
+    std::vector<std::string> lists;
+    for (const Record& r : gSet[K_UNITS].records)
+        if (std::find(lists.begin(), lists.end(), r.name) == lists.end()) lists.push_back(r.name);
+    for (const std::string& list : lists) {
+        Image image{SymbolOf(K_UNITS, list), {}};
+        for (const Record& r : gSet[K_UNITS].records)
+            if (r.name == list) image.bytes.insert(image.bytes.end(), r.bytes.begin(), r.bytes.end());
+        size_t count = image.bytes.size() / sizeof(UnitDefinition);
+        image.bytes.resize(image.bytes.size() + sizeof(UnitDefinition), 0);
+        Out("UnitDefinition %s[%zu];\n", image.symbol.c_str(), count + 1);
+        gImages.push_back(std::move(image));
+    }
+    Out("\nconst ContentUnitList gContentUnitLists[] = {\n");
+    for (const std::string& list : lists) Out("    {\"%s\", %s},\n", list.c_str(), SymbolOf(K_UNITS, list).c_str());
+    Out("    {nullptr, nullptr},\n};\nconst int gContentUnitListCount = %zu;\n\n", lists.size());
+
+    OutEffectiveness();
+    OutMonsterTables();
+
+    Out("\nnamespace {\n");
+    Out("const s8 kContentNoTerrainBonus[kTerrainCount] = {};\nconst s8 kContentImpassable[kTerrainCount] = {");
+    for (int t = 0; t < kTerrainCount; t++) Out(t ? ",-1" : "-1");
+    Out("};\n");
+    for (size_t i = 0; i < texts.size(); i++) Out("const char kContentText%zu[] = \"%s\";\n", i, texts[i].c_str());
+    for (const Image& image : gImages) {
+        Out("const u8 kImage_%s[] = {\n", image.symbol.c_str());
+        for (size_t at = 0; at < image.bytes.size(); at += 32) {
+            Out("    ");
+            OutBytes(image.bytes.data() + at, std::min<size_t>(32, image.bytes.size() - at), false);
+            Out(",\n");
+        }
+        Out("};\nstatic_assert(sizeof(kImage_%s) == sizeof(%s));\n", image.symbol.c_str(), image.symbol.c_str());
+    }
+    Out("struct ContentPointer {\n    void* table;\n    unsigned offset;\n    const void* target;\n};\n");
+    Out("const ContentPointer kContentPointers[] = {\n");
+    for (const std::string& p : gPointers) Out("    {%s\n", p.c_str());
+    Out("    {nullptr, 0, nullptr},\n};\n");
+    Out("void SetPointer(void* table, unsigned offset, const void* target) {\n"
+        "    memcpy(static_cast<char*>(table) + offset, &target, sizeof target);\n}\n");
+    Out("// Points the unset pointer fields of a table's rows at a default.\n"
+        "void SetDefaultPointers(void* table, unsigned rows, unsigned size, unsigned offset, const void* target) {\n"
+        "    for (unsigned i = 0; i < rows; i++) {\n"
+        "        const void* p;\n"
+        "        memcpy(&p, static_cast<char*>(table) + i * size + offset, sizeof p);\n"
+        "        if (!p) SetPointer(table, i * size + offset, target);\n"
+        "    }\n}\n}  // namespace\n\n");
+
+    Out("void LoadContentTables() {\n");
+    for (const Image& image : gImages)
+        Out("    memcpy(&%s, kImage_%s, sizeof %s);\n", image.symbol.c_str(), image.symbol.c_str(),
+            image.symbol.c_str());
+    Out("    for (const ContentPointer* p = kContentPointers; p->table; p++) SetPointer(p->table, p->offset, "
+        "p->target);\n");
+    for (const Field& f : kClassFields)
+        if (f.fallback)
+            Out("    SetDefaultPointers(gClassData, kClassCount, sizeof(ClassData), %u, %s);\n", f.offset, f.fallback);
+    Out("}\n\n[[maybe_unused]] static const bool sContentLoaded = (LoadContentTables(), true);\n");
+    return gOut;
+}
+
+int main(int argc, char** argv) {
+    bool check = argc == 3 && strcmp(argv[1], "--check") == 0;
+    if (argc != 3) {
+        fprintf(stderr, "usage: contentgen DIR OUTPUT.cpp | contentgen --check DIR\n");
+        return 2;
+    }
+    std::string dir = check ? argv[2] : argv[1];
+    if (!ReadSet(dir)) return 1;
+    CheckSet();
+    if (gErrorCount) {
+        fprintf(stderr, "contentgen: %d error%s in the content set %s\n", gErrorCount, gErrorCount == 1 ? "" : "s",
+                dir.c_str());
+        return 1;
+    }
+    if (check) {
+        printf("contentgen: %s: %zu characters, %zu classes, %zu items, %zu chapters, %zu unit definitions: ok\n",
+               dir.c_str(), gSet[K_CHARACTER].records.size(), gSet[K_CLASS].records.size(),
+               gSet[K_ITEM].records.size(), gSet[K_CHAPTER].records.size(), gSet[K_UNITS].records.size());
+        return 0;
+    }
+    std::string source = WriteSource(dir);
+    std::string temp = std::string(argv[2]) + ".tmp";
+    FILE* out = fopen(temp.c_str(), "wb");
+    if (!out || fwrite(source.data(), 1, source.size(), out) != source.size() || fclose(out) != 0) {
+        fprintf(stderr, "contentgen: cannot write %s\n", temp.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    fs::rename(temp, argv[2], ec);
+    if (ec) {
+        fprintf(stderr, "contentgen: cannot write %s: %s\n", argv[2], ec.message().c_str());
+        return 1;
+    }
+    return 0;
+}
