@@ -93,7 +93,7 @@ void CallRouteEndingEvent(int) { PORT_PENDING("CallRouteEndingEvent", 0); }
 // No title screen yet, so it is never the one running.
 int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
 
-// ---- Pending for the unit rules ----
+// ---- Called by the unit rules ----
 #include "game/ai/ai.h"
 #include "game/bmap/bmmap.h"
 #include "game/bmap/bmmove.h"
@@ -124,7 +124,7 @@ void ResetAllPlayerUnitState() { PORT_PENDING("ResetAllPlayerUnitState", 0); }
 void StoreUnitWordStructs() { PORT_PENDING("StoreUnitWordStructs", 0); }
 void LoadUnitWordStructs() { PORT_PENDING("LoadUnitWordStructs", 0); }
 
-// ---- Pending for the item and convoy rules ----
+// ---- Called by the item and convoy rules ----
 // No icon slots yet: icons draw nothing.
 void DrawIcon(u16*, int, int) { PORT_PENDING("DrawIcon", 0); }
 // No item use check yet: no item is usable.
@@ -132,7 +132,7 @@ int CanUnitUseItem(Unit*, int) { PORT_PENDING("CanUnitUseItem", 0); return 0; }
 // No world map yet: no node is next.
 int GetNextUnclearedChapter() { PORT_PENDING("GetNextUnclearedChapter", 0); return 0; }
 
-// ---- Pending for the battle figures and experience ----
+// ---- Called by the battle figures and experience ----
 
 // Without the rounds a battle is an empty hit list: the end flag on the first record.
 void BattleUnwind() {
@@ -165,9 +165,7 @@ void PidStatsAddExpGained(int, int) { PORT_PENDING("PidStatsAddExpGained", 0); }
 // The lock that holds the map while an effect is shown ends at once.
 PENDING_SCREEN(sProcScr_BattleAnimSimpleLock, "sProcScr_BattleAnimSimpleLock")
 
-// ---- Pending for the text engine ----
-
-// ---- Pending for the battle-map main ----
+// ---- Called by the battle-map main ----
 #include "port/ostravel/ostravel_fastforward.h"
 #include "port/ostravel/ostravel_helpers.h"
 #include "port/ostravel/ostravel_rando.h"
@@ -245,7 +243,7 @@ void BeginBattleAnimations() { PORT_PENDING("BeginBattleAnimations", 0); }
 // Nothing was completed yet.
 int IsGamePlayedThrough() { PORT_PENDING("IsGamePlayedThrough", 0); return 0; }
 
-// ---- Pending for messages and music ----
+// ---- Called by messages and music ----
 #include "port/ostravel/ostravel_msg.h"
 #include "port/ostravel/ostravel_rando.h"
 // The enhancement layer adds no messages of its own yet, and no randomized run renames anyone
@@ -256,7 +254,7 @@ int Ostravel_RandoSoundRoomSong(int song) { PORT_PENDING("Ostravel_RandoSoundRoo
 // The sound-room record is not kept yet: nothing is unlocked.
 void UnlockSoundRoomSong(void*, int) { PORT_PENDING("UnlockSoundRoomSong", 0); }
 
-// ---- Pending for menus and target selection ----
+// ---- Called by menus and target selection ----
 #include "game/engine/face.h"
 #include "game/engine/helpbox.h"
 #include "game/engine/menu.h"
@@ -284,7 +282,7 @@ void EndFaceById(int) { PORT_PENDING("EndFaceById", 0); }
 const u8 Img_MenuScrollBar[4] = {0x10, 0, 0, 0};
 const u16 Pal_MenuScrollBar[16] = {};
 
-// ---- Pending for the map grids and traps ----
+// ---- Called by the map grids and traps ----
 #include "game/bmap/bmhazard.h"
 #include "game/bmap/mu.h"
 #include "game/engine/trapanim.h"
@@ -318,7 +316,7 @@ void PidStatsRecordDefeatInfo(int, int, int) { PORT_PENDING("PidStatsRecordDefea
 void PidStatsRecordLoseData(int) { PORT_PENDING("PidStatsRecordLoseData", 0); }
 void PidStatsRecordTargetListDefeats(int) { PORT_PENDING("PidStatsRecordTargetListDefeats", 0); }
 
-// ---- Pending for movement and range maps ----
+// ---- Called by movement and range maps ----
 #include "port/ostravel/ostravel_rando.h"
 #include "port/ostravel/ostravel_skills.h"
 #include "port/render_wide.h"
