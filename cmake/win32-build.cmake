@@ -67,7 +67,11 @@ set_source_files_properties(${WIN32_RESOURCES} PROPERTIES
 configure_file(cmake/rom_identity.cpp.in ${GEN}/rom_identity_main.cpp @ONLY)
 add_executable(mv8pc-sdl port/main_pc.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp
   ${HOSTGEN}/content_main.cpp ${HOSTGEN}/fonts_main.cpp ${HOSTGEN}/messages_main.cpp ${WIN32_RESOURCES})
-target_link_libraries(mv8pc-sdl PRIVATE mv8core)
+# The code and data the test cartridge's relocation table names, as an archive the linker
+# takes in only when the program's table names them (a build for the test cartridge).
+add_library(mv8testtargets STATIC tools/testcart/test_reloc_targets.cpp)
+target_link_libraries(mv8testtargets PRIVATE mv8core)
+target_link_libraries(mv8pc-sdl PRIVATE mv8core mv8testtargets)
 
 # The test variants: the test cartridge's digest and relocation table, the test campaign's
 # tables, and the test hooks; one with the SDL3 platform layer as the program has it, one

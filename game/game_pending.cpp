@@ -42,9 +42,6 @@ void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkip
 
 void AP_ClearAll() { PORT_PENDING("AP_ClearAll", 0); }
 void InitMus() { PORT_PENDING("InitMus", 0); }
-void SramInit() { PORT_PENDING("SramInit", 0); }
-void EraseInvalidSaveData() { PORT_PENDING("EraseInvalidSaveData", 0); }
-void EraseSramDataIfInvalid() { PORT_PENDING("EraseSramDataIfInvalid", 0); }
 void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 
 // ---- Screens and services of game control ----
@@ -67,16 +64,6 @@ void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue"
 void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
 void StartSaveMenu(Proc*) { PORT_PENDING("StartSaveMenu", 0); }
 void Make6C_SaveMenuPostChapter(Proc*) { PORT_PENDING("Make6C_SaveMenuPostChapter", 0); }
-void RegisterChapterTimeAndTurnCount(PlaySt*) { PORT_PENDING("RegisterChapterTimeAndTurnCount", 0); }
-void SavePlayThroughData() { PORT_PENDING("SavePlayThroughData", 0); }
-void SetGameEndFlag() { PORT_PENDING("SetGameEndFlag", 0); }
-// No save slot holds a game and nothing was completed.
-int GetGlobalCompletionCount() { PORT_PENDING("GetGlobalCompletionCount", 0); return 0; }
-int IsSaveValid(int) { PORT_PENDING("IsSaveValid", 0); return 0; }
-void ReadGameSavePlaySt(int, PlaySt*) { PORT_PENDING("ReadGameSavePlaySt", 0); }
-void ReadExtraMapInfo() { PORT_PENDING("ReadExtraMapInfo", 0); }
-u32 GetExtraMapMapSize() { PORT_PENDING("GetExtraMapMapSize", 0); return 0; }
-const void* GetExtraMapMapReadAddr() { PORT_PENDING("GetExtraMapMapReadAddr", 0); return HlvPtr<const void>(HLV_SRAM_BASE); }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 void CallEraseSaveEvent(Proc*) { PORT_PENDING("CallEraseSaveEvent", 0); }
@@ -84,9 +71,6 @@ void EndAllMus() { PORT_PENDING("EndAllMus", 0); }
 void StartMuralBackground(Proc*, void*, int) { PORT_PENDING("StartMuralBackground", 0); }
 void EndMuralBackground() { PORT_PENDING("EndMuralBackground", 0); }
 // No flag is set and no event engine runs.
-int CheckFlag(int) { PORT_PENDING("CheckFlag", 0); return 0; }
-void SetFlag(int) { PORT_PENDING("SetFlag", 0); }
-void ClearFlag(int) { PORT_PENDING("ClearFlag", 0); }
 int EventEngineExists() { PORT_PENDING("EventEngineExists", 0); return 0; }
 void CallRouteEndingEvent(int) { PORT_PENDING("CallRouteEndingEvent", 0); }
 
@@ -104,10 +88,8 @@ int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
 #include "game/bmap/unit.h"
 #include "game/engine/target.h"
 #include "game/save/pidstats.h"
-// No supports, statistics or sprites yet: nothing is found or counted.
+// No supports or sprites yet: nothing is found.
 void InitUnitsupports(Unit*) { PORT_PENDING("InitUnitsupports", 0); }
-void PidStatsAddSquaresMoved(int, int) { PORT_PENDING("PidStatsAddSquaresMoved", 0); }
-void PidStatsSubFavval08(int) { PORT_PENDING("PidStatsSubFavval08", 0); }
 void RefreshUnitSprites() { PORT_PENDING("RefreshUnitSprites", 0); }
 // A loaded unit stands where its definition puts it.
 void AdjustNewUnitPosition(Unit*, int*, int*, int) { PORT_PENDING("AdjustNewUnitPosition", 0); }
@@ -158,10 +140,6 @@ int GetBallistaItemAt(int, int) { PORT_PENDING("GetBallistaItemAt", 0); return 0
 void BattleApplyBallistaUpdates() { PORT_PENDING("BattleApplyBallistaUpdates", 0); }
 int ArenaGetPlayerWeapon() { PORT_PENDING("ArenaGetPlayerWeapon", 0); return 0; }
 int ArenaGetOpponentWeapon() { PORT_PENDING("ArenaGetOpponentWeapon", 0); return 0; }
-// No per-character records yet.
-void PidStatsRecordBattleRes() { PORT_PENDING("PidStatsRecordBattleRes", 0); }
-void PidStatsAddBattleAmt(Unit*) { PORT_PENDING("PidStatsAddBattleAmt", 0); }
-void PidStatsAddExpGained(int, int) { PORT_PENDING("PidStatsAddExpGained", 0); }
 // The lock that holds the map while an effect is shown ends at once.
 PENDING_SCREEN(sProcScr_BattleAnimSimpleLock, "sProcScr_BattleAnimSimpleLock")
 
@@ -207,16 +185,11 @@ PENDING_SCREEN(gProcScr_GorgonEggHatchDisplay, "gProcScr_GorgonEggHatchDisplay")
 PENDING_SCREEN(gProcScr_UpdateTraps, "gProcScr_UpdateTraps")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No events yet: none is due, none is started, and the chapter flags stay clear.
-void SetEventId_0x84() { PORT_PENDING("SetEventId_0x84", 0); }
-void UnsetEventId_0x84() { PORT_PENDING("UnsetEventId_0x84", 0); }
 void CallEvent(const void*, int) { PORT_PENDING("CallEvent", 0); }
 const u16 EventScr_SkirmishCommonBeginning[] = {0};
 int RunPhaseSwitchEvents() { PORT_PENDING("RunPhaseSwitchEvents", 0); return 0; }
 int LegacyEventCheck_Never() { return 0; }
-void ResetChapterFlags() { PORT_PENDING("ResetChapterFlags", 0); }
 // No suspend save and no end-game rankings are written yet.
-void WriteSuspendSave(int) { PORT_PENDING("WriteSuspendSave", 0); }
-void SaveEndgameRankings() { PORT_PENDING("SaveEndgameRankings", 0); }
 void ProcessTurnSupportExp() { PORT_PENDING("ProcessTurnSupportExp", 0); }
 // Every map is a story map.
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
@@ -241,7 +214,6 @@ void ArenaResume(Unit*) { PORT_PENDING("ArenaResume", 0); }
 void BattleGenerateArena(Unit*) { PORT_PENDING("BattleGenerateArena", 0); }
 void BeginBattleAnimations() { PORT_PENDING("BeginBattleAnimations", 0); }
 // Nothing was completed yet.
-int IsGamePlayedThrough() { PORT_PENDING("IsGamePlayedThrough", 0); return 0; }
 
 // ---- Called by messages and music ----
 #include "port/ostravel/ostravel_msg.h"
@@ -252,7 +224,6 @@ int Ostravel_VirtualMsg(int, char*) { PORT_PENDING("Ostravel_VirtualMsg", 0); re
 void Ostravel_RandoText(char*, int) { PORT_PENDING("Ostravel_RandoText", 0); }
 int Ostravel_RandoSoundRoomSong(int song) { PORT_PENDING("Ostravel_RandoSoundRoomSong", 0); return song; }
 // The sound-room record is not kept yet: nothing is unlocked.
-void UnlockSoundRoomSong(void*, int) { PORT_PENDING("UnlockSoundRoomSong", 0); }
 
 // ---- Called by menus and target selection ----
 #include "game/engine/face.h"
@@ -311,10 +282,6 @@ int EventEngineHasMapTalk() { PORT_PENDING("EventEngineHasMapTalk", 0); return 0
 void CallGameOverEvent() { PORT_PENDING("CallGameOverEvent", 0); }
 int CheckForWaitEvents() { PORT_PENDING("CheckForWaitEvents", 0); return 0; }
 void RunWaitEvents() { PORT_PENDING("RunWaitEvents", 0); }
-// No per-character defeat records yet.
-void PidStatsRecordDefeatInfo(int, int, int) { PORT_PENDING("PidStatsRecordDefeatInfo", 0); }
-void PidStatsRecordLoseData(int) { PORT_PENDING("PidStatsRecordLoseData", 0); }
-void PidStatsRecordTargetListDefeats(int) { PORT_PENDING("PidStatsRecordTargetListDefeats", 0); }
 
 // ---- Called by movement and range maps ----
 #include "port/ostravel/ostravel_rando.h"
@@ -330,3 +297,55 @@ int PortWide_ReachesSide(int, int) { PORT_PENDING("PortWide_ReachesSide", 0); re
 int PortWide_PushObj(int, int, const u16*, int) { PORT_PENDING("PortWide_PushObj", 0); return 0; }
 // The one-piece 16 x 16 sprite of the display feature: square shape, size 1, no tile offset.
 const u16 gObject_16x16[] = {1, 0x0000, 0x4000, 0x0000};
+
+// ---- Called by suspend saves ----
+#include <string.h>
+#include "game/worldmap/dungeon.h"
+#include "port/ostravel/ostravel_cheats.h"
+#include "port/ostravel/ostravel_mv7.h"
+#include "port/ostravel/ostravel_rando.h"
+#include "port/ostravel/ostravel_savemark.h"
+// Without the enhancement layer's borrowed classes and arena test: the game's own class
+// and ranks, and nothing else changes.
+int Ostravel_Mv7SuspendJid(const Unit* unit) { PORT_PENDING("Ostravel_Mv7SuspendJid", 0); return UNIT_CLASS_ID(unit); }
+void Ostravel_Mv7StripRanks(const Unit*, u8*) { PORT_PENDING("Ostravel_Mv7StripRanks", 0); }
+void Ostravel_ArenaTestSuspend(int) { PORT_PENDING("Ostravel_ArenaTestSuspend", 0); }
+// Without save marks and the randomizer, a save block's units and rule tables are the game's.
+void Ostravel_SaveBlockWritten(int) { PORT_PENDING("Ostravel_SaveBlockWritten", 0); }
+void Ostravel_SaveBlockRead(int) { PORT_PENDING("Ostravel_SaveBlockRead", 0); }
+void Ostravel_SaveBlockCopied(int, int) { PORT_PENDING("Ostravel_SaveBlockCopied", 0); }
+void Ostravel_SaveBlockCleared(int) { PORT_PENDING("Ostravel_SaveBlockCleared", 0); }
+void Ostravel_RandoWillRead(int) { PORT_PENDING("Ostravel_RandoWillRead", 0); }
+// No dungeons and no event slots yet: zero records are saved and reading keeps nothing.
+void SaveDungeonRecords(void* buffer) { PORT_PENDING("SaveDungeonRecords", 0); memset(buffer, 0, kDungeonRecordsSize); }
+void LoadDungeonRecords(const void*) { PORT_PENDING("LoadDungeonRecords", 0); }
+void SaveDungeonState(void* buffer) { PORT_PENDING("SaveDungeonState", 0); memset(buffer, 0, kDungeonStateSize); }
+void LoadDungeonState(const void*) { PORT_PENDING("LoadDungeonState", 0); }
+u32 GetEventSlotCounter() { PORT_PENDING("GetEventSlotCounter", 0); return 0; }
+void SetEventSlotCounter(u32) { PORT_PENDING("SetEventSlotCounter", 0); }
+
+// ---- Called by the world-map pack, older layout and multi-arena ----
+// Without the world map's node links there is nothing to rebuild.
+void RefreshGmNodeLinks(GmData*) { PORT_PENDING("RefreshGmNodeLinks", 0); }
+
+// ---- Called by game saves and statistics ----
+#include "port/ostravel/ostravel_helpers.h"
+#include "port/ostravel/ostravel_options.h"
+// Without the enhancement layer's options, randomizer and borrowed classes, the saves keep
+// the game's own data: nothing is set, rebuilt or replaced.
+void Ostravel_RandoNewGame() { PORT_PENDING("Ostravel_RandoNewGame", 0); }
+void Ostravel_CasualSetFallen(const u8*, int) { PORT_PENDING("Ostravel_CasualSetFallen", 0); }
+void Ostravel_GameOptionsApply() { PORT_PENDING("Ostravel_GameOptionsApply", 0); }
+void Ostravel_Mv7PackReset() { PORT_PENDING("Ostravel_Mv7PackReset", 0); }
+void Ostravel_Mv7PackUnit(const Unit*, int*, int*, u8*) { PORT_PENDING("Ostravel_Mv7PackUnit", 0); }
+void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit", 0); }
+
+// ---- Called by the save memory core ----
+#include "game/opening/rank.h"
+// Without the rankings screen's evaluation every run rank is the lowest.
+int GetGameTacticsRank() { PORT_PENDING("GetGameTacticsRank", 0); return 0; }
+int GetGameFundsRank() { PORT_PENDING("GetGameFundsRank", 0); return 0; }
+int GetGameSurvivalRank() { PORT_PENDING("GetGameSurvivalRank", 0); return 0; }
+int GetGameExpRank() { PORT_PENDING("GetGameExpRank", 0); return 0; }
+int GetGameCombatRank() { PORT_PENDING("GetGameCombatRank", 0); return 0; }
+int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0); return 0; }

@@ -21,6 +21,7 @@
 #include "game/engine/text.h"
 #include "game/engine/menu.h"
 #include "game/engine/target.h"
+#include "game/save/pidstats.h"
 
 struct Proc;
 struct BmSt;
@@ -29,6 +30,8 @@ struct KeyStatus;
 struct LCDControlBuffer;
 struct TileMoveQueueConfig;
 struct SoundSt;
+struct GmData;
+struct MultiArenaTeam;
 
 typedef void (*IrqHandler)(void);
 typedef void (*MainCallback)(void);

@@ -580,6 +580,26 @@ static void Write() {
     sRetryLeft = 0;
 }
 
+int PortSave_Backup() {
+    if (!sOn || !sStamp.seen) return 0;
+    u32 i = 0;
+    while (i < kSaveFileSize && sFileImage[i] == 0xFF) i++;
+    if (i == kSaveFileSize) return 0;
+    char bak[kDerivedPathSize], tmp[kDerivedPathSize + 16];
+    int a = snprintf(bak, sizeof bak, "%s.bak", sWritePath);
+    int b = snprintf(tmp, sizeof tmp, "%s.tmp.%ld", bak, (long)getpid());
+    if (a < 0 || a >= (int)sizeof bak || b < 0 || b >= (int)sizeof tmp) {
+        PortLog("[save] the save file path is too long for its copy; no copy kept\n");
+        return -1;
+    }
+    if (Platform_SaveFileAtomic(bak, tmp, sFileImage, kSaveFileSize) != 0) {
+        PortLog("[save] cannot keep a copy of '%s' as '%s': %s\n", sWritePath, bak, strerror(errno));
+        return -1;
+    }
+    PortLog("[save] kept a copy of '%s' as '%s' before save memory is wiped\n", sWritePath, bak);
+    return 0;
+}
+
 static bool Pending() { return memcmp(SaveMemory(), sFileImage, kSaveFileSize) != 0; }
 
 void PortSave_Frame() {

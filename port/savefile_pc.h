@@ -14,6 +14,9 @@ constexpr u32 kSaveRetryFrames = 60;
 int PortSave_Init(const char* imagePath, const char* savePath, int noSave);
 // Once per frame: writes the file when save memory changed.
 void PortSave_Frame();
+// Before the game wipes save memory: keeps the save file as it is on disk in "<save>.bak"
+// (nothing when no file is in use, none existed, or it is blank). 0, or -1 after a log line.
+int PortSave_Backup();
 // At exit: writes pending save-memory changes and reports trouble.
 void PortSave_Flush();
 // Makes the default save name from this path instead of the image's.

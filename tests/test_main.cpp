@@ -6,6 +6,7 @@
 #include "port/memmap.h"
 #include "port/ramfunc.h"
 #include "port/updater.h"
+#include "tests/support/temp_dir.h"
 
 // The test process never asks for releases from a background thread (the display settings
 // start the check); the updater's own tests put in hooks of their own.
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     // The fast routines' RAM slots, which the game entry fills at start-up (the movement flood
     // fill, for one, is only reached through its slot).
     StoreRoutinesToIRAM();
+    if (TestTempDirs_Install() != 0) return 1;
     return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@ cd "$top"
 host=${MV8PC_BUILD_DIR:-build}
 build=${MV8PC_WIN_BUILD_DIR:-build-win}
 tools/build.sh
-exec tools/inroot.sh bash -c '
+exec tools/inroot.sh --with win bash -c '
   set -e
   host=$1 build=$2; shift 2
   if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then

@@ -12,7 +12,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 seconds=${1:-${MV8PC_FUZZ_SECONDS:-60}}
-exec tools/inroot.sh bash -c '
+exec tools/inroot.sh --with fuzz bash -c '
   set -euo pipefail
   seconds=$1
   out=build-fuzz

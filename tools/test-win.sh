@@ -7,5 +7,5 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 if [ "${1:-}" = --no-build ]; then shift; else tools/build-win.sh >/dev/null; fi
-exec tools/inroot.sh bash tools/testwin/checks.sh \
+exec tools/inroot.sh --with win bash tools/testwin/checks.sh \
   "$top/${MV8PC_BUILD_DIR:-build}" "$top/${MV8PC_WIN_BUILD_DIR:-build-win}" "$@"

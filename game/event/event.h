@@ -29,3 +29,6 @@ void CallGameOverEvent();
 // Tests for and runs the events pending after a death.
 int CheckForWaitEvents();
 void RunWaitEvents();
+// The event slot counter kept in suspend saves.
+u32 GetEventSlotCounter();
+void SetEventSlotCounter(u32 value);

@@ -1,8 +1,71 @@
 // The world map between chapters.
 #pragma once
 #include "port/types.h"
+#include <cstddef>
 
 void GmDataInit();
+
+// One unit slot of the world-map state: flags (bit 0 shown, bit 1 id is a class), its node, and
+// the character or class id (0 = empty).
+struct GmUnit {
+    u8 state;
+    u8 location;
+    u16 id;
+};
+static_assert(sizeof(GmUnit) == 4);
+
+// One node state: byte 0 bit 0 shown, bit 1 the pending story node.
+struct GmNode {
+    u8 state;
+    u8 reserved[3];
+};
+static_assert(sizeof(GmNode) == 4);
+
+constexpr int kGmUnitCount = 7;
+constexpr int kGmNodeCount = 29;
+constexpr int kGmPathMax = 32;
+
+// The open roads in the order they were opened (free entries 0xFF).
+struct GmPathList {
+    u8 ids[kGmPathMax];
+    s8 count;
+};
+static_assert(sizeof(GmPathList) == 33);
+
+// The world-map state (gGMData, 212 bytes): event commands and the save packer use these
+// offsets, so the layout is fixed.
+struct GmData {
+    u8 state;                    // 0x00: bit 0 running, 1 visit begun, 2 minimap, 3 big map,
+                                 //       4-5 minimap corner, 6 skip, 7 no fade
+    s8 cursorState;              // 0x01
+    s16 xCamera;                 // 0x02
+    s16 yCamera;                 // 0x04
+    u8 reserved06[2];
+    s32 xCursor;                 // 0x08 (8.8 fixed point)
+    s32 yCursor;                 // 0x0C
+    GmUnit units[kGmUnitCount];  // 0x10
+    u8 reserved2C[4];
+    GmNode nodes[kGmNodeCount];  // 0x30
+    GmPathList openPaths;        // 0xA4
+    u8 reservedC5[3];
+    u8 prevStoryNode;            // 0xC8
+    u8 monsterVariant[3];        // 0xC9: for monster slots 4-6
+    u8 skirmishSlot;             // 0xCC
+    u8 nodeMenuItem;             // 0xCD
+    u16 monsterRn[3];            // 0xCE: the random state of the monster placement
+};
+static_assert(sizeof(GmData) == 212);
+static_assert(offsetof(GmData, units) == 0x10 && offsetof(GmData, nodes) == 0x30);
+static_assert(offsetof(GmData, openPaths) == 0xA4 && offsetof(GmData, prevStoryNode) == 0xC8);
+static_assert(offsetof(GmData, monsterVariant) == 0xC9 && offsetof(GmData, monsterRn) == 0xCE);
+
+// Appends a road to the open list and rebuilds the node links; 1 (and no change) when full.
+int AddGmPath(GmData* state, GmPathList* list, int pathId);
+// Rebuilds the node links from the open roads.
+void RefreshGmNodeLinks(GmData* state);
+// The three halfwords of the monster random state, out of and into the world-map state.
+void GetGmMonsterRnState(const GmData* state, u16* out);
+void SetGmMonsterRnState(GmData* state, const u16* in);
 
 #include "game/engine/proc.h"
 extern const ProcCmd ProcScr_WorldMapWrapper[];

@@ -9,3 +9,6 @@ int Ostravel_CheatBattleExp(int exp);
 int Ostravel_CheatStaffExp(int exp);
 int Ostravel_CheatActionExp(int exp);
 int Ostravel_CheatLevelUp(BattleUnit* bu);
+
+// Around a suspend write (1 before, 0 after): the arena test switch's class swap.
+void Ostravel_ArenaTestSuspend(int phase);

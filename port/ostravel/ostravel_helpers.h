@@ -11,3 +11,5 @@ void Ostravel_GrowthAfterBgSync();
 void Ostravel_MapHpBarsVBlank();
 // First step of the chapter-end unit cleanup.
 void Ostravel_CasualReviveFallen();
+// Replaces the casual-mode fallen list (empty at New Game).
+void Ostravel_CasualSetFallen(const u8* ids, int count);

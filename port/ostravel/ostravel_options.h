@@ -56,3 +56,6 @@ void Ostravel_ResetOptions();
 // keeps its own course.
 int Ostravel_FixEventUnitGone(u32 commandCode, u32 characterId);
 int Ostravel_FixPierceFreeze();
+
+// At New Game: may set the new play state's game options from a remembered set.
+void Ostravel_GameOptionsApply();

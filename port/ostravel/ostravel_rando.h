@@ -27,3 +27,7 @@ void Ostravel_RandoText(char* text, int capacity);
 // The song whose sound-room entry a song being played unlocks (the song itself unless a
 // music-randomizer substitute stands in for another).
 int Ostravel_RandoSoundRoomSong(int song);
+// Builds and applies the randomizer run of a new game (after its play state is set up).
+void Ostravel_RandoNewGame();
+// Before a save block's units are built: rebuilds the rule tables for that block's run.
+void Ostravel_RandoWillRead(int block);

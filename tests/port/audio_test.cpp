@@ -166,11 +166,7 @@ protected:
         gFake = FakeStream{};
         PortAudioOut_SetStream(&kFakeStream);
     }
-    void TearDown() override {
-        RestorePlatformAudioStream();
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)system(cmd.c_str());
-    }
+    void TearDown() override { RestorePlatformAudioStream(); }
 };
 
 }  // namespace

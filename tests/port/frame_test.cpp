@@ -264,7 +264,6 @@ TEST(FrameKeys, TheKeyFileGrammarCountsRepeatsSkipsAndComments) {
     free(t.masks);
     PortKeyFile none{};
     EXPECT_EQ(PortKeyFile_Read((dir + "/missing").c_str(), &none), -1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(FrameKeys, ANegativeKeyFileCountIsRefusedNotReadAsBillionsOfFrames) {
@@ -280,7 +279,6 @@ TEST(FrameKeys, ANegativeKeyFileCountIsRefusedNotReadAsBillionsOfFrames) {
     EXPECT_NE(log.find("keys.txt' line 1: a negative count of frames: line skipped"), std::string::npos) << log;
     EXPECT_NE(log.find("keys.txt' line 4: a negative count"), std::string::npos) << log;
     free(t.masks);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(FrameKeys, AKeyFileCountBeyondTheLimitFillsTheTableOnce) {
@@ -291,7 +289,6 @@ TEST(FrameKeys, AKeyFileCountBeyondTheLimitFillsTheTableOnce) {
     EXPECT_EQ(t.count, kKeyFileMax);
     EXPECT_EQ(PortKeyFile_MaskAt(&t, kKeyFileMax - 1), 1u);
     free(t.masks);
-    std::filesystem::remove_all(dir);
 }
 
 std::string ReadText(const std::string& path) {
@@ -315,7 +312,6 @@ TEST_F(FrameTest, ARecordingOfIdleFramesIsOneRunAndReplaysAsAKeyFile) {
     ASSERT_EQ(PortKeyFile_Read(path.c_str(), &t), 0);
     EXPECT_EQ(t.count, 100u);
     free(t.masks);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FrameTest, ARecordedRunReplaysTheSameKeysFrameByFrame) {
@@ -343,7 +339,6 @@ TEST_F(FrameTest, ARecordedRunReplaysTheSameKeysFrameByFrame) {
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("[keys] key file '" + path + "': 12 ticks"), std::string::npos) << log;
     EXPECT_EQ(replayed, recorded);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FrameTest, InjectedKeysReachTheKeyRegisterAndTheKeyLog) {

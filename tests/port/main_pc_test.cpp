@@ -15,7 +15,6 @@ namespace {
 class ProgramStart : public testing::Test {
 protected:
     void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { system(("rm -rf " + dir).c_str()); }
     std::string Image(const char* name, const std::vector<unsigned char>& bytes) {
         std::string path = dir + "/" + name;
         WriteBytes(path, bytes);

@@ -71,7 +71,6 @@ TEST(CartridgeFileKind, TellsHeaderSizeAndDigestFaultsApart) {
     char fileDigest[41];
     PortRomFileKind((dir + "/changed.hlv").c_str(), fileDigest);
     EXPECT_STREQ(fileDigest, digest);
-    system(("rm -rf " + dir).c_str());
 }
 
 TEST(CartridgeFileKind, APipeWithoutAWriterIsRefusedWithoutWaiting) {
@@ -90,7 +89,6 @@ TEST(CartridgeFileKind, APipeWithoutAWriterIsRefusedWithoutWaiting) {
     }
     EXPECT_TRUE(answered) << "the open waited for a writer";
     EXPECT_EQ(kind.get(), ROM_FILE_BAD_HEADER);
-    system(("rm -rf " + dir).c_str());
 }
 
 TEST(Sha1, MatchesKnownDigestsWhateverThePieces) {

@@ -17,7 +17,6 @@ protected:
     std::string dir;
     void SetUp() override { dir = MakeTempDir(); }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         unsetenv("MV8PC_USER_DIR");
         Platform_ForgetUserDir();
     }

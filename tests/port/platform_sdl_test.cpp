@@ -560,14 +560,12 @@ TEST_F(PlatformWindowTest, TheTestMouseScriptIsReadOnceAndItsWindowEventsApplied
         "2 size 800 600\n";
     WriteBytes(script, std::vector<unsigned char>(kText, kText + sizeof kText - 1));
     // The child is a fresh process (the script is read once per run); its log goes to the
-    // error stream, which is what EXPECT_EXIT matches. It removes its own copy of the folder.
+    // error stream, which is what EXPECT_EXIT matches.
     EXPECT_EXIT(
         {
             dup2(2, 1);
             setenv("MV8PC_TEST_MOUSE", script.c_str(), 1);
             for (int poll = 0; poll < 4; poll++) Platform_PollEvents();
-            unlink(script.c_str());
-            rmdir(dir.c_str());
             _exit(0);
         },
         testing::ExitedWithCode(0),
@@ -580,13 +578,9 @@ TEST_F(PlatformWindowTest, TheTestMouseScriptIsReadOnceAndItsWindowEventsApplied
             dup2(2, 1);
             setenv("MV8PC_TEST_MOUSE", missing.c_str(), 1);
             Platform_PollEvents();
-            unlink(script.c_str());
-            rmdir(dir.c_str());
             _exit(0);
         },
         testing::ExitedWithCode(0), "MV8PC_TEST_MOUSE '.*none.txt' not read\n");
-    unlink(script.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(PlatformClock, TheClockRunsAndTheSleepWaitsUntilTheDeadline) {

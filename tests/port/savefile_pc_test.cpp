@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         PortSave_Reset();
-        std::filesystem::remove_all(dir);
         unsetenv("MV8PC_USER_DIR");
         Platform_ForgetUserDir();
         memset(Sram(), 0, HLV_SRAM_USED);

@@ -245,7 +245,6 @@ TEST(UpdateInstall, ATagThatCannotNameAFolderStopsBeforeTheDownload) {
     EXPECT_EQ(sLastToast, "Update failed: the release tag is not a plain name");
     gUpdateHooks = saved;
     PortUpdate_ResetForTest();
-    std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
 }  // namespace

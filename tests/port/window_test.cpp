@@ -125,7 +125,6 @@ void StopXvfb(Xvfb* x) {
         kill(x->pid, SIGTERM);
         waitpid(x->pid, nullptr, 0);
     }
-    system(("rm -rf '" + x->dir + "'").c_str());
 }
 
 // Puts the server's pointer out of the way, shows the picture for a few frames and reads
@@ -235,7 +234,6 @@ TEST_F(RealWindow, ScaleTwoOnTheCommandLineMakesThePicture480x320) {
     unsetenv("MV8PC_USER_DIR");
     Platform_ForgetUserDir();
     Ostravel_ResetOptions();
-    std::filesystem::remove_all(userDir);
 
     EXPECT_NE(log.find("[sdl] window 480x320 (scale 2)\n"), std::string::npos) << log;
     ASSERT_TRUE(read);

@@ -62,12 +62,6 @@ ProgramRun RunTestProgram(const std::vector<std::string>& args, const std::vecto
     return RunProgram(argv, env);
 }
 
-std::string MakeTempDir() {
-    char tmpl[] = "/tmp/mv8pc-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? dir : "/tmp";
-}
-
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return;

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "tests/support/temp_dir.h"
 
 struct ProgramRun {
     int exitCode = -1;     // or 128 + signal when it was killed
@@ -14,8 +15,6 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::vector<st
 // The test program with the given arguments.
 ProgramRun RunTestProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
-// A fresh folder for one test's files, removed by the caller's scope.
-std::string MakeTempDir();
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 int CountLines(const std::string& text, const std::string& needle);

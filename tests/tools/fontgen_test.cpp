@@ -2,18 +2,14 @@
 // refused with the line at fault.
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include "tests/support/run_program.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class Fontgen : public ::testing::Test {
 protected:
     void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { fs::remove_all(dir); }
     ProgramRun Run(const std::string& fonts) {
         FILE* f = fopen((dir + "/fonts.txt").c_str(), "w");
         EXPECT_TRUE(f);

@@ -1,7 +1,6 @@
 // The message compiler as the build runs it: the supplied set and the campaign pass, the
 // text syntax gives the bytes its header says, and faulty files are refused with the line.
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <string>
 #include "tests/support/run_program.h"
 
@@ -18,7 +17,6 @@ struct MessageFile {
     explicit MessageFile(const std::string& text) : dir(MakeTempDir()) {
         WriteBytes(dir + "/messages.txt", std::vector<unsigned char>(text.begin(), text.end()));
     }
-    ~MessageFile() { std::filesystem::remove_all(dir); }
     std::string dir;
 };
 

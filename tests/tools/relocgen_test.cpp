@@ -60,7 +60,6 @@ TEST(Relocgen, RefusesRowsThePassCouldNotUseAndNamesTheirLine) {
     EXPECT_NE(source.find("{0x08000000u, 0x00000000u, (u32)(uintptr_t)" + longSymbol + ", 0u},"), std::string::npos);
     EXPECT_NE(source.find("{0x080D7934u, 0x0202BCB8u, 0x0202BCB0u, 8u},"), std::string::npos);
     EXPECT_NE(source.find("gPortRomRelocCount = 2u;"), std::string::npos);
-    system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

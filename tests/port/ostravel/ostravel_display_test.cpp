@@ -128,7 +128,6 @@ TEST(DisplayProgram, TheCommandLinesScaleSizesTheProgramsWindow) {
     std::string userDir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", "--scale", "2", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=3", "MV8PC_USER_DIR=" + userDir});
-    std::filesystem::remove_all(userDir);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[ostravel] command line: window_size = 2\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[sdl] window 480x320 (scale 2)\n"), std::string::npos) << run.out;

@@ -105,7 +105,6 @@ protected:
         PortKeepArgs(&args);
     }
     void TearDown() override {
-        std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
         unsetenv("MV8PC_USER_DIR");
         Platform_ForgetUserDir();
         Ostravel_SetBindingOps(nullptr);

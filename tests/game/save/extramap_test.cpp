@@ -1,0 +1,191 @@
+// The extra-map block: availability, the head and its bounds, the information record, and the
+// start-up check of a suspend save made on an extra map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "game/engine/gamectrl.h"
+#include "game/event/eventflag.h"
+#include "game/save/extramap.h"
+#include "tests/game/save/suspend_fixture.h"
+
+using namespace suspendtest;
+
+namespace {
+
+u32 Addr(const void* p) { return (u32)(uintptr_t)p; }
+
+class ExtraMapTest : public SaveMemoryTest {
+protected:
+    void SetUp() override {
+        SaveMemoryTest::SetUp();
+        std::memset(&gExtraMapInfo, 0, sizeof(gExtraMapInfo));
+        std::memset(&gExtraMapSaveHead, 0, sizeof(gExtraMapSaveHead));
+    }
+
+    static ExtraMapSaveHead* Head() { return reinterpret_cast<ExtraMapSaveHead*>(gpSramExtraData); }
+
+    // A complete block: id 5, a 64-byte map at 0x100, and at 0x200 a raw information record
+    // whose map-changes pointer lies inside the record and whose event pointer does not.
+    static void StoreBlock(u8 id = 5) {
+        ExtraMapSaveHead* head = Head();
+        std::memset(gpSramExtraData, 0, kExtraMapBlockSize);
+        head->tag = kExtraMapTag;
+        head->version = kExtraMapVersion;
+        head->id = id;
+        head->mapOffset = 0x100;
+        head->mapSize = 64;
+        for (int i = 0; i < 64; i++) gpSramExtraData[0x100 + i] = (u8)i;
+        std::vector<u32> record(32, 0);
+        record[0] = Addr(gExtraMapInfoData + 64);
+        record[1] = Addr(gExtraMapInfoData + 96);
+        record[2] = 0x12345678;
+        record[3] = 0x77;
+        record[16] = 0xCAFEF00D;
+        const u32 bytes = (u32)(record.size() * 4);
+        const u32 header = (bytes + 4) << 8;   // raw: the size counts the header
+        std::memcpy(gpSramExtraData + 0x200, &header, 4);
+        std::memcpy(gpSramExtraData + 0x204, record.data(), bytes);
+        head->infoOffset = 0x200;
+        head->infoSize = (u16)(bytes + 4);
+        Seal(0x200 + bytes + 4 - 8);
+    }
+
+    static void Seal(u16 payloadSize) {
+        Head()->payloadSize = payloadSize;
+        Head()->payloadSum = 0;
+        Head()->payloadSum = ExtraMapChecksum(gpSramExtraData + 8, payloadSize);
+    }
+
+    // A suspend save of the given chapter made while the extra map with this id was played.
+    static void StoreSuspend(int chapter, int extraMapId) {
+        gPlaySt.chapterIndex = (u8)chapter;
+        SetPlayStExtraMapId(&gPlaySt, extraMapId);
+        WriteSuspendSave(3);
+    }
+};
+
+}  // namespace
+
+TEST_F(ExtraMapTest, AvailabilityNeedsTagSizeAndSum) {
+    EXPECT_FALSE(IsExtraMapAvailable()) << "a blank block";
+    StoreBlock();
+    EXPECT_TRUE(IsExtraMapAvailable());
+    EXPECT_TRUE(IsValidExtraMapAvilable());
+
+    gpSramExtraData[0x150] ^= 1;
+    EXPECT_FALSE(IsExtraMapAvailable()) << "a payload byte changed without its sum";
+
+    StoreBlock();
+    Seal(0);
+    EXPECT_FALSE(IsExtraMapAvailable()) << "payload size 0";
+
+    StoreBlock();
+    Head()->payloadSize = 0xFFFF;
+    EXPECT_FALSE(IsExtraMapAvailable()) << "a payload larger than the block";
+}
+
+TEST_F(ExtraMapTest, HeadGivesSaveMemoryAddressesAndTheId) {
+    StoreBlock(9);
+    ASSERT_TRUE(ReadExtraMapSaveHead());
+    EXPECT_EQ(GetExtraMapMapReadAddr(), gpSramExtraData + 0x100);
+    EXPECT_EQ(GetExtraMapMapSize(), 64u);
+    EXPECT_EQ(GetExtraMapInfoReadAddr(), gpSramExtraData + 0x200);
+    EXPECT_EQ(GetPlayStExtraMapId(&gPlaySt), 9);
+    // The chapter-data service reads the map through the head.
+    const u8* map = static_cast<const u8*>(GetChapterMapPointer(kExtraMapChapter));
+    EXPECT_EQ(map[63], 63);
+}
+
+TEST_F(ExtraMapTest, HeadsThatLeaveTheBlockAreRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(ExtraMapSaveHead*);
+    };
+    const Case cases[] = {
+        {"wrong tag", [](ExtraMapSaveHead* h) { h->tag = 0x50414D59; }},
+        {"wrong version", [](ExtraMapSaveHead* h) { h->version = 0x20223; }},
+        {"map offset 0xFF00, size 0xFFFF", [](ExtraMapSaveHead* h) { h->mapOffset = 0xFF00, h->mapSize = 0xFFFF; }},
+        {"map running past the block", [](ExtraMapSaveHead* h) { h->mapOffset = 0xB00, h->mapSize = 0x101; }},
+        {"record offset past the block", [](ExtraMapSaveHead* h) { h->infoOffset = 0xC01; }},
+        {"record size 0xFFFF", [](ExtraMapSaveHead* h) { h->infoSize = 0xFFFF; }},
+        {"record unpacking past its buffer",
+         [](ExtraMapSaveHead*) {
+             const u32 header = (kExtraMapInfoMax + 8) << 8;
+             std::memcpy(gpSramExtraData + 0x200, &header, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        StoreBlock();
+        c.damage(Head());
+        gExtraMapInfo.eventData = gExtraMapInfoData;
+        EXPECT_FALSE(ReadExtraMapSaveHead()) << c.what;
+        EXPECT_EQ(GetExtraMapMapSize(), 0u) << c.what;
+        EXPECT_EQ(GetExtraMapMapReadAddr(), nullptr) << c.what;
+        EXPECT_EQ(GetExtraMapInfoSize(), 0u) << c.what;
+        ReadExtraMapInfo();
+        EXPECT_EQ(gExtraMapInfo.eventData, nullptr) << c.what;
+        EXPECT_EQ(gExtraMapInfo.mapChanges, nullptr) << c.what;
+    }
+}
+
+TEST_F(ExtraMapTest, InformationRecordIsUnpackedWithItsAddressSlots) {
+    StoreBlock();
+    ReadExtraMapInfo();
+    EXPECT_EQ(gExtraMapInfo.map, gExtraMapInfoData + 64);
+    EXPECT_EQ(gExtraMapInfo.mapChanges, gExtraMapInfoData + 96);
+    EXPECT_EQ(gExtraMapInfo.eventData, nullptr) << "a pointer outside the record is dropped";
+    EXPECT_EQ(gExtraMapInfo.titleMsgId, 0x77u);
+    u32 slots[kExtraMapInfoSlotCount];
+    std::memcpy(slots, gExtraMapInfoData + kExtraMapInfoSlotsOffset, sizeof(slots));
+    EXPECT_EQ(slots[0], Addr(&gPlaySt));
+    EXPECT_EQ(slots[3], Addr(gUnitLookup));
+    EXPECT_EQ(slots[7], Addr(GetTrap(0)));
+    EXPECT_EQ(slots[9], Addr(GetChapterFlagBits()));
+    u32 word;
+    std::memcpy(&word, gExtraMapInfoData + 64, 4);
+    EXPECT_EQ(word, 0xCAFEF00Du);
+}
+
+TEST_F(ExtraMapTest, SuspendCheckKeepsOnlyASaveOfTheSameExtraMap) {
+    struct Case {
+        const char* what;
+        int chapter, suspendId;
+        u8 blockId;
+        bool breakHead;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"same extra map", kExtraMapChapter, 5, 5, false, true},
+        {"another extra map stored since", kExtraMapChapter, 5, 6, false, false},
+        {"the extra map's head is unusable", kExtraMapChapter, 5, 5, true, false},
+        {"a save of another chapter is never touched", 4, 5, 6, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        StoreBlock(c.blockId);
+        if (c.breakHead) Head()->mapSize = 0xFFFF;
+        StoreSuspend(c.chapter, c.suspendId);
+        LoadAndVerfySuspendSave();
+        EXPECT_EQ(IsValidSuspendSave(3), c.kept ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(ExtraMapTest, PlayStateIdFieldAndRoutineList) {
+    gPlaySt.progressBits = 0xFF80;
+    SetPlayStExtraMapId(&gPlaySt, 0x3FF);
+    EXPECT_EQ(GetPlayStExtraMapId(&gPlaySt), 0x3FF);
+    SetPlayStExtraMapId(&gPlaySt, 0x401);
+    EXPECT_EQ(GetPlayStExtraMapId(&gPlaySt), 1) << "10 bits";
+    EXPECT_EQ(gPlaySt.progressBits & 0xFF80, 0xFF80) << "the progress bits above the field stay";
+
+    EXPECT_EQ(FindExtraMapRoutine(0x08001234), nullptr) << "no handheld address is callable";
+    EXPECT_EQ(FindExtraMapRoutine(0), nullptr);
+
+    u8** saved = gBmMapHidden;
+    gBmMapHidden = reinterpret_cast<u8**>(gExtraMapInfoData);
+    NullBmMapHidden_();
+    EXPECT_EQ(gBmMapHidden, nullptr);
+    gBmMapHidden = saved;
+}
