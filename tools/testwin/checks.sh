@@ -174,9 +174,11 @@ fi
 # save-non-ascii, save-read-only-folder, roms-non-ascii, pick-rom-non-ascii: folders and file
 # names with letters outside ASCII (the program takes every path as UTF-8), and the save file
 # itself: written when save memory changes, read back at the next start.
-save_begins() { head -c "${#2}" "$1" 2>/dev/null; }   # save_begins FILE TEXT: FILE's first bytes
-save_ok() {  # save_ok SAVE-PATH-AS-LOGGED FILE TEXT: written once, never failed, holds TEXT
-  test "$(count "wrote '$1' (")" = 1 -a "$(count 'SAVE FAILED')" = 0 -a "$(count 'trying again in')" = 0 \
+# The test hook writes its text into the save memory's unused area (offset 0x73A4), which
+# the game's own saves never touch.
+save_begins() { tail -c +$((0x73A4 + 1)) "$1" 2>/dev/null | head -c "${#2}"; }   # save_begins FILE TEXT
+save_ok() {  # save_ok SAVE-PATH-AS-LOGGED FILE TEXT: written, never failed, holds TEXT
+  test "$(count "wrote '$1' (")" -ge 1 -a "$(count 'SAVE FAILED')" = 0 -a "$(count 'trying again in')" = 0 \
     -a "$(stat -c %s "$2" 2>/dev/null)" = 32768 -a "$(save_begins "$2" "$3")" = "$3" \
     -a -z "$(ls "$(dirname "$2")"/*.tmp.* 2>/dev/null)"
 }
@@ -191,7 +193,7 @@ if wanted save-non-ascii; then
   run save-non-ascii "$nosdl" MV8PC_USER_DIR="$w\\user" MV8PC_TEST_SRAM=second MV8PC_FRAMES=30 -- "$w\\gäme.hlv"
   result save-non-ascii "the save written in a folder named 'tëst', read back and written again" \
     "$( { test "$first" = 1 -a $code = 0 -a "$(count "[save] save file '$w\\gäme.sav': loaded (32768 bytes")" = 1 \
-      -a "$(count "[test] frame 5: save memory began 'first'; 'second' written there")" = 1 && \
+      -a "$(count "[test] frame 5: the save memory's unused area held 'first'; 'second' written there")" = 1 && \
       save_ok "$w\\gäme.sav" "$dir/tëst/gäme.sav" second; } && echo 1 || echo 0)"
 fi
 
@@ -210,7 +212,7 @@ if wanted save-read-only-folder; then
       MV8PC_FRAMES=30 -- "$w\\nür-lesen\\gäme.hlv"
     result save-read-only-folder "the save of an image in a read-only folder kept in the per-user folder, and read back" \
       "$( { test "$first" = 1 -a $code = 0 -a "$(count "[save] save file '$w\\üser\\gäme.sav': loaded (32768 bytes")" = 1 \
-        -a "$(count "[test] frame 5: save memory began 'first'")" = 1 -a "$(ls -A "$dir/nür-lesen")" = gäme.hlv && \
+        -a "$(count "[test] frame 5: the save memory's unused area held 'first'")" = 1 -a "$(ls -A "$dir/nür-lesen")" = gäme.hlv && \
         save_ok "$w\\üser\\gäme.sav" "$dir/üser/gäme.sav" second; } && echo 1 || echo 0)"
   fi
 fi

@@ -7,12 +7,14 @@
 //   MV8PC_TEST_UPDATE_INSTALL=1  the release named by MV8PC_TEST_UPDATE_JSON is installed here
 //   MV8PC_TEST_UPDATE_FLOW=1     the updater runs as in play: the option on, the title screen
 //                                up, Select pressed on frame 5; notices are logged
-//   MV8PC_TEST_SRAM=TEXT         on frame 5 (windowless program only) how save memory begins is
-//                                logged, then TEXT is written there, as a game's save would
+//   MV8PC_TEST_SRAM=TEXT         on frame 5 (windowless program only) what the save memory's
+//                                unused area holds is logged, then TEXT is written there, so
+//                                the save file changes in a place the game's own saves leave be
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "game/save/sram.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/memmap.h"
@@ -167,12 +169,12 @@ static void AfterLoad(const char*) {
 void WinTest_Frame() {
     static const char* sText = getenv("MV8PC_TEST_SRAM");
     if (!sText || gPortFrameCount != 5) return;
-    char* sram = reinterpret_cast<char*>(static_cast<uintptr_t>(HLV_SRAM_BASE));
+    char* sram = reinterpret_cast<char*>(static_cast<uintptr_t>(HLV_SRAM_BASE + kSramOffFree));
     char before[17];
     u32 n = 0;
     for (; n < 16 && sram[n] >= 0x20 && sram[n] < 0x7F; n++) before[n] = sram[n];
     before[n] = 0;
-    PortLog("[test] frame %u: save memory began '%s'; '%s' written there\n", gPortFrameCount, before, sText);
+    PortLog("[test] frame %u: the save memory's unused area held '%s'; '%s' written there\n", gPortFrameCount, before, sText);
     memcpy(sram, sText, strlen(sText) + 1);
 }
 
