@@ -69,10 +69,8 @@ static void MakeMsg(int id, char* buffer) {
     const char* stream = MsgStream(id);
     if (!stream)
         buffer[0] = 0;
-    else if (DecodeStringRAMFunc)
+    else
         CallARM_DecompText(stream, buffer);
-    else   // before the game's entry has filled the RAM-routine slots
-        DecodeString(stream, buffer);
 }
 
 char* GetStringFromIndex(int id) {

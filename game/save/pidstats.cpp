@@ -366,19 +366,7 @@ int GetNewPlaythroughId() {
 
 void SavePlayThroughData() {
     GlobalSaveInfo info;
-    if (!ReadGlobalSaveInfo(&info)) {
-        // A damaged global record is rebuilt alone while any block still holds a save;
-        // only a save memory without one is started afresh.
-        bool anyBlock = false;
-        for (int block = 0; block < SAVEBLOCK_COUNT; block++) anyBlock = anyBlock || ReadSaveBlockInfo(nullptr, block);
-        if (anyBlock) {
-            PortLog("[pidstats] global save record damaged: rebuilt, the save blocks kept\n");
-            MakeFreshGlobalSaveInfo(&info);
-        } else {
-            InitGlobalSaveInfodata();
-            ReadGlobalSaveInfo(&info);
-        }
-    }
+    ReadOrRepairGlobalSaveInfo(&info);
     RegisterCompletedPlaythrough(&info, GetPlayStPlaythroughId(&gPlaySt));
     info.completion |= GLOBAL_PLAYED_THROUGH;
     bool notEasy = (gPlaySt.config2 & kPlayStNotEasyBit) != 0;

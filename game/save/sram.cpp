@@ -463,13 +463,21 @@ static void RepairGlobalSaveInfo(const GlobalSaveInfo* damaged) {
     WriteGlobalSaveInfo(&info);
 }
 
+void ReadOrRepairGlobalSaveInfo(GlobalSaveInfo* info) {
+    if (!gBoolSramWorking) {
+        MakeFreshGlobalSaveInfo(info);
+        return;
+    }
+    if (ReadGlobalSaveInfo(info)) return;
+    if (IsAnySaveBlockValid()) RepairGlobalSaveInfo(info);
+    else InitGlobalSaveInfodata();
+    ReadGlobalSaveInfo(info);
+}
+
 void EraseSramDataIfInvalid() {
     GlobalSaveInfo info;
     if (!gBoolSramWorking) return;
-    if (!ReadGlobalSaveInfo(&info)) {
-        if (IsAnySaveBlockValid()) RepairGlobalSaveInfo(&info);
-        else InitGlobalSaveInfodata();
-    }
+    ReadOrRepairGlobalSaveInfo(&info);
     if (!LoadBonusContentData(nullptr)) EraseBonusContentData();
     if (!LoadAndVerfyRankData(nullptr)) EraseSaveRankData();
     if (!LoadAndVerifySoundRoomData(nullptr)) EraseSoundRoomSaveData();

@@ -229,6 +229,9 @@ void* GetSaveWriteAddr(int block);
 int ReadSaveBlockInfo(SaveBlockInfo* buffer, int block);
 // 1 when any of the seven headers is valid (save memory holds a save worth keeping).
 int IsAnySaveBlockValid();
+// Reads the global record into info; a damaged one is rebuilt alone while any block holds a
+// save, and only a save memory without one is started afresh (kept as "<save>.bak" first).
+void ReadOrRepairGlobalSaveInfo(GlobalSaveInfo* info);
 // Where the block's data is read: its fixed place (a valid header names no other).
 void* GetSaveReadAddr(int block);
 // The caller fills magic and kind and has written the data; this completes and writes it.

@@ -15,7 +15,6 @@
 #include "game/engine/proc.h"
 #include "game/engine/rng.h"
 #include "port/hlv_globals.h"
-#include "port/ramfunc.h"
 
 namespace unittest {
 
@@ -56,10 +55,8 @@ protected:
         savedSize_ = gBmMapSize;
         for (int g = 0; g < kGrids; g++)
             savedGrids_[g] = *kGridGlobals[g];
-        // Turn ticks start a cross-fade task and the drop search runs the flood fill through
-        // its RAM-routine slot.
+        // Turn ticks start a cross-fade task.
         Proc_Init();
-        StoreRoutinesToIRAM();
         InitUnits();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
         std::memset(&gBmSt, 0, sizeof(gBmSt));
