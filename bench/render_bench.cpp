@@ -14,7 +14,7 @@ void RunScene(benchmark::State& state, void (*build)()) {
     RenderFxTripReset();
     for (auto _ : state) {
         RenderOneFrame();
-        benchmark::DoNotOptimize(gRenderFrameHash);
+        benchmark::DoNotOptimize(gRenderFrame555[0]);   // the hash is worked out only when read
     }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_obj_cycles"] = (double)RenderObjTakePeakCycles();
@@ -44,6 +44,42 @@ void BM_RenderMode2Sprites(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RenderMode2Sprites)->Unit(benchmark::kMicrosecond);
+
+// A battle map with the HP bars, the danger zone, an OBJ window and a darkening fade.
+void BM_RenderBattleMapOverlays(benchmark::State& state) { RunScene(state, BuildBattleMapScene); }
+BENCHMARK(BM_RenderBattleMapOverlays)->Unit(benchmark::kMicrosecond);
+
+// Every line at the full sprite budget with 64 x 64 sprites.
+void BM_RenderLineBudget64(benchmark::State& state) { RunScene(state, BuildLineBudgetScene); }
+BENCHMARK(BM_RenderLineBudget64)->Unit(benchmark::kMicrosecond);
+
+// Windows that hide most layers of the busy scene.
+void BM_RenderWindowHeavy(benchmark::State& state) { RunScene(state, BuildWindowHeavyScene); }
+BENCHMARK(BM_RenderWindowHeavy)->Unit(benchmark::kMicrosecond);
+
+// The busy scene with scroll and blend registers changed before every line.
+void BM_RenderLineRegisterChanges(benchmark::State& state) {
+    BuildBusyScene();
+    StartRenderer();
+    for (auto _ : state) {
+        RenderFrameWithLineChanges();
+        benchmark::DoNotOptimize(gRenderFrame555[0]);
+    }
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderLineRegisterChanges)->Unit(benchmark::kMicrosecond);
+
+// What reading the frame hash costs once a frame is drawn (only readers pay it).
+void BM_RenderFrameHashRead(benchmark::State& state) {
+    BuildBusyScene();
+    StartRenderer();
+    RenderOneFrame();
+    for (auto _ : state) {
+        RenderEndFrame();   // a finished frame: the next read works the hash out again
+        benchmark::DoNotOptimize(RenderFrameHash());
+    }
+}
+BENCHMARK(BM_RenderFrameHashRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 # The Windows program: mv8pc-sdl.exe and the test variant mv8pc-test.exe, plus the stand-ins
 # the Windows checks use for the system's curl and tar. The build tools (relocgen, mkcart,
-# contentgen, fontgen, msgcomp) cannot run on the build machine in a cross build, so their
+# contentgen, fontgen, msgcomp, eventgen) cannot run on the build machine in a cross build, so their
 # outputs (the relocation tables, the test cartridge, the content tables, fonts and
 # messages) come from the Linux build
 # (tools/build-win.sh makes it first).
@@ -66,7 +66,8 @@ set_source_files_properties(${WIN32_RESOURCES} PROPERTIES
 
 configure_file(cmake/rom_identity.cpp.in ${GEN}/rom_identity_main.cpp @ONLY)
 add_executable(mv8pc-sdl port/main_pc.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp
-  ${HOSTGEN}/content_main.cpp ${HOSTGEN}/fonts_main.cpp ${HOSTGEN}/messages_main.cpp ${WIN32_RESOURCES})
+  ${HOSTGEN}/content_main.cpp ${HOSTGEN}/fonts_main.cpp ${HOSTGEN}/messages_main.cpp ${HOSTGEN}/events_main.cpp
+  ${HOSTGEN}/quotes_main.cpp ${WIN32_RESOURCES})
 # The code and data the test cartridge's relocation table names, as an archive the linker
 # takes in only when the program's table names them (a build for the test cartridge).
 add_library(mv8testtargets STATIC tools/testcart/test_reloc_targets.cpp)
@@ -77,8 +78,8 @@ target_link_libraries(mv8pc-sdl PRIVATE mv8core mv8testtargets)
 # tables, and the test hooks; one with the SDL3 platform layer as the program has it, one
 # without (no SDL3.dll needed).
 set(TEST_VARIANT_SOURCES port/main_pc.cpp ${HOSTGEN}/rom_identity_test.cpp ${HOSTGEN}/rom_relocs_test.cpp
-  ${HOSTGEN}/content_test.cpp ${HOSTGEN}/fonts_test.cpp ${HOSTGEN}/messages_test.cpp
-  tools/testcart/test_reloc_targets.cpp tools/testwin/win_test_hooks.cpp
+  ${HOSTGEN}/content_test.cpp ${HOSTGEN}/fonts_test.cpp ${HOSTGEN}/messages_test.cpp ${HOSTGEN}/events_test.cpp
+  ${HOSTGEN}/quotes_test.cpp tools/testcart/test_reloc_targets.cpp tools/testwin/win_test_hooks.cpp
   ${WIN32_RESOURCES})
 add_executable(mv8pc-test ${TEST_VARIANT_SOURCES})
 target_link_libraries(mv8pc-test PRIVATE mv8core)

@@ -35,13 +35,9 @@
 #include "game/save/pidstats.h"
 
 // Routines that return nothing when a script calls them with its argument.
-void NewFadeIn(int) { PORT_PENDING("NewFadeIn", 0); }
-void NewFadeOut(int) { PORT_PENDING("NewFadeOut", 0); }
 void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
 void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
 
-void AP_ClearAll() { PORT_PENDING("AP_ClearAll", 0); }
-void InitMus() { PORT_PENDING("InitMus", 0); }
 void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 
 // ---- Screens and services of game control ----
@@ -62,17 +58,15 @@ void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); }
 void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); }
 void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
-void StartSaveMenu(Proc*) { PORT_PENDING("StartSaveMenu", 0); }
+// Without the save menu the game goes on as after its New Game: the unit records cleared with
+// their index bytes (the chapter loads its units into them), nothing written.
+void StartSaveMenu(Proc*) {
+    PORT_PENDING("StartSaveMenu", 0);
+    InitUnits();
+}
 void Make6C_SaveMenuPostChapter(Proc*) { PORT_PENDING("Make6C_SaveMenuPostChapter", 0); }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
-void CallEraseSaveEvent(Proc*) { PORT_PENDING("CallEraseSaveEvent", 0); }
-void EndAllMus() { PORT_PENDING("EndAllMus", 0); }
-void StartMuralBackground(Proc*, void*, int) { PORT_PENDING("StartMuralBackground", 0); }
-void EndMuralBackground() { PORT_PENDING("EndMuralBackground", 0); }
-// No flag is set and no event engine runs.
-int EventEngineExists() { PORT_PENDING("EventEngineExists", 0); return 0; }
-void CallRouteEndingEvent(int) { PORT_PENDING("CallRouteEndingEvent", 0); }
 
 // No title screen yet, so it is never the one running.
 int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
@@ -88,58 +82,13 @@ int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
 #include "game/bmap/unit.h"
 #include "game/engine/target.h"
 #include "game/save/pidstats.h"
-// No supports or sprites yet: nothing is found.
-void InitUnitsupports(Unit*) { PORT_PENDING("InitUnitsupports", 0); }
-void RefreshUnitSprites() { PORT_PENDING("RefreshUnitSprites", 0); }
-// A loaded unit stands where its definition puts it.
-void AdjustNewUnitPosition(Unit*, int*, int*, int) { PORT_PENDING("AdjustNewUnitPosition", 0); }
-// The computer player is not built: the AI bytes are stored as the definition gives them,
-// and the chapter-change restore and the position backup do nothing.
-Unit* CharStoreAI(Unit* unit, const UnitDefinition* def) {
-    PORT_PENDING("CharStoreAI", 0);
-    unit->ai1 = def->ai[0];
-    unit->ai2 = def->ai[1];
-    unit->ai3And4 = (unit->ai3And4 & 0xFFF8) | def->ai[2] | def->ai[3] << 8;
-    return unit;
-}
-void ResetAllPlayerUnitState() { PORT_PENDING("ResetAllPlayerUnitState", 0); }
-void StoreUnitWordStructs() { PORT_PENDING("StoreUnitWordStructs", 0); }
-void LoadUnitWordStructs() { PORT_PENDING("LoadUnitWordStructs", 0); }
 
 // ---- Called by the item and convoy rules ----
-// No icon slots yet: icons draw nothing.
-void DrawIcon(u16*, int, int) { PORT_PENDING("DrawIcon", 0); }
-// No item use check yet: no item is usable.
-int CanUnitUseItem(Unit*, int) { PORT_PENDING("CanUnitUseItem", 0); return 0; }
 // No world map yet: no node is next.
 int GetNextUnclearedChapter() { PORT_PENDING("GetNextUnclearedChapter", 0); return 0; }
 
 // ---- Called by the battle figures and experience ----
 
-// Without the rounds a battle is an empty hit list: the end flag on the first record.
-void BattleUnwind() {
-    PORT_PENDING("BattleUnwind", 0);
-    ClearBattleHits();
-    gBattleHitIterator->info |= BATTLE_HIT_INFO_END;
-}
-// Without scripted battles the replay is an empty hit list, and the script is used up.
-void BattleUnwindScripted() {
-    PORT_PENDING("BattleUnwindScripted", 0);
-    gActionData.scriptedBattleHits = nullptr;
-    BattleUnwind();
-}
-// No supports yet: no partner gives a bonus.
-int GetUnitSupportBonuses(Unit*, SupportBonuses* bonuses) {
-    PORT_PENDING("GetUnitSupportBonuses", 0);
-    bonuses->attack = bonuses->defense = bonuses->hit = 0;
-    bonuses->avoid = bonuses->crit = bonuses->dodge = 0;
-    return 0;
-}
-// No ballistae and no arena match yet: no weapon from either.
-int GetBallistaItemAt(int, int) { PORT_PENDING("GetBallistaItemAt", 0); return 0; }
-void BattleApplyBallistaUpdates() { PORT_PENDING("BattleApplyBallistaUpdates", 0); }
-int ArenaGetPlayerWeapon() { PORT_PENDING("ArenaGetPlayerWeapon", 0); return 0; }
-int ArenaGetOpponentWeapon() { PORT_PENDING("ArenaGetOpponentWeapon", 0); return 0; }
 // The lock that holds the map while an effect is shown ends at once.
 PENDING_SCREEN(sProcScr_BattleAnimSimpleLock, "sProcScr_BattleAnimSimpleLock")
 
@@ -156,8 +105,6 @@ void Ostravel_CasualReviveFallen() { PORT_PENDING("Ostravel_CasualReviveFallen",
 void Ostravel_RewindSnapshot() { PORT_PENDING("Ostravel_RewindSnapshot", 0); }
 int Ostravel_RandoMapSong(int song) { PORT_PENDING("Ostravel_RandoMapSong", 0); return song; }
 void Ostravel_TestUnitClass() { PORT_PENDING("Ostravel_TestUnitClass", 0); }
-// The widescreen strips are not built: nothing to latch.
-void PortWide_VBlankLatch() { PORT_PENDING("PortWide_VBlankLatch", 0); }
 #include "game/bmap/bmhazard.h"
 #include "game/engine/face.h"
 #include "game/engine/helpbox.h"
@@ -176,42 +123,17 @@ const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_E
 PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
 PENDING_SCREEN(gProcScr_PlayerPhase, "gProcScr_PlayerPhase")
 PENDING_SCREEN(ProcScr_PhaseIntro, "ProcScr_PhaseIntro")
-PENDING_SCREEN(gProcScr_CpPhase, "gProcScr_CpPhase")
-PENDING_SCREEN(gProcScr_BerserkCpPhase, "gProcScr_BerserkCpPhase")
-PENDING_SCREEN(gProcScr_StatusDecayDisplay, "gProcScr_StatusDecayDisplay")
-PENDING_SCREEN(gProcScr_TerrainHealDisplay, "gProcScr_TerrainHealDisplay")
-PENDING_SCREEN(gProcScr_PoisonDamageDisplay, "gProcScr_PoisonDamageDisplay")
-PENDING_SCREEN(gProcScr_GorgonEggHatchDisplay, "gProcScr_GorgonEggHatchDisplay")
 PENDING_SCREEN(gProcScr_UpdateTraps, "gProcScr_UpdateTraps")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
-// No events yet: none is due, none is started, and the chapter flags stay clear.
-void CallEvent(const void*, int) { PORT_PENDING("CallEvent", 0); }
-const u16 EventScr_SkirmishCommonBeginning[] = {0};
-int RunPhaseSwitchEvents() { PORT_PENDING("RunPhaseSwitchEvents", 0); return 0; }
-int LegacyEventCheck_Never() { return 0; }
 // No suspend save and no end-game rankings are written yet.
-void ProcessTurnSupportExp() { PORT_PENDING("ProcessTurnSupportExp", 0); }
 // Every map is a story map.
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
 // The first character leads.
 int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
 int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
-// Faces, icons and window frames keep what they hold.
-void ResetFaces() { PORT_PENDING("ResetFaces", 0); }
-void ResetIconGraphics() { PORT_PENDING("ResetIconGraphics", 0); }
-void LoadIconPalettes(int) { PORT_PENDING("LoadIconPalettes", 0); }
-void LoadUiFrameGraphics() { PORT_PENDING("LoadUiFrameGraphics", 0); }
-void LoadLegacyUiFrameGraphics() { PORT_PENDING("LoadLegacyUiFrameGraphics", 0); }
+// Faces and icons keep what they hold.
 #include "game/banim/banim.h"
-// No standing sprites, arena or battle scenes yet: nothing is drawn, rebuilt or played.
-void HideUnitSprite(Unit*) { PORT_PENDING("HideUnitSprite", 0); }
-void ApplyUnitSpritePalettes() { PORT_PENDING("ApplyUnitSpritePalettes", 0); }
-void ResetUnitSprites() { PORT_PENDING("ResetUnitSprites", 0); }
-void SyncUnitSpriteSheet() { PORT_PENDING("SyncUnitSpriteSheet", 0); }
-void ForceSyncUnitSpriteSheet() { PORT_PENDING("ForceSyncUnitSpriteSheet", 0); }
-void PutUnitSpritesOam() { PORT_PENDING("PutUnitSpritesOam", 0); }
-void ArenaResume(Unit*) { PORT_PENDING("ArenaResume", 0); }
-void BattleGenerateArena(Unit*) { PORT_PENDING("BattleGenerateArena", 0); }
+// No arena or battle scenes yet: nothing is rebuilt or played.
 void BeginBattleAnimations() { PORT_PENDING("BeginBattleAnimations", 0); }
 // Nothing was completed yet.
 
@@ -231,23 +153,9 @@ int Ostravel_RandoSoundRoomSong(int song) { PORT_PENDING("Ostravel_RandoSoundRoo
 #include "game/engine/menu.h"
 #include "game/engine/uiwidget.h"
 #include "game/ui/helpbox.h"
-// No window frames, hover bars or hand yet: menus keep their tile maps as they are and show
-// no hand.
-void DrawUiFrame(u16*, int, int, int, int, int, int) { PORT_PENDING("DrawUiFrame", 0); }
-void ClearUiFrame(u16*, int, int, int, int) { PORT_PENDING("ClearUiFrame", 0); }
-void ClearBg0Bg1() { PORT_PENDING("ClearBg0Bg1", 0); }
-void DrawUiItemHoverExt(int, int, int, int, int) { PORT_PENDING("DrawUiItemHoverExt", 0); }
-void ClearUiItemHoverExt(int, int, int, int, int) { PORT_PENDING("ClearUiItemHoverExt", 0); }
-void DisplayUiHand(int, int) { PORT_PENDING("DisplayUiHand", 0); }
-void DisplayFrozenUiHand(int, int) { PORT_PENDING("DisplayFrozenUiHand", 0); }
-int GetUiHandPrevDisplayX() { PORT_PENDING("GetUiHandPrevDisplayX", 0); return 0; }
-int GetUiHandPrevDisplayY() { PORT_PENDING("GetUiHandPrevDisplayY", 0); return 0; }
-// No help boxes yet: none opens, so none is open to close.
-void LoadHelpBoxGfx(void*, int) { PORT_PENDING("LoadHelpBoxGfx", 0); }
+// No map-interface help boxes yet: none opens, so none is open to close.
 void StartHelpBox(int, int, int) { PORT_PENDING("StartHelpBox", 0); }
 int CloseHelpBox() { PORT_PENDING("CloseHelpBox", 0); return 0; }
-// No faces are shown yet.
-void EndFaceById(int) { PORT_PENDING("EndFaceById", 0); }
 // The scroll bar's graphics are not located in the image yet: an empty compressed image and
 // a black palette.
 const u8 Img_MenuScrollBar[4] = {0x10, 0, 0, 0};
@@ -260,28 +168,9 @@ const u16 Pal_MenuScrollBar[16] = {};
 #include "game/event/event.h"
 #include "game/save/pidstats.h"
 #include "game/ui/popup.h"
-// No map-unit sprites yet: none moves, none is started or found.
-int MuExistsActive() { PORT_PENDING("MuExistsActive", 0); return 0; }
-MuProc* StartMu(Unit*) { PORT_PENDING("StartMu", 0); return nullptr; }
-void SetMuDefaultFacing(MuProc*) { PORT_PENDING("SetMuDefaultFacing", 0); }
-MuProc* GetUnitMu(Unit*) { PORT_PENDING("GetUnitMu", 0); return nullptr; }
-void EndMu(MuProc*) { PORT_PENDING("EndMu", 0); }
-// No trap, mine or damage effects are shown yet; the damage itself is applied plainly.
-void StartFireTrapAnim(Proc*, int, int) { PORT_PENDING("StartFireTrapAnim", 0); }
-void StartFireTrapAnim2(Proc*, int, int) { PORT_PENDING("StartFireTrapAnim2", 0); }
+// No mine or damage effects are shown yet; the damage itself is applied plainly.
 void StartMineAnim(Proc*, int, int) { PORT_PENDING("StartMineAnim", 0); }
-void BeginUnitCritDamageAnim(Unit*, int) { PORT_PENDING("BeginUnitCritDamageAnim", 0); }
-void ApplyHazardHealing(Proc*, Unit* unit, int change, int status) {
-    PORT_PENDING("ApplyHazardHealing", 0);
-    if (status >= 0) SetUnitStatus(unit, status);
-    AddUnitHp(unit, change);
-}
 void NewPopup_VerySimple(int, int, Proc*) { PORT_PENDING("NewPopup_VerySimple", 0); }
-// No event engine yet: no map talk, no game-over event and no wait events.
-int EventEngineHasMapTalk() { PORT_PENDING("EventEngineHasMapTalk", 0); return 0; }
-void CallGameOverEvent() { PORT_PENDING("CallGameOverEvent", 0); }
-int CheckForWaitEvents() { PORT_PENDING("CheckForWaitEvents", 0); return 0; }
-void RunWaitEvents() { PORT_PENDING("RunWaitEvents", 0); }
 
 // ---- Called by movement and range maps ----
 #include "port/ostravel/ostravel_rando.h"
@@ -292,9 +181,6 @@ void RunWaitEvents() { PORT_PENDING("RunWaitEvents", 0); }
 int Ostravel_SkillPass(int) { PORT_PENDING("Ostravel_SkillPass", 0); return 0; }
 int Ostravel_SkillPassBump(Unit*, u8**) { PORT_PENDING("Ostravel_SkillPassBump", 0); return 1; }
 int Ostravel_RandoMoveGuard(int, int, u8**, u8*) { PORT_PENDING("Ostravel_RandoMoveGuard", 0); return 1; }
-// Without the widescreen strips no sprite reaches a side.
-int PortWide_ReachesSide(int, int) { PORT_PENDING("PortWide_ReachesSide", 0); return 0; }
-int PortWide_PushObj(int, int, const u16*, int) { PORT_PENDING("PortWide_PushObj", 0); return 0; }
 // The one-piece 16 x 16 sprite of the display feature: square shape, size 1, no tile offset.
 const u16 gObject_16x16[] = {1, 0x0000, 0x4000, 0x0000};
 
@@ -316,13 +202,11 @@ void Ostravel_SaveBlockRead(int) { PORT_PENDING("Ostravel_SaveBlockRead", 0); }
 void Ostravel_SaveBlockCopied(int, int) { PORT_PENDING("Ostravel_SaveBlockCopied", 0); }
 void Ostravel_SaveBlockCleared(int) { PORT_PENDING("Ostravel_SaveBlockCleared", 0); }
 void Ostravel_RandoWillRead(int) { PORT_PENDING("Ostravel_RandoWillRead", 0); }
-// No dungeons and no event slots yet: zero records are saved and reading keeps nothing.
+// No dungeons yet: zero records are saved and reading keeps nothing.
 void SaveDungeonRecords(void* buffer) { PORT_PENDING("SaveDungeonRecords", 0); memset(buffer, 0, kDungeonRecordsSize); }
 void LoadDungeonRecords(const void*) { PORT_PENDING("LoadDungeonRecords", 0); }
 void SaveDungeonState(void* buffer) { PORT_PENDING("SaveDungeonState", 0); memset(buffer, 0, kDungeonStateSize); }
 void LoadDungeonState(const void*) { PORT_PENDING("LoadDungeonState", 0); }
-u32 GetEventSlotCounter() { PORT_PENDING("GetEventSlotCounter", 0); return 0; }
-void SetEventSlotCounter(u32) { PORT_PENDING("SetEventSlotCounter", 0); }
 
 // ---- Called by the world-map pack, older layout and multi-arena ----
 // Without the world map's node links there is nothing to rebuild.
@@ -349,3 +233,278 @@ int GetGameSurvivalRank() { PORT_PENDING("GetGameSurvivalRank", 0); return 0; }
 int GetGameExpRank() { PORT_PENDING("GetGameExpRank", 0); return 0; }
 int GetGameCombatRank() { PORT_PENDING("GetGameCombatRank", 0); return 0; }
 int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0); return 0; }
+
+// ---- Called by map-unit sprites and scripted movement ----
+#include "port/sound_driver.h"
+// Without the library's panning the step sounds play centred.
+void PlaySeSpacial(int song, int) {
+    PORT_PENDING("PlaySeSpacial", 0);
+    if (!(gPlaySt.config & 0x02)) sx4SongNumStart((u16)song);
+}
+// Without the map battle's actors nobody turns.
+void SetBattleAnimFacing(int, int, int) { PORT_PENDING("SetBattleAnimFacing", 0); }
+
+// ---- Called by the event engine ----
+#include "game/event/event.h"
+#include "game/event/evneeds.h"
+#include "game/event/evscr.h"
+// No battle scene, world map, forecast, event sprite palettes or tutorials yet: nothing runs,
+// nothing is changed, and no trigger registered a script.
+int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
+int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
+void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
+void ResetBkselPalette() { PORT_PENDING("ResetBkselPalette", 0); }
+void EndCgText() { PORT_PENDING("EndCgText", 0); }
+// The event commands not written yet do nothing and let the script go on.
+#define EVCMD_BUILT(name)
+#define EVCMD_PENDING(name) \
+    int name(EventEngineProc*) { PORT_PENDING(#name, 0); return EVC_ADVANCE_CONTINUE; }
+#define EVCMD(op, name, length, state) EVCMD_##state(name)
+#define EVCMD_HI EVCMD
+#include "game/event/evcmds.def"
+#undef EVCMD
+#undef EVCMD_HI
+#undef EVCMD_PENDING
+#undef EVCMD_BUILT
+
+// ---- Called by the battle rounds, actions, arena and supports ----
+#include "game/banim/banim.h"
+#include "game/event/evtrigger.h"
+#include "game/ui/koido.h"
+#include "game/ui/popup.h"
+#include "game/bmap/unit.h"
+// No map animations of steals and summons and no short hops are shown yet;
+// what they stand for has been applied already.
+void BeginMapAnimForSteal() { PORT_PENDING("BeginMapAnimForSteal", 0); }
+void BeginMapAnimForSummon() { PORT_PENDING("BeginMapAnimForSummon", 0); }
+void BeginMapAnimForSummonDK() { PORT_PENDING("BeginMapAnimForSummonDK", 0); }
+void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
+// The map interface's seize rule is not built: nobody may seize.
+int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
+// Without the popup the item still changes hands: it goes into the inventory when there is room.
+void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
+    PORT_PENDING("NewPopup_GeneralItemGot", 0);
+    UnitAddItem(unit, item);
+}
+
+// ---- Called by the target lists, hazards, item use and item effects ----
+#include "game/bmap/bmtarget.h"
+#include "game/bmap/itemeffect.h"
+#include "game/bmap/itemuse.h"
+// No map animations of hazard damage or light runes yet; the change itself is applied.
+void BeginMapAnimForPoisonDmg() { PORT_PENDING("BeginMapAnimForPoisonDmg", 0); }
+void BeginMapAnimForEggDmg() { PORT_PENDING("BeginMapAnimForEggDmg", 0); }
+void BeginMapAnimForCritAtk() { PORT_PENDING("BeginMapAnimForCritAtk", 0); }
+void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
+// No subtitle line, range display or popups yet: nothing is shown.
+void StartSubtitleHelp(Proc*, int) { PORT_PENDING("StartSubtitleHelp", 0); }
+void EndSubtitleHelp() { PORT_PENDING("EndSubtitleHelp", 0); }
+void HideMoveRangeGraphics() { PORT_PENDING("HideMoveRangeGraphics", 0); }
+void DisplayMoveRangeGraphics(int) { PORT_PENDING("DisplayMoveRangeGraphics", 0); }
+void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
+void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
+// No warp range yet: no square may be chosen.
+void FillWarpRangeMap(Unit*, Unit*) {
+    PORT_PENDING("FillWarpRangeMap", 0);
+    BmMapFill(gBmMapMovement, 255);
+}
+// No unit menu to go back to and no promotion screen yet.
+PENDING_SCREEN(gProcScr_BackToUnitMenu, "gProcScr_BackToUnitMenu")
+void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
+
+// ---- Called by the battle-animation frame engine ----
+#include "game/engine/ais.h"
+#include "game/engine/banimframe.h"
+// Without the battle scene's effects nothing is shown or heard; an effect a script waits for
+// is over at once (both anims of its side get the finished flag), and no hit is pending.
+static void FinishSideEffect(Anim* anim) {
+    for (Anim* a : gAnims)
+        if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
+}
+void EfxPlaySEwithCmdCtrl(Anim*, int) { PORT_PENDING("EfxPlaySEwithCmdCtrl", 0); }
+void StartSpellAnimation(Anim*) { PORT_PENDING("StartSpellAnimation", 0); }
+void StartBattleAnimHitEffectsDefault(Anim*, int) { PORT_PENDING("StartBattleAnimHitEffectsDefault", 0); }
+int CheckEkrHitDone() { PORT_PENDING("CheckEkrHitDone", 0); return 1; }
+void NewEfxQuake(int) { PORT_PENDING("NewEfxQuake", 0); }
+void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
+void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
+void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
+void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
+void NewEfxChillAnime(Anim* anim) { PORT_PENDING("NewEfxChillAnime", 0); FinishSideEffect(anim); }
+void NewEfxKingPika(Anim* anim) { PORT_PENDING("NewEfxKingPika", 0); FinishSideEffect(anim); }
+void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
+void NewEfxYushaSpinShield(Anim*, int) { PORT_PENDING("NewEfxYushaSpinShield", 0); }
+void NewEfxHurtmutEff00(Anim*) { PORT_PENDING("NewEfxHurtmutEff00", 0); }
+void NewEfxMagfcast(Anim*, int) { PORT_PENDING("NewEfxMagfcast", 0); }
+void NewEfxSunakemuri(Anim*, int) { PORT_PENDING("NewEfxSunakemuri", 0); }
+void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
+void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
+void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
+void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
+#include "game/engine/banimplay.h"
+void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
+
+// ---- Called by the trigger lists, map effects, quotes and tutorials ----
+#include "game/event/evtrigger.h"
+// No shop screens yet: a shop tile opens nothing (its trigger stays, so it can be used later).
+void StartArmoryScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartArmoryScreenOrphaned", 0); }
+void StartVendorScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartVendorScreenOrphaned", 0); }
+void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecretShopScreenOrphaned", 0); }
+// No game-over screen yet: the game-over task goes straight on to the next game action.
+void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
+#include "game/event/evquote.h"
+#include "game/worldmap/dungeon.h"
+// No support record and no postgame dungeons yet: nothing is recorded or started.
+void UpdateBestGlobalSupportValue(int, int, int) { PORT_PENDING("UpdateBestGlobalSupportValue", 0); }
+void InitDungeon(int) { PORT_PENDING("InitDungeon", 0); }
+#include "game/engine/sysutil.h"
+#include "game/event/evmapfx.h"
+// The warp's and the stone shatter's graphics are not located in the image yet: an empty
+// compressed image and tile map, a black palette, and an effect that ends at once.
+const u8 Img_EventWarp[4] = {0x10, 0, 0, 0};
+const u8 Tsa_EventWarp[4] = {0x10, 0, 0, 0};
+const u16 Pal_EventWarp[16] = {};
+const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}};
+
+// ---- Called by the world-map commands ----
+#include "game/event/evcmd_wm.h"
+// No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
+// is running to wait for, no node follows another, and the node and path tables are empty.
+const WMNodeData gWMNodeData[kGmNodeCount] = {};
+const WMPathData gWMPathData[kGmPathMax] = {};
+WorldMapMainProc* GetWorldMapMainProc() { PORT_PENDING("GetWorldMapMainProc", 0); return nullptr; }
+void WorldMap_GotoPostBeginningEvent(u32) { PORT_PENDING("WorldMap_GotoPostBeginningEvent", 0); }
+void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
+void WorldMap_Init(WorldMapMainProc*) { PORT_PENDING("WorldMap_Init", 0); }
+void WorldMap_PrepareSaveMenu() { PORT_PENDING("WorldMap_PrepareSaveMenu", 0); }
+void WorldMap_EndWmStuffProcs() { PORT_PENDING("WorldMap_EndWmStuffProcs", 0); }
+void WorldMap_RequestPathRedraw() { PORT_PENDING("WorldMap_RequestPathRedraw", 0); }
+void GetWMCenteredCameraPosition(int x, int y, s16* outX, s16* outY) {
+    PORT_PENDING("GetWMCenteredCameraPosition", 0);
+    *outX = (s16)x;
+    *outY = (s16)y;
+}
+void StartGmScroll(int, int, int, int, int, int) { PORT_PENDING("StartGmScroll", 0); }
+int GmScrollManageExist() { PORT_PENDING("GmScrollManageExist", 0); return 0; }
+void EndGmScroll() { PORT_PENDING("EndGmScroll", 0); }
+void AddAndDrawGmPath(int, int) { PORT_PENDING("AddAndDrawGmPath", 0); }
+void RemoveGmPath(GmData*, int) { PORT_PENDING("RemoveGmPath", 0); }
+void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
+int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
+void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
+int WMLoc_GetNextLocId(int) { PORT_PENDING("WMLoc_GetNextLocId", 0); return -1; }
+void ResetGmStoryNode() { PORT_PENDING("ResetGmStoryNode", 0); }
+void SetGmClassUnit(int, int, int, int) { PORT_PENDING("SetGmClassUnit", 0); }
+void SetGmCharUnit(int, int, int, int) { PORT_PENDING("SetGmCharUnit", 0); }
+void RemoveGmUnit(int) { PORT_PENDING("RemoveGmUnit", 0); }
+void ShowGmUnit(int) { PORT_PENDING("ShowGmUnit", 0); }
+void HideGmUnit(int) { PORT_PENDING("HideGmUnit", 0); }
+void GmMu_StartFadeIn(int, int) { PORT_PENDING("GmMu_StartFadeIn", 0); }
+void GmMu_StartFadeOut(int, int) { PORT_PENDING("GmMu_StartFadeOut", 0); }
+int GmMu_FadeExists() { PORT_PENDING("GmMu_FadeExists", 0); return 0; }
+void GmMu_EndFades() { PORT_PENDING("GmMu_EndFades", 0); }
+void GmMu_SetNode(int, int) { PORT_PENDING("GmMu_SetNode", 0); }
+void GmMu_SetPosition(int, int, int) { PORT_PENDING("GmMu_SetPosition", 0); }
+void StartGmapAutoMu_Type1(int, int, int, int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type1", 0); }
+void StartGmapAutoMu_Type0(int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type0", 0); }
+void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
+void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
+int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
+void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
+void StartGmPalFade_(int) { PORT_PENDING("StartGmPalFade_", 0); }
+int IsGmPalFadeActive() { PORT_PENDING("IsGmPalFadeActive", 0); return 0; }
+void EndGmPalFade() { PORT_PENDING("EndGmPalFade", 0); }
+void GmMuEntryStartShow(int, int) { PORT_PENDING("GmMuEntryStartShow", 0); }
+void GmMuEntryStartHide(int, int) { PORT_PENDING("GmMuEntryStartHide", 0); }
+int GetGmMuEntryFlag() { PORT_PENDING("GetGmMuEntryFlag", 0); return 0; }
+void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
+void StartGmapLineFade(int) { PORT_PENDING("StartGmapLineFade", 0); }
+int GmapLineFadeExists() { PORT_PENDING("GmapLineFadeExists", 0); return 0; }
+void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
+void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
+void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
+int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
+void StartGmapRmUpdateExt(int, int, int, int, int, int) { PORT_PENDING("StartGmapRmUpdateExt", 0); }
+void WmShowNationHighlightedMap(int) { PORT_PENDING("WmShowNationHighlightedMap", 0); }
+void SetGmapRmBorder1FlagForIndex(int) { PORT_PENDING("SetGmapRmBorder1FlagForIndex", 0); }
+void EndGmapRmBorder1(int) { PORT_PENDING("EndGmapRmBorder1", 0); }
+int IsGmapRmBorder1ActiveAtIndex(int) { PORT_PENDING("IsGmapRmBorder1ActiveAtIndex", 0); return 0; }
+void StartWmPlaceDot(int, int, int, int, int) { PORT_PENDING("StartWmPlaceDot", 0); }
+void SetWmPlaceDotFlagForIndex(int) { PORT_PENDING("SetWmPlaceDotFlagForIndex", 0); }
+void EndWmPlaceDotByIndex(int) { PORT_PENDING("EndWmPlaceDotByIndex", 0); }
+int IsWmPlaceDotActiveAtIndex(int) { PORT_PENDING("IsWmPlaceDotActiveAtIndex", 0); return 0; }
+void WmMergeFace(int, int, int, int, int, int, int) { PORT_PENDING("WmMergeFace", 0); }
+void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
+void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
+void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
+void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
+void HideWmText() { PORT_PENDING("HideWmText", 0); }
+void EndingNop_EventCC() { PORT_PENDING("EndingNop_EventCC", 0); }
+void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
+
+// ---- Called by the scripted-battle commands ----
+#include "game/event/evcmd_battle.h"
+// No battle scene or map battle animations yet: the scene is never possible and the map
+// animation shows nothing (the battle's outcome is applied when the game lock is back).
+int PrepareBattleGraphicsForMapBattle() { PORT_PENDING("PrepareBattleGraphicsForMapBattle", 0); return 0; }
+void SetBanimLinkArenaFlag(int) { PORT_PENDING("SetBanimLinkArenaFlag", 0); }
+void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations", 0); }
+void BeginBattleMapAnims() { PORT_PENDING("BeginBattleMapAnims", 0); }
+
+// ---- Called by the sound, text, map and unit event commands ----
+#include "game/banim/banim.h"
+#include "game/event/evcmd_text.h"
+#include "game/prep/prep.h"
+#include "game/ui/playerphase.h"
+#include "game/ui/popup.h"
+// No picture scenes, picture text, player-phase ranges, gold popup, brown text box,
+// preparation screens or unit effects yet: nothing is shown and nothing runs (so nothing is
+// waited for); gold still changes hands.
+void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
+Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
+void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
+int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
+void DisplayUnitEffectRange(Unit*) { PORT_PENDING("DisplayUnitEffectRange", 0); }
+void ClearActiveUnit(Unit*) { PORT_PENDING("ClearActiveUnit", 0); }
+void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
+    PORT_PENDING("NewPopup_GoldGot", 0);
+    if (unit && UNIT_FACTION(unit) == 0) {
+        s32 gold = gPlaySt.partyGold + amount;
+        gPlaySt.partyGold = gold > 999999 ? 999999 : gold < 0 ? 0 : gold;
+    }
+}
+void StartBrownTextBox(int, int, int, Proc*) { PORT_PENDING("StartBrownTextBox", 0); }
+static void PrepScreenPending(Proc*) { PORT_PENDING("gProcScr_SALLYCURSOR", 0); }
+const ProcCmd gProcScr_SALLYCURSOR[] = {
+    PROC_CALL(PrepScreenPending),
+    PROC_END,
+};
+void StartSummonUnitFx(Unit*, Proc*) { PORT_PENDING("StartSummonUnitFx", 0); }
+void StartGlowingCross(Unit*, Proc*) { PORT_PENDING("StartGlowingCross", 0); }
+void RemoveGlowingCrossDirectly() { PORT_PENDING("RemoveGlowingCrossDirectly", 0); }
+void RemoveGlowingCrossDirectlyWithAnim(int, Proc*) { PORT_PENDING("RemoveGlowingCrossDirectlyWithAnim", 0); }
+
+// ---- Called by the computer phase ----
+#include "game/ai/aiphase.h"
+// No map-interface popups yet: the stolen item is shown by no window.
+void NewPopup_ItemStealing(Proc*) { PORT_PENDING("NewPopup_ItemStealing", 0); }
+// The player phase's own routine; until it is built the due wait event is started here.
+int RunPotentialWaitEvents(Proc*) {
+    PORT_PENDING("RunPotentialWaitEvents", 0);
+    if (!CheckForWaitEvents()) return 1;
+    RunWaitEvents();
+    return 0;
+}
+#include "game/event/evtutorial.h"
+// The map banners' graphics are not located in the image yet: empty compressed images and tile
+// maps, black palettes and a sprite of no pieces; and no battle-effect palette whitening.
+static const u8 kEmptyLZ77[4] = {0x10, 0, 0, 0};
+const u8 Img_MapClear[4] = {0x10, 0, 0, 0};
+const u8 Img_Congratulations[4] = {0x10, 0, 0, 0};
+const u16 Pal_MapClear[16] = {};
+const u16 Pal_Congratulations[16] = {};
+const u16 Pal_EventMapAnimMaskfx[16] = {};
+const u8* const ImgLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77};
+const u8* const TsaLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77};
+const u16 Obj_EventMapAnimBanner[] = {0};
+void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0); }

@@ -21,7 +21,19 @@
 #include "game/engine/text.h"
 #include "game/engine/menu.h"
 #include "game/engine/target.h"
+#include "game/engine/ais.h"
+#include "game/engine/ap.h"
+#include "game/engine/banimframe.h"
 #include "game/save/pidstats.h"
+#include "game/engine/icon.h"
+#include "game/engine/face.h"
+#include "game/event/event.h"
+#include "game/event/evcmd_text.h"
+#include "game/bmap/mu.h"
+#include "game/bmap/muctrl.h"
+#include "game/bmap/sms.h"
+#include "game/event/evcmd_unit.h"
+#include "game/ai/aidecide.h"
 
 struct Proc;
 struct BmSt;
@@ -31,9 +43,15 @@ struct LCDControlBuffer;
 struct TileMoveQueueConfig;
 struct SoundSt;
 struct GmData;
+struct TalkState;
+struct HelpBoxSt;
 struct MultiArenaTeam;
+struct AiCombatScoreCoefficients;
+struct ArenaSt;
+struct UiHandPosition;
 
 typedef void (*IrqHandler)(void);
+typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h
 typedef void (*MainCallback)(void);
 
 #define HLV_VAR(type, name, address, size) extern "C" type name;

@@ -149,6 +149,27 @@ int PortRomFileKind(const char* path, char digestOut[41]) {
     return strcmp(digestOut, PortRomSha1()) == 0 ? ROM_FILE_OK : ROM_FILE_BAD_DIGEST;
 }
 
+// An image of exactly the supported size is mapped privately from its file over the start of
+// the ROM region (reserved by us): pages come in as they are read and the ones never written
+// stay clean, shared with the page cache; the relocation pass writes into its pages, which
+// then become private copies. Elsewhere, or when the mapping is refused, the image is read.
+static bool MapImage(FILE* f, u8* rom) {
+#ifdef __linux__
+    struct stat st;
+    const int fd = fileno(f);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != (off_t)HLV_ROM_IMAGE_SIZE) return false;
+    void* got = mmap(rom, HLV_ROM_IMAGE_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    if (got == rom) return true;
+    if (got != MAP_FAILED) munmap(got, HLV_ROM_IMAGE_SIZE);
+    // MAP_FIXED failing leaves the range as it was: still our anonymous reservation.
+    return false;
+#else
+    (void)f;
+    (void)rom;
+    return false;
+#endif
+}
+
 int PortMemInit(const char* imagePath) {
     for (int i = 0; i < HLV_REGION_COUNT; i++)
         if (PortMemReserveRegion(i) != 0) return -1;
@@ -170,13 +191,14 @@ int PortMemInit(const char* imagePath) {
         return -1;
     }
     u8* rom = HlvPtr(HLV_ROM_BASE);
-    size_t total = 0;
-    while (total < HLV_ROM_SIZE) {
+    const bool mapped = MapImage(f, rom);
+    size_t total = mapped ? HLV_ROM_IMAGE_SIZE : 0;
+    while (!mapped && total < HLV_ROM_SIZE) {
         size_t n = fread(rom + total, 1, HLV_ROM_SIZE - total, f);
         if (n == 0) break;
         total += n;
     }
-    bool more = total == HLV_ROM_SIZE && fgetc(f) != EOF;
+    bool more = !mapped && total == HLV_ROM_SIZE && fgetc(f) != EOF;
     fclose(f);
     sRomSize = (u32)total;
 

@@ -395,7 +395,18 @@ int Platform_SdlVersionOk(int version) {
     return 0;
 }
 
+// The stream left open (paused and empty) by the last shutdown: closing its device waits for
+// the device's thread to play two more buffers of nothing (about 70 ms), which a process that
+// is ending need not wait for. A later start closes it and quits the library first.
+static SDL_AudioStream* sAudioLeftOpen;
+PORT_STATE_SESSION(sAudioLeftOpen)
+
 int Platform_Init() {
+    if (sAudioLeftOpen) {
+        SDL_DestroyAudioStream(sAudioLeftOpen);
+        sAudioLeftOpen = nullptr;
+        SDL_Quit();
+    }
     // The library found at run time may be older than the one the program was built with.
     int version = SDL_GetVersion();
     if (!Platform_SdlVersionOk(version)) return -1;
@@ -434,10 +445,35 @@ int Platform_Init() {
 
 int Platform_IsInteractive() { return 1; }
 
+// Waits until the sound queued so far has gone to the device and the device's buffer has
+// played it (at most as long as that sound lasts; not at all while paused or with nothing
+// queued).
+static void DrainAudio() {
+    const int bytes = SDL_GetAudioStreamQueued(sAudio);
+    SDL_AudioSpec in, out;
+    int bufferFrames = 0;
+    if (bytes <= 0 || SDL_AudioStreamDevicePaused(sAudio) || !SDL_GetAudioStreamFormat(sAudio, &in, nullptr) ||
+        in.freq <= 0)
+        return;
+    if (!SDL_GetAudioDeviceFormat(SDL_GetAudioStreamDevice(sAudio), &out, &bufferFrames) || out.freq <= 0)
+        bufferFrames = 0;
+    float ratio = SDL_GetAudioStreamFrequencyRatio(sAudio);
+    if (ratio <= 0.0f) ratio = 1.0f;
+    const u64 queuedNs = (u64)((double)(bytes / 4) * 1e9 / ((double)in.freq * ratio));
+    const u64 deviceNs = bufferFrames > 0 ? (u64)bufferFrames * 1000000000ull / (u64)out.freq : 0;
+    const u64 deadline = SDL_GetTicksNS() + queuedNs + deviceNs + 10000000ull;
+    while (SDL_GetAudioStreamQueued(sAudio) > 0 && SDL_GetTicksNS() < deadline) SDL_DelayNS(1000000);
+    const u64 now = SDL_GetTicksNS();
+    if (now < deadline) SDL_DelayNS(deviceNs < deadline - now ? deviceNs : deadline - now);   // the device's last buffer
+}
+
 void Platform_Shutdown() {
     if (!sWindow) return;
     if (sAudio) {
-        SDL_DestroyAudioStream(sAudio);
+        DrainAudio();
+        SDL_PauseAudioStreamDevice(sAudio);
+        SDL_ClearAudioStream(sAudio);
+        sAudioLeftOpen = sAudio;
         sAudio = nullptr;
     }
     for (PadSlot& slot : sPads) {
@@ -450,7 +486,10 @@ void Platform_Shutdown() {
     sTexture = nullptr;
     sRenderer = nullptr;
     sWindow = nullptr;
-    SDL_Quit();
+    if (sAudioLeftOpen)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD);   // the rest goes with the stream, at the next start
+    else
+        SDL_Quit();
 }
 
 void Platform_PresentFrame(const u32* pixels, int width, int height) {

@@ -14,7 +14,6 @@
 
 u16 gRenderFrame555[160 * 240];
 u32 gRenderFrameRgba[160 * 240];
-u32 gRenderFrameHash;
 u32 gRenderFramesDone;
 u16 gRenderWide555[160 * kRenderWideWidth];
 u32 gRenderWideRgba[160 * kRenderWideWidth];
@@ -27,19 +26,23 @@ static u32 sLutReady;
 static u32 sWideEverOn;
 static u32 sDumpOn, sDumpFirst, sDumpLast;
 static const char* sDumpDir = ".";
+static const char* sWideDumpDir;
+static FILE* sWideLog;
 static RenderMem sMem;
 static RenderLayers sLayers;
 static u16 sDumpFrame[160 * 240];
-// The frame hash and the RGBA frame as the lines are drawn: valid when lines 0..159 came once
-// each, in order. A line's pixels are folded in while the next line is drawn (the feed holds
-// what is left of them), the last line's at the frame's end.
-static u32 sLineHash;
-static s32 sLineHashNext;
-static RenderHashFeed sHashFeed;
+// The RGBA frame is written as the lines are drawn: whole when lines 0..159 came once each,
+// in order (the next line expected, or -1 once one came out of order).
+static s32 sLineNext;
+// The frame hash is worked out only when asked for (nothing reads it every frame), then kept
+// until the next frame ends.
+static u32 sFrameHash;
+static u32 sFrameHashValid;
 
 PORT_STATE_SESSION(gRenderFrame555)
 PORT_STATE_SESSION(gRenderFrameRgba)
-PORT_STATE_SESSION(gRenderFrameHash)
+PORT_STATE_SESSION(sFrameHash)
+PORT_STATE_SESSION(sFrameHashValid)
 PORT_STATE_SESSION(gRenderFramesDone)
 PORT_STATE_SESSION(gRenderWide555)
 PORT_STATE_SESSION(gRenderWideRgba)
@@ -53,12 +56,12 @@ PORT_STATE_SESSION(sDumpOn)
 PORT_STATE_SESSION(sDumpFirst)
 PORT_STATE_SESSION(sDumpLast)
 PORT_STATE_SESSION(sDumpDir)
+PORT_STATE_SESSION(sWideDumpDir)
+PORT_STATE_SESSION(sWideLog)
 PORT_STATE_SESSION(sMem)
 PORT_STATE_SESSION(sLayers)
 PORT_STATE_SESSION(sDumpFrame)
-PORT_STATE_SESSION(sLineHash)
-PORT_STATE_SESSION(sLineHashNext)
-PORT_STATE_SESSION(sHashFeed)
+PORT_STATE_SESSION(sLineNext)
 
 static void BuildLut() {
     for (u32 c = 0; c < 32768; c++) {
@@ -83,6 +86,14 @@ void RenderFrameToRgba8888(const u16* frame555, u32* out) { RenderPixelsToRgba88
 constexpr u32 kFnvBasis = 0x811C9DC5u;
 
 u32 RenderHashFrame555(const u16* frame) { return RenderHashPixels(kFnvBasis, frame, 240 * 160); }
+
+u32 RenderFrameHash() {
+    if (!sFrameHashValid) {
+        sFrameHash = RenderHashFrame555(gRenderFrame555);
+        sFrameHashValid = 1;
+    }
+    return sFrameHash;
+}
 
 int RenderDumpPpm555Size(const char* path, const u16* pixels, int width, int height) {
     if (!path || !pixels || width <= 0 || height <= 0) return -1;
@@ -117,6 +128,8 @@ static void FrameTrip(int index, int line, u32 detail) {
 static void ReadDumpSettings() {
     sDumpOn = 0;
     sDumpDir = ".";
+    const char* wide = getenv("MV8PC_DUMP_WIDE");
+    sWideDumpDir = (wide && *wide) ? wide : nullptr;
     const char* frames = getenv("MV8PC_DUMP_FRAMES");
     if (!frames || !*frames) return;
     unsigned first = 0, last = 0;
@@ -161,14 +174,17 @@ void RenderInit() {
     memset(gRenderWide555, 0, sizeof gRenderWide555);
     RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
     RenderPixelsToRgba8888(gRenderWide555, gRenderWideRgba, 160 * kRenderWideWidth);
-    gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
+    sFrameHashValid = 0;
     gRenderFramesDone = 0;
-    sLineHashNext = -1;
+    sLineNext = -1;
 
     PortLog("[render] renderer %s, blend math %s%s%s\n", gRenderEnabled ? "on" : "off (MV8PC_RENDER=0)",
             gRenderBlendMode ? "mHLV 8-bit (checkpoint compares only)" : "HLV hardware 5-bit",
             gRenderMhlvBgClip ? ", text BGs cut at window segments as mHLV does (checkpoint compares only)" : "",
             sDumpOn ? ", dumping frames" : "");
+    if (sWideDumpDir)
+        PortLog("[render] MV8PC_DUMP_WIDE: widescreen frames to %s (with Widescreen on, MV8PC_DUMP_FRAMES' range)\n",
+                sWideDumpDir);
 }
 
 void RenderSetWide(int on) {
@@ -186,9 +202,7 @@ void RenderSetWide(int on) {
 
 void RenderBeginFrame() {
     if (!gRenderEnabled) return;
-    sLineHash = kFnvBasis;
-    sLineHashNext = 0;
-    sHashFeed = RenderHashFeed{nullptr, 0, kFnvBasis};
+    sLineNext = 0;
     RenderBgBeginFrame();
     if (gRenderWideOn) RenderWideBeginFrame();
 }
@@ -199,23 +213,15 @@ void RenderLine(int line) {
     RenderSnapshotRegs(&regs);
     u16* row = gRenderFrame555 + line * kRenderWidth;
     u32* rgba = gRenderFrameRgba + line * kRenderWidth;
-    RenderHashFeed* feed = nullptr;
-    if (line == sLineHashNext) {
-        sLineHashNext++;
-        feed = &sHashFeed;   // the line before, if any, is still to fold
-    } else {
-        sLineHashNext = -1;
-    }
+    sLineNext = line == sLineNext ? line + 1 : -1;
     if (regs.dispcnt & 0x80) {
         for (int x = 0; x < kRenderWidth; x++) row[x] = 0x7FFF;
         RenderPixelsToRgba8888(row, rgba, kRenderWidth);
     } else {
-        RenderBgLine(line, &regs, &sLayers, feed);
-        RenderObjFxLine(line, &regs, &sMem, &sLayers, row, nullptr, rgba, feed);
-    }
-    if (feed) {
-        sLineHash = RenderHashPixels(feed->hash, feed->pixels, feed->left);
-        *feed = RenderHashFeed{row, kRenderWidth, sLineHash};
+        // Sprites and windows first, so the BG lines skip what the windows hide.
+        const u8* shown = RenderObjWindowLine(line, &regs, &sMem);
+        RenderBgLine(line, &regs, &sLayers, shown);
+        RenderFxLine(line, &regs, &sLayers, row, rgba);
     }
     if (gRenderWideOn) RenderWideLine(line, &regs);
 }
@@ -245,17 +251,29 @@ static void DumpFrame() {
     char path[4096];
     snprintf(path, sizeof path, "%s/frame%06u.ppm", dir, frame);
     if (RenderDumpPpm555(path, sDumpFrame) != 0) PortLog("[render] cannot write %s\n", path);
+    if (!gRenderWideOn || !sWideDumpDir) return;
+    snprintf(path, sizeof path, "%s/frame%06u.ppm", sWideDumpDir, frame);
+    if (RenderDumpPpm555Size(path, gRenderWide555, kRenderWideWidth, kRenderHeight) != 0)
+        PortLog("[render] cannot write %s\n", path);
+    if (!sWideLog) {
+        snprintf(path, sizeof path, "%s/wide.log", sWideDumpDir);
+        sWideLog = fopen(path, "a");
+        if (!sWideLog) return;
+    }
+    int latchOk = 0;
+    const char* reason = "";
+    const int off = RenderWideFrameOff(&latchOk, &reason);
+    char extra[64];
+    RenderWideLogExtra(extra, sizeof extra);
+    fprintf(sWideLog, "%u %d %d %d%s\n", frame, off, latchOk, reason && *reason ? 1 : 0, extra);
+    fflush(sWideLog);
 }
 
 void RenderEndFrame() {
     if (!gRenderEnabled) return;
-    if (sLineHashNext == kRenderHeight) {
-        gRenderFrameHash = RenderHashPixels(sHashFeed.hash, sHashFeed.pixels, sHashFeed.left);
-    } else {
-        gRenderFrameHash = RenderHashFrame555(gRenderFrame555);
-        RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
-    }
-    sLineHashNext = -1;
+    if (sLineNext != kRenderHeight) RenderFrameToRgba8888(gRenderFrame555, gRenderFrameRgba);
+    sLineNext = -1;
+    sFrameHashValid = 0;
     gRenderFramesDone++;
     if (gRenderWideOn) BuildWideFrame();
     DumpFrame();

@@ -8,7 +8,6 @@ constexpr int kRenderWideWidth = 284;
 extern "C" {
 extern u16 gRenderFrame555[160 * 240];    // the composed frame, BGR555
 extern u32 gRenderFrameRgba[160 * 240];   // the same as RGBA8888 (red in the top byte)
-extern u32 gRenderFrameHash;              // FNV-1a of the last frame
 extern u32 gRenderFramesDone;
 extern u16 gRenderWide555[160 * kRenderWideWidth];
 extern u32 gRenderWideRgba[160 * kRenderWideWidth];
@@ -36,3 +35,7 @@ void RenderPixelsToRgba8888(const u16* pixels, u32* out, int count);
 int RenderDumpPpm555(const char* path, const u16* frame);
 int RenderDumpPpm555Size(const char* path, const u16* pixels, int width, int height);
 u32 RenderHashFrame555(const u16* frame);
+// FNV-1a of the last finished frame (of the cleared frame before the first one). Worked out
+// on the first call after a frame ends and kept until the next frame ends; read it between
+// frames, as the lines of a frame being drawn change what it covers.
+u32 RenderFrameHash();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/ostravel/ostravel_savestate.h"
@@ -32,6 +33,14 @@ static RenderAffineRef sAffine;
 // one word (the even column in the low half), so a whole tile row is four loads.
 static u16 sBgPal[256];
 static u32 sBgPalPairs[16 * 256];
+// The same palette as byte tables for the byte-shuffle fetch: per bank, the 16 low bytes and
+// the 16 high bytes of its colours.
+alignas(16) static u8 sBgPalLow[256];
+alignas(16) static u8 sBgPalHigh[256];
+PORT_STATE_SESSION(sBgPalLow)
+PORT_STATE_SESSION(sBgPalHigh)
+u32 gRenderBgShuffle;
+PORT_STATE_SESSION(gRenderBgShuffle)
 static u16 sBgPalSource[256];
 static u32 sBgPalReady;
 PORT_STATE_SESSION(sBgPal)
@@ -129,16 +138,13 @@ void RenderBgInit() {
     sAffine = RenderAffineRef{};
     sBgPalReady = 0;
     sDispcntSeen = 0;
+    gRenderBgShuffle = __builtin_cpu_supports("ssse3") ? 1 : 0;
 }
 
 void RenderBgBeginFrame() {
     sDispcntSeen = REG_DISPCNT;
     LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
 }
-
-// Pixels of the line before folded in the middle of and after each BG layer (a few: a long run of the fold's
-// dependent steps fills the processor's queue and stalls the work it is meant to run beside).
-constexpr int kFeedPerLayer = 12;
 
 static void FillTransparent(u16* out) {
     u32* words = reinterpret_cast<u32*>(out);
@@ -152,6 +158,10 @@ static void BuildBgPalette() {
     for (int bank = 0; bank < 16; bank++)
         for (int v = 0; v < 256; v++)
             sBgPalPairs[bank * 256 + v] = sBgPal[bank * 16 + (v & 15)] | (u32)sBgPal[bank * 16 + (v >> 4)] << 16;
+    for (int i = 0; i < 256; i++) {
+        sBgPalLow[i] = (u8)sBgPal[i];
+        sBgPalHigh[i] = (u8)(sBgPal[i] >> 8);
+    }
     sBgPalReady = 1;
 }
 
@@ -216,8 +226,40 @@ static void DrawTextBg8(u32 charBase, const u8* rowBase, u32 pixRow, u32 sx, u32
     }
 }
 
+// The same with byte shuffles: a tile row's eight nibbles become eight table indexes, and two
+// shuffles of the bank's low- and high-byte tables give its eight colours at once.
+[[gnu::target("ssse3")]] static void DrawTileRunShuffle(const u16* entries, int count, u32 charBase, u32 pixRow,
+                                                        u32* dst) {
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    for (int t = 0; t < count; t++, dst += 4) {
+        const u16 entry = entries[t];
+        const u32 tileAddr = charBase + (entry & 0x3FFu) * 32;
+        if (tileAddr >= kBgVramSize) {
+            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "4bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
+                          entry & 0x3FFu, charBase);
+            dst[0] = dst[1] = dst[2] = dst[3] = 0x80008000u;
+            continue;
+        }
+        const u32 r = pixRow ^ (((entry >> 11) & 1) * 7);
+        const u32 plain = *reinterpret_cast<const u32*>(kVram + tileAddr + r * 4);
+        const u32 flip = 0u - ((entry >> 10) & 1);
+        const u32 bits = (plain & ~flip) | (RenderMirrorTileRow(plain) & flip);
+        const __m128i packed = _mm_cvtsi32_si128((int)bits);
+        const __m128i index = _mm_unpacklo_epi8(_mm_and_si128(packed, nibble),
+                                                _mm_and_si128(_mm_srli_epi16(packed, 4), nibble));
+        const u32 bank = (entry >> 12) << 4;
+        const __m128i low = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(sBgPalLow + bank)), index);
+        const __m128i high = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(sBgPalHigh + bank)), index);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(low, high));
+    }
+}
+
 // `count` whole 4 bpp tile rows from consecutive map entries, as pixel pairs into `dst`.
 static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow, u32* dst) {
+    if (gRenderBgShuffle) {
+        DrawTileRunShuffle(entries, count, charBase, pixRow, dst);
+        return;
+    }
     for (int t = 0; t < count; t++, dst += 4) {
         const u16 entry = entries[t];
         const u32 tile = entry & 0x3FF;
@@ -240,7 +282,11 @@ static void DrawTileRun(const u16* entries, int count, u32 charBase, u32 pixRow,
     }
 }
 
-static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, RenderHashFeed* feed) {
+// Tiles of a text BG line: tile j (0..30) starts at screen x 8 j - (scroll x mod 8).
+// `need` says which tiles to draw (bit j); a line that shows everything needs all of them.
+constexpr u32 kAllTiles = 0x7FFFFFFFu;
+
+static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, u32 need) {
     const u16 cnt = regs->bgcnt[k];
     const TextBgLine t = TextBgLineOf(k, line, regs);
     const u32 charBase = t.charBase, pixRow = t.pixRow, sx = t.sx, wMask = t.wMask;
@@ -253,57 +299,92 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, Render
     }
 
     // Whole tile rows from the tile under the line's first pixel, into a line that starts at
-    // that tile's left edge; the visible 240 pixels are then one copy. Flips are selects, as
-    // the flip bits of neighbouring tiles follow no pattern a branch could learn.
+    // that tile's left edge; the visible pixels are then copied. Flips are selects, as the
+    // flip bits of neighbouring tiles follow no pattern a branch could learn.
     const u32 first = sx & 7;
     const int tiles = first ? 31 : 30;
-    const u32 tileCol = sx >> 3;
+    need &= (1u << tiles) - 1;
+    const u32 tileCol = sx >> 3, colMask = wMask >> 3;
     alignas(16) u32 wideRow[31 * 4];
-    // The map entries of a line lie in runs of up to 32 within a screen block: at most two
-    // runs, the second from column 0 of the next block across (or of the same block).
-    const int firstRun = 32 - (int)(tileCol & 31) < tiles ? 32 - (int)(tileCol & 31) : tiles;
-    const u32 nextCol = (tileCol + (u32)firstRun) & (wMask >> 3);
-    DrawTileRun(reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800) + (tileCol & 31), firstRun, charBase,
-                pixRow, wideRow);
-    RenderHashFeedSome(feed, kFeedPerLayer);
-    if (firstRun < tiles)
-        DrawTileRun(reinterpret_cast<const u16*>(rowBase + (nextCol >> 5) * 0x800), tiles - firstRun, charBase, pixRow,
-                    wideRow + firstRun * 4);
-    memcpy(out, reinterpret_cast<const u16*>(wideRow) + first, kRenderWidth * sizeof(u16));
+    // Each run of needed tiles, split where the map row crosses into the next screen block
+    // (the entries of a block's row are 32 in a row in memory).
+    while (need) {
+        const int j0 = __builtin_ctz(need);
+        const u32 rest = ~need & ~((1u << j0) - 1);
+        const int j1 = rest ? __builtin_ctz(rest) : 32;   // one past the run's last tile
+        need &= j1 >= 32 ? 0 : ~((1u << j1) - 1);
+        for (int j = j0; j < j1;) {
+            const u32 col = (tileCol + (u32)j) & colMask;
+            int run = 32 - (int)(col & 31);
+            if (run > j1 - j) run = j1 - j;
+            DrawTileRun(reinterpret_cast<const u16*>(rowBase + (col >> 5) * 0x800) + (col & 31), run, charBase, pixRow,
+                        wideRow + j * 4);
+            j += run;
+        }
+        int from = j0 * 8 - (int)first, to = j1 * 8 - (int)first;
+        if (from < 0) from = 0;
+        if (to > kRenderWidth) to = kRenderWidth;
+        memcpy(out + from, reinterpret_cast<const u16*>(wideRow) + first + from, (size_t)(to - from) * sizeof(u16));
+    }
 }
 
-static void DrawAffineBg2(const RenderRegs* regs, u16* out) {
+// The affine BG2 over the 8-pixel screen chunks set in `need` (bit c: x = 8 c .. 8 c + 7).
+static void DrawAffineBg2(const RenderRegs* regs, u16* out, u32 need) {
     const u16 cnt = regs->bgcnt[2];
     const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
     const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
     const s32 size = 128 << (cnt >> 14);
     const bool wrap = (cnt & 0x2000) != 0;
     const u32 tilesPerRow = (u32)size / 8;
-    s32 px = sAffine.x, py = sAffine.y;
     const s32 pa = regs->bg2pa, pc = regs->bg2pc;
-    for (int x = 0; x < kRenderWidth; x++, px += pa, py += pc) {
-        s32 ix = px >> 8, iy = py >> 8;
-        if (wrap) {
-            ix &= size - 1;
-            iy &= size - 1;
-        } else if (ix < 0 || ix >= size || iy < 0 || iy >= size) {
-            out[x] = kRenderTransparent;
-            continue;
+    need &= (1u << (kRenderWidth / 8)) - 1;
+    while (need) {
+        const int c0 = __builtin_ctz(need);
+        const u32 rest = ~need & ~((1u << c0) - 1);
+        const int c1 = __builtin_ctz(rest);   // bit 30 and up are clear in `need`
+        need &= ~((1u << c1) - 1);
+        const int x1 = c1 * 8;
+        int x = c0 * 8;
+        s32 px = sAffine.x + pa * x, py = sAffine.y + pc * x;
+        for (; x < x1; x++, px += pa, py += pc) {
+            s32 ix = px >> 8, iy = py >> 8;
+            if (wrap) {
+                ix &= size - 1;
+                iy &= size - 1;
+            } else if (ix < 0 || ix >= size || iy < 0 || iy >= size) {
+                out[x] = kRenderTransparent;
+                continue;
+            }
+            const u32 tile = kVram[screenBase + (u32)(iy >> 3) * tilesPerRow + (u32)(ix >> 3)];
+            const u32 tileAddr = charBase + tile * 64;
+            if (tileAddr >= kBgVramSize) {
+                RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM,
+                              "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent", tile, charBase);
+                out[x] = kRenderTransparent;
+                continue;
+            }
+            const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
+            out[x] = Pal256(v);
         }
-        const u32 tile = kVram[screenBase + (u32)(iy >> 3) * tilesPerRow + (u32)(ix >> 3)];
-        const u32 tileAddr = charBase + tile * 64;
-        if (tileAddr >= kBgVramSize) {
-            RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
-                          tile, charBase);
-            out[x] = kRenderTransparent;
-            continue;
-        }
-        const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
-        out[x] = Pal256(v);
     }
 }
 
-void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHashFeed* feed) {
+// Which 8-pixel screen chunks of the line show each BG (bit c of chunks[k]: some pixel of
+// x = 8 c .. 8 c + 7 has mask bit k).
+static void ShownChunks(const u8* mask, u32 chunks[4]) {
+    chunks[0] = chunks[1] = chunks[2] = chunks[3] = 0;
+    for (int c = 0; c < kRenderWidth / 8; c++) {
+        u64 v;
+        memcpy(&v, mask + c * 8, 8);
+        v |= v >> 32;
+        v |= v >> 16;
+        v |= v >> 8;
+        const u32 bits = (u32)v;
+        for (int k = 0; k < 4; k++) chunks[k] |= ((bits >> k) & 1u) << c;
+    }
+}
+
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8* shown) {
     const u16 dispcnt = regs->dispcnt;
     if (line > 0 && dispcnt != sDispcntSeen) {
         RenderLogOnce(RENDER_LOG_DISPCNT_CHANGED,
@@ -335,6 +416,11 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHas
         RenderLogOnce(RENDER_LOG_MODE, "DISPCNT mode %u at line %d: no BGs drawn", mode, line);
 
     if (enables & sLayerMask) BuildBgPalette();
+    // Only what the windows show is drawn (all of it for the mHLV cut, which redraws from
+    // the layer lines as they are).
+    u32 chunks[4] = {kAllTiles, kAllTiles, kAllTiles, kAllTiles};
+    const bool skipHidden = shown && !gRenderMhlvBgClip && (dispcnt & 0xE000);
+    if (skipHidden) ShownChunks(shown, chunks);
     for (int k = 0; k < 4; k++) {
         const u16 cnt = regs->bgcnt[k];
         const bool on = ((enables >> k) & 1) && ((sLayerMask >> k) & 1);
@@ -347,11 +433,17 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHas
         if ((cnt & 0x40) && regs->mosaic != 0)
             RenderLogOnce(RENDER_LOG_MOSAIC, "MOSAIC 0x%04X with BG%d mosaic on at line %d: mosaic ignored", regs->mosaic,
                           k, line);
-        if (mode == 1 && k == 2)
-            DrawAffineBg2(regs, out->px[k]);
-        else
-            DrawTextBg(k, line, regs, out->px[k], feed);
-        RenderHashFeedSome(feed, kFeedPerLayer);
+        if (skipHidden && !chunks[k]) {
+            out->enabled[k] = 0;   // hidden on the whole line
+            continue;
+        }
+        if (mode == 1 && k == 2) {
+            DrawAffineBg2(regs, out->px[k], chunks[k]);
+        } else {
+            // Tile j covers chunks j - 1 and j when the line starts inside a tile.
+            const u32 need = (regs->bghofs[k] & 7) ? chunks[k] | chunks[k] << 1 : chunks[k];
+            DrawTextBg(k, line, regs, out->px[k], skipHidden ? need : kAllTiles);
+        }
     }
 
     if (gRenderMhlvBgClip && (dispcnt & 0xE000)) RenderBgMhlvCut(line, regs, out);

@@ -51,6 +51,7 @@ inline u32 RenderMirrorTileRow(u32 bits) {
 }
 
 extern "C" u32 gRenderMhlvBgClip;   // 1: text BGs are cut at window segments as mHLV does
+extern "C" u32 gRenderBgShuffle;    // 1: 4 bpp tile rows are decoded with byte shuffles (same results; chosen at start)
 
 // Whether a window's vertical range (WINxV: top in the high byte, bottom in the low byte,
 // bottom exclusive; top above bottom wraps) holds the line.
@@ -60,32 +61,10 @@ inline bool RenderWindowCoversLine(u16 v, int line) {
     return line >= top || line < bottom;
 }
 
-// Pixels of a finished line whose FNV-1a fold (low byte, then high byte) is still to do.
-// The fold is one long chain of dependent multiplies that leaves the rest of the processor
-// idle; folded a few pixels at a time between the steps of the next line, it runs beside
-// their loads and vector work instead of after its own line.
-struct RenderHashFeed {
-    const u16* pixels;
-    s32 left;
-    u32 hash;
-};
-static_assert(sizeof(RenderHashFeed) == 12);
-
+// One pixel folded into an FNV-1a-32 state: the low byte, then the high byte.
 inline u32 RenderHashFold(u32 h, u32 pixel) {
     h = (h ^ (pixel & 0xFF)) * 16777619u;
     return (h ^ (pixel >> 8)) * 16777619u;
-}
-
-// Folds up to `count` of the feed's pixels (none without a feed).
-inline void RenderHashFeedSome(RenderHashFeed* feed, int count) {
-    if (!feed) return;
-    if (count > feed->left) count = feed->left;
-    u32 h = feed->hash;
-    const u16* p = feed->pixels;
-    for (int i = 0; i < count; i++) h = RenderHashFold(h, p[i]);
-    feed->hash = h;
-    feed->pixels = p + count;
-    feed->left -= count;
 }
 
 // Reads the current display registers into a snapshot.
@@ -95,9 +74,10 @@ void RenderSnapshotRegs(RenderRegs* out);
 void RenderBgInit();
 // Line 0: remembers DISPCNT and latches BG2X/BG2Y into the affine reference point.
 void RenderBgBeginFrame();
-// Draws the four layers of one visible line (0..159).
-// With `feed`, some of its pixels are folded on the way.
-void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, RenderHashFeed* feed = nullptr);
+// Draws the four layers of one visible line (0..159). With `shown` (the line's window mask,
+// 240 bytes), a layer's pixels that no window shows may be left undrawn (they keep whatever
+// the layer line held), and a layer hidden on the whole line is marked not enabled.
+void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8* shown = nullptr);
 
 // With gRenderMhlvBgClip and a window on: redraws the flipped tiles of the 4 bpp text BGs
 // that a window segment cuts, as mHLV does.

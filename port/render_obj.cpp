@@ -189,6 +189,60 @@ static inline void PlotObj(RenderSpriteLine* out, int sx, u32 v, const u16* pal,
     out->oam[sx] = (u8)oam;
 }
 
+// Eight pixels of a tile row at once, one a byte (bytes 0..7 for screen x sx..sx+7), by the
+// rules of PlotObj: where the pixel is non-zero and no pixel of a priority number lower than
+// or equal to this one is there, it is drawn; where it is 0 and a pixel of a higher priority
+// number is there, that pixel takes this one's priority and semi-transparent flag. Selects
+// over eight bytes instead of a branch a pixel, as overlapping sprites mix both outcomes.
+constexpr u64 kBytes1 = 0x0101010101010101ull, kBytes80 = 0x8080808080808080ull;
+
+// Bytes 0..3 of `m` spread to the 16-bit lanes of a word (byte b to lane b).
+static inline u64 BytesToLanes(u64 m) {
+    m &= 0xFFFFFFFFull;
+    m = (m | m << 16) & 0x0000FFFF0000FFFFull;
+    m = (m | m << 8) & 0x00FF00FF00FF00FFull;
+    return m | m << 8;
+}
+
+static inline void MergeObj8(RenderSpriteLine* out, int sx, u32 bits, const u32* pairs, u32 prio, u32 semi, int oam) {
+    u64 lo = bits & 0x0F0F0F0Fu, hi = (bits >> 4) & 0x0F0F0F0Fu;   // the even and the odd pixels
+    lo = (lo | lo << 16) & 0x0000FFFF0000FFFFull;
+    lo = (lo | lo << 8) & 0x00FF00FF00FF00FFull;
+    hi = (hi | hi << 16) & 0x0000FFFF0000FFFFull;
+    hi = (hi | hi << 8) & 0x00FF00FF00FF00FFull;
+    const u64 value = lo | hi << 8;
+    u64 flags, prios, oams;
+    memcpy(&flags, out->flags + sx, 8);
+    memcpy(&prios, out->priority + sx, 8);
+    memcpy(&oams, out->oam + sx, 8);
+    const u64 opaque = (((value + 0x7F * kBytes1) & kBytes80) >> 7) * 0xFF;
+    const u64 there = (flags & (RENDER_OBJ_PIXEL * kBytes1)) * 0xFF;
+    const u64 newPrio = prio * kBytes1;
+    // Priority numbers are 0..3: this one >= the one there, per byte, without borrows.
+    const u64 notBefore = ((((newPrio | kBytes80) - prios) & kBytes80) >> 7) * 0xFF;
+    const u64 draw = opaque & ~(there & notBefore);
+    const u64 promote = ~opaque & there & ~notBefore;
+    const u64 semiBits = semi ? RENDER_OBJ_SEMI * kBytes1 : 0;
+    const u64 drawnFlags = (flags & (RENDER_OBJ_WINDOW * kBytes1)) | (RENDER_OBJ_PIXEL * kBytes1) | semiBits;
+    const u64 promotedFlags = (flags & ~(RENDER_OBJ_SEMI * kBytes1)) | semiBits;
+    flags = (flags & ~(draw | promote)) | (drawnFlags & draw) | (promotedFlags & promote);
+    prios = (prios & ~(draw | promote)) | (newPrio & (draw | promote));
+    oams = (oams & ~draw) | ((u64)(u8)oam * kBytes1 & draw);
+    memcpy(out->flags + sx, &flags, 8);
+    memcpy(out->priority + sx, &prios, 8);
+    memcpy(out->oam + sx, &oams, 8);
+    const u64 coloursLo = pairs[bits & 255] | (u64)pairs[(bits >> 8) & 255] << 32;
+    const u64 coloursHi = pairs[(bits >> 16) & 255] | (u64)pairs[bits >> 24] << 32;
+    u64 oldLo, oldHi;
+    memcpy(&oldLo, out->color + sx, 8);
+    memcpy(&oldHi, out->color + sx + 4, 8);
+    const u64 drawLo = BytesToLanes(draw), drawHi = BytesToLanes(draw >> 32);
+    oldLo = (oldLo & ~drawLo) | (coloursLo & drawLo);
+    oldHi = (oldHi & ~drawHi) | (coloursHi & drawHi);
+    memcpy(out->color + sx, &oldLo, 8);
+    memcpy(out->color + sx + 4, &oldHi, 8);
+}
+
 static const OstravelOvlSprite* FindOverlay(u16 a0, u16 a1, u16 a2) {
     u32 n = gOstravelOverlay.count;
     if (n > (u32)kOvlSpriteMax) n = kOvlSpriteMax;
@@ -311,11 +365,7 @@ static void BuildObjPalette(const u16* objPal) {
     sObjPalReady = 1;
 }
 
-// Pixels of the line before folded with each sprite looked at and between composition steps
-// (a few at a time, as for the BG layers).
-constexpr int kFeedPerSprite = 8, kFeedPerComposeStep = 12;
-
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed) {
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
     if (!(dispcnt & 0x1000)) return;
@@ -335,7 +385,6 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
     if (listCount) BuildObjPalette(mem->pltt + 256);
     for (int n = 0; n < listCount; n++) {
         const int i = list[n];
-        RenderHashFeedSome(feed, kFeedPerSprite);
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         const bool affine = (a0 & 0x100) != 0;
         if (!affine && (a0 & 0x200)) continue;
@@ -407,6 +456,8 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
                     memset(out->priority + sx, (int)prio, 8);
                     memset(out->oam + sx, i, 8);
                     for (int j = 0; j < 8; j++, bits >>= 4) out->flags[sx + j] = (bits & 15) ? drawn : 0;
+                } else if (n == 8 && !window) {
+                    MergeObj8(out, sx, bits, sObjPalPairs + ((a2 >> 12) << 8), prio, semi, i);
                 } else {
                     for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
                 }
@@ -607,7 +658,7 @@ PORT_STATE_SESSION(sRgbaScratch)
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                       const RenderSpriteLine* sprites, const u8* mask, u16* out555,
-                                                      u32* outRgba, u32* hash, RenderHashFeed* feed) {
+                                                      u32* outRgba) {
     // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
@@ -624,39 +675,34 @@ template <bool kMhlv8, u32 kFxMode>
     for (int i = orderCount - 1; i >= 0; i--) {
         const u32 k = (u32)order[i];
         LayBg(&t, layers->px[k], mask, k, bgTags[k]);
-        RenderHashFeedSome(feed, kFeedPerComposeStep);
     }
     SortInSprites(&t, sprites, mask, objTags);
-    RenderHashFeedSome(feed, kFeedPerComposeStep);
     ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
 
     const u16* __restrict line = out555;
     u32* __restrict rgba = outRgba;
-    RenderHashFeedSome(feed, kRenderWidth);   // what is left of the line before
     // The colour table's words worked out with vector shifts (the same values as the table).
     for (int x = 0; x < kRenderWidth; x++) {
         const u32 c = line[x];
         const u32 r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
         rgba[x] = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
     }
-    if (hash) *hash = RenderHashPixels(*hash, line, kRenderWidth);
 }
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
-                           u32*, u32*, RenderHashFeed*);
+                           u32*);
 // The composition built twice: for SSE2, and for the 256-bit AVX2 vectors where the
 // processor has them (the same integer steps, twice the pixels a step).
 template <bool kMhlv8, u32 kFxMode>
 static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba, u32* hash,
-                            RenderHashFeed* feed) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
+                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba);
 }
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                     const RenderSpriteLine* sprites, const u8* mask, u16* out555,
-                                                    u32* outRgba, u32* hash, RenderHashFeed* feed) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, hash, feed);
+                                                    u32* outRgba) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba);
 }
 static const ComposeFn kComposers[2][2][4] = {
     {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
@@ -670,10 +716,9 @@ u32 gRenderComposeAvx2;
 void RenderChooseVectors() { gRenderComposeAvx2 = __builtin_cpu_supports("avx2") ? 1 : 0; }
 
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash, u32* outRgba,
-                       RenderHashFeed* feed) {
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* outRgba) {
     const ComposeFn compose = kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3];
-    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch, runningHash, feed);
+    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch);
 }
 
 // ---- The whole line ----
@@ -706,16 +751,8 @@ static u8 sWindowMask[kRenderWidth];
 PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
 
-void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash, u32* outRgba, RenderHashFeed* feed) {
+const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem) {
     const u16 dispcnt = regs->dispcnt;
-    if (dispcnt & 0x80) {
-        RenderHashFeedSome(feed, kRenderWidth);
-        for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
-        if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
-        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
-        return;
-    }
     if (regs->mosaic) Trip(RENDER_TRIP_MOSAIC, line, regs->mosaic);
     if (dispcnt & 0x3E) Trip(RENDER_TRIP_DISPCNT, line, dispcnt);
     const u32 fxMode = (regs->bldcnt >> 6) & 3;
@@ -723,14 +760,28 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
         (fxMode >= 2 && (regs->bldy & 31) > 16))
         Trip(RENDER_TRIP_COEFF, line, fxMode == 1 ? regs->bldalpha : regs->bldy);
 
-    RenderObjLine(line, dispcnt, mem, &sSpriteLine, feed);
+    RenderObjLine(line, dispcnt, mem, &sSpriteLine);
     RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
+    return sWindowMask;
+}
+
+void RenderFxLine(int line, const RenderRegs* regs, const RenderLayers* layers, u16* out, u32* outRgba) {
     if (ScreenOverlayOnLine(line)) {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr, nullptr, feed);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr);
         ApplyScreenOverlay(line, out);
-        if (runningHash) *runningHash = RenderHashPixels(*runningHash, out, kRenderWidth);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, runningHash, outRgba, feed);
+        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, outRgba);
     }
+}
+
+void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
+                     u32* outRgba) {
+    if (regs->dispcnt & 0x80) {
+        for (int x = 0; x < kRenderWidth; x++) out[x] = 0x7FFF;
+        if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
+        return;
+    }
+    RenderObjWindowLine(line, regs, mem);
+    RenderFxLine(line, regs, layers, out, outRgba);
 }

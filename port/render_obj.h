@@ -56,23 +56,24 @@ u32 RenderFxTripCount(int index);
 void RenderFxTripReset();
 
 // One whole line: forced blank gives white; else sprites, windows, composition, overlays.
-// With `runningHash`, the finished line's pixels are folded into that FNV-1a state as well
-// (the frame hash costs nothing extra when it rides along with the composition); with
-// `outRgba`, the finished line is also written there as RGBA8888.
-// With `feed` (the line before), all that is left of its pixels is folded on the way, before
-// anything of this line goes into `runningHash`.
+// With `outRgba`, the finished line is also written there as RGBA8888.
 void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, const RenderLayers* layers, u16* out,
-                     u32* runningHash = nullptr, u32* outRgba = nullptr, RenderHashFeed* feed = nullptr);
+                     u32* outRgba = nullptr);
+// The same in two halves, so the BG lines can be drawn in between knowing what the windows
+// show: the sprite line and window mask of a line (not in forced blank), returned as the
+// mask; then the composition, effects and overlays of that line.
+const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem);
+void RenderFxLine(int line, const RenderRegs* regs, const RenderLayers* layers, u16* out, u32* outRgba = nullptr);
 // Folds `count` BGR555 pixels into an FNV-1a-32 state (low byte, then high byte).
 inline u32 RenderHashPixels(u32 h, const u16* pixels, int count) {
     for (int i = 0; i < count; i++) h = RenderHashFold(h, pixels[i]);
     return h;
 }
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, RenderHashFeed* feed = nullptr);
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out);
 void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u8* mask);
+// With `outRgba`, the composed line is also written there as RGBA8888.
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* runningHash = nullptr,
-                       u32* outRgba = nullptr, RenderHashFeed* feed = nullptr);
+                       const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* outRgba = nullptr);
 // The highest line cost since the last call; resets it.
 s32 RenderObjTakePeakCycles();
 

@@ -227,37 +227,52 @@ void MPlayExtender(CgbChannel* psgChannels) {
 
 // ---- Songs ----
 
-static MPlayInfo* SongPlayer(u16 n) { return MPlayTable()[SongTable()[n].playerRow].player; }
+// A song table row that can be played: its header in the cartridge and its player row in the
+// music-player table. Rows the image leaves empty (or a song number past its table) are not
+// played, so a call with a stray number does nothing instead of following a null header.
+static const SongTableRow* PlayableSong(u16 n) {
+    const SongTableRow* row = &SongTable()[n];
+    const uintptr_t header = (uintptr_t)row->header;
+    if (header >= HLV_ROM_BASE && header < HLV_ROM_BASE + HLV_ROM_SIZE && row->playerRow < kMPlayTableRows) return row;
+    PORT_LOG_LIMITED(4, "[audio] song %u has no song in the image (header 0x%08X, player row %u): not played\n",
+                     (unsigned)n, (unsigned)header, (unsigned)row->playerRow);
+    return nullptr;
+}
+static MPlayInfo* SongPlayer(const SongTableRow* row) { return MPlayTable()[row->playerRow].player; }
 
 static bool PlayerRunning(const MPlayInfo* player) { return (player->status & 0xFFFF) && !(player->status & 0x80000000); }
 
-void sx4SongNumStart(u16 n) { MPlayStart(SongPlayer(n), SongTable()[n].header); }
+void sx4SongNumStart(u16 n) {
+    if (const SongTableRow* row = PlayableSong(n)) MPlayStart(SongPlayer(row), row->header);
+}
 
 void sx4SongNumStartOrChange(u16 n) {
-    MPlayInfo* player = SongPlayer(n);
-    SongHeader* header = SongTable()[n].header;
-    if (player->song == header && PlayerRunning(player)) return;
-    MPlayStart(player, header);
+    const SongTableRow* row = PlayableSong(n);
+    if (!row) return;
+    MPlayInfo* player = SongPlayer(row);
+    if (player->song == row->header && PlayerRunning(player)) return;
+    MPlayStart(player, row->header);
 }
 
 void sx4SongNumStartOrContinue(u16 n) {
-    MPlayInfo* player = SongPlayer(n);
-    SongHeader* header = SongTable()[n].header;
-    if (player->song == header && (player->status & 0xFFFF)) {
+    const SongTableRow* row = PlayableSong(n);
+    if (!row) return;
+    MPlayInfo* player = SongPlayer(row);
+    if (player->song == row->header && (player->status & 0xFFFF)) {
         if (player->status & 0x80000000) MPlayContinue(player);
         return;
     }
-    MPlayStart(player, header);
+    MPlayStart(player, row->header);
 }
 
 void sx4SongNumStop(u16 n) {
-    MPlayInfo* player = SongPlayer(n);
-    if (player->song == SongTable()[n].header) sx4MPlayStop(player);
+    const SongTableRow* row = PlayableSong(n);
+    if (row && SongPlayer(row)->song == row->header) sx4MPlayStop(SongPlayer(row));
 }
 
 void sx4SongNumContinue(u16 n) {
-    MPlayInfo* player = SongPlayer(n);
-    if (player->song == SongTable()[n].header) MPlayContinue(player);
+    const SongTableRow* row = PlayableSong(n);
+    if (row && SongPlayer(row)->song == row->header) MPlayContinue(SongPlayer(row));
 }
 
 void sx4MPlayAllStop(void) {

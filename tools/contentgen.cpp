@@ -6,7 +6,8 @@
 //
 // A content set is a folder holding these six files (others there are ignored):
 //   characters.txt  character, support          items.txt     item, bonus, effectiveness
-//   classes.txt     class, terrain              units.txt     units
+//   classes.txt     class, terrain, moveunit,   units.txt     units
+//                   arena
 //   chapters.txt    chapter                     monsters.txt  monsterclass, monsteritems,
 //                                                             monsteritemset, monsterweightset
 //
@@ -49,10 +50,18 @@
 //   units NAME (UnitDefinition UnitList_NAME[], ended with a zero record): char, class (0 =
 //       the character's; with monster=1 a monsterclass row), leader, autolevel (0/1),
 //       allegiance (0 blue, 1 green, 2 red, 3 none), level (0-31), x, y (0-63), monster
-//       (0/1), drop (0/1), items (up to 4 item ids), ai (4 bytes)
+//       (0/1), drop (0/1), thin (0/1: a candidate of a load's random thinning, which may also
+//       stand on a taken tile), items (up to 4 item ids), ai (4 bytes)
+//   moveunit ID (class id 1-143, unit_icon_move_table[ID-1], MuMoveTableRow): sheet,
+//       apDefinition (cartridge addresses of the map-unit sprite's sheet and animation)
 //   monsterclass ROW (0-29, gMonsterClassWeights): classes, weights (5 each)
 //   monsteritems CLASS (a row of gMonsterItemsByClassIndex, in order, ended by class 0xFF):
 //       weaponSets itemSets weaponSetWeights itemSetWeights weaponWeightSets itemWeightSets
+//   arena LIST (0 swords, lances, axes; 1 bows; 2 magic; gArenaClassListData): classes (up to
+//       15 class ids, the arena's opponent classes for a player of that weapon type)
+//   spellassoc ITEM (a row of gSpellAssocData, in order, ended by item 0xFFFF; SpellAssoc):
+//       charCount, efxIndex (-1 none), returnsToMap, facing, flashColour; the map-animation
+//       script stays null (the generic one)
 //   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
 //   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
 //
@@ -78,9 +87,12 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "game/bmap/arena.h"
 #include "game/bmap/item.h"
+#include "game/bmap/mu.h"
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
+#include "game/engine/trapanim.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +122,7 @@ static int gErrorCount;
 
 enum Kind {
     K_CHARACTER, K_SUPPORT, K_CLASS, K_TERRAIN, K_ITEM, K_BONUS, K_EFFECTIVENESS, K_UNITS,
-    K_MONSTERCLASS, K_MONSTERITEMS, K_ITEMSET, K_WEIGHTSET, K_CHAPTER, K_COUNT,
+    K_MONSTERCLASS, K_MONSTERITEMS, K_ITEMSET, K_WEIGHTSET, K_CHAPTER, K_MOVEUNIT, K_SPELLASSOC, K_ARENA, K_COUNT,
 };
 
 // What a field's values are.
@@ -211,6 +223,7 @@ static const Field kUnitFields[] = {
     UD("char", charIndex, H_CHAR), UD("class", classIndex, H_CLASS), UD("leader", leaderCharIndex, H_CHAR),
     BITS("autolevel", autolevel, 1), BITS("allegiance", allegiance, 3), BITS("level", level, 31),
     BITS("x", xPosition, 63), BITS("y", yPosition, 63), BITS("monster", genMonster, 1), BITS("drop", itemDrop, 1),
+    BITS("thin", sumFlag, 1),
     UD("items", items, H_ITEM), UD("ai", ai),
 };
 
@@ -239,6 +252,14 @@ static const Field kChapterFields[] = {
     CD(mapSongPlayerFlag4), CD(mapSongEnemyFlag4), CD(unk26), CD(obstacleHp), CD(unk2D), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(unk75),
     CD(fewEnemiesThreshold), CD(unk87),
 };
+
+// An arena opponent list: up to 15 classes, the row ended by 0.
+constexpr unsigned kArenaListSize = sizeof(gArenaClassListData[0]);
+static const Field kArenaFields[] = {{"classes", nullptr, 0, 1, kArenaListSize - 1, false, H_CLASS}};
+static const Field kMoveUnitFields[] = {MEMBER(MuMoveTableRow, sheet), MEMBER(MuMoveTableRow, apDefinition)};
+static const Field kSpellAssocFields[] = {MEMBER(SpellAssoc, charCount), MEMBER(SpellAssoc, efxIndex),
+                                          MEMBER(SpellAssoc, returnsToMap), MEMBER(SpellAssoc, facing),
+                                          MEMBER(SpellAssoc, flashColour)};
 
 struct KindInfo {
     const char* word;
@@ -276,6 +297,12 @@ static const KindInfo kKinds[K_COUNT] = {
          kWeightSetFields, -1),
     KIND("chapter", "chapters.txt", "chapter", "ChapterData", false, 0, kChapterCount - 1, sizeof(ChapterData),
          kChapterFields, -1),
+    KIND("moveunit", "classes.txt", "map-unit sprite row", "MuMoveTableRow", false, 1, kMuMoveTableRows,
+         sizeof(MuMoveTableRow), kMoveUnitFields, -1),
+    KIND("spellassoc", "items.txt", "spell association row", "SpellAssoc", false, 0, 254, sizeof(SpellAssoc),
+         kSpellAssocFields, (int)offsetof(SpellAssoc, item)),
+    KIND("arena", "classes.txt", "arena class list", nullptr, false, 0, kArenaClassListCount - 1, kArenaListSize,
+         kArenaFields, -1),
 };
 static_assert(sizeof(gMonsterClassWeights) / sizeof(gMonsterClassWeights[0]) == 30);
 
@@ -819,6 +846,17 @@ static void OutMonsterTables() {
     }
 }
 
+static void OutSpellAssoc() {
+    Out("extern const SpellAssoc gSpellAssocData[] = {\n");
+    for (const Record& r : gSet[K_SPELLASSOC].records) {
+        SpellAssoc a;
+        memcpy(&a, r.bytes.data(), sizeof a);
+        Out("    {%u, %u, %d, 0, nullptr, %u, %u, %u, 0},\n", a.item, a.charCount, a.efxIndex, a.returnsToMap,
+            a.facing, a.flashColour);
+    }
+    Out("    {0xFFFF, 0, -1, 0, nullptr, 0, 0, 0, 0},\n};\n");
+}
+
 static void OutEffectiveness() {
     std::vector<std::string> names(std::begin(kNamedEffectiveness), std::end(kNamedEffectiveness));
     for (const Record& r : gSet[K_EFFECTIVENESS].records)
@@ -837,7 +875,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -846,8 +884,10 @@ static std::string WriteSource(const std::string& dir) {
     AddTable(K_CLASS, "gClassData", kClassCount, 1, &texts);
     AddTable(K_ITEM, "gItemData", kItemCount, 0, &texts);
     AddTable(K_CHAPTER, "gChapterDataTable", kChapterCount, 0, &texts);
+    AddTable(K_MOVEUNIT, "unit_icon_move_table", kMuMoveTableRows, 1, &texts);
     Out("\nCharacterData gCharacterData[kCharacterCount];\nClassData gClassData[kClassCount];\n"
-        "ItemData gItemData[kItemCount];\nChapterData gChapterDataTable[kChapterCount];\n");
+        "ItemData gItemData[kItemCount];\nChapterData gChapterDataTable[kChapterCount];\n"
+        "MuMoveTableRow unit_icon_move_table[kMuMoveTableRows];\n");
 
     const struct { Kind kind; const char* type; } named[] = {
         {K_BONUS, "ItemStatBonuses %s;\n"}, {K_SUPPORT, "u8 %s[24];\n"}, {K_TERRAIN, "s8 %s[kTerrainCount];\n"}};
@@ -893,6 +933,12 @@ static std::string WriteSource(const std::string& dir) {
 
     OutEffectiveness();
     OutMonsterTables();
+    OutSpellAssoc();
+    {
+        std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
+        for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;
+        OutConstRows("extern const u8 gArenaClassListData[kArenaClassListCount][16]", lists);
+    }
 
     Out("\nnamespace {\n");
     Out("const s8 kContentNoTerrainBonus[kTerrainCount] = {};\nconst s8 kContentImpassable[kTerrainCount] = {");

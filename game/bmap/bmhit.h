@@ -1,4 +1,5 @@
-// Battle hit records: the list of strikes a battle is unwound into.
+// Battle hit records: the list of strikes a battle is unwound into, and the rounds and
+// strikes that write it.
 #pragma once
 #include "port/types.h"
 
@@ -26,6 +27,8 @@ enum : u32 {
     BATTLE_HIT_ATTR_PETRIFY = 0x2000,
     BATTLE_HIT_ATTR_SURESHOT = 0x4000,
     BATTLE_HIT_ATTR_GREATSHIELD = 0x8000,
+    BATTLE_HIT_ATTR_PIERCE = 0x10000,
+    BATTLE_HIT_ATTR_PAIRBLOCK = 0x20000,
 };
 enum : u32 {
     BATTLE_HIT_INFO_BEGIN = 0x01,
@@ -37,6 +40,8 @@ enum : u32 {
 
 constexpr int kBattleHitMax = 10;
 
+struct BattleUnit;
+
 void ClearBattleHits();
 // Moves the iterator one record on.
 void BattleHitAdvance();
@@ -46,3 +51,27 @@ void BattleHitTerminate();
 void BattleUnwind();
 // Replays the scripted hit list registered in the action record.
 void BattleUnwindScripted();
+// Registers a scripted hit list (ended by a record with the end flag) for the next real battle.
+void SetScriptedBattle(const BattleHit* hits);
+
+// Percentage rolls of one draw and of two draws averaged; in a forecast they give `fixed`.
+int BattleRoll1RN(int threshold, int fixed);
+int BattleRoll2RN(int threshold, int fixed);
+int BattleIsTriangleAttack();
+// 2 for a brave weapon (and marks the current record), else 1.
+int GetBattleUnitHitCount(BattleUnit* bu);
+
+// Who strikes a follow-up: 1 with `*out` set to the striker and `*outFoe` to the struck side.
+int BattleGetFollowUpOrder(BattleUnit** out, BattleUnit** outFoe);
+// One round of a striker; 1 when it ended the battle.
+int BattleGenerateRoundHits(BattleUnit* striker, BattleUnit* struck);
+// One strike; 1 when it ended the battle.
+int BattleGenerateHit(BattleUnit* striker, BattleUnit* struck);
+void BattleGenerateHitTriangleAttack(BattleUnit* striker, BattleUnit* struck);
+int BattleCheckTriangleAttack(BattleUnit* striker, BattleUnit* struck);
+void BattleGenerateHitAttributes(BattleUnit* striker, BattleUnit* struck);
+int BattleCheckGreatShield(BattleUnit* striker, BattleUnit* struck);
+int BattleCheckPierce(BattleUnit* striker, BattleUnit* struck);
+int BattleCheckSilencer(BattleUnit* striker, BattleUnit* struck);
+void BattleGenerateHitEffects(BattleUnit* striker, BattleUnit* struck);
+void BattleGenerateHitScriptedDamage(BattleUnit* striker);

@@ -4,3 +4,6 @@
 
 // The character id of the player's leader.
 int GetPlayerLeaderPid();
+struct ProcCmd;
+// The preparation screens' task (started blocking by the event that opens them).
+extern const ProcCmd gProcScr_SALLYCURSOR[];

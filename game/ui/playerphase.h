@@ -13,3 +13,9 @@ constexpr int kPlayerPhaseResumeLabel = 7;
 extern const ProcCmd ProcScr_PhaseIntro[];
 // After a resumed arena fight.
 void StartArenaResultsScreen();
+struct Unit;
+// Shows the move-and-attack reach of the unit (the active unit) on the map.
+void DisplayUnitEffectRange(struct Unit* unit);
+// Before an event makes the unit the active one: the player phase back to its idle cursor and
+// the previous active unit's move undone on the map.
+void ClearActiveUnit(struct Unit* unit);

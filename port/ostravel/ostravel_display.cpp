@@ -9,20 +9,13 @@
 #include "port/updater.h"
 
 static u32 sDisplayApplied;   // the update check was started
-static u32 sWideNoted;        // the widescreen note was logged
 PORT_STATE_SESSION(sDisplayApplied)
-PORT_STATE_SESSION(sWideNoted)
 
-// Widescreen needs the side strips, which this build does not draw yet: the picture stays
-// 240 wide whatever the option says.
+// The 284-pixel picture: the renderer builds the side strips and the window widens to show them.
 static void ApplyWidescreen() {
-    if (Ostravel_GetOption(kDisplayOptWidescreen) && !sWideNoted) {
-        sWideNoted = 1;
-        PortLog("[ostravel] widescreen = on: this build has no side strips yet, the picture stays %d wide\n",
-                kRenderWidth);
-    }
-    RenderSetWide(0);
-    Platform_SetWide(kRenderWidth);
+    const int on = Ostravel_GetOption(kDisplayOptWidescreen) ? 1 : 0;
+    RenderSetWide(on);
+    Platform_SetWide(on ? kRenderWideWidth : kRenderWidth);
 }
 
 void Ostravel_ApplyDisplay(int index) {

@@ -9,7 +9,13 @@ void Ostravel_GrowthMainEnd();
 void Ostravel_GrowthAfterBgSync();
 // After the high sprite section's upload of a VBlank.
 void Ostravel_MapHpBarsVBlank();
+// From the standing sprites' per-frame step: the map HP bars and warnings of this frame.
+void Ostravel_MapHpBarsCollect();
 // First step of the chapter-end unit cleanup.
 void Ostravel_CasualReviveFallen();
+// When a ruins run starts: clears the floor select's part-way marker.
+void Ostravel_RuinsFresh();
+// From the chapter-move event command (its sub-code): records the floor select's progress.
+void Ostravel_RuinsMove(int kind);
 // Replaces the casual-mode fallen list (empty at New Game).
 void Ostravel_CasualSetFallen(const u8* ids, int count);

@@ -7,5 +7,7 @@ struct Unit;
 // Stats 0-5: power, skill, speed, luck, defence, resistance.
 int Ostravel_PairBonus(Unit* unit, int stat);
 int Ostravel_RescueHalves(Unit* unit);
+// 1 when pair-up is on and the player unit is in a pair (its partner is drawn beside it).
+int Ostravel_PairOn(Unit* unit);
 int Ostravel_PairAnyRescue(Unit* unit, Unit* other);
 void Ostravel_PairReset(Unit* unit);

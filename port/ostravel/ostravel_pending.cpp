@@ -151,3 +151,94 @@ int Ostravel_ItemTextId(int, int textId, int) { PORT_PENDING("Ostravel_ItemTextI
 int Ostravel_ShownUses(int item, Unit*) { PORT_PENDING("Ostravel_ShownUses", 0); return GetItemUses(item); }
 int Ostravel_ShownMaxUses(int item, Unit*) { PORT_PENDING("Ostravel_ShownMaxUses", 0); return GetItemMaxUses(item); }
 Unit* Ostravel_ShownItemOwner() { PORT_PENDING("Ostravel_ShownItemOwner", 0); return nullptr; }
+
+// ---- Called by the battle rounds, actions and supports ----
+#include "port/ostravel/ostravel_battle.h"
+// Skills, pair-up, casual mode and fixes off: the fight and its aftermath as the game has them.
+void Ostravel_SkillVantage(BattleUnit**, BattleUnit**) { PORT_PENDING("Ostravel_SkillVantage", 0); }
+int Ostravel_SkillVantageTAFlip() { PORT_PENDING("Ostravel_SkillVantageTAFlip", 0); return 0; }
+int Ostravel_SkillWary() { PORT_PENDING("Ostravel_SkillWary", 0); return 0; }
+int Ostravel_SkillAstra(BattleUnit*) { PORT_PENDING("Ostravel_SkillAstra", 0); return 0; }
+void Ostravel_PairGaugeFill(BattleUnit*, BattleUnit*) { PORT_PENDING("Ostravel_PairGaugeFill", 0); }
+void Ostravel_SkillLifetaker(BattleUnit*, BattleUnit*) { PORT_PENDING("Ostravel_SkillLifetaker", 0); }
+int Ostravel_PairDualGuard(BattleUnit*, BattleUnit*) { PORT_PENDING("Ostravel_PairDualGuard", 0); return 0; }
+int Ostravel_SkillLuna(BattleUnit*, int) { PORT_PENDING("Ostravel_SkillLuna", 0); return 0; }
+int Ostravel_SkillPavise(BattleUnit*, BattleUnit*, int damage) { PORT_PENDING("Ostravel_SkillPavise", 0); return damage; }
+int Ostravel_SkillAstraHalf(int damage) { PORT_PENDING("Ostravel_SkillAstraHalf", 0); return damage; }
+int Ostravel_FixDevilChance(int chance) { PORT_PENDING("Ostravel_FixDevilChance", 0); return chance; }
+int Ostravel_SkillMiracle(BattleUnit*, int damage) { PORT_PENDING("Ostravel_SkillMiracle", 0); return damage; }
+void Ostravel_SkillSol(BattleUnit*) { PORT_PENDING("Ostravel_SkillSol", 0); }
+int Ostravel_SkillArmsthrift(BattleUnit*, int item) { PORT_PENDING("Ostravel_SkillArmsthrift", 0); return item; }
+int Ostravel_ArenaRefuses(Unit*) { PORT_PENDING("Ostravel_ArenaRefuses", 0); return 0; }
+int Ostravel_CasualRetreat(Unit*) { PORT_PENDING("Ostravel_CasualRetreat", 0); return 0; }
+void Ostravel_RandoUnitDied(Unit*) { PORT_PENDING("Ostravel_RandoUnitDied", 0); }
+int Ostravel_SupportNear(Unit*, Unit*) { PORT_PENDING("Ostravel_SupportNear", 0); return 0; }
+void Ostravel_PairSupportExtra(Unit*, int, Unit*) { PORT_PENDING("Ostravel_PairSupportExtra", 0); }
+void Ostravel_SupportExtra(Unit*, int, Unit*) { PORT_PENDING("Ostravel_SupportExtra", 0); }
+int Ostravel_PairPartnerOf(Unit*, Unit*) { PORT_PENDING("Ostravel_PairPartnerOf", 0); return 0; }
+
+// ---- Called by portraits ----
+#include "game/engine/face.h"
+// No randomized recruitment yet: every portrait is its own.
+int Ostravel_RandoFace(int id) { PORT_PENDING("Ostravel_RandoFace", 0); return id; }
+
+// ---- Called by the standing map sprites ----
+#include "port/ostravel/ostravel_helpers.h"
+#include "port/ostravel/ostravel_pairup.h"
+// Pair-up and map HP bars off: no partner figure beside a carrier, no bars collected.
+int Ostravel_PairOn(Unit*) { PORT_PENDING("Ostravel_PairOn", 0); return 0; }
+void Ostravel_MapHpBarsCollect() { PORT_PENDING("Ostravel_MapHpBarsCollect", 0); }
+
+// Spell substitution off: every item shows its own spell association.
+#include "game/engine/trapanim.h"
+int Ostravel_SpellItem(int item) { PORT_PENDING("Ostravel_SpellItem", 0); return item; }
+
+// ---- Called by the target lists, item use and item effects ----
+#include "game/bmap/bmtarget.h"
+#include "game/bmap/itemeffect.h"
+#include "game/bmap/itemuse.h"
+// Skills and randomizer off: no extra terrain heal, the heal figures as they are, and the
+// promotion items follow their class lists.
+int Ostravel_SkillRenewal(Unit*) { PORT_PENDING("Ostravel_SkillRenewal", 0); return 0; }
+void Ostravel_SkillLtsHeal() { PORT_PENDING("Ostravel_SkillLtsHeal", 0); }
+void Ostravel_SkillLtsFortifyBegin() { PORT_PENDING("Ostravel_SkillLtsFortifyBegin", 0); }
+void Ostravel_SkillLtsFortifyEnd() { PORT_PENDING("Ostravel_SkillLtsFortifyEnd", 0); }
+int Ostravel_RandoPromoItem(Unit*, int) { PORT_PENDING("Ostravel_RandoPromoItem", 0); return -1; }
+
+// ---- Called by the trigger lists, map effects, quotes and tutorials ----
+// Reward randomizing off: a chest gives its own item.
+int Ostravel_RandoChestItem(int item, int, int) { PORT_PENDING("Ostravel_RandoChestItem", 0); return item; }
+#include "port/ostravel/ostravel_helpers.h"
+// No floor select: nothing to clear when a ruins run starts.
+void Ostravel_RuinsFresh() { PORT_PENDING("Ostravel_RuinsFresh", 0); }
+void Ostravel_RuinsMove(int) { PORT_PENDING("Ostravel_RuinsMove", 0); }
+int Ostravel_RandoGiftItem(int item, Unit*) { PORT_PENDING("Ostravel_RandoGiftItem", 0); return item; }
+
+// ---- Called by the unit-loading and scripted-battle commands ----
+#include "game/event/evcmd_battle.h"
+#include "game/event/evcmd_unit.h"
+// Randomizer and borrowed classes off: a skirmish leader keeps its class, a promotion takes
+// the script's class, no class-choice menu takes over, and a scripted battle shows the
+// script's weapon.
+int Ostravel_RandoSkirmishLeaderClass(int, const UnitDefinition*, int classId) {
+    PORT_PENDING("Ostravel_RandoSkirmishLeaderClass", 0);
+    return classId;
+}
+int Ostravel_RandoPromoteJid(Unit*, int classId) { PORT_PENDING("Ostravel_RandoPromoteJid", 0); return classId; }
+int Ostravel_Mv7EventPromoMenu(EventEngineProc*, Unit*, int, int) { PORT_PENDING("Ostravel_Mv7EventPromoMenu", 0); return 0; }
+int Ostravel_RandoEventBattleItem(Unit*, int item) { PORT_PENDING("Ostravel_RandoEventBattleItem", 0); return item; }
+
+// ---- Called by the computer player's combat choice and movement targets ----
+#include "game/ai/aicombat.h"
+#include "game/ai/aimove.h"
+// Smart enemies off: every simulated fight stands, no risk is taken off its score, no escape
+// is remembered and a move keeps its square.
+int Ostravel_FixAiBadFight() { PORT_PENDING("Ostravel_FixAiBadFight", 0); return 0; }
+int Ostravel_FixAiRiskPenalty() { PORT_PENDING("Ostravel_FixAiRiskPenalty", 0); return 0; }
+void Ostravel_FixAiEscapeMark() { PORT_PENDING("Ostravel_FixAiEscapeMark", 0); }
+void Ostravel_FixAiAvoidMove(int*, int*, int) { PORT_PENDING("Ostravel_FixAiAvoidMove", 0); }
+
+// ---- Called by the computer player's staff use ----
+#include "game/ai/aistaff.h"
+// The full-HP fix off: the game's own answer stands.
+int Ostravel_FixAiHealFullHp(Unit*, int ok) { PORT_PENDING("Ostravel_FixAiHealFullHp", 0); return ok; }

@@ -5,6 +5,8 @@
 void Ostravel_RandoBoot();
 // The song to play for a map song (the same song when the option is off).
 int Ostravel_RandoMapSong(int song);
+// The item an event gift gives the unit (the item itself when the randomizer is off).
+int Ostravel_RandoGiftItem(int item, struct Unit* unit);
 // At every phase start.
 void Ostravel_TestUnitClass();
 
@@ -31,3 +33,5 @@ int Ostravel_RandoSoundRoomSong(int song);
 void Ostravel_RandoNewGame();
 // Before a save block's units are built: rebuilds the rule tables for that block's run.
 void Ostravel_RandoWillRead(int block);
+// The item a chest at (x, y) gives (the item itself when reward randomizing is off).
+int Ostravel_RandoChestItem(int item, int x, int y);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include "game/bmap/arena.h"
 #include "game/bmap/item.h"
 #include "game/bmap/unit.h"
 #include "game/data/content.h"
@@ -101,6 +103,9 @@ TEST_F(BrokenSet, EachFaultIsReportedAtItsLine) {
          "monsters.txt:2: classes names class 2"},
         {"monster weights short of a draw", "monsters.txt", "monsterweightset 0 weights=50,40\n",
          "monsters.txt:2: monsterweightset 0: weights add up to 90"},
+        {"arena list naming a missing class", "classes.txt", "arena 1 classes=1,9\n",
+         "classes.txt:3: classes names class 9"},
+        {"arena list past the last", "classes.txt", "arena 3 classes=1\n", "classes.txt:3: arena 3 is out of range 0-2"},
         {"monster item row naming a missing set", "monsters.txt", "monsteritems 1 weaponSets=2 weaponSetWeights=100\n",
          "monsters.txt:2: monsteritems 1: weaponSets names monsteritemset 2, which the set does not give"},
     };
@@ -222,7 +227,7 @@ TEST_F(CampaignTables, ItemsPointAtTheirBonusesAndEffectivenessLists) {
 TEST_F(CampaignTables, TheTestChapterUnitList) {
     EXPECT_EQ(FindContentUnitList("TestChapter"), UnitList_TestChapter);
     EXPECT_EQ(FindContentUnitList("NoSuchList"), nullptr);
-    EXPECT_EQ(gContentUnitListCount, 1);
+    EXPECT_EQ(gContentUnitListCount, 2);   // and the opening scene's enemies
     const UnitDefinition* list = UnitList_TestChapter;
     const struct { int charId, allegiance, level, x, y, autolevel, monster, drop; u8 items[4]; } expected[] = {
         {1, 0, 1, 2, 3, 0, 0, 0, {0x01, 0x04, 0x6C, 0}},
@@ -270,6 +275,11 @@ TEST_F(CampaignTables, MonsterTablesAndChapters) {
     EXPECT_EQ(gChapterDataTable[0].initialWeather, 1);
     EXPECT_EQ(gChapterDataTable[0].obstacleHp, 30);
     EXPECT_EQ(gChapterDataTable[2].internalName, nullptr);
+    // The arena lists, each ended by 0; the magic list is empty.
+    EXPECT_EQ(std::vector<int>(gArenaClassListData[0], gArenaClassListData[0] + 3), (std::vector<int>{0x10, 0x01, 0}));
+    EXPECT_EQ(std::vector<int>(gArenaClassListData[1], gArenaClassListData[1] + 3), (std::vector<int>{0x10, 0x05, 0}));
+    EXPECT_EQ(gArenaClassListData[2][0], 0);
+    EXPECT_EQ(gArenaClassLists[1], gArenaClassListData[1]);
 }
 
 TEST_F(CampaignTables, LoadingAgainUndoesChanges) {

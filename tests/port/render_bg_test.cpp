@@ -1,6 +1,7 @@
 // Background layers: text BG maps and tiles, the layer mask, modes, the affine BG2.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "tests/port/render_scene.h"
 
 using namespace render_scene;
@@ -16,6 +17,44 @@ protected:
     }
     void TearDown() override { unsetenv("MV8PC_RENDER_LAYERS"); }
 };
+
+// Drawing only what a window mask shows: every shown pixel is the one a full draw gives,
+// at every fine scroll (where tiles straddle the 8-pixel chunks) and for the affine BG2;
+// a BG the mask hides on the whole line is not drawn and is marked off.
+TEST_F(RenderBgTest, DrawingOnlyWhatTheWindowsShowKeepsEveryShownPixel) {
+    BuildAffineScene();
+    struct Span {
+        int from, to;
+    };
+    const std::vector<Span> spans[] = {{{0, 1}}, {{7, 9}, {100, 101}}, {{8, 16}, {231, 240}}, {{0, 240}}};
+    for (u16 dispcnt : {(u16)0x7F40, (u16)0x7741}) {   // mode 0, and mode 1 with the affine BG2
+        for (int hofs = 0; hofs < 8; hofs++) {
+            for (const std::vector<Span>& shown : spans) {
+                u8 mask[kRenderWidth] = {};
+                for (const Span& sp : shown)
+                    for (int x = sp.from; x < sp.to; x++) mask[x] = 0x07;   // BG0-BG2 shown, BG3 hidden
+                for (int k = 0; k < 4; k++) Reg16(REG_ADDR_BG0HOFS + 4 * k, (u16)(8 * k + hofs));
+                Reg16(REG_ADDR_DISPCNT, dispcnt);
+                RenderRegs regs;
+                RenderSnapshotRegs(&regs);
+                static RenderLayers full, part;
+                RenderBgBeginFrame();
+                RenderBgLine(3, &regs, &full);
+                RenderBgBeginFrame();
+                RenderBgLine(3, &regs, &part, mask);
+                for (int k = 0; k < 3; k++) {
+                    EXPECT_EQ(part.enabled[k], full.enabled[k]);
+                    for (int x = 0; x < kRenderWidth; x++)
+                        if (mask[x])
+                            ASSERT_EQ(part.px[k][x], full.px[k][x])
+                                << "DISPCNT 0x" << std::hex << dispcnt << std::dec << ", BG" << k << ", scroll " << hofs
+                                << ", x " << x;
+                }
+                EXPECT_EQ(part.enabled[3], 0) << "BG3 is hidden on the whole line";
+            }
+        }
+    }
+}
 
 TEST_F(RenderBgTest, A512x512MapScrolledTo500WrapsIntoTheTopLeftBlock) {
     Pltt()[1] = kRed;

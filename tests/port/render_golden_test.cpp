@@ -160,12 +160,12 @@ protected:
 TEST_F(RenderGoldenTest, ScenesRenderToTheirCommittedHashes) {
     for (const Golden& g : kGolden) {
         Render(g.build);
-        EXPECT_EQ(gRenderFrameHash, g.hash) << g.name << ": 0x" << std::hex << gRenderFrameHash;
+        EXPECT_EQ(RenderFrameHash(), g.hash) << g.name << ": 0x" << std::hex << RenderFrameHash();
         if (const char* dir = getenv("MV8PC_GOLDEN_DUMP"))
             RenderDumpPpm555((std::string(dir) + "/" + g.name + ".ppm").c_str(), gRenderFrame555);
         // Drawing the same machine again gives the same picture.
         RenderOneFrame();
-        EXPECT_EQ(gRenderFrameHash, g.hash) << g.name << " (second frame)";
+        EXPECT_EQ(RenderFrameHash(), g.hash) << g.name << " (second frame)";
         RenderSetLayerMask(15);
         gRenderBlendMode = 0;
     }
@@ -177,6 +177,24 @@ TEST_F(RenderGoldenTest, BudgetSceneDrawsNineteenSpritesPerLineAndTripsOncePerLi
     // Sprites 0..18 start at 0, 13, .., 234 and cover the line; below them is backdrop.
     EXPECT_NE(Pixel(239, 1), Pixel(239, 40));
     EXPECT_EQ(Pixel(239, 40), Pltt()[0]);
+}
+
+// Scenes of the kinds the benchmark measures, pinned before the renderer was made to skip
+// what windows hide and to change its inner loops: each must draw the same picture.
+TEST_F(RenderGoldenTest, BenchScenesRenderToTheirPinnedHashes) {
+    const Golden scenes[] = {
+        {"battle_map", BuildBattleMapScene, 0x10BA7C87},
+        {"line_budget", BuildLineBudgetScene, 0xCB6172A4},
+        {"window_heavy", BuildWindowHeavyScene, 0xAB72B577},
+    };
+    for (const Golden& g : scenes) {
+        Render(g.build);
+        EXPECT_EQ(RenderFrameHash(), g.hash) << g.name << ": 0x" << std::hex << RenderFrameHash();
+    }
+    StartRenderer();
+    BuildBusyScene();
+    RenderFrameWithLineChanges();
+    EXPECT_EQ(RenderFrameHash(), 0xF378A72Bu) << "line_changes: 0x" << std::hex << RenderFrameHash();
 }
 
 struct Crop {

@@ -8,6 +8,7 @@
 #include "port/render_bg.h"
 #include "port/render_obj.h"
 #include "port/render_overlay.h"
+#include "port/startup.h"
 
 namespace render_scene {
 
@@ -156,6 +157,103 @@ inline void BuildAffineScene() {
     Reg32(REG_ADDR_BG2Y, 0xFFFF8000u);
     for (int i = 0; i < 128; i++) Oam()[i * 4] |= 0x100;   // every sprite affine
     Reg16(REG_ADDR_DISPCNT, 0x7741);
+}
+
+// A battle map as the game shows one with the helpers on: the map on BG2 and BG3, text and
+// windows on BG0 and BG1, 60 unit sprites each with an HP bar laid over it, the danger-zone
+// screen overlay, an OBJ window of four large sprites and a darkening fade.
+inline void BuildBattleMapScene() {
+    ClearMachine();
+    SceneRandom rnd{4242};
+    RandomPalettes(rnd);
+    RandomTiles(rnd, BgTile(0, 0), 256, false);
+    RandomTiles(rnd, ObjTile(0), 512, false);
+    SolidTile4(BgTile(0, 0), 0);   // tile 0 empty: the text layers are mostly clear
+    for (int k = 0; k < 4; k++) {
+        const int base = 16 + 4 * k;
+        for (int b = 0; b < 4; b++)
+            for (int r = 0; r < 32; r++)
+                for (int c = 0; c < 32; c++) {
+                    u16 tile = (u16)rnd.Below(256);
+                    if (k < 2 && rnd.Below(8) != 0) tile = 0;       // text and windows: sparse
+                    if (k >= 2) tile = (u16)(1 + (c / 2 * 7 + r / 2 * 13) % 80);   // 16 x 16 map squares
+                    MapEntry(base + b, c, r, (u16)(tile | rnd.Below(16) << 12));
+                }
+        Reg16(REG_ADDR_BG0CNT + 2 * k, (u16)(base << 8 | k));
+        Reg16(REG_ADDR_BG0HOFS + 4 * k, (u16)(k >= 2 ? 24 : 0));
+        Reg16(REG_ADDR_BG0VOFS + 4 * k, (u16)(k >= 2 ? 40 : 0));
+    }
+    gOstravelOverlay.frameStamp = gPortFrameCount;
+    for (int i = 0; i < 60; i++) {
+        const bool tall = i % 3 == 0;
+        const u16 a0 = (u16)(((rnd.Below(10) * 16 + 8 - (tall ? 16 : 0)) & 0xFF) | (tall ? 0x8000 : 0));
+        const u16 a1 = (u16)(rnd.Below(15) * 16 | (tall ? 2 : 1) << 14 | (i % 4 == 0 ? 0x1000 : 0));   // 16 x 32 or 16 x 16
+        const u16 a2 = (u16)(rnd.Below(128) * 4 | 2 << 10 | rnd.Below(16) << 12);
+        SetSprite(i, a0, a1, a2);
+        OstravelOvlSprite& e = gOstravelOverlay.entries[i];
+        e.attr[0] = a0, e.attr[1] = a1, e.attr[2] = a2;
+        e.dx = 0;
+        e.dy = (s8)(tall ? 30 : 14);
+        for (int x = 1; x < 15; x++) {
+            e.pixels[x] = 0x8000;                                          // the bar's frame
+            e.pixels[16 + x] = (u16)(x < 2 + i % 12 ? 0x8000 | kGreen : 0x8000 | kRed);
+        }
+    }
+    gOstravelOverlay.count = 60;
+    for (int i = 60; i < 64; i++)   // the OBJ window: four 64 x 64 sprites
+        SetSprite(i, (u16)(0x800 | (i - 60) * 40), (u16)(0xC000 | (i - 60) * 56), (u16)(rnd.Below(8) * 64));
+    gOstravelScreenOvl.on = 1;
+    gOstravelScreenOvl.frameStamp = gPortFrameCount;
+    for (int y = 0; y < 160; y++) {
+        gOstravelScreenOvl.lineDirty[y] = 1;
+        for (int x = 0; x < 240; x++) {
+            const int square = (x / 16 + y / 16 * 3) % 7;
+            gOstravelScreenOvl.pixels[y * 240 + x] = (u16)(square == 0 ? kRed : square == 1 ? (0x8000 | kBlue) : 0);
+        }
+    }
+    Reg16(REG_ADDR_WINOUT, 0x3F1F);          // outside: no effect; inside the OBJ window: all
+    Reg16(REG_ADDR_BLDCNT, 0x00FF);          // darken everything
+    Reg16(REG_ADDR_BLDY, 6);
+    Reg16(REG_ADDR_DISPCNT, 0x9F40);         // mode 0, 1D sprites, all BGs, sprites, OBJ window
+}
+
+// Every line at the full sprite budget (1,210 cycles) with 64 x 64 sprites over two BGs.
+inline void BuildLineBudgetScene() {
+    BuildBusyScene();
+    SceneRandom rnd{99};
+    for (int i = 0; i < 128; i++) {
+        const u16 y = (u16)(((i * 5) % 160 - 32) & 0xFF), semi = (u16)(rnd.Below(2) ? 0x400 : 0);
+        SetSprite(i, (u16)(y | semi), (u16)(0xC000 | rnd.Below(240) | (i % 2) << 12),
+                  (u16)(rnd.Below(8) * 64 | (i % 4) << 10 | rnd.Below(16) << 12));
+    }
+    Reg16(REG_ADDR_DISPCNT, 0x1340);
+}
+
+// The busy scene behind windows that hide most of it: a narrow WIN0 column shows every
+// layer, WIN1 only BG3, the OBJ window only BG0, and outside the windows only the sprites.
+inline void BuildWindowHeavyScene() {
+    BuildBusyScene();
+    for (int i = 0; i < 8; i++) Oam()[i * 16] = (u16)((Oam()[i * 16] & ~0x0F00) | 0x800);   // OBJ window sprites
+    Reg16(REG_ADDR_WIN0H, 100 << 8 | 140);
+    Reg16(REG_ADDR_WIN0V, 0 << 8 | 160);
+    Reg16(REG_ADDR_WIN1H, 0 << 8 | 60);
+    Reg16(REG_ADDR_WIN1V, 40 << 8 | 120);
+    Reg16(REG_ADDR_WININ, 0x083F);
+    Reg16(REG_ADDR_WINOUT, 0x0110);
+    Reg16(REG_ADDR_DISPCNT, 0xFF40);
+}
+
+// One frame of the busy scene with its scroll and blend registers changed before every
+// line, as HBlank handlers do for waves and gradients.
+inline void RenderFrameWithLineChanges() {
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line++) {
+        for (int k = 0; k < 4; k++) Reg16(REG_ADDR_BG0HOFS + 4 * k, (u16)(37 + 101 * k + ((line * (k + 3)) >> 3) % 9));
+        Reg16(REG_ADDR_BG2VOFS, (u16)(305 + line % 5));
+        Reg16(REG_ADDR_BLDALPHA, (u16)((line >> 4) | (16 - (line >> 4)) << 8));
+        RenderLine(line);
+    }
+    RenderEndFrame();
 }
 
 inline void RenderOneFrame() {

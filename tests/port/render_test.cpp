@@ -50,11 +50,11 @@ protected:
 
 TEST_F(RenderDriverTest, StartUpHashesTheClearedFrame) {
     static const u16 zeros[160 * 240] = {};
-    EXPECT_EQ(gRenderFrameHash, FnvBytes(zeros, sizeof zeros));
-    EXPECT_EQ(gRenderFrameHash, RenderHashFrame555(zeros));
+    EXPECT_EQ(RenderFrameHash(), FnvBytes(zeros, sizeof zeros));
+    EXPECT_EQ(RenderFrameHash(), RenderHashFrame555(zeros));
     EXPECT_EQ(gRenderFramesDone, 0u);
     RenderOneFrame();   // all-black machine: the same picture
-    EXPECT_EQ(gRenderFrameHash, FnvBytes(zeros, sizeof zeros));
+    EXPECT_EQ(RenderFrameHash(), FnvBytes(zeros, sizeof zeros));
     EXPECT_EQ(gRenderFramesDone, 1u);
 }
 
@@ -73,7 +73,7 @@ TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
         RenderLine(line);
     }
     RenderEndFrame();
-    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_EQ(RenderFrameHash(), FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
     EXPECT_TRUE(RgbaMatchesFrame());
     EXPECT_EQ(Pixel(30, 30), kRed);
     EXPECT_EQ(Pixel(5, 101), kWhite);
@@ -84,11 +84,11 @@ TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
     for (int line = 0; line < 160; line += 2) RenderLine(line);
     RenderLine(1);
     RenderEndFrame();
-    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_EQ(RenderFrameHash(), FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
     EXPECT_TRUE(RgbaMatchesFrame());
     RenderLine(5);   // no frame start
     RenderEndFrame();
-    EXPECT_EQ(gRenderFrameHash, FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
+    EXPECT_EQ(RenderFrameHash(), FnvBytes(gRenderFrame555, sizeof gRenderFrame555));
     EXPECT_TRUE(RgbaMatchesFrame());
 }
 
@@ -104,13 +104,38 @@ TEST_F(RenderDriverTest, AvxAndSse2CompositionGiveTheSameFrames) {
             for (u32 avx = 0; avx < 2; avx++) {
                 gRenderComposeAvx2 = avx;
                 RenderOneFrame();
-                hashes[avx] = gRenderFrameHash;
+                hashes[avx] = RenderFrameHash();
             }
             EXPECT_EQ(hashes[0], hashes[1]) << "blend style " << mode << ", effect " << effect;
         }
     }
     gRenderBlendMode = 0;
     RenderChooseVectors();
+}
+
+TEST_F(RenderDriverTest, ByteShuffleAndTableTileFetchGiveTheSameFrames) {
+    if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "no byte shuffles on this processor";
+    struct Scene {
+        const char* name;
+        void (*build)();
+    };
+    const Scene scenes[] = {{"busy", [] { BuildBusyScene(); }},
+                            {"busy_noise", [] { BuildBusyScene(true); }},
+                            {"battle_map", BuildBattleMapScene},
+                            {"window_heavy", BuildWindowHeavyScene}};
+    for (const Scene& c : scenes) {
+        c.build();
+        // The last tile with both flips, beside the maps' own flipped tiles.
+        MapEntry(16, 3, 5, 0x3FF | 0xC00);
+        u32 hashes[2];
+        for (u32 shuffle = 0; shuffle < 2; shuffle++) {
+            gRenderBgShuffle = shuffle;
+            RenderOneFrame();
+            hashes[shuffle] = RenderFrameHash();
+        }
+        EXPECT_EQ(hashes[0], hashes[1]) << c.name;
+    }
+    RenderBgInit();
 }
 
 TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
@@ -196,11 +221,11 @@ TEST_F(RenderDriverTest, RenderOffLeavesTheFrameAlone) {
     const std::string log = testing::internal::GetCapturedStdout();
     unsetenv("MV8PC_RENDER");
     EXPECT_NE(log.find("[render] renderer off (MV8PC_RENDER=0), blend math HLV hardware 5-bit\n"), std::string::npos);
-    const u32 hash = gRenderFrameHash;
+    const u32 hash = RenderFrameHash();
     BuildBusyScene();
     RenderOneFrame();
     EXPECT_EQ(Pixel(100, 100), 0);
-    EXPECT_EQ(gRenderFrameHash, hash);
+    EXPECT_EQ(RenderFrameHash(), hash);
     EXPECT_EQ(gRenderFramesDone, 0u);
     EXPECT_EQ(gRenderFrameRgba[0], 0x000000FFu);   // black
 }

@@ -56,6 +56,18 @@ TEST_F(SoundTest, IdlePlayerTakesLowerPrioritySong) {
     EXPECT_EQ(gMPlayInfo_SE1_SYS1.song, SongTable()[kTestSongLow].header);
 }
 
+// Songs past the image's table (its rows hold no header) are not played, whatever the call.
+TEST_F(SoundTest, ASongWithoutAHeaderIsNotPlayed) {
+    const u16 stray = 30000;
+    ASSERT_EQ(SongTable()[stray].header, nullptr);
+    MPlayInfo before[2] = {gMPlayInfo_BGM1, gMPlayInfo_SE1_SYS1};
+    for (void (*call)(u16) : {sx4SongNumStart, sx4SongNumStartOrChange, sx4SongNumStartOrContinue,
+                              sx4SongNumStop, sx4SongNumContinue})
+        call(stray);
+    EXPECT_EQ(memcmp(&before[0], &gMPlayInfo_BGM1, sizeof before[0]), 0);
+    EXPECT_EQ(memcmp(&before[1], &gMPlayInfo_SE1_SYS1, sizeof before[1]), 0);
+}
+
 TEST_F(SoundTest, BusyRecordIgnoresOperations) {
     MPlayInfo& bgm = gMPlayInfo_BGM1;
     bgm.ident = kSoundIdentBusy;

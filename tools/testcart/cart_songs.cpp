@@ -1,6 +1,7 @@
 // The songs the music-control tests play: every song table row from the first one the sound
 // driver's own songs leave free up to the last the channel-limit list names and beyond, each
-// with a header of its own on the second BGM player and one silent looping track.
+// with a header of its own on the second BGM player and one silent looping track. The rows of
+// the interface sounds are the menus' own (cart_menus.cpp).
 #include "port/sound_types.h"
 #include "tools/testcart/testcart.h"
 
@@ -10,6 +11,9 @@ void WriteTestCartDummySongs(u8* image) {
     CartPutBytes(image, kTestSongDummyTrack, track, sizeof track);
     CartPut32(image, kTestSongDummyTrack + 2, kTestSongDummyTrack);
     for (int n = kTestSongFirstDummy; n < kTestSongCount; n++) {
+        bool uiSound = false;
+        for (int i = 0; i < kTestCartUiSongCount; i++) uiSound |= kTestCartUiSongs[i] == n;
+        if (uiSound) continue;
         u32 header = kTestSongDummyHeaders + 16u * (u32)(n - kTestSongFirstDummy);
         CartPut32(image, kSongTableAddr + 8u * n, header);
         CartPut16(image, kSongTableAddr + 8u * n + 4, 1);

@@ -21,6 +21,17 @@ static const TestCartSection kSections[] = {
     {"music-control songs", WriteTestCartDummySongs},
     {"text palettes", WriteTestCartTextPalettes},
     {"menus and target selection", WriteTestCartMenus},
+    {"sprite animations, battle-animation frames, splines and trap effects", WriteTestCartAnims},
+    {"map-unit sprites and scripted movement", WriteTestCartMu},
+    {"standing map sprites and widescreen strips", WriteTestCartSms},
+    {"dialogue, portraits, help boxes and icons", WriteTestCartTalk},
+    {"UI and system widgets and screen effects", WriteTestCartWidgets},
+    {"battle rounds, actions, arena and supports", WriteTestCartCombat},
+    {"target lists, hazards, item use and staff effects", WriteTestCartCombatRules},
+    {"event engine and flow commands", WriteTestCartEvents},
+    {"trigger lists, quotes, map effects and banners", WriteTestCartTriggers},
+    {"computer player scripts, scores and item use", WriteTestCartAi},
+    {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
@@ -37,8 +48,30 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: mkcart OUT.hlv OUT_identity.cpp\n");
         return 2;
     }
-    std::vector<u8> image(kTestCartSize, 0);
-    for (const TestCartSection& s : kSections) s.write(image.data());
+    // Each section writes into a copy of the image so far; a byte that an earlier section
+    // set and a later one changes means two features claim one place of the image. The one
+    // exception is the chapter asset table, the image's shared index: a later section may
+    // point an entry at data of its own.
+    std::vector<u8> image(kTestCartSize, 0), next;
+    std::vector<const char*> owner(kTestCartSize, nullptr);
+    const u32 assetTable = kTestCartChapterAssetTable - kTestCartBase, assetTableEnd = assetTable + 4 * 256;
+    int clashes = 0;
+    for (const TestCartSection& s : kSections) {
+        next = image;
+        s.write(next.data());
+        for (u32 i = 0; i < kTestCartSize; i++) {
+            if (next[i] == image[i]) continue;
+            if (owner[i] && !(i >= assetTable && i < assetTableEnd) && clashes++ < 8)
+                fprintf(stderr, "mkcart: 0x%08X is written by \"%s\" and by \"%s\"\n",
+                        (unsigned)(kTestCartBase + i), owner[i], s.name);
+            owner[i] = s.name;
+        }
+        image.swap(next);
+    }
+    if (clashes) {
+        fprintf(stderr, "mkcart: %d bytes of the image are claimed twice\n", clashes);
+        return 1;
+    }
 
     Sha1Ctx ctx;
     Sha1Init(&ctx);

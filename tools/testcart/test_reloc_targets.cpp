@@ -6,6 +6,11 @@ u32 gTestRelocData[4] = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 u32 TestRelocCode() { return 0xC0DEC0DE; }
 }
 
+// The items of the test chapter's armory (its location trigger names the list): an Iron
+// Sword and item 0x14, ended by 0.
+extern const u8 ShopItems_T00[];
+alignas(2) const u8 ShopItems_T00[] = {0x01, 0, 0x14, 0, 0, 0};
+
 // The callbacks the image's test menu and target selection are relocated to: each notes its
 // call in the log (code << 8 | list index or unit index) and answers what the test set.
 #include "game/engine/menu.h"

@@ -71,10 +71,10 @@ void WriteTestCartChapterAssets(u8* image);
 
 // The sound driver's test song set (cart_sound.cpp): the music-player table, the song
 // table, a voice group with a looped sample and PSG voices, and these songs. The song table
-// has kTestSongCount rows (0x08224470-0x08224877); the data it points at lies behind it.
-constexpr u32 kTestSoundSample = 0x08224900;       // looped 32-sample sine, key 60 at 13,379 Hz
+// has kTestSongCount rows (0x08224470-0x08224C6F); the data it points at lies behind it.
+constexpr u32 kTestSoundSample = 0x08225100;       // looped 32-sample sine, key 60 at 13,379 Hz
 constexpr u32 kTestSoundSampleSize = 32;
-constexpr u32 kTestSoundVoices = 0x08224940;       // 0 sample, 1 square 1, 2 square 2, 3 noise
+constexpr u32 kTestSoundVoices = 0x08225140;       // 0 sample, 1 square 1, 2 square 2, 3 noise
 constexpr u8 kTestSongMain = 0;        // player 0: a held note, pattern calls, a PSG track
 constexpr u8 kTestSongEffect = 1;      // player 2 (priority checked): noise effect, priority 10
 constexpr u8 kTestSongLow = 2;         // player 2: priority 5
@@ -96,7 +96,7 @@ void WriteTestCartTextPalettes(u8* image);
 // The music-control test songs (cart_songs.cpp): song table rows kTestSongFirstDummy up to
 // kTestSongCount - 1, each with its own header on player row 1 (BGM2), one silent track
 // that loops for ever.
-constexpr int kTestSongCount = 129;
+constexpr int kTestSongCount = 256;
 constexpr int kTestSongFirstDummy = 4;
 constexpr u32 kTestSongDummyHeaders = 0x08228000;   // 16 bytes a song
 constexpr u32 kTestSongDummyTrack = 0x08228FF0;
@@ -171,3 +171,18 @@ constexpr u8 kTestPalAnimFirst = 7 * 16 + 1;
 constexpr u8 kTestTileAnimByte = 0x40;
 constexpr u16 kTestPalAnimColor = 0x1000;
 void WriteTestCartMapAnims(u8* image);
+
+// Later features' data, each in its own cart_<feature>.cpp with its constants in
+// cart_<feature>.h. Data that no address of the game's places lies in the feature's own
+// area of the image, given in its header.
+#include "tools/testcart/cart_anims.h"
+#include "tools/testcart/cart_mu.h"
+#include "tools/testcart/cart_sms.h"
+#include "tools/testcart/cart_talk.h"
+#include "tools/testcart/cart_widgets.h"
+#include "tools/testcart/cart_combat.h"
+#include "tools/testcart/cart_combatrules.h"
+#include "tools/testcart/cart_events.h"
+#include "tools/testcart/cart_triggers.h"
+#include "tools/testcart/cart_ai.h"
+#include "tools/testcart/cart_evcmda.h"

@@ -152,7 +152,7 @@ TEST_F(BattleFiguresTest, BallistaRiderCannotStrikeBack) {
 
     rider->xPos = 4;  // the archer shoots from range 2
     BattleGenerateSimulation(archer, rider, -1, -1, 0);
-    EXPECT_EQ(gBattleActor.weapon, MakeNewItem(kIronBow));
+    EXPECT_EQ(gBattleActor.weaponBefore, MakeNewItem(kIronBow));   // the shot has used one since
     EXPECT_EQ(gBattleTarget.weapon, 0);
     EXPECT_EQ(gBattleTarget.canCounter, 0);
     EXPECT_EQ(gBattleTarget.weaponSlotIndex, 255);
@@ -206,8 +206,10 @@ TEST_F(BattleFiguresTest, ObstacleTargetNeverFollowsUpAndAlwaysTakesTheHit) {
         EXPECT_EQ(gBattleTarget.unit.pCharacterData, GetCharacterData(c.charId)) << c.terrain;
         EXPECT_EQ(UNIT_CLASS_ID(&gBattleTarget.unit), 1) << c.terrain;
         EXPECT_EQ(gBattleTarget.unit.maxHP, c.maxHp) << c.terrain;
-        EXPECT_EQ(gBattleTarget.unit.curHP, 12) << c.terrain;
+        // It starts at the obstacle's HP and takes the one strike it cannot avoid.
+        int damage = gBattleActor.battleAttack - gBattleTarget.battleDefense;
         EXPECT_EQ(gBattleTarget.hpInitial, 12) << c.terrain;
+        EXPECT_EQ(gBattleTarget.unit.curHP, damage >= 12 ? 0 : 12 - damage) << c.terrain;
         EXPECT_EQ(gBattleTarget.battleSpeed, 255) << c.terrain;
         EXPECT_EQ(gBattleTarget.wTriangleHitBonus, 0) << c.terrain;
         EXPECT_EQ(gBattleStats.range, 1) << c.terrain;

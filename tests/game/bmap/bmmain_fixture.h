@@ -15,6 +15,7 @@
 #include "game/engine/display.h"
 #include "game/engine/game_entry.h"
 #include "game/engine/proc_script.h"
+#include "game/event/event.h"
 #include "port/frame.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -88,9 +89,16 @@ protected:
         StartBattleMap(parent_);
         return Proc_Find(gProc_BMapMain);
     }
-    // One frame: the main pass and the VBlank it waits for.
+    // One frame: the main pass and the VBlank it waits for. While a scene runs (the test
+    // chapter opens with a conversation) A is pressed afresh every other frame to answer it;
+    // otherwise no key is down.
     static void Frame(int n = 1) {
-        for (int i = 0; i < n; i++) OnMain();
+        for (int i = 0; i < n; i++) {
+            static u32 sAnswer;
+            const u16 held = EventEngineExists() && (++sAnswer & 1) ? A_BUTTON : 0;
+            REG_KEYINPUT = (u16)(~held & 0x3FF);
+            OnMain();
+        }
     }
 
     Proc* parent_ = nullptr;

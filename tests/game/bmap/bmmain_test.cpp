@@ -157,7 +157,9 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
 
 TEST_F(PhaseLoopTest, ChapterSwitchGoesToTheBeginningOfTheNewChapter) {
     Proc* main = StartChapter(kChapterT00);
-    Frame(40);
+    // Past the opening scene and the turn-1 scenes, into the player's turn.
+    for (int i = 0; i < 900 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
+    ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
     GotoChapterWithoutSave(kChapterT01);
     Frame();
     EXPECT_EQ(gPlaySt.chapterIndex, kChapterT01);
@@ -426,16 +428,32 @@ u32 DumpHash(const std::string& path, int* litPixels) {
     return RenderHashFrame555(frame);
 }
 
-// The checkpoint: frame 120 of the test program on the test cartridge, the test chapter's
-// map on the screen while its phases turn.
-constexpr int kCheckpointFrame = 120;
-constexpr u32 kCheckpointHash = 0x65A3C9C5;
+// The test program on the test cartridge with A pressed every 8 frames (it answers the
+// opening conversation): the checkpoints of the test chapter's run. The pictures were checked
+// by eye; MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out to look at before pinning again.
+struct Checkpoint {
+    int frame;
+    u32 hash;
+    const char* what;
+};
+constexpr Checkpoint kCheckpoints[] = {
+    {75, 0xD3B19A53, "the opening conversation: two faces over a background, the text box"},
+    {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
+    {200, 0xB0115185, "the enemy phase: the computer's units have moved and acted"},
+};
+constexpr int kLastCheckpoint = 200;
+constexpr int kLastFrame = 400;   // far enough for turn 2
 
-TEST(TestProgram, StartsTheTestChapterAndTurnsPhasesWithTheMapDrawn) {
+TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer) {
     std::string dir = MakeTempDir();
+    std::string frames;
+    for (const Checkpoint& c : kCheckpoints) frames += (frames.empty() ? "" : ",") + std::to_string(c.frame);
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(kCheckpointFrame + 1),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(kCheckpointFrame), "MV8PC_DUMP_DIR=" + dir});
+                                    {"MV8PC_FRAMES=" + std::to_string(kLastFrame), "MV8PC_PACE=0",
+                                     "MV8PC_AUTOPRESS=0x001,8,0,2",
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(kCheckpoints[0].frame) + "-" +
+                                         std::to_string(kLastCheckpoint),
+                                     "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::vector<std::string> phases;
     for (size_t at = run.out.find("[bmap] turn "); at != std::string::npos && phases.size() < 4;
@@ -444,12 +462,15 @@ TEST(TestProgram, StartsTheTestChapterAndTurnsPhasesWithTheMapDrawn) {
     EXPECT_EQ(phases, (std::vector<std::string>{"[bmap] turn 1, player phase", "[bmap] turn 1, enemy phase",
                                                 "[bmap] turn 1, allied phase", "[bmap] turn 2, player phase"}))
         << run.out;
-    int lit = 0;
-    char name[32];
-    snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpointFrame);
-    u32 hash = DumpHash(dir + name, &lit);
-    EXPECT_GT(lit, 240 * 160 / 2) << "the map, not the black of the chapter start";
-    EXPECT_EQ(hash, kCheckpointHash) << std::hex << "0x" << hash;
+    EXPECT_NE(run.out.find("[event] turn 1: the trigger of flag 20 fires"), std::string::npos) << run.out;
+    for (const Checkpoint& c : kCheckpoints) {
+        int lit = 0;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
+        u32 hash = DumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 240 * 160 / 2) << c.what;
+        EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
+    }
     system(("rm -rf " + dir).c_str());
 }
 

@@ -34,11 +34,14 @@ protected:
     void Walk() { Proc_Run(gProcTreeRootArray[3]); }
     // The block the proc rests in after each walk, each time it enters one (also the same
     // block again through a jump back).
-    std::vector<int> Blocks(int walks, int code) {
+    // With `press`, that key is pressed afresh on every other walk (to answer prompts).
+    std::vector<int> Blocks(int walks, int code, u16 press = 0) {
         std::vector<int> seen;
         const ProcCmd* last = nullptr;
         for (int i = 0; i < walks; i++) {
             Gc()->nextAction = (u8)code;
+            gKeyStatusPtr->newKeys = i % 2 ? press : 0;
+            gKeyStatusPtr->heldKeys = gKeyStatusPtr->newKeys;
             Walk();
             // Tree 2 is not walked here: a chapter that started ends at once.
             if (Proc_Find(gProc_BMapMain)) EndBMapMain();
@@ -96,8 +99,9 @@ TEST_F(GameControlTest, SelectRightLGoesToSaveErasureOnlyAsTheExactChord) {
         gKeyStatusPtr->heldKeys = 0;
         if (c.first == 18) {
             EXPECT_EQ(LabelOf(Ctl()), 18) << "straight away, before the boot screens";
-            // The erasure ends at the boot screens once its fades are done.
-            std::vector<int> blocks = Blocks(60, 0);
+            // The erasure asks first (its box waits for A), then ends at the boot screens once
+            // its fades are done.
+            std::vector<int> blocks = Blocks(120, 0, A_BUTTON);
             ASSERT_GE(blocks.size(), 2u);
             EXPECT_EQ(blocks[0], 18);
             EXPECT_EQ(blocks[1], 0);

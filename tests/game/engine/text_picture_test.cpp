@@ -104,8 +104,8 @@ TEST_F(TextPictureTest, CampaignMessagesDrawnOnBg0RenderToTheCommittedPicture) {
                 ASSERT_EQ(Pixel(x, y), 0) << x << "," << y;
             }
 
-    EXPECT_EQ(gRenderFrameHash, RenderHashFrame555(gRenderFrame555));
-    EXPECT_EQ(gRenderFrameHash, kFrameHash) << "0x" << std::hex << gRenderFrameHash;
+    EXPECT_EQ(RenderFrameHash(), RenderHashFrame555(gRenderFrame555));
+    EXPECT_EQ(RenderFrameHash(), kFrameHash) << "0x" << std::hex << RenderFrameHash();
     if (const char* dir = getenv("MV8PC_GOLDEN_DUMP"))
         RenderDumpPpm555((std::string(dir) + "/text_messages_frame.ppm").c_str(), gRenderFrame555);
 

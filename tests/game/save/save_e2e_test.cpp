@@ -121,8 +121,9 @@ protected:
         std::memset(Sram(), 0xFF, kSramSize);
         PortSave_Reset();
     }
+    // A is pressed every 8 frames: it answers the test chapter's opening conversation.
     std::vector<std::string> Env(const char* frames) const {
-        std::vector<std::string> env = {"MV8PC_USER_DIR=" + user};
+        std::vector<std::string> env = {"MV8PC_USER_DIR=" + user, "MV8PC_PACE=0", "MV8PC_AUTOPRESS=0x001,8,0,2"};
         if (frames) env.push_back(std::string("MV8PC_FRAMES=") + frames);
         return env;
     }
@@ -156,7 +157,7 @@ LoggedPhase LastPhaseBeforeLastWrite(const std::string& log, const std::string& 
 }
 
 TEST_F(SaveEndToEnd, ThePhaseSavesOfANewGameReadBackWithTheGamesReaders) {
-    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env("120"));
+    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env("300"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     LoggedPhase logged = LastPhaseBeforeLastWrite(run.out, save);
     ASSERT_GE(logged.writes, 2) << run.out;

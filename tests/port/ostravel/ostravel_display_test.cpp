@@ -8,6 +8,7 @@
 #include "port/ostravel/ostravel_display.h"
 #include "port/ostravel/ostravel_options.h"
 #include "port/platform_sdl.h"
+#include "port/render.h"
 #include "port/updater.h"
 #include "tests/support/dummy_window.h"
 #include "tests/support/run_program.h"
@@ -106,14 +107,20 @@ TEST_F(DisplayTest, FullscreenFollowsTheOption) {
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
 }
 
-TEST_F(DisplayTest, WidescreenStaysOffAndSaysSoOnce) {
+TEST_F(DisplayTest, WidescreenWidensThePictureAndTheWindowAndBack) {
     Ostravel_SetOption(kDisplayOptWidescreen, 1);
-    std::string log = Apply(-1) + Apply((int)kDisplayOptWidescreen);
+    std::string log = Apply(-1);
+    EXPECT_EQ(Size(), "852x480");
+    EXPECT_EQ(gRenderWideOn, 1u);
+    EXPECT_NE(log.find("[sdl] picture 284x160\n"), std::string::npos) << log;
+    // Applying the same value again changes nothing.
+    EXPECT_EQ(Apply((int)kDisplayOptWidescreen).find("[sdl] picture"), std::string::npos);
+
+    Ostravel_SetOption(kDisplayOptWidescreen, 0);
+    log = Apply((int)kDisplayOptWidescreen);
     EXPECT_EQ(Size(), "720x480");
-    EXPECT_EQ(log.find("[sdl] picture"), std::string::npos) << log;
-    size_t note = log.find("[ostravel] widescreen = on: this build has no side strips yet, the picture stays 240 wide\n");
-    EXPECT_NE(note, std::string::npos) << log;
-    EXPECT_EQ(log.find("[ostravel] widescreen", note + 1), std::string::npos) << log;
+    EXPECT_EQ(gRenderWideOn, 0u);
+    EXPECT_NE(log.find("[sdl] picture 240x160\n"), std::string::npos) << log;
 }
 
 TEST_F(DisplayTest, TheUpdateCheckStartsWithTheFirstApplyOnly) {

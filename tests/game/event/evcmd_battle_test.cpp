@@ -1,0 +1,214 @@
+// Scripted battles: the hit list the slot queue gives (its bits, its early end, its room of
+// nine hits and the end record), the outcome applied after the battle shown or at once when
+// skipped, and malformed sub-codes.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "game/bmap/item.h"
+#include "game/bmap/mu.h"
+#include "game/bmap/muctrl.h"
+#include "game/engine/ap.h"
+#include "game/engine/display.h"
+#include "game/event/evbuild.h"
+#include "game/event/evcmd_battle.h"
+#include "game/event/event.h"
+#include "game/event/evscr.h"
+#include "port/hlv_globals.h"
+#include "tests/game/bmap/bmmap_fixture.h"
+
+using namespace bmmaptest;
+
+namespace {
+
+constexpr int kIronSword = 0x01;
+
+void SetQueue(const std::vector<s32>& entries) {
+    memset(gEventSlotQueue, 0, sizeof(gEventSlotQueue));
+    for (size_t i = 0; i < entries.size(); i++) gEventSlotQueue[i] = entries[i];
+    gEventSlots[EVSLOT_QUEUE_COUNT] = (s32)entries.size();
+}
+
+TEST(EvBattleHits, SlotQueueEntriesBecomeHitRecords) {
+    SetQueue({EvHitEntry(false, 5, BATTLE_HIT_ATTR_CRIT), EvHitEntry(true, 3, 0), EvHitEntry(false, 0, BATTLE_HIT_ATTR_MISS)});
+    BattleHit hits[kBattleHitMax];
+    ASSERT_EQ(BuildEventBattleHits(hits, kBattleHitMax), 3);
+    struct Expect {
+        u32 attributes, info;
+        int damage;
+    };
+    const Expect expect[] = {{BATTLE_HIT_ATTR_CRIT, BATTLE_HIT_INFO_BEGIN, 5},
+                             {0, BATTLE_HIT_INFO_RETALIATION, 3},
+                             {BATTLE_HIT_ATTR_MISS, 0, 0},
+                             {0, BATTLE_HIT_INFO_END, 0}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hits[i].attributes, expect[i].attributes);
+        EXPECT_EQ(hits[i].info, expect[i].info);
+        EXPECT_EQ(hits[i].hpChange, expect[i].damage);
+    }
+}
+
+TEST(EvBattleHits, ListEndsEarlyOrAtItsRoom) {
+    struct Case {
+        const char* what;
+        std::vector<s32> queue;
+        int hits;
+    };
+    std::vector<s32> many(30, EvHitEntry(false, 1, 0));
+    const Case cases[] = {
+        {"first entry ends it", {EvHitListEnd(), EvHitEntry(false, 5, 0)}, 0},
+        {"an end after two", {EvHitEntry(false, 5, 0), EvHitEntry(true, 2, 0), EvHitListEnd(), EvHitEntry(false, 1, 0)}, 2},
+        {"thirty hits", many, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetQueue(c.queue);
+        BattleHit hits[kBattleHitMax + 1];
+        hits[kBattleHitMax].info = 0x1F;   // a guard past the room
+        EXPECT_EQ(BuildEventBattleHits(hits, kBattleHitMax), c.hits);
+        EXPECT_EQ(hits[c.hits].info, BATTLE_HIT_INFO_END);
+        EXPECT_EQ(hits[kBattleHitMax].info, 0x1Fu) << "written past the room";
+    }
+    gEventSlots[EVSLOT_QUEUE_COUNT] = 200;   // a count past the queue reads only the queue
+    BattleHit hits[kBattleHitMax];
+    EXPECT_EQ(BuildEventBattleHits(hits, kBattleHitMax), 9);
+}
+
+class EvScriptBattleTest : public BmMapTest {
+protected:
+    void SetUp() override {
+        BmMapTest::SetUp();
+        AP_ClearAll();
+        InitMus();
+        ClearSprites();
+        ResetKeyStatus(gKeyStatusPtr);
+        LoadChapter(0);
+        gPlaySt.config |= 0x02;
+        memset(gEventSlots, 0, sizeof(gEventSlots));
+        memset(gEventSlotQueue, 0, sizeof(gEventSlotQueue));
+        memset(gEventActiveQueue, 0, sizeof(gEventActiveQueue));
+        gLCDControlBuffer.evy = 0;
+    }
+    void TearDown() override {
+        DeleteEventEngines();
+        EndAllMus();
+        BmMapTest::TearDown();
+    }
+    static Unit* Load(int charId, int allegiance, int x, int y) {
+        UnitDefinition def{};
+        def.charIndex = (u8)charId;
+        def.allegiance = allegiance;
+        def.level = 1;
+        def.xPosition = x;
+        def.yPosition = y;
+        def.items[0] = kIronSword;
+        Unit* unit = LoadUnit(&def);
+        unit->xPos = (s8)x;
+        unit->yPos = (s8)y;
+        return unit;
+    }
+    static void Frame() {
+        ClearSprites();
+        ClearTileRigistry();
+        _UpdateKeyStatus(gKeyStatusPtr, 0);
+        Proc_Run(gProcTreeRootArray[3]);
+        Proc_Run(gProcTreeRootArray[5]);
+    }
+    static int RunToEnd(int limit = 300) {
+        int n = 0;
+        while (EventEngineExists() && n < limit) Frame(), n++;
+        return n;
+    }
+    const u16* Keep(const EvScript& s) {
+        EXPECT_EQ(s.error, "");
+        return scripts.emplace_back(s.words).data();
+    }
+    std::deque<std::vector<u16>> scripts;
+};
+
+// Two hits from the queue, the attacker's 5 and the defender's 3 back: the same HP whether
+// the battle is shown or skipped; the scripted hits are forgotten afterwards.
+TEST_F(EvScriptBattleTest, TwoHitBattleFromTheQueueLeavesTheScriptedHp) {
+    for (bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "skipped" : "shown");
+        SetUp();
+        Unit* lord = Load(kLordChar, 0, 5, 9);
+        Unit* soldier = Load(kSoldierChar, 2, 6, 9);
+        RefreshEntityBmMaps();
+        int lordHp = lord->curHP, soldierHp = soldier->curHP;
+        ASSERT_GT(soldierHp, 5);
+        ASSERT_GT(lordHp, 3);
+        EvScript s;
+        EvPushHit(s, EvHitEntry(false, 5, 0));
+        EvPushHit(s, EvHitEntry(true, 3, 0));
+        EvEmit(s, 0x3F, 0, {kLordChar, kSoldierChar, 0});
+        EvSetFlag(s, 5);
+        EvEnd(s);
+        EventEngineProc* engine = EventEngine_Create(Keep(s), EV_EXEC_PLAIN);
+        if (skipped) engine->flags |= EV_FLAG_SKIPPING;
+        RunToEnd();
+        EXPECT_FALSE(EventEngineExists());
+        EXPECT_EQ(lord->curHP, lordHp - 3);
+        EXPECT_EQ(soldier->curHP, soldierHp - 5);
+        EXPECT_EQ(gActionData.scriptedBattleHits, nullptr);
+        EXPECT_EQ(gEventBattleScripted, 0);
+        EXPECT_EQ(ItemBackupEvtBattle, -1);
+    }
+}
+
+// Sub-code 2 only registers the hits for the next real battle; sub-codes with other bits
+// 1-3 fail, as does a battle naming a missing unit.
+TEST_F(EvScriptBattleTest, SubCodesAndMissingUnits) {
+    Load(kLordChar, 0, 5, 9);
+    Load(kSoldierChar, 2, 6, 9);
+    SetQueue({EvHitEntry(false, 4, 0)});
+    struct Case {
+        int sub, attacker;
+        int result;
+    };
+    const Case cases[] = {{2, kLordChar, EVC_ADVANCE_CONTINUE}, {4, kLordChar, EVC_ERROR}, {8, kLordChar, EVC_ERROR},
+                          {0, 0x7F, EVC_ERROR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        gActionData.scriptedBattleHits = nullptr;
+        std::vector<u16> cmd = {EvCmdWord(0x3F, 4, c.sub), (u16)c.attacker, kSoldierChar, 0};
+        EventEngineProc engine{};
+        engine.pc = cmd.data();
+        EXPECT_EQ(Event3F_ScriptBattle(&engine), c.result);
+        if (c.sub == 2) {
+            ASSERT_EQ(gActionData.scriptedBattleHits, gEventBattleHits);
+            EXPECT_EQ(gEventBattleHits[0].hpChange, 4);
+            EXPECT_EQ(gEventBattleHits[1].info, BATTLE_HIT_INFO_END);
+        }
+    }
+}
+
+// A promotion gives the unit its new class and waits for the presentation, then the script
+// goes on; class 0 passes the command over.
+TEST_F(EvScriptBattleTest, PromotionChangesTheClassAndTheScriptGoesOn) {
+    constexpr int kSwordfighter = 0x01, kHero = 0x10;
+    Unit* lord = Load(kLordChar, 0, 5, 9);
+    lord->pClassData = GetClassData(kSwordfighter);
+    SetUnitStatus(lord, 1);
+    EvScript s;
+    EvEmit(s, 0x40, 0, {kLordChar, kHero, 0});
+    EvSetFlag(s, 5);
+    EvEnd(s);
+    EventEngine_Create(Keep(s), EV_EXEC_PLAIN);
+    Frame();
+    EXPECT_EQ(UNIT_CLASS_ID(lord), kHero);
+    EXPECT_EQ(lord->statusIndex, 0);
+    RunToEnd();
+    EXPECT_FALSE(EventEngineExists()) << "the script did not go on after the promotion";
+    EXPECT_TRUE(CheckFlag(5));
+
+    std::vector<u16> cmd = {EvCmdWord(0x40, 4, 0), kLordChar, 0, 0};
+    EventEngineProc plain{};
+    plain.pc = cmd.data();
+    EXPECT_EQ(Event40_PromoteUnit(&plain), EVC_ADVANCE_CONTINUE);
+    EXPECT_EQ(UNIT_CLASS_ID(lord), kHero);
+}
+
+}  // namespace

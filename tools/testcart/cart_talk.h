@@ -1,0 +1,17 @@
+// The test cartridge's dialogue, portraits, help boxes and icons (cart_talk.cpp).
+#pragma once
+#include "port/types.h"
+
+// Data without an address of the game's lies in 0x08BC0000-0x08BFFFFF; the game's tables of
+// these graphics are placed at the start of the area (game/engine/face.h, icon.h, helpbox.h).
+constexpr u32 kTestCartTalkArea = 0x08BC0000;
+constexpr u32 kTestCartTalkAreaEnd = 0x08C00000;
+// Portrait 1: a tile set (LZ77), palette, mouth frames; portrait 2: a picture card only.
+constexpr int kTestCartPortraitTiles = 1, kTestCartPortraitCard = 2;
+constexpr u32 kTestCartTalkData = 0x08BD0000;   // the graphics the tables point at
+// The colours: portrait palette colour k is 0x0400 + k, icon palette n colour k 0x0800 + 16n + k,
+// the help-box text palette colour k 0x0C00 + k.
+constexpr u16 TestCartPortraitColour(int k) { return (u16)(0x0400 + k); }
+constexpr u16 TestCartIconColour(int n, int k) { return (u16)(0x0800 + 16 * n + k); }
+constexpr int kTestCartIconCount = 3;   // icon ids 0-2: each image filled with its id + 1
+void WriteTestCartTalk(u8* image);

@@ -1,0 +1,33 @@
+// The test cartridge's trigger lists: the test chapters' event records.
+#include <cstring>
+#include "tools/testcart/cart_triggers.h"
+#include "tools/testcart/testcart.h"
+
+namespace {
+
+// The slots the relocation table fills (test-relocs.txt has one row for each).
+constexpr int kSlotsT00[] = {0, 1, 2, 3, 18, 19};
+constexpr int kSlotsT01[] = {19};
+
+u32 Get32(const u8* image, u32 address) {
+    u32 v;
+    memcpy(&v, image + (address - kTestCartBase), 4);
+    return v;
+}
+
+// A copy of the chapter assets' record (its trap slots), the listed slots set to their
+// placeholders, and the asset table's entry pointed at it.
+template <size_t N>
+void WriteRecord(u8* image, int asset, u32 at, const int (&slots)[N], u32 placeholderBase) {
+    u32 old = Get32(image, kTestCartChapterAssetTable + 4 * asset);
+    for (int slot = 0; slot < 20; slot++) CartPut32(image, at + 4 * slot, old ? Get32(image, old + 4 * slot) : 0);
+    for (int slot : slots) CartPut32(image, at + 4 * slot, placeholderBase + 4 * slot);
+    CartPut32(image, kTestCartChapterAssetTable + 4 * asset, at);
+}
+
+}  // namespace
+
+void WriteTestCartTriggers(u8* image) {
+    WriteRecord(image, kTestAssetEventsT00, kTestCartEventInfoT00, kSlotsT00, kTestCartEventInfoPlaceholder);
+    WriteRecord(image, kTestAssetEventsT01, kTestCartEventInfoT01, kSlotsT01, kTestCartEventInfoPlaceholder + 0x100);
+}

@@ -1,0 +1,17 @@
+// The test cartridge's trigger lists, quotes, map effects and banners (cart_triggers.cpp).
+#pragma once
+#include "port/types.h"
+
+// Data without an address of the game's lies in 0x08CC0000-0x08CFFFFF.
+constexpr u32 kTestCartTriggersArea = 0x08CC0000;
+constexpr u32 kTestCartTriggersAreaEnd = 0x08D00000;
+// The test chapters' event records (20 words each), which the chapter asset table's entries
+// 3 and 10 are pointed at: their trap slots keep the chapter assets' trap data, and their
+// list and scene slots hold words the relocation table turns into the test campaign's lists
+// and scripts (tools/testcart/test-relocs.txt).
+constexpr u32 kTestCartEventInfoT00 = kTestCartTriggersArea;
+constexpr u32 kTestCartEventInfoT01 = kTestCartTriggersArea + 80;
+// The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
+// chapter 1's record).
+constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;
+void WriteTestCartTriggers(u8* image);
