@@ -396,8 +396,9 @@ int Platform_SdlVersionOk(int version) {
 }
 
 // The stream left open (paused and empty) by the last shutdown: closing its device waits for
-// the device's thread to play two more buffers of nothing (about 70 ms), which a process that
-// is ending need not wait for. A later start closes it and quits the library first.
+// the device's thread to play two more buffers of silence after its last one (about 70 ms on
+// the dummy driver), which a process that is ending need not wait for. A later start closes it
+// and quits the library first.
 static SDL_AudioStream* sAudioLeftOpen;
 PORT_STATE_SESSION(sAudioLeftOpen)
 
@@ -445,26 +446,18 @@ int Platform_Init() {
 
 int Platform_IsInteractive() { return 1; }
 
-// Waits until the sound queued so far has gone to the device and the device's buffer has
-// played it (at most as long as that sound lasts; not at all while paused or with nothing
-// queued).
+// Waits while the device plays the buffer it holds, the last sound that reached it (not while
+// paused). What is still queued in the stream is dropped, as closing the stream always did.
 static void DrainAudio() {
-    const int bytes = SDL_GetAudioStreamQueued(sAudio);
-    SDL_AudioSpec in, out;
+    SDL_AudioSpec out;
     int bufferFrames = 0;
-    if (bytes <= 0 || SDL_AudioStreamDevicePaused(sAudio) || !SDL_GetAudioStreamFormat(sAudio, &in, nullptr) ||
-        in.freq <= 0)
+    if (SDL_AudioStreamDevicePaused(sAudio) ||
+        !SDL_GetAudioDeviceFormat(SDL_GetAudioStreamDevice(sAudio), &out, &bufferFrames) || out.freq <= 0 ||
+        bufferFrames <= 0)
         return;
-    if (!SDL_GetAudioDeviceFormat(SDL_GetAudioStreamDevice(sAudio), &out, &bufferFrames) || out.freq <= 0)
-        bufferFrames = 0;
-    float ratio = SDL_GetAudioStreamFrequencyRatio(sAudio);
-    if (ratio <= 0.0f) ratio = 1.0f;
-    const u64 queuedNs = (u64)((double)(bytes / 4) * 1e9 / ((double)in.freq * ratio));
-    const u64 deviceNs = bufferFrames > 0 ? (u64)bufferFrames * 1000000000ull / (u64)out.freq : 0;
-    const u64 deadline = SDL_GetTicksNS() + queuedNs + deviceNs + 10000000ull;
-    while (SDL_GetAudioStreamQueued(sAudio) > 0 && SDL_GetTicksNS() < deadline) SDL_DelayNS(1000000);
-    const u64 now = SDL_GetTicksNS();
-    if (now < deadline) SDL_DelayNS(deviceNs < deadline - now ? deviceNs : deadline - now);   // the device's last buffer
+    u64 ns = (u64)bufferFrames * 1000000000ull / (u64)out.freq;
+    if (ns > 100000000ull) ns = 100000000ull;   // a tenth of a second at most, whatever the device says
+    SDL_DelayPrecise(ns);
 }
 
 void Platform_Shutdown() {
@@ -486,10 +479,7 @@ void Platform_Shutdown() {
     sTexture = nullptr;
     sRenderer = nullptr;
     sWindow = nullptr;
-    if (sAudioLeftOpen)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD);   // the rest goes with the stream, at the next start
-    else
-        SDL_Quit();
+    if (!sAudioLeftOpen) SDL_Quit();   // else at the next start, with the stream
 }
 
 void Platform_PresentFrame(const u32* pixels, int width, int height) {

@@ -61,6 +61,7 @@
 #include "game/event/evcheck.h"
 #include "game/event/evcmd_text.h"
 #include "game/event/evscr.h"
+#include "textset.h"
 
 namespace fs = std::filesystem;
 
@@ -69,19 +70,6 @@ static const char* const kRequiredScripts[] = {
     "EventScr_OpenChest", "EventScr_SkirmishRetreat", "EventScr_SuspendPrompt", "EventScr_EraseSave",
     "EventScr_RouteEnding2", "EventScr_RouteEnding3",
 };
-
-static int gErrors;
-static std::string gFile;
-
-[[gnu::format(printf, 2, 3)]] static void Error(int line, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    fprintf(stderr, "%s:%d: ", gFile.c_str(), line);
-    vfprintf(stderr, format, args);
-    fputc('\n', stderr);
-    va_end(args);
-    gErrors++;
-}
 
 struct Script {
     std::string name;
@@ -114,13 +102,6 @@ static int gBackgroundLine[kBackgroundRows];
 // What the current lines add to.
 enum { IN_NOTHING, IN_SCRIPT, IN_LIST } gIn = IN_NOTHING;
 static std::set<std::string> gRoutines;   // named by asm
-
-static bool IsName(const std::string& s) {
-    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!isalnum((unsigned char)c) && c != '_') return false;
-    return true;
-}
 
 static bool Number(const std::string& s, long long* out) {
     if (s.empty()) return false;
@@ -332,10 +313,8 @@ static void ChapterInfo(Args& a) {
 }
 
 static void ReadEvents(const fs::path& path) {
-    gFile = path.string();
-    FILE* in = fopen(gFile.c_str(), "r");
+    FILE* in = OpenSetFile(path.string(), "events.txt");
     if (!in) {
-        fprintf(stderr, "%s: missing (every content set holds events.txt)\n", gFile.c_str());
         gErrors++;
         return;
     }
@@ -344,11 +323,7 @@ static void ReadEvents(const fs::path& path) {
     std::set<std::string> names;
     while (fgets(buf, sizeof buf, in)) {
         lineNo++;
-        std::string line = buf;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        Args a{{}, lineNo};
-        for (char* w = strtok(line.data(), " \t\r\n"); w; w = strtok(nullptr, " \t\r\n")) a.words.push_back(w);
+        Args a{LineWords(buf), lineNo};
         if (a.words.empty()) continue;
         if (a.words[0] == "script" || a.words[0] == "list") {
             if (a.size() != 2 || !IsName(a.words[1])) {
@@ -422,16 +397,6 @@ static void CheckScripts() {
             Error(line, "script %s: %s", sc.name.c_str(), p.message.c_str());
         }
     }
-}
-
-static std::string gOut;
-[[gnu::format(printf, 1, 2)]] static void Out(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buf[512];
-    vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    gOut += buf;
 }
 
 static void WriteSource(const std::string& dir) {
@@ -537,8 +502,7 @@ int main(int argc, char** argv) {
     ReadEvents(fs::path(dir) / "events.txt");
     if (!gErrors) CheckScripts();
     if (gErrors) {
-        fprintf(stderr, "eventgen: %d error%s in the event scripts of %s\n", gErrors, gErrors == 1 ? "" : "s",
-                dir.c_str());
+        ReportErrorCount("eventgen", "the event scripts of " + dir);
         return 1;
     }
     if (check) {

@@ -21,21 +21,9 @@
 #include <string>
 #include <vector>
 #include "game/engine/text.h"
+#include "textset.h"
 
 namespace fs = std::filesystem;
-
-static std::string gFile;
-static int gErrorCount;
-
-[[gnu::format(printf, 2, 3)]] static void Error(int line, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    fprintf(stderr, "%s:%d: ", gFile.c_str(), line);
-    vfprintf(stderr, format, args);
-    fputc('\n', stderr);
-    va_end(args);
-    gErrorCount++;
-}
 
 enum Set { SET_SYSTEM, SET_TALK, SET_SPECIAL, SET_COUNT };
 static const char* const kSetWords[SET_COUNT] = {"system", "talk", "special"};
@@ -128,12 +116,8 @@ static void ReadPictureRow(const std::string& pixels, int line, Current* current
 }
 
 static bool ReadFonts(const fs::path& path) {
-    gFile = path.string();
-    FILE* in = fopen(gFile.c_str(), "r");
-    if (!in) {
-        fprintf(stderr, "%s: missing (every content set holds fonts.txt)\n", gFile.c_str());
-        return false;
-    }
+    FILE* in = OpenSetFile(path.string(), "fonts.txt");
+    if (!in) return false;
     Current current;
     char buffer[512];
     for (int line = 1; fgets(buffer, sizeof buffer, in); line++) {
@@ -152,7 +136,7 @@ static bool ReadFonts(const fs::path& path) {
         }
     }
     fclose(in);
-    return gErrorCount == 0;
+    return gErrors == 0;
 }
 
 static std::string WriteSource(const std::string& dir) {
@@ -204,8 +188,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!ReadFonts(fs::path(argv[1]) / "fonts.txt")) {
-        if (gErrorCount) fprintf(stderr, "fontgen: %d error%s in %s\n", gErrorCount, gErrorCount == 1 ? "" : "s",
-                                 gFile.c_str());
+        if (gErrors) ReportErrorCount("fontgen", gFile);
         return 1;
     }
     // A failed write leaves no output behind, so the next build runs this again.

@@ -21,19 +21,7 @@
 #include <set>
 #include <string>
 #include <vector>
-
-static int gErrors;
-static std::string gFile;
-
-[[gnu::format(printf, 2, 3)]] static void Error(int line, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    fprintf(stderr, "%s:%d: ", gFile.c_str(), line);
-    vfprintf(stderr, format, args);
-    fputc('\n', stderr);
-    va_end(args);
-    gErrors++;
-}
+#include "textset.h"
 
 struct Row {
     std::vector<long> numbers;
@@ -55,13 +43,6 @@ static Kind gKinds[] = {
     {"deploy", 3, false, {0xFFFE, 255, 255}, {}},
 };
 
-static bool IsName(const std::string& s) {
-    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!isalnum((unsigned char)c) && c != '_') return false;
-    return true;
-}
-
 static bool Number(const std::string& s, long* out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -72,18 +53,14 @@ static bool Number(const std::string& s, long* out) {
 }
 
 static void Read(const std::string& path) {
-    gFile = path;
-    FILE* in = fopen(path.c_str(), "r");
+    FILE* in = OpenSetFile(path, "quotes.txt");
     if (!in) {
-        fprintf(stderr, "%s: missing (every content set holds quotes.txt)\n", path.c_str());
         gErrors++;
         return;
     }
     char buf[1024];
     for (int line = 1; fgets(buf, sizeof buf, in); line++) {
-        if (char* hash = strchr(buf, '#')) *hash = 0;
-        std::vector<std::string> w;
-        for (char* t = strtok(buf, " \t\r\n"); t; t = strtok(nullptr, " \t\r\n")) w.push_back(t);
+        std::vector<std::string> w = LineWords(buf);
         if (w.empty()) continue;
         Kind* kind = nullptr;
         for (Kind& k : gKinds)
@@ -100,7 +77,7 @@ static void Read(const std::string& path) {
         Row row;
         bool ok = true;
         for (int i = 0; i < kind->numbers; i++) {
-            long v;
+            long v = 0;
             if (!Number(w[1 + i], &v) || v < 0 || v > kind->max[i]) {
                 Error(line, "%s: '%s' is not a number from 0 to %ld", kind->word, w[1 + i].c_str(), kind->max[i]);
                 ok = false;
@@ -123,16 +100,6 @@ static void Read(const std::string& path) {
         if (ok) kind->rows.push_back(row);
     }
     fclose(in);
-}
-
-static std::string gOut;
-[[gnu::format(printf, 1, 2)]] static void Out(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buf[512];
-    vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    gOut += buf;
 }
 
 static std::string Script(const Row& r) { return r.script.empty() ? "nullptr" : r.script; }
@@ -175,8 +142,7 @@ int main(int argc, char** argv) {
     std::string dir = check ? argv[2] : argv[1];
     Read(dir + "/quotes.txt");
     if (gErrors) {
-        fprintf(stderr, "quotegen: %d error%s in the quote tables of %s\n", gErrors, gErrors == 1 ? "" : "s",
-                dir.c_str());
+        ReportErrorCount("quotegen", "the quote tables of " + dir);
         return 1;
     }
     if (check) {

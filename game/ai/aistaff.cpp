@@ -106,6 +106,37 @@ static Unit* ScanUnit(int index) {
     return unit;
 }
 
+// How far from its square the user can reach a target with a staff, moving first.
+static int StaffReach(Unit* user) { return GetUnitMagBy2Range(user) + MoveSum(user); }
+
+// Uses the staff in `slot` on the chosen target from (x, y), if a target was chosen.
+static void DecideStaffOn(int target, int x, int y, int slot) {
+    if (target) AiSetDecision(x, y, AI_ACTION_STAFF, target, slot, 0, 0);
+}
+
+// The highest-level unit (the last scanned of equals) on a square the user can reach, that
+// the filter leaves and `passed` does not set aside, with a safe square next to it for the
+// user: its index and that square, or 0.
+static int HighestLevelStaffTarget(AiUnitFilter filter, bool (*passed)(Unit*), int* outX, int* outY) {
+    int best = 0, target = 0;
+    for (int y = gBmMapSize.y - 1; y >= 0; y--)
+        for (int x = gBmMapSize.x - 1; x >= 0; x--) {
+            if (gBmMapMovement[y][x] > 120) continue;
+            int index = gBmMapUnit[y][x];
+            if (!index) continue;
+            Unit* unit = GetUnit(index);
+            if (filter(unit) || passed(unit) || unit->level < best) continue;
+            int ax, ay;
+            if (GetAiSafestAccessibleAdjacentPosition(x, y, &ax, &ay)) {
+                best = unit->level;
+                target = index;
+                *outX = ax;
+                *outY = ay;
+            }
+        }
+    return target;
+}
+
 // ---- Staves ----
 
 void AiStaffHealMendRecover(int slot, AiUnitFilter filter) {
@@ -128,13 +159,13 @@ void AiStaffHealMendRecover(int slot, AiUnitFilter filter) {
                 limit = hp;
             }
         }
-    if (target) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, 0, 0);
+    DecideStaffOn(target, sx, sy, slot);
 }
 
 void AiStaffPhysicRescue(int slot, AiUnitFilter filter) {
     if (!BeginStaff(false)) return;
     Unit* user = gActiveUnit;
-    int reach = GetUnitMagBy2Range(user) + MoveSum(user);
+    int reach = StaffReach(user);
     int limit = HealLimit();
     int target = 0, sx = 0, sy = 0;
     for (int i = 1; i < 0xC0; i++) {
@@ -150,7 +181,7 @@ void AiStaffPhysicRescue(int slot, AiUnitFilter filter) {
             limit = hp;
         }
     }
-    if (target) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, 0, 0);
+    DecideStaffOn(target, sx, sy, slot);
 }
 
 int AiCountUnitsSeekingHealing() {
@@ -223,48 +254,25 @@ int AiGetGoodWarpPosition(int* outX, int* outY) {
     return h < 255;
 }
 
+// Units already sent to heal (0x01) or to escape (0x08) are not warped.
+static bool SeekingHealOrEscape(Unit* unit) { return unit->unk0A & (0x01 | 0x08); }
+
 void AiStaffWarp(int slot, AiUnitFilter filter) {
     if (!BeginStaff(true)) return;
-    int best = 0, target = 0, sx = 0, sy = 0;
-    for (int y = gBmMapSize.y - 1; y >= 0; y--)
-        for (int x = gBmMapSize.x - 1; x >= 0; x--) {
-            if (gBmMapMovement[y][x] > 120) continue;
-            int index = gBmMapUnit[y][x];
-            if (!index) continue;
-            Unit* unit = GetUnit(index);
-            if (filter(unit) || (unit->unk0A & (0x01 | 0x08)) || unit->level < best) continue;
-            int ax, ay;
-            if (GetAiSafestAccessibleAdjacentPosition(x, y, &ax, &ay)) {
-                best = unit->level;
-                target = index;
-                sx = ax;
-                sy = ay;
-            }
-        }
+    int sx = 0, sy = 0;
+    int target = HighestLevelStaffTarget(filter, SeekingHealOrEscape, &sx, &sy);
     if (!target) return;
     int wx, wy;
     if (AiGetGoodWarpPosition(&wx, &wy)) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, wx, wy);
 }
 
+static bool WithoutStatus(Unit* unit) { return unit->statusIndex == UNIT_STATUS_NONE; }
+
 void AiStaffRestore(int slot, AiUnitFilter filter) {
     if (!BeginStaff(true)) return;
-    int best = 0, target = 0, sx = 0, sy = 0;
-    for (int y = gBmMapSize.y - 1; y >= 0; y--)
-        for (int x = gBmMapSize.x - 1; x >= 0; x--) {
-            if (gBmMapMovement[y][x] > 120) continue;
-            int index = gBmMapUnit[y][x];
-            if (!index) continue;
-            Unit* unit = GetUnit(index);
-            if (filter(unit) || unit->statusIndex == UNIT_STATUS_NONE || unit->level < best) continue;
-            int ax, ay;
-            if (GetAiSafestAccessibleAdjacentPosition(x, y, &ax, &ay)) {
-                best = unit->level;
-                target = index;
-                sx = ax;
-                sy = ay;
-            }
-        }
-    if (target) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, 0, 0);
+    int sx = 0, sy = 0;
+    int target = HighestLevelStaffTarget(filter, WithoutStatus, &sx, &sy);
+    DecideStaffOn(target, sx, sy, slot);
 }
 
 static int AiUnitHasAnyStaff(Unit* unit) {
@@ -284,15 +292,22 @@ static int AiIsUnitArmed(Unit* unit) {
     return 0;
 }
 
+// An armed unit 1-191 that the filter picks, within the user's staff reach, or null.
+static Unit* ArmedUnitInReach(int index, Unit* user, int reach, AiUnitFilter filter) {
+    Unit* unit = ScanUnit(index);
+    if (!unit || !filter(unit)) return nullptr;
+    if (Distance(unit->xPos, unit->yPos, user->xPos, user->yPos) > reach || !AiIsUnitArmed(unit)) return nullptr;
+    return unit;
+}
+
 void AiStaffSilence(int slot, AiUnitFilter filter) {
     if (!BeginStaff(false)) return;
     Unit* user = gActiveUnit;
-    int reach = GetUnitMagBy2Range(user) + MoveSum(user);
+    int reach = StaffReach(user);
     int best = 0, target = 0, sx = 0, sy = 0;
     for (int i = 1; i < 0xC0; i++) {
-        Unit* unit = ScanUnit(i);
-        if (!unit || !filter(unit) || unit->statusIndex == UNIT_STATUS_SILENCED || !AiUnitHasAnyStaff(unit)) continue;
-        if (Distance(unit->xPos, unit->yPos, user->xPos, user->yPos) > reach || !AiIsUnitArmed(unit)) continue;
+        Unit* unit = ArmedUnitInReach(i, user, reach, filter);
+        if (!unit || unit->statusIndex == UNIT_STATUS_SILENCED || !AiUnitHasAnyStaff(unit)) continue;
         int accuracy = GetOffensiveStaffAccuracy(user, unit);
         int score = accuracy <= 4 ? 0 : accuracy + GetUnitPower(unit);
         int weapon = GetUnitEquippedWeapon(unit);
@@ -305,18 +320,17 @@ void AiStaffSilence(int slot, AiUnitFilter filter) {
             sy = py;
         }
     }
-    if (target) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, 0, 0);
+    DecideStaffOn(target, sx, sy, slot);
 }
 
 void AiStaffSleepBerserk(int slot, AiUnitFilter filter) {
     if (!BeginStaff(false)) return;
     Unit* user = gActiveUnit;
-    int reach = GetUnitMagBy2Range(user) + MoveSum(user);
+    int reach = StaffReach(user);
     int best = 0, target = 0, sx = 0, sy = 0;
     for (int i = 1; i < 0xC0; i++) {
-        Unit* unit = ScanUnit(i);
-        if (!unit || !filter(unit) || unit->statusIndex != UNIT_STATUS_NONE) continue;
-        if (Distance(unit->xPos, unit->yPos, user->xPos, user->yPos) > reach || !AiIsUnitArmed(unit)) continue;
+        Unit* unit = ArmedUnitInReach(i, user, reach, filter);
+        if (!unit || unit->statusIndex != UNIT_STATUS_NONE) continue;
         int accuracy = GetOffensiveStaffAccuracy(user, unit);
         int px, py;
         if (accuracy >= 5 && unit->level + accuracy >= best &&
@@ -327,7 +341,7 @@ void AiStaffSleepBerserk(int slot, AiUnitFilter filter) {
             sy = py;
         }
     }
-    if (target) AiSetDecision(sx, sy, AI_ACTION_STAFF, target, slot, 0, 0);
+    DecideStaffOn(target, sx, sy, slot);
 }
 
 // The barrier staff is carried but never chosen.

@@ -453,11 +453,14 @@ static void WarpSelect_OnInit(Proc* proc) {
     SetCursorMapPosition(warped->xPos, warped->yPos);
 }
 
-static void WarpSelect_OnIdle(Proc* proc) {
+// A frame of a square selection: the cursor moves; A takes the square under it if `mayTake`
+// allows it (the refusal sound if not), B cancels; the cursor is drawn in `cursorKind`
+// while the selection goes on.
+static void SquareSelect_Idle(Proc* proc, bool (*mayTake)(int x, int y), int cursorKind) {
     SquareSelect_MoveCursor();
     u16 keys = gKeyStatusPtr->newKeys;
     if (keys & A_BUTTON) {
-        if (gBmMapMovement[gBmSt.cursorY][gBmSt.cursorX] != kNoWarpSquare) {
+        if (mayTake(gBmSt.cursorX, gBmSt.cursorY)) {
             SquareSelect_Take(proc);
             return;
         }
@@ -466,8 +469,12 @@ static void WarpSelect_OnIdle(Proc* proc) {
         SquareSelect_Cancel(proc);
         return;
     }
-    PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, 0);
+    PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, cursorKind);
 }
+
+static bool IsWarpSquare(int x, int y) { return gBmMapMovement[y][x] != kNoWarpSquare; }
+
+static void WarpSelect_OnIdle(Proc* proc) { SquareSelect_Idle(proc, IsWarpSquare, 0); }
 
 static void WarpSelect_OnConfirm(Proc* proc) {
     SquareSelect_Close();
@@ -501,21 +508,9 @@ static void TorchSelect_OnInit(Proc* proc) {
         EnsureCameraOntoPosition(proc, gActiveUnit->xPos, gActiveUnit->yPos);
 }
 
-static void TorchSelect_OnIdle(Proc* proc) {
-    SquareSelect_MoveCursor();
-    u16 keys = gKeyStatusPtr->newKeys;
-    if (keys & A_BUTTON) {
-        if (gBmMapRange[gBmSt.cursorY][gBmSt.cursorX]) {
-            SquareSelect_Take(proc);
-            return;
-        }
-        PlaySelectSe(kSongSquareRefused);
-    } else if (keys & B_BUTTON) {
-        SquareSelect_Cancel(proc);
-        return;
-    }
-    PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, 1);
-}
+static bool IsTorchSquare(int x, int y) { return gBmMapRange[y][x] != 0; }
+
+static void TorchSelect_OnIdle(Proc* proc) { SquareSelect_Idle(proc, IsTorchSquare, 1); }
 
 static void TorchSelect_OnConfirm(Proc*) { SquareSelect_Close(); }
 static void TorchSelect_OnCancel(Proc*) {

@@ -219,7 +219,8 @@ Proc* StartHelpBoxTextInit(int item, int msgId) {
     return proc;
 }
 
-void ClearHelpBoxText() {
+// The three lines of the box blanked, their cursors at the start, in the box's font.
+static void ClearBoxLines() {
     Font* previous = gActiveFont;
     SetTextFont(&gHelpBoxSt.font);
     for (int i = 0; i < 3; i++) {
@@ -227,6 +228,10 @@ void ClearHelpBoxText() {
         Text_SetCursor(&gHelpBoxSt.text[i], 0);
     }
     SetTextFont(previous == &gHelpBoxSt.font ? nullptr : previous);
+}
+
+void ClearHelpBoxText() {
+    ClearBoxLines();
     Proc_EndEach(gProcScr_HelpBoxIntro);
     Proc_EndEach(gProcScr_HelpBoxTextScroll);
 }
@@ -413,16 +418,6 @@ void GetBoxDialogueSize(const char* text, int* width, int* height) {
 static BoxDialogueProc* AsBox(Proc* proc) { return reinterpret_cast<BoxDialogueProc*>(proc); }
 
 static void DrawBox(BoxDialogueProc* box) { DisplayHelpBoxObj(box->x, box->y, box->w, box->h, 1); }
-
-static void ClearBoxLines() {
-    Font* previous = gActiveFont;
-    SetTextFont(&gHelpBoxSt.font);
-    for (int i = 0; i < 3; i++) {
-        SpriteText_DrawBackground(&gHelpBoxSt.text[i]);
-        Text_SetCursor(&gHelpBoxSt.text[i], 0);
-    }
-    SetTextFont(previous == &gHelpBoxSt.font ? nullptr : previous);
-}
 
 static void BoxDialogue_Init(Proc* proc) {
     BoxDialogueProc* box = AsBox(proc);

@@ -72,9 +72,7 @@ protected:
     void SetUp() override {
         LoadContentTables();
         ASSERT_EQ(GetClassData(kSwordfighter)->baseMov, 5) << "the tests need the test campaign";
-        savedSize_ = gBmMapSize;
-        for (int g = 0; g < kGridCount; g++) savedGrids_[g] = *kGrids[g];
-        savedWorking_ = gWorkingBmMap;
+        saved_ = bmmaptest::SaveBmMap();
         std::memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, HLV_SRAM_USED);
         SramInit();
         InitGlobalSaveInfodata();
@@ -113,9 +111,7 @@ protected:
         InitUnits();
         ClearTraps();
         LoadContentTables();
-        gBmMapSize = savedSize_;
-        for (int g = 0; g < kGridCount; g++) *kGrids[g] = savedGrids_[g];
-        gWorkingBmMap = savedWorking_;
+        bmmaptest::RestoreBmMap(saved_);
         gActiveUnit = nullptr;
         gKeyStatusPtr->newKeys = 0;
         std::memset(&gAiState, 0, sizeof(gAiState));
@@ -123,30 +119,12 @@ protected:
         std::memset(gChapterFlagBits, 0, sizeof gChapterFlagBits);
     }
 
-    void SetOpenMap(int width, int height) {
-        gBmMapSize = {(s16)width, (s16)height};
-        for (int g = 0; g < kGridCount; g++) {
-            pools_[g].assign((height + 4) * (sizeof(u8*) + width + 2) / sizeof(u8*) + 1, nullptr);
-            BmMapInit(pools_[g].data(), kGrids[g], width, height);
-            for (int y = 0; y < height; y++) std::memset((*kGrids[g])[y], g == 1 ? kPlain : 0, width);
-        }
-    }
+    void SetOpenMap(int width, int height) { bmmaptest::SetOpenBmMap(pools_, width, height, kPlain); }
 
+    // Off the unit grid, with 3 speed.
     static Unit* PutUnit(int index, int charId, int classId, int x, int y, std::initializer_list<int> items = {}) {
-        Unit* unit = GetUnit(index);
-        ClearUnit(unit);
-        unit->pCharacterData = GetCharacterData(charId);
-        unit->pClassData = GetClassData(classId);
-        unit->index = (u8)index;
-        unit->level = 1;
-        unit->maxHP = unit->curHP = 20;
-        unit->pow = 4;
+        Unit* unit = bmmaptest::PutClassUnit(index, charId, classId, x, y, items, false);
         unit->spd = 3;
-        unit->xPos = (s8)x;
-        unit->yPos = (s8)y;
-        std::memcpy(unit->ranks, unit->pClassData->baseRanks, sizeof(unit->ranks));
-        int slot = 0;
-        for (int id : items) unit->items[slot++] = (u16)MakeNewItem(id);
         return unit;
     }
 
@@ -185,13 +163,9 @@ protected:
     }
 
 private:
-    static constexpr int kGridCount = 7;
-    static constexpr u8*** kGrids[kGridCount] = {&gBmMapUnit, &gBmMapTerrain, &gBmMapMovement, &gBmMapRange,
-                                                 &gBmMapFog,  &gBmMapHidden,  &gBmMapOther};
+    static constexpr int kGridCount = bmmaptest::kBmMapGridCount;
     std::vector<u8*> pools_[kGridCount];
-    BmMapSize savedSize_;
-    u8** savedGrids_[kGridCount];
-    u8** savedWorking_;
+    bmmaptest::SavedBmMap saved_;
 };
 
 // ---- Order ----

@@ -22,6 +22,7 @@
 #include "game/engine/rng.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "tests/game/bmap/bmmap_fixture.h"
 #include "tools/testcart/testcart.h"
 
 namespace aiscripttest {
@@ -35,9 +36,7 @@ class AiFixture : public testing::Test {
 protected:
     void SetUp() override {
         LoadContentTables();
-        savedSize_ = gBmMapSize;
-        for (int g = 0; g < kGridCount; g++) savedGrids_[g] = *kGrids[g];
-        savedWorking_ = gWorkingBmMap;
+        saved_ = bmmaptest::SaveBmMap();
         InitUnits();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
         std::memset(&gBmSt, 0, sizeof(gBmSt));
@@ -57,40 +56,17 @@ protected:
     void TearDown() override {
         InitUnits();
         LoadContentTables();
-        gBmMapSize = savedSize_;
-        for (int g = 0; g < kGridCount; g++) *kGrids[g] = savedGrids_[g];
-        gWorkingBmMap = savedWorking_;
+        bmmaptest::RestoreBmMap(saved_);
         gActiveUnit = nullptr;
         std::memset(&gAiState, 0, sizeof(gAiState));
         AiClearDecision();
     }
 
-    void SetOpenMap(int width, int height, int terrain) {
-        gBmMapSize = {(s16)width, (s16)height};
-        for (int g = 0; g < kGridCount; g++) {
-            pools_[g].assign((height + 4) * (sizeof(u8*) + width + 2) / sizeof(u8*) + 1, nullptr);
-            BmMapInit(pools_[g].data(), kGrids[g], width, height);
-            for (int y = 0; y < height; y++) std::memset((*kGrids[g])[y], g == 1 ? terrain : 0, width);
-        }
-    }
+    void SetOpenMap(int width, int height, int terrain) { bmmaptest::SetOpenBmMap(pools_, width, height, terrain); }
 
     // A unit of the campaign at (x, y) with its class's ranks and these items, on the unit grid.
     static Unit* PutUnit(int index, int charId, int classId, int x, int y, std::initializer_list<int> items = {}) {
-        Unit* unit = GetUnit(index);
-        ClearUnit(unit);
-        unit->pCharacterData = GetCharacterData(charId);
-        unit->pClassData = GetClassData(classId);
-        unit->index = (u8)index;
-        unit->level = 1;
-        unit->maxHP = unit->curHP = 20;
-        unit->pow = 4;
-        unit->xPos = (s8)x;
-        unit->yPos = (s8)y;
-        std::memcpy(unit->ranks, unit->pClassData->baseRanks, sizeof(unit->ranks));
-        int slot = 0;
-        for (int id : items) unit->items[slot++] = (u16)MakeNewItem(id);
-        gBmMapUnit[y][x] = (u8)index;
-        return unit;
+        return bmmaptest::PutClassUnit(index, charId, classId, x, y, items, true);
     }
 
     // Makes the unit the one being decided, as the decide task does.
@@ -114,12 +90,8 @@ protected:
     static int Distance(int x1, int y1, int x2, int y2) { return abs(x1 - x2) + abs(y1 - y2); }
 
 private:
-    static constexpr int kGridCount = 7;
-    static constexpr u8*** kGrids[kGridCount] = {&gBmMapUnit, &gBmMapTerrain, &gBmMapMovement, &gBmMapRange,
-                                                 &gBmMapFog, &gBmMapHidden, &gBmMapOther};
-    BmMapSize savedSize_;
-    u8** savedGrids_[kGridCount];
-    u8** savedWorking_;
+    static constexpr int kGridCount = bmmaptest::kBmMapGridCount;
+    bmmaptest::SavedBmMap saved_;
     std::vector<u8*> pools_[kGridCount];
 };
 

@@ -444,6 +444,20 @@ constexpr Checkpoint kCheckpoints[] = {
 constexpr int kLastCheckpoint = 200;
 constexpr int kLastFrame = 400;   // far enough for turn 2
 
+constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 128, kTalkCropH = 144;
+
+// A rectangle of a 240 x 160 PPM dump, as a PPM of its own.
+std::vector<unsigned char> CropPpm(const std::vector<unsigned char>& ppm, int x0, int y0, int w, int h) {
+    const size_t header = std::string(ppm.begin(), ppm.begin() + 20).find("255\n") + 4;
+    const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    std::vector<unsigned char> out(head.begin(), head.end());
+    for (int y = y0; y < y0 + h; y++) {
+        const unsigned char* row = &ppm[header + 3 * (size_t)(y * 240 + x0)];
+        out.insert(out.end(), row, row + 3 * w);
+    }
+    return out;
+}
+
 TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer) {
     std::string dir = MakeTempDir();
     std::string frames;
@@ -471,6 +485,14 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
+    // The conversation's corner of the screen, the text box over the background and the face
+    // below it, as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
+    char name[32];
+    snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
+    const std::vector<unsigned char> got = CropPpm(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);
+    const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/bmap/golden/opening_conversation.ppm";
+    if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, got);
+    EXPECT_EQ(got, ReadBytes(ref));
     system(("rm -rf " + dir).c_str());
 }
 

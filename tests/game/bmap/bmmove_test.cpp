@@ -23,6 +23,7 @@
 #include "game/engine/rng.h"
 #include "port/hlv_globals.h"
 #include "port/ramfunc.h"
+#include "tests/game/bmap/bmmap_fixture.h"
 
 namespace movetest {
 
@@ -48,9 +49,7 @@ protected:
     void SetUp() override {
         LoadContentTables();
         ASSERT_EQ(GetClassData(kSwordfighter)->baseMov, 5) << "the tests need the test campaign";
-        savedSize_ = gBmMapSize;
-        for (int g = 0; g < kGridCount; g++) savedGrids_[g] = *kGrids[g];
-        savedWorking_ = gWorkingBmMap;
+        saved_ = bmmaptest::SaveBmMap();
         savedLastPool_ = sBmMapLastPool;
         InitUnits();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
@@ -65,9 +64,7 @@ protected:
     void TearDown() override {
         InitUnits();
         LoadContentTables();
-        gBmMapSize = savedSize_;
-        for (int g = 0; g < kGridCount; g++) *kGrids[g] = savedGrids_[g];
-        gWorkingBmMap = savedWorking_;
+        bmmaptest::RestoreBmMap(saved_);
         sBmMapLastPool = savedLastPool_;
         gActiveUnit = nullptr;
     }
@@ -84,34 +81,13 @@ protected:
 
     // Grids carved as the chapter map carves them (row pointers, then rows with a border),
     // from pools of the test's own; the border squares are 0 (closed terrain).
-    void SetOpenMap(int width, int height, int terrain) {
-        gBmMapSize = {(s16)width, (s16)height};
-        for (int g = 0; g < kGridCount; g++) {
-            pools_[g].assign((height + 4) * (sizeof(u8*) + width + 2) / sizeof(u8*) + 1, nullptr);
-            BmMapInit(pools_[g].data(), kGrids[g], width, height);
-            for (int y = 0; y < height; y++) std::memset((*kGrids[g])[y], g == kTerrainGrid ? terrain : 0, width);
-        }
-    }
+    void SetOpenMap(int width, int height, int terrain) { bmmaptest::SetOpenBmMap(pools_, width, height, terrain); }
 
     // A unit of the campaign at (x, y), with its class's weapon ranks and these items, written
     // to the unit grid unless `onGrid` is false.
     static Unit* PutUnit(int index, int charId, int classId, int x, int y, std::initializer_list<int> items = {},
                          bool onGrid = true) {
-        Unit* unit = GetUnit(index);
-        ClearUnit(unit);
-        unit->pCharacterData = GetCharacterData(charId);
-        unit->pClassData = GetClassData(classId);
-        unit->index = (u8)index;
-        unit->level = 1;
-        unit->maxHP = unit->curHP = 20;
-        unit->pow = 4;
-        unit->xPos = (s8)x;
-        unit->yPos = (s8)y;
-        std::memcpy(unit->ranks, unit->pClassData->baseRanks, sizeof(unit->ranks));
-        int slot = 0;
-        for (int id : items) unit->items[slot++] = (u16)MakeNewItem(id);
-        if (onGrid) gBmMapUnit[y][x] = (u8)index;
-        return unit;
+        return bmmaptest::PutClassUnit(index, charId, classId, x, y, items, onGrid);
     }
 
     // Three characters a square, "  -" for 255.
@@ -144,12 +120,9 @@ protected:
     enum { kUnitGrid, kTerrainGrid, kMovementGrid, kRangeGrid, kFogGrid, kHiddenGrid, kOtherGrid, kGridCount };
 
 private:
-    static constexpr u8*** kGrids[kGridCount] = {&gBmMapUnit, &gBmMapTerrain, &gBmMapMovement, &gBmMapRange,
-                                                 &gBmMapFog,  &gBmMapHidden,  &gBmMapOther};
+    static_assert(kGridCount == bmmaptest::kBmMapGridCount);
     std::vector<u8*> pools_[kGridCount];   // pointer-aligned
-    BmMapSize savedSize_;
-    u8** savedGrids_[kGridCount];
-    u8** savedWorking_;
+    bmmaptest::SavedBmMap saved_;
     void* savedLastPool_;
 };
 

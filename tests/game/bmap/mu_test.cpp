@@ -31,28 +31,17 @@ class MuTest : public BmMapTest {
 protected:
     void SetUp() override {
         BmMapTest::SetUp();
-        AP_ClearAll();
-        InitMus();
-        ClearSprites();
-        gKeyStatusPtr->heldKeys = 0;
-        LoadChapter(0);
+        LoadChapterForMus();
         gBmSt.cameraX = gBmSt.cameraY = 0;
-        // The sounds are seen in the step-sound proc's queue; the test song table has no
-        // step sounds to play.
-        gPlaySt.config |= kSfxOff;
+        // The sounds are seen in the step-sound proc's queue.
+        ASSERT_TRUE(gPlaySt.config & kSfxOff);
     }
     void TearDown() override {
         EndAllMus();
         gKeyStatusPtr->heldKeys = 0;
         BmMapTest::TearDown();
     }
-    // One frame of the trees the sprites and their sounds run in (tree 3 before tree 5).
-    static void RunFrame() {
-        ClearSprites();
-        ClearTileRigistry();   // no VBlank takes the tile copies
-        Proc_Run(gProcTreeRootArray[3]);
-        Proc_Run(gProcTreeRootArray[5]);
-    }
+    static void RunFrame() { RunMuFrame(); }
     // The sound queued in the frame just run, or 0.
     static int QueuedStepSound() {
         auto* p = reinterpret_cast<MuStepSeProc*>(Proc_Find(ProcScr_MuStepSe));

@@ -28,13 +28,7 @@ class MuCtrlTest : public BmMapTest {
 protected:
     void SetUp() override {
         BmMapTest::SetUp();
-        AP_ClearAll();
-        InitMus();
-        ClearSprites();
-        gEventREDAs.used = 0;
-        gKeyStatusPtr->heldKeys = 0;
-        LoadChapter(0);
-        gPlaySt.config |= 0x02;   // no sounds: the test song table has no step sounds
+        LoadChapterForMus();
     }
     void TearDown() override {
         Proc_EndEach(ProcScr_MuCtrl);
@@ -43,12 +37,7 @@ protected:
         gKeyStatusPtr->heldKeys = 0;
         BmMapTest::TearDown();
     }
-    static void RunFrame() {
-        ClearSprites();
-        ClearTileRigistry();   // no VBlank takes the tile copies
-        Proc_Run(gProcTreeRootArray[3]);
-        Proc_Run(gProcTreeRootArray[5]);
-    }
+    static void RunFrame() { RunMuFrame(); }
     // Frames until no controller runs (at most `limit`); the number run.
     static int RunUntilDone(int limit = 600) {
         int n = 0;

@@ -17,6 +17,7 @@
 #include "game/event/evscr.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/game/event/evcmd_fixture.h"
 
 using namespace bmmaptest;
 
@@ -76,26 +77,8 @@ TEST(EvBattleHits, ListEndsEarlyOrAtItsRoom) {
     EXPECT_EQ(BuildEventBattleHits(hits, kBattleHitMax), 9);
 }
 
-class EvScriptBattleTest : public BmMapTest {
+class EvScriptBattleTest : public evcmdtest::EvChapterTest {
 protected:
-    void SetUp() override {
-        BmMapTest::SetUp();
-        AP_ClearAll();
-        InitMus();
-        ClearSprites();
-        ResetKeyStatus(gKeyStatusPtr);
-        LoadChapter(0);
-        gPlaySt.config |= 0x02;
-        memset(gEventSlots, 0, sizeof(gEventSlots));
-        memset(gEventSlotQueue, 0, sizeof(gEventSlotQueue));
-        memset(gEventActiveQueue, 0, sizeof(gEventActiveQueue));
-        gLCDControlBuffer.evy = 0;
-    }
-    void TearDown() override {
-        DeleteEventEngines();
-        EndAllMus();
-        BmMapTest::TearDown();
-    }
     static Unit* Load(int charId, int allegiance, int x, int y) {
         UnitDefinition def{};
         def.charIndex = (u8)charId;
@@ -108,13 +91,6 @@ protected:
         unit->xPos = (s8)x;
         unit->yPos = (s8)y;
         return unit;
-    }
-    static void Frame() {
-        ClearSprites();
-        ClearTileRigistry();
-        _UpdateKeyStatus(gKeyStatusPtr, 0);
-        Proc_Run(gProcTreeRootArray[3]);
-        Proc_Run(gProcTreeRootArray[5]);
     }
     static int RunToEnd(int limit = 300) {
         int n = 0;

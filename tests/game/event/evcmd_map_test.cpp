@@ -24,6 +24,7 @@
 #include "game/event/evscr.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/game/event/evcmd_fixture.h"
 
 using namespace bmmaptest;
 
@@ -34,53 +35,21 @@ namespace {
 constexpr int kFlagAfter = 30;   // set by the command after the one a case looks at
 constexpr int kVulnerary = 0x6C;
 
-class EvCmdMapTest : public BmMapTest {
+class EvCmdMapTest : public evcmdtest::EvChapterTest {
 protected:
     void SetUp() override {
-        BmMapTest::SetUp();
-        memset(gEventSlots, 0, sizeof(gEventSlots));
-        memset(gEventSlotQueue, 0, sizeof(gEventSlotQueue));
-        memset(gEventCallQueue, 0, sizeof(gEventCallQueue));
-        memset(gEventActiveQueue, 0, sizeof(gEventActiveQueue));
-        gLCDControlBuffer.evy = 0;
-        ResetKeyStatus(gKeyStatusPtr);
+        EvChapterTest::SetUp();
         ResetChapterFlags();
-        AP_ClearAll();
-        InitMus();
-        ClearSprites();
-        gEventREDAs.used = 0;
-        LoadChapter(0);
-        gPlaySt.config |= 0x02;   // no sounds: the test song table has no step sounds
-    }
-    void TearDown() override {
-        DeleteEventEngines();
-        Proc_EndEach(ProcScr_MuCtrl);
-        EndAllMus();
-        gEventREDAs.used = 0;
-        BmMapTest::TearDown();
-    }
-    // A frame of tree 3 (the engine, camera and cross-fades) and tree 5 (the unit moves).
-    static void Frame(u16 held = 0) {
-        _UpdateKeyStatus(gKeyStatusPtr, held);
-        ClearSprites();
-        ClearTileRigistry();   // no VBlank takes the tile copies
-        Proc_Run(gProcTreeRootArray[3]);
-        Proc_Run(gProcTreeRootArray[5]);
     }
     static int RunToEnd(int limit = 600) {
         int n = 0;
         while (EventEngineExists() && n < limit) Frame(), n++;
         return n;
     }
-    static EventEngineProc* Engine() { return reinterpret_cast<EventEngineProc*>(Proc_Find(ProcScr_StdEventEngine)); }
+    static EventEngineProc* Engine() { return evcmdtest::StdEventEngine(); }
     // Starts the script (ended and with flag kFlagAfter set after its commands).
     EventEngineProc* Start(EvScript s, u16 flags = 0) {
-        EvSetFlag(s, kFlagAfter);
-        EvEnd(s);
-        EXPECT_EQ(s.error, "");
-        EventEngineProc* engine = EventEngine_Create(scripts_.emplace_back(s.words).data(), EV_EXEC_PLAIN);
-        engine->flags |= flags;
-        return engine;
+        return evcmdtest::StartKeptScript(scripts_, std::move(s), kFlagAfter, flags);
     }
     void Run(EvScript s, u16 flags = 0) {
         Start(std::move(s), flags);

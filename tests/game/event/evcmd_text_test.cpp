@@ -15,6 +15,7 @@
 #include "game/event/eventflag.h"
 #include "game/event/evscr.h"
 #include "tests/game/engine/ui_fixture.h"
+#include "tests/game/event/evcmd_fixture.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ protected:
         ResetFaces();
         gPlaySt.chapterStateBits2 = 2 << 5;   // fast text
         gSoundSt = {};
-        memset(gEventSlots, 0, sizeof(gEventSlots));
-        memset(gEventActiveQueue, 0, sizeof(gEventActiveQueue));
-        memset(gEventCallQueue, 0, sizeof(gEventCallQueue));
-        gLCDControlBuffer.evy = 0;
+        evcmdtest::ClearEventQueues();
         ResetChapterFlags();
     }
     void TearDown() override {
@@ -57,14 +55,9 @@ protected:
         return n;
     }
     EventEngineProc* Start(EvScript s, u16 flags = 0) {
-        EvSetFlag(s, kFlagAfter);
-        EvEnd(s);
-        EXPECT_EQ(s.error, "");
-        EventEngineProc* engine = EventEngine_Create(scripts_.emplace_back(s.words).data(), EV_EXEC_PLAIN);
-        engine->flags |= flags;
-        return engine;
+        return evcmdtest::StartKeptScript(scripts_, std::move(s), kFlagAfter, flags);
     }
-    static EventEngineProc* Engine() { return reinterpret_cast<EventEngineProc*>(Proc_Find(ProcScr_StdEventEngine)); }
+    static EventEngineProc* Engine() { return evcmdtest::StdEventEngine(); }
     std::deque<std::vector<u16>> scripts_;
 };
 

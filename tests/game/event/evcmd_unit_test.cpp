@@ -20,6 +20,7 @@
 #include "game/event/evscr.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/game/event/evcmd_fixture.h"
 
 using namespace bmmaptest;
 
@@ -45,37 +46,8 @@ UnitDefinition Def(int charId, int allegiance, int x, int y, bool candidate = fa
     return d;
 }
 
-class EvUnitLoadTest : public BmMapTest {
+class EvUnitLoadTest : public evcmdtest::EvChapterTest {
 protected:
-    void SetUp() override {
-        BmMapTest::SetUp();
-        AP_ClearAll();
-        InitMus();
-        ClearSprites();
-        gEventREDAs.used = 0;
-        ResetKeyStatus(gKeyStatusPtr);
-        LoadChapter(0);
-        gPlaySt.config |= 0x02;   // no step sounds
-        memset(gEventSlots, 0, sizeof(gEventSlots));
-        memset(gEventSlotQueue, 0, sizeof(gEventSlotQueue));
-        memset(gEventCallQueue, 0, sizeof(gEventCallQueue));
-        memset(gEventActiveQueue, 0, sizeof(gEventActiveQueue));
-        gLCDControlBuffer.evy = 0;
-    }
-    void TearDown() override {
-        DeleteEventEngines();
-        Proc_EndEach(ProcScr_MuCtrl);
-        EndAllMus();
-        gEventREDAs.used = 0;
-        BmMapTest::TearDown();
-    }
-    static void Frame(u16 held = 0) {
-        ClearSprites();
-        ClearTileRigistry();
-        _UpdateKeyStatus(gKeyStatusPtr, held);
-        Proc_Run(gProcTreeRootArray[3]);
-        Proc_Run(gProcTreeRootArray[5]);
-    }
     static int RunToEnd(int limit = 900) {
         int n = 0;
         while ((EventEngineExists() || MuCtrExists()) && n < limit) Frame(), n++;
