@@ -21,7 +21,6 @@
 #include "port/ostravel/ostravel_pairup.h"
 #include "port/ramfunc.h"
 #include "port/render_wide.h"
-#include "port/stub.h"
 
 // Templates: one piece each, square 16 x 16, tall 16 x 32, square 32 x 32.
 const u16 gObject_SMS16x16[] = {1, 0x0000, 0x4000, 0x0000};
@@ -476,12 +475,6 @@ void SMS_DisplayOne(int classId, int layer, int x, int y, int attributes, int bl
 void PutStandingMuSprite(int layer, int x, int y, int attributes, int classId, int facing) {
     PutFigure(layer, x, y, attributes, GetClassSMSId(classId), sSmsTemplates, -16, 240, -32, 160);
 }
-
-// The facing figures of the world map's and the screens' standing units are not built yet:
-// nothing is queued and nothing is copied.
-void SetStandingMuFacing(int, void*) { PORT_PENDING("SetStandingMuFacing", 0); }
-void SetStandingMuFacingWM(int, void*) { PORT_PENDING("SetStandingMuFacingWM", 0); }
-void SyncStandingMuFacing() { PORT_PENDING("SyncStandingMuFacing", 0); }
 
 // ---- Dissolve ----
 
