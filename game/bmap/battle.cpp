@@ -453,7 +453,7 @@ void BattleGenerate(Unit* actor, Unit* target) {
 
 // The part of a simulation and a real fight that follows the copies: range, weapons,
 // counters, triangle, terrain and the figures.
-static void BattleGenerateFromCopies(Unit* actor, Unit* target, int actorWeaponSlot) {
+void BattleGenerateFromCopies(Unit* actor, Unit* target, int actorWeaponSlot) {
     gBattleStats.range = abs(gBattleTarget.unit.xPos - gBattleActor.unit.xPos) +
                          abs(gBattleTarget.unit.yPos - gBattleActor.unit.yPos);
     if (gBattleStats.config & BATTLE_CONFIG_BALLISTA)

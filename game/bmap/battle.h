@@ -129,6 +129,9 @@ void InitObstacleBattleUnit();
 void ComputeBattleObstacleStats();
 void BattleUnitTargetCheckCanCounter(BattleUnit* bu);
 void BattleUnitTargetSetEquippedWeapon(BattleUnit* bu);
+// With the two battle copies made: range, weapons (the actor's from the slot, -1 its equipped
+// one; the ballista's with that configuration bit), counters, triangle, terrain, then the fight.
+void BattleGenerateFromCopies(Unit* actor, Unit* target, int actorWeaponSlot);
 void BattleInitItemEffect(Unit* unit, int itemSlot);
 void BattleInitItemEffectTarget(Unit* target);
 int GetBattleAnimPreconfType();

@@ -66,19 +66,7 @@ static void EvtBattleGenerate(Unit* attacker, Unit* defender, u16 config) {
     gBattleStats.config = config;
     InitBattleUnit(&gBattleActor, attacker);
     InitBattleUnit(&gBattleTarget, defender);
-    gBattleStats.range = (u8)(abs(attacker->xPos - defender->xPos) + abs(attacker->yPos - defender->yPos));
-    if (config & BATTLE_CONFIG_BALLISTA)
-        SetBattleUnitWeaponBallista(&gBattleActor);
-    else
-        SetBattleUnitWeapon(&gBattleActor, -1);
-    SetBattleUnitWeapon(&gBattleTarget, -1);
-    BattleInitTargetCanCounter();
-    BattleApplyWeaponTriangleEffect(&gBattleActor, &gBattleTarget);
-    DisableAllLightRunes();
-    SetBattleUnitTerrainBonusesAuto(&gBattleActor);
-    SetBattleUnitTerrainBonusesAuto(&gBattleTarget);
-    BattleGenerate(attacker, defender);
-    EnableAllLightRunes();
+    BattleGenerateFromCopies(attacker, defender, -1);
     BattleUnitTargetCheckCanCounter(&gBattleTarget);
     BattleUnitTargetSetEquippedWeapon(&gBattleTarget);
 }
