@@ -1,6 +1,7 @@
 // Phase-start hazards: the displays that run at each phase start, one target-list entry at a
 // time, and the trap-damage display after the allied phase.
 #pragma once
+#include "game/engine/proc.h"
 #include "port/types.h"
 
 struct ProcCmd;
@@ -24,6 +25,7 @@ struct MassEffectProc {
     int entry;           // 0x2C: the target-list entry being shown
     int status;          // 0x30: the status the status decay remembered
 };
+static_assert(sizeof(MassEffectProc) <= sizeof(Proc));
 static_assert(offsetof(MassEffectProc, entry) == 0x2C && offsetof(MassEffectProc, status) == 0x30);
 
 // The common application of a phase-start effect: a status of 0 or more is set, HP changes

@@ -79,6 +79,7 @@ struct HelpBoxIntroProc {
     int msgId;    // 0x30
     int kind;     // 0x34
 };
+static_assert(sizeof(HelpBoxIntroProc) <= sizeof(Proc));
 
 // The second help-box proc: a box that grows to its size at a point, and shrinks on close.
 struct HelpBoxAltProc {

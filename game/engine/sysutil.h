@@ -27,12 +27,14 @@ struct ParallelFiniteLoopProc {
     s32 counter;   // 0x30
     ProcFunc routine;  // 0x34
 };
+static_assert(sizeof(ParallelFiniteLoopProc) <= sizeof(Proc));
 static_assert(offsetof(ParallelFiniteLoopProc, routine) == 0x34);
 struct ParallelWorkerProc {
     u8 header[41];
     u8 pad29[3];
     ProcFunc routine;  // 0x2C
 };
+static_assert(sizeof(ParallelWorkerProc) <= sizeof(Proc));
 static_assert(offsetof(ParallelWorkerProc, routine) == 0x2C);
 struct Proc* StartParallelFiniteLoop(ProcFunc routine, int frames, struct Proc* parent);
 struct Proc* StartParallelWorker(ProcFunc routine, struct Proc* parent);
@@ -110,6 +112,7 @@ struct SysBrownBoxProc {
     s16 yOffset;                 // 0x4E
     u8 layer;                    // 0x50
 };
+static_assert(sizeof(SysBrownBoxProc) <= sizeof(Proc));
 static_assert(offsetof(SysBrownBoxProc, layer) == 0x50);
 struct Proc* StartSysBrownBox(int layer, int vramOffset, int palette, int tileOffset, int yOffset, struct Proc* parent);
 void EnableSysBrownBox(int n, int x, int y, int kind);
@@ -129,6 +132,7 @@ struct SysHandCtrlProc {
     u16 extAttr;      // 0x30: tile base and palette of the extended hand
     u16 shadowAttr;   // 0x32: tile base and palette of the text shadow
 };
+static_assert(sizeof(SysHandCtrlProc) <= sizeof(Proc));
 static_assert(offsetof(SysHandCtrlProc, x) == 0x2C && offsetof(SysHandCtrlProc, shadowAttr) == 0x32);
 struct Proc* ResetSysHandCursor(struct Proc* parent);
 void ShowSysHandCursor(int x, int y, int length, int attr);
@@ -153,6 +157,7 @@ struct SysboxTextProc {
     s16 delayCounter;   // 0x38
     s16 delay;          // 0x3A
 };
+static_assert(sizeof(SysboxTextProc) <= sizeof(Proc));
 static_assert(offsetof(SysboxTextProc, text) == 0x2C && offsetof(SysboxTextProc, delay) == 0x3A);
 struct Proc* NewSysboxText(int vramOffset, int palette, const char* text, int lines, int delay, int perStep,
                            struct Proc* parent);
@@ -191,6 +196,7 @@ struct BmFadeProc {
     u16 pad2E;
     u32 mask;       // 0x30: bit n = palette n; 0-15 BG, 16-31 sprites
 };
+static_assert(sizeof(BmFadeProc) <= sizeof(Proc));
 static_assert(offsetof(BmFadeProc, progress) == 0x2A && offsetof(BmFadeProc, mask) == 0x30);
 constexpr int kBmFadeEnd = 128;
 // Screen fades in tree 4; speed is the progress added per frame (a fade takes 128 / speed frames).
@@ -276,6 +282,7 @@ struct MixPaletteProc {
     const u16* source;   // 0x30
     const u16* target;   // 0x34
 };
+static_assert(sizeof(MixPaletteProc) <= sizeof(Proc));
 static_assert(offsetof(MixPaletteProc, target) == 0x34);
 struct Proc* StartMixPalette(const u16* source, const u16* target, int speed, int bank, int count, struct Proc* parent);
 void EndMixPalette();

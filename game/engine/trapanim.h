@@ -1,6 +1,7 @@
 // Map trap animations: short sprite effects that hold their parent proc until they end, and
 // the spell association table of the map battle animations.
 #pragma once
+#include "game/engine/proc.h"
 #include "port/types.h"
 
 struct Proc;
@@ -70,6 +71,7 @@ struct MapChangeAnimProc {
     s16 changeId;   // 0x2C
     s16 state;      // 0x2E
 };
+static_assert(sizeof(MapChangeAnimProc) <= sizeof(Proc));
 static_assert(offsetof(MapChangeAnimProc, state) == 0x2E);
 extern const ProcCmd ProcScr_ShowMapChangeAnim[];
 

@@ -138,6 +138,7 @@ struct UiSpinningArrowsProc {
     u8 push1, push2;   // 0x36: 0 = not running
     u16 base;      // 0x38: tile + palette x 4096
 };
+static_assert(sizeof(UiSpinningArrowsProc) <= sizeof(Proc));
 static_assert(offsetof(UiSpinningArrowsProc, x1) == 0x2C && offsetof(UiSpinningArrowsProc, base) == 0x38);
 struct Proc* StartUiSpinningArrows(struct Proc* parent);
 void EndUiSpinningArrows();
@@ -165,6 +166,7 @@ struct WhiteCircleFxProc {
     s16 cy;        // 0x2E
     s32 frame;     // 0x30
 };
+static_assert(sizeof(WhiteCircleFxProc) <= sizeof(Proc));
 static_assert(offsetof(WhiteCircleFxProc, frame) == 0x30);
 constexpr int kWhiteCircleLastFrame = 70;
 struct Proc* StartCircularFadeAnim(struct Proc* parent, int cx, int cy);

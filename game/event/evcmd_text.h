@@ -73,6 +73,7 @@ struct EventBgChangeProc {
     u16 pad32;
     EventEngineProc* engine;    // 0x34
 };
+static_assert(sizeof(EventBgChangeProc) <= sizeof(Proc));
 static_assert(offsetof(EventBgChangeProc, progress) == 0x30 && offsetof(EventBgChangeProc, engine) == 0x34);
 extern const ProcCmd ProcScr_EventBgSwap[];
 extern const ProcCmd ProcScr_EventBgFromMap[];

@@ -3,6 +3,7 @@
 // and the text box. They drive the world map's own operations (declared below) and write the
 // world-map state where a command sets a field directly.
 #pragma once
+#include "game/engine/proc.h"
 #include "port/types.h"
 
 struct EventEngineProc;
@@ -122,6 +123,7 @@ struct WorldMapMainProc {
     u8 pendingStoryFlags;   // 0x32
     u8 pendingStoryNode;    // 0x33
 };
+static_assert(sizeof(WorldMapMainProc) <= sizeof(Proc));
 static_assert(offsetof(WorldMapMainProc, pendingStoryNode) == 0x33);
 
 // ---- The world map's operations (the world map's own) ----
