@@ -9,9 +9,13 @@
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmmap.h"
 #include "game/bmap/bmst.h"
+#include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
+#include "game/bmap/trap.h"
 #include "game/bmap/unit.h"
 #include "game/bmap/weather.h"
+#include "game/engine/ais.h"
+#include "game/engine/ap.h"
 #include "game/engine/display.h"
 #include "game/engine/game_entry.h"
 #include "game/engine/proc_script.h"
@@ -60,7 +64,13 @@ protected:
         savedRender_ = gRenderEnabled;
         gRenderEnabled = 0;
         Proc_Init();
+        // No sprite animations, AP handles or map sprites of an earlier test (their procs are
+        // gone with the pool).
+        AnimClearAll();
+        AP_ClearAll();
+        InitMus();
         InitUnits();
+        ClearTraps();
         std::memset(&gBmSt, 0, sizeof(gBmSt));
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
         std::memset(&gActionData, 0, sizeof(gActionData));

@@ -114,6 +114,9 @@ protected:
         gPlaySt.chapterStateBits = difficult ? 0x40 : 0;
         ClearTraps();
         InitChapterMap(chapter);
+        // The scratch grid starts empty, whatever an earlier test left there (the computer
+        // player's danger map, say), as scripted movement reserves its tiles in it.
+        BmMapFill(gBmMapOther, 0);
         InitMapObstacles();
         LoadChapterTraps();
         RefreshEntityBmMaps();
