@@ -510,8 +510,23 @@ static MuProc* FirstMu() {
 
 // ---- Control ----
 
+// The length of a move script up to and including its halt or end command (argument bytes of
+// the wait and speed commands skipped), at most the buffer: callers hand in short scripts, and
+// reading a whole buffer's worth from them would read past their end.
+static int MoveScriptLength(const u8* script) {
+    int n = 0;
+    while (n < kMuScriptSize) {
+        const u8 cmd = script[n++];
+        if (cmd == MU_COMMAND_HALT || cmd == MU_COMMAND_END) break;
+        if (cmd == MU_COMMAND_WAIT || cmd == MU_COMMAND_SET_SPEED) n++;
+    }
+    return n < kMuScriptSize ? n : kMuScriptSize;
+}
+
 void SetMuMoveScript(MuProc* mu, const u8* script) {
-    memcpy(mu->config->script, script, kMuScriptSize);
+    const int length = MoveScriptLength(script);
+    memcpy(mu->config->script, script, (size_t)length);
+    memset(mu->config->script + length, MU_COMMAND_HALT, (size_t)(kMuScriptSize - length));
     mu->config->scriptPos = 0;
     mu->state = MU_STATE_MOVEMENT;
     PlayMuStepSe(mu);
@@ -776,9 +791,13 @@ static const ProcCmd ProcScr_MuHitFlash[] = {PROC_REPEAT(MuFlash_Loop), PROC_END
 
 static const u16* MuUnitPalette(MuProc* mu) { return gPaletteBuffer + (16 + mu->config->pal) * 16; }
 
+// The colours a hit flash fades back to: the fade reads them every frame until it ends, so
+// they live here, not on the starter's stack (one flash palette, so one flash at a time).
+static u16 sMuFlashTarget[16];
+
 void StartMuHitFlash(MuProc* mu, int flash) {
-    u16 target[16];
-    memcpy(target, MuUnitPalette(mu), sizeof(target));
+    u16* target = sMuFlashTarget;
+    memcpy(target, MuUnitPalette(mu), sizeof(sMuFlashTarget));
     CopyToPaletteBuffer(gMuFlashPalLut[flash % 6], (16 + kMuFlashPal) * 32, 32);
     MuUsePal(mu, kMuFlashPal);
     StartPalFade(target, 16 + kMuFlashPal, 20, reinterpret_cast<Proc*>(mu));
@@ -796,8 +815,8 @@ static void MuCritFlash_Loop(Proc* proc) {
         if (++fx->clock >= sCritFlashFrames[fx->step]) {
             fx->clock = 0;
             if (++fx->step == 6) {
-                u16 target[16];
-                memcpy(target, MuUnitPalette(mu), sizeof(target));
+                u16* target = sMuFlashTarget;
+                memcpy(target, MuUnitPalette(mu), sizeof(sMuFlashTarget));
                 MuUsePal(mu, kMuFlashPal);
                 StartPalFade(target, 16 + kMuFlashPal, 20, proc);
             }
@@ -828,8 +847,8 @@ static void MuRestorePalInfo_Call(Proc* proc) { MuRestorePal(AsFx(proc)->mu); }
 static const ProcCmd ProcScr_MuRestorePalInfo[] = {PROC_SLEEP(8), PROC_CALL(MuRestorePalInfo_Call), PROC_END};
 
 void StartMuFadeFromFlash(MuProc* mu) {
-    u16 target[16];
-    memcpy(target, MuUnitPalette(mu), sizeof(target));
+    u16* target = sMuFlashTarget;
+    memcpy(target, MuUnitPalette(mu), sizeof(sMuFlashTarget));
     StartPalFade(target, 16 + kMuFlashPal, 8, reinterpret_cast<Proc*>(mu));
     StartMuEffect(ProcScr_MuRestorePalInfo, mu, PROC_TREE(3));
 }

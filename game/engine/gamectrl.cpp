@@ -363,9 +363,17 @@ void StartGame() {
 
 Proc* GetGameControl() { return Proc_Find(gProcScr_GameControl); }
 
-void SetNextGameActionId(int code) { Ctrl(GetGameControl())->nextAction = (u8)code; }
-void SetNextChapterId(int chapter) { Ctrl(GetGameControl())->nextChapter = (u8)chapter; }
-int HasNextChapter() { return Ctrl(GetGameControl())->nextChapter != 0; }
+// Without the game-control proc (a screen run on its own) there is no next action to set.
+void SetNextGameActionId(int code) {
+    if (Proc* gc = GetGameControl()) Ctrl(gc)->nextAction = (u8)code;
+}
+void SetNextChapterId(int chapter) {
+    if (Proc* gc = GetGameControl()) Ctrl(gc)->nextChapter = (u8)chapter;
+}
+int HasNextChapter() {
+    Proc* gc = GetGameControl();
+    return gc && Ctrl(gc)->nextChapter != 0;
+}
 
 static void RestartGameAt(int label) {
     Proc_EndEach(gProcScr_GameControl);

@@ -392,6 +392,8 @@ const u16 EventScr_MapSceneEpilogue[] = {
     EV_CMD(0x0A, 4, 0), 0, EV_PTR(EventScr_MapSceneRestore),
     EV_END,
 };
+const u32 kEventClosingScriptWords[3] = {sizeof EventScr_MapSceneEpilogue / 2, sizeof EventScr_MapSceneRestore / 2,
+                                         sizeof EventScr_MapSceneChapterMove / 2};
 
 // ---- Start routines of the common scripts ----
 

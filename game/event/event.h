@@ -166,6 +166,8 @@ void CallEraseSaveEvent(Proc* parent);
 extern const u16 EventScr_MapSceneEpilogue[];
 extern const u16 EventScr_MapSceneRestore[];
 extern const u16 EventScr_MapSceneChapterMove[];
+// Their lengths in words, in that order.
+extern const u32 kEventClosingScriptWords[3];
 extern const u16 EventScr_DisplayBattleQuote[];
 extern const u16 EventScr_MapSupportConversation[];
 extern const u16 EventScr_SupportViewerConversation[];

@@ -69,6 +69,9 @@ protected:
         AnimClearAll();
         AP_ClearAll();
         InitMus();
+        // The backgrounds as the game entry sets them up (a sync an earlier test asked for
+        // would otherwise copy to tile maps of nowhere).
+        SetupBackgrounds(nullptr);
         InitUnits();
         ClearTraps();
         std::memset(&gBmSt, 0, sizeof(gBmSt));

@@ -160,6 +160,20 @@ TEST_F(MuTest, ScriptWithoutAStopEndsAtItsLastByte) {
     EXPECT_EQ(mu->state, MU_STATE_INACTIVE);
 }
 
+// A script shorter than the buffer (the computer's two steps off the map) is taken up to its
+// halt, argument bytes included, and the rest of the buffer halts: nothing past it is read.
+TEST_F(MuTest, AShortScriptIsTakenUpToItsHalt) {
+    MuProc* mu = StartFoot(5, 5);
+    std::vector<u8> full(kMuScriptSize, MU_COMMAND_FACE_UP);
+    SetMuMoveScript(mu, full.data());
+    const u8* shortScript = new u8[5]{MU_COMMAND_WAIT, MU_COMMAND_HALT, MU_COMMAND_FACE_LEFT, MU_COMMAND_HALT, 0xEE};
+    SetMuMoveScript(mu, shortScript);
+    const u8 expected[4] = {MU_COMMAND_WAIT, MU_COMMAND_HALT, MU_COMMAND_FACE_LEFT, MU_COMMAND_HALT};
+    EXPECT_EQ(memcmp(mu->config->script, expected, 4), 0) << "the wait's count is not a halt";
+    for (int i = 4; i < kMuScriptSize; i++) ASSERT_EQ(mu->config->script[i], MU_COMMAND_HALT) << i;
+    delete[] shortScript;
+}
+
 TEST_F(MuTest, EndByteFreesTheSlot) {
     MuProc* mu = StartFoot(5, 5);
     std::vector<u8> script = Script({0xFF});

@@ -162,8 +162,9 @@ TEST(EventScriptChecker, TheCampaignScriptsAreSound) {
         EXPECT_TRUE(problems.empty()) << s->name << "\n" << EvProblemsText(problems) << EvDisassemble(s->words, s->count);
     }
     const u16* closing[] = {EventScr_MapSceneEpilogue, EventScr_MapSceneRestore, EventScr_MapSceneChapterMove};
-    for (const u16* s : closing) {
-        size_t n = EvScriptLength(s, 64);
+    for (int i = 0; i < 3; i++) {
+        const u16* s = closing[i];
+        size_t n = EvScriptLength(s, kEventClosingScriptWords[i]);
         EXPECT_GT(n, 0u);
         EXPECT_EQ(EvProblemsText(EvCheckScript(s, n)), "") << EvDisassemble(s, n);
     }
