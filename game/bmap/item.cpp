@@ -307,7 +307,6 @@ int CanUnitUseStaffNow(Unit* unit, int item) {
     return CanUnitUseStaff(unit, item);
 }
 
-constexpr int kItemLockpick = 0x6B;
 
 int IsItemDisplayUsable(Unit* unit, int item) {
     const u32 attributes = GetItemAttributes(item);
@@ -435,7 +434,6 @@ int GetUnitItemUseReachBits(Unit* unit, int slot) {
     return ReachBitsOfRange(range);
 }
 
-constexpr int kItemTorchStaff = 0xA6;
 
 int GetUnitStaffReachBits(Unit* unit) {
     int range = 0;
@@ -443,7 +441,7 @@ int GetUnitStaffReachBits(Unit* unit) {
         const int item = unit->items[i];
         if (!CanUnitUseStaff(unit, item))
             continue;
-        const int itemRange = GetItemIndex(item) == kItemTorchStaff ? kReachMagBy2 : ItemReachRange(item);
+        const int itemRange = GetItemIndex(item) == kItemNightmare ? kReachMagBy2 : ItemReachRange(item);
         if (itemRange > range)
             range = itemRange;
     }

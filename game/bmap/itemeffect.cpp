@@ -12,6 +12,7 @@
 #include "game/bmap/bmmove.h"
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/item.h"
+#include "game/bmap/itemuse.h"
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
@@ -25,16 +26,6 @@
 #include "game/prep/prep.h"
 #include "port/hlv_globals.h"
 #include "port/sound_driver.h"
-
-enum : int {
-    kItemHealFirst = 75, kItemRangedHeal = 78, kItemFortify = 79, kItemRestore = 80, kItemSilence = 81,
-    kItemSleep = 82, kItemBerserk = 83, kItemWarp = 84, kItemRescue = 85, kItemTorchStaff = 86, kItemHammerne = 87,
-    kItemUnlock = 88, kItemBarrier = 89, kItemBoosterFirst = 91, kItemBoosterLast = 99, kItemChestKey = 105,
-    kItemDoorKey = 106, kItemLockpick = 107, kItemVulnerary = 108, kItemElixir = 109, kItemPureWater = 110,
-    kItemAntitoxin = 111, kItemTorch = 112, kItemChestKey5 = 121, kItemMine = 122, kItemLightRune = 123,
-    kItemRingFirst = 125, kItemRingLast = 128, kItemGrowth = 137, kItemLatona = 140, kItemNightmare = 166,
-    kItemVulnerary2 = 162, kItemJunaFruit = 183,
-};
 
 constexpr s8 kStatusNone = -1;            // the battle copy's "no status to set"
 constexpr int kVulneraryHeal = 10;

@@ -4,6 +4,19 @@
 #include "port/types.h"
 #include "game/engine/target.h"
 
+// The ids of the items that are used (their checks here, their effects in itemeffect.cpp).
+enum : int {
+    kItemHealFirst = 75, kItemHealLast = 77, kItemRangedHeal = 78, kItemFortify = 79, kItemRestore = 80,
+    kItemSilence = 81, kItemSleep = 82, kItemBerserk = 83, kItemWarp = 84, kItemRescue = 85, kItemTorchStaff = 86,
+    kItemHammerne = 87, kItemUnlock = 88, kItemBarrier = 89, kItemBoosterFirst = 91, kItemBoosterLast = 99,
+    kItemHeroCrest = 100, kItemKnightCrest = 101, kItemOrionsBolt = 102, kItemElysianWhip = 103, kItemGuidRing = 104,
+    kItemChestKey = 105, kItemDoorKey = 106, kItemLockpick = 107, kItemVulnerary = 108, kItemElixir = 109,
+    kItemPureWater = 110, kItemAntitoxin = 111, kItemTorch = 112, kItemChestKey5 = 121, kItemMine = 122,
+    kItemLightRune = 123, kItemRingFirst = 125, kItemRingLast = 128, kItemMasterSeal = 136, kItemGrowth = 137,
+    kItemHeavenSeal = 138, kItemLatona = 140, kItemOceanSeal = 151, kItemLunarBrace = 152, kItemSolarBrace = 153,
+    kItemVulnerary2 = 162, kItemNightmare = 166, kItemJunaFruit = 183, kItemC1 = 193,
+};
+
 struct Unit;
 struct Proc;
 struct ProcCmd;
