@@ -230,7 +230,7 @@ void MPlayExtender(CgbChannel* psgChannels) {
 // A song table row that can be played: its header in the cartridge and its player row in the
 // music-player table. Rows the image leaves empty (or a song number past its table) are not
 // played, so a call with a stray number does nothing instead of following a null header.
-static const SongTableRow* PlayableSong(u16 n) {
+const SongTableRow* PlayableSong(u16 n) {
     const SongTableRow* row = &SongTable()[n];
     const uintptr_t header = (uintptr_t)row->header;
     if (header >= HLV_ROM_BASE && header < HLV_ROM_BASE + HLV_ROM_SIZE && row->playerRow < kMPlayTableRows) return row;

@@ -27,6 +27,9 @@ void sx4SongNumContinue(u16 n);
 void sx4MPlayAllStop(void);
 void sx4MPlayAllContinue(void);
 void MPlayStart(MPlayInfo* player, SongHeader* header);
+// The song table's row of song n when the image holds a song there (its header in the
+// cartridge, its player row in the music-player table), else null with a log line.
+const struct SongTableRow* PlayableSong(u16 n);
 void sx4MPlayStop(MPlayInfo* player);
 void MPlayContinue(MPlayInfo* player);
 void sx4MPlayContinue(MPlayInfo* player);

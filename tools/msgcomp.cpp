@@ -34,7 +34,8 @@
 //
 // Errors are reported as FILE:LINE: MESSAGE (exit status 1): an id out of range or given
 // twice, a continuation with no message before it, a byte outside printable ASCII, an
-// unknown or malformed code, a text longer than a decoded message may be (1,364 bytes).
+// unknown or malformed code, a text longer than a decoded message may be (1,364 bytes), a
+// text that ends inside a 10 or 80 code (before its argument bytes).
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -198,6 +199,18 @@ void ReadMessages(const std::string& path, std::vector<Message>* messages) {
                 break;
             }
             if (m.text[i] == 0) i++;
+        }
+        // A 10 code takes two argument bytes and an 80 code one: a text that ends before them
+        // would have the game read its terminator (and what lies past it) as the code's.
+        for (size_t i = 0; m.given && i < m.text.size();) {
+            const unsigned char c = m.text[i];
+            const size_t length = c == 0x10 ? 3 : c == 0x80 ? 2 : 1;
+            if (i + length > m.text.size()) {
+                Error(path, m.line, "message %d ends inside its [%02X] code (it takes %zu argument byte%s)", id, c,
+                      length - 1, length == 2 ? "" : "s");
+                break;
+            }
+            i += length;
         }
     }
 }

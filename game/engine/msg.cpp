@@ -27,7 +27,7 @@ void DecodeStringBounded(const char* stream, char* dest, int size) {
     const MsgHuffmanNode* node = gMsgHuffmanTableRoot;
     u32 bits = 0;
     int count = 0;
-    while (dest < last) {
+    for (;;) {
         if (count == 0) {
             bits = *in++;
             count = 8;
@@ -36,14 +36,19 @@ void DecodeStringBounded(const char* stream, char* dest, int size) {
         bits >>= 1;
         count--;
         if (node->child[1] != kMsgHuffmanLeafMark) continue;
-        u16 out = node->child[0];
-        *dest++ = (char)out;
-        if (out >> 8) {
-            if (dest < last) *dest++ = (char)(out >> 8);
-        } else if (out == 0) {
+        const u16 out = node->child[0];
+        node = gMsgHuffmanTableRoot;
+        if (out == 0) {
+            // The end leaf: a text that fills the area exactly still has room for it.
+            *dest = 0;
             return;
         }
-        node = gMsgHuffmanTableRoot;
+        if (dest == last) break;
+        *dest++ = (char)out;
+        if (out >> 8) {
+            if (dest == last) break;
+            *dest++ = (char)(out >> 8);
+        }
     }
     // The stream did not end within the destination: the text is cut at its end.
     *last = 0;
@@ -96,8 +101,14 @@ void SetMsgTerminator(char* text) {
     u8* t = reinterpret_cast<u8*>(text);
     if (t[0] == 0) return;
     // The end of the last element: a code and its argument bytes are one element.
+    // A code whose argument bytes meet the terminator ends there: nothing past it is read.
     int end = 0;
-    while (t[end] != 0) end += t[end] == kMsgCodeArgs2 ? 3 : t[end] == kMsgCodeExt ? 2 : 1;
+    while (t[end] != 0) {
+        const int length = t[end] == kMsgCodeArgs2 ? 3 : t[end] == kMsgCodeExt ? 2 : 1;
+        int i = 1;
+        while (i < length && t[end + i] != 0) i++;
+        end += i;
+    }
     for (int i = end - 1; i >= 0 && t[i] == kMsgCodeFiller; i--) {
         if (i > 0 && t[i - 1] == kMsgCodeExt) break;   // the argument of an 80 code stays
         t[i] = 0;

@@ -320,10 +320,14 @@ void PlaySong(int song, MPlayInfo* player) {
         Sound_SetMaxNumChannelsForSong(song);
         UnlockSoundRoomSong(nullptr, Ostravel_RandoSoundRoomSong(song));
     }
-    if (player)
-        MPlayStart(player, SongTable()[song].header);
-    else
+    if (!player) {
         sx4SongNumStart((u16)song);
+        return;
+    }
+    // On a player of the caller's choice the song is checked as the driver's own start
+    // checks it: a number the table holds no song for plays nothing.
+    if (const SongTableRow* row = (song >= 0 && song <= 0xFFFF) ? PlayableSong((u16)song) : nullptr)
+        MPlayStart(player, row->header);
 }
 
 // ---- Channel limit ----

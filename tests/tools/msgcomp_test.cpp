@@ -70,6 +70,10 @@ TEST(Msgcomp, FaultyFilesAreRefusedWithTheirLine) {
         {"1 [10 05 00]\n", ":1: message 1: a 00 byte must be followed by one that is not 00"},
         {"1 [00 00]\n", ":1: message 1: a 00 byte must be followed by one that is not 00"},
         {"9 " + std::string(1365, 'x') + "\n", ":1: message 9 is 1365 bytes long (at most 1364)"},
+        {"5 A[10]\n", ":1: message 5 ends inside its [10] code (it takes 2 argument bytes)"},
+        {"# x\n5 A[10 05]\n", ":2: message 5 ends inside its [10] code"},
+        {"6 [10 80 10]A[80]\n", ":1: message 6 ends inside its [80] code (it takes 1 argument byte)"},
+        {"7 B\n+[80 20][80]\n", ":1: message 7 ends inside its [80] code"},
     };
     for (const Case& c : cases) {
         MessageFile f(c.file);

@@ -144,6 +144,22 @@ TEST_F(MsgTest, AStreamWithoutItsEndStopsAtTheMessageArea) {
     EXPECT_EQ(Bytes(small, 4), Bytes("aaa", 4));
 }
 
+TEST_F(MsgTest, AMessageThatFillsTheAreaExactlyIsWholeAndOneByteMoreIsCut) {
+    for (int length : {kMsgDecodedArea - 1, kMsgDecodedArea}) {
+        SCOPED_TRACE(length);
+        std::vector<u16> leaves(length, 'a');
+        leaves.push_back(0);
+        std::vector<char> stream = EncodeMsgLeaves(leaves);
+        memset(sMsgString, 0x55, kMsgBufferSize);
+        testing::internal::CaptureStdout();
+        DecodeString(stream.data(), sMsgString);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(strlen(sMsgString), (size_t)kMsgDecodedArea - 1);
+        EXPECT_EQ((u8)sMsgString[kMsgDecodedArea], 0x55);
+        EXPECT_EQ(log.find("is cut") != std::string::npos, length == kMsgDecodedArea) << log;
+    }
+}
+
 TEST_F(MsgTest, TheSameIdTwiceDecodesOnce) {
     char* text = GetStringFromIndex(kMsgLord);
     EXPECT_EQ(text, sMsgString);
@@ -200,14 +216,23 @@ TEST_F(MsgTest, TrailingFillerIsCutButNotTheArgumentOfACode) {
         {"", ""},
         {"a\x1F" "b", "a\x1F" "b"},
         {std::string("\x10\x1F\x1F" "b", 4), std::string("\x10\x1F\x1F" "b", 4)},
-        {std::string("go\x10\x00\x05\x1F", 6), std::string("go\x10\x00\x05", 5)},
+        // A 00 ends the walk even where a code's argument would be: the bytes past it are no
+        // part of the text and stay as they are.
+        {std::string("go\x10\x00\x05\x1F", 6), std::string("go\x10\x00\x05\x1F", 6)},
+        {std::string("A\x10\x00\x1F\x1F", 5), std::string("A\x10\x00\x1F\x1F", 5)},
+        {std::string("A\x10\x05\x00\x1F\x1F", 6), std::string("A\x10\x05\x00\x1F\x1F", 6)},
+        {std::string("A\x1F\x80\x00\x1F", 5), std::string("A\x1F\x80\x00\x1F", 5)},
+        {std::string("A\x1F\x80", 3), std::string("A\x1F\x80", 3)},
     };
     for (const Case& c : cases) {
-        char text[16] = {};
+        char text[16];
+        memset(text, 0x1F, sizeof text);   // what lies past the text is filler too
+        text[c.text.size()] = 0;
         memcpy(text, c.text.data(), c.text.size());
         SetMsgTerminator(text);
         EXPECT_EQ(Bytes(text, c.text.size()), c.cut + std::string(c.text.size() - c.cut.size(), '\0'))
             << testing::PrintToString(c.text);
+        EXPECT_EQ(Bytes(text + c.text.size() + 1, 4), "\x1F\x1F\x1F\x1F") << testing::PrintToString(c.text);
     }
     // The campaign's texts as a look-up gives them.
     EXPECT_STREQ(GetStringFromIndex(kMsgTwoFillers), "Hold the line!");

@@ -260,3 +260,37 @@ TEST_F(MusicTest, SongsOfTheListTakeAnEighthChannelAndOthersGiveItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every way a song reaches a player of the caller's choice refuses a number the song table
+// holds no song for, as the driver's own start does: the players keep what they had.
+TEST_F(MusicTest, ASongTheTableDoesNotHoldIsRefusedOnEveryPath) {
+    struct Case {
+        const char* name;
+        void (*call)();
+    };
+    static const Case kCases[] = {
+        {"PlaySong on BGM1", [] { PlaySong(0x7FFF, &gMPlayInfo_BGM1); }},
+        {"PlaySong without a player", [] { PlaySong(0x7FFF, nullptr); }},
+        {"StartBgmCore on BGM1", [] { StartBgmCore(0x7FFF, &gMPlayInfo_BGM1); }},
+        {"StartBgmFadeIn on BGM1", [] { StartBgmFadeIn(0x7FFF, 2, &gMPlayInfo_BGM1); }},
+        {"OverrideBgm", [] { OverrideBgm(0x7FFF); }},
+        {"StartSongDelayed on BGM2", [] { StartSongDelayed(0x7FFF, 0, &gMPlayInfo_BGM2); }},
+        {"StartBgm over a song on BGM1", [] { StartBgm(0x7FFF, &gMPlayInfo_BGM1); }},
+        {"a song number past 16 bits", [] { PlaySong(0x18000, &gMPlayInfo_BGM1); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        StartBgm(10, nullptr);
+        Frames(2);
+        c.call();
+        Frames(40);
+        EXPECT_EQ(PlayerState(gMPlayInfo_BGM1), "-");
+        EXPECT_NE(PlayerState(gMPlayInfo_BGM2), "-");
+        EXPECT_EQ(SongOf(gMPlayInfo_BGM2), 10);
+    }
+}
+
+}  // namespace
