@@ -60,6 +60,17 @@ const PortraitData* GetPortraitData(int id) {
     return HlvPtr<const PortraitData>(kRomPortraitTable) + (id - 1);
 }
 
+// The row of a portrait that can be shown: a row without a palette (an empty row of the
+// table) shows no face.
+static const PortraitData* ShowablePortrait(int id) {
+    const PortraitData* portrait = GetPortraitData(id);
+    if (portrait && !portrait->pal) {
+        PORT_LOG_LIMITED(1, "[face] portrait %d has no palette in the portrait table: no face\n", id);
+        return nullptr;
+    }
+    return portrait;
+}
+
 void SetupFaceGfxData(const FaceVramEntry* config) {
     if (!config) config = gDefaultFaceConfig;
     for (int i = 0; i < kFaceSlotCount; i++) sFaceConfig[i] = config[i];
@@ -259,7 +270,7 @@ static void LoadFacePalette(const FaceProc* face, bool black) {
 
 static FaceProc* StartFaceCore(int slot, int portraitId, int x, int y, int disp, bool children) {
     if (slot < 0 || slot >= kFaceSlotCount || gFaces[slot]) return nullptr;
-    const PortraitData* portrait = GetPortraitData(portraitId);
+    const PortraitData* portrait = ShowablePortrait(portraitId);
     if (!portrait) return nullptr;
     FaceProc* face = reinterpret_cast<FaceProc*>(Proc_Start(gProcScr_E_FACE, PROC_TREE(5)));
     // The starter fills the record, so the tile set is unpacked here, not by the script.
@@ -384,7 +395,7 @@ void StartFaceFadeOut(FaceProc* face) {
 // The face's children are locked while its tiles and palette are swapped, and the mouth
 // copies its frame anew afterwards.
 void StartFaceChange(FaceProc* face, int portraitId) {
-    const PortraitData* portrait = GetPortraitData(portraitId);
+    const PortraitData* portrait = ShowablePortrait(portraitId);
     if (!face || !portrait) return;
     if (face->mouthProc) face->mouthProc->lockCount++;
     if (face->blinkProc) face->blinkProc->lockCount++;
@@ -407,20 +418,28 @@ void StartFaceChange(FaceProc* face, int portraitId) {
 // The chibi's 4 x 4 tiles in order; 255 leaves an entry as it is.
 static const u8 sChibiTemplate[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
+// The chibi graphics and palette of an id (the faction emblems above 32,511); false when
+// there are none to show.
+static bool ChibiGraphics(int id, const void** image, const u16** palette) {
+    if (id >= kChibiEmblemFirstId) {
+        const int emblem = (id - kChibiEmblemFirstId) & 3;
+        const u32 img = HlvPtr<const u32>(kRomChibiEmblemImages)[emblem];
+        const u32 pal = HlvPtr<const u32>(kRomChibiEmblemPalettes)[emblem];
+        *image = img ? HlvPtr<const void>(img) : nullptr;
+        *palette = pal ? HlvPtr<const u16>(pal) : nullptr;
+    } else {
+        const PortraitData* portrait = GetPortraitData(id);
+        if (!portrait) return false;
+        *image = portrait->imgChibi;
+        *palette = portrait->pal;
+    }
+    return *image != nullptr;
+}
+
 void PutFaceChibi(int id, u16* tileMap, int tile, int paletteBank, int flip) {
     const void* image;
     const u16* palette;
-    if (id >= kChibiEmblemFirstId) {
-        const int emblem = (id - kChibiEmblemFirstId) & 3;
-        image = HlvPtr<const u32>(kRomChibiEmblemImages)[emblem] ? HlvPtr<const void>(HlvPtr<const u32>(kRomChibiEmblemImages)[emblem]) : nullptr;
-        palette = HlvPtr<const u32>(kRomChibiEmblemPalettes)[emblem] ? HlvPtr<const u16>(HlvPtr<const u32>(kRomChibiEmblemPalettes)[emblem]) : nullptr;
-    } else {
-        const PortraitData* portrait = GetPortraitData(id);
-        if (!portrait) return;
-        image = portrait->imgChibi;
-        palette = portrait->pal;
-    }
-    if (!image) return;
+    if (!ChibiGraphics(id, &image, &palette)) return;
     Decompress(image, HlvPtr<void>(0x06000000 + (u32)tile * 32));
     if (palette) CopyToPaletteBuffer(palette, paletteBank * 32, 32);
     const u16 base = (u16)(tile + paletteBank * 4096);
@@ -435,11 +454,47 @@ void PutFaceChibi(int id, u16* tileMap, int tile, int paletteBank, int flip) {
         }
 }
 
+// ---- The chibi as a sprite ----
+
+static const u16 sObjChibi[] = {1, 0x0000, 0x8000, 0};
+static const u16 sObjChibiFlip[] = {1, 0x0000, 0x8000 | kFlip, 0};
+
+static FaceChibiSprProc* AsChibi(Proc* proc) { return reinterpret_cast<FaceChibiSprProc*>(proc); }
+
+static void FaceChibiSpr_OnIdle(Proc* proc) {
+    FaceChibiSprProc* chibi = AsChibi(proc);
+    PutSprite(kFaceSpriteLayer, chibi->x, chibi->y, chibi->flip ? sObjChibiFlip : sObjChibi, chibi->attr2);
+}
+
+const ProcCmd gProcScr_FaceChibiSpr[] = {PROC_NAME("FaceChibiSpr"), PROC_REPEAT(FaceChibiSpr_OnIdle), PROC_END};
+
+Proc* StartFaceChibiSpr(int x, int y, int id, int tile, int palette, int flip, Proc* parent) {
+    const void* image;
+    const u16* colours;
+    if (!ChibiGraphics(id, &image, &colours)) return nullptr;
+    // The 16 tiles unpack in a row; a 32 x 32 sprite reads them as four rows of a 32-tile
+    // sheet, so rows 3, 2 and 1 move to their places (the last first, nothing is overwritten
+    // before it moved).
+    u8* vram = HlvPtr<u8>(kObjVram + (u32)tile * 32);
+    Decompress(image, vram);
+    for (int row = 3; row > 0; row--) memmove(vram + row * kObjRowTiles * 32, vram + row * 4 * 32, 4 * 32);
+    if (colours) CopyToPaletteBuffer(colours, (16 + (palette & 15)) * 32, 32);
+    Proc* proc = parent ? Proc_Start(gProcScr_FaceChibiSpr, parent) : Proc_Start(gProcScr_FaceChibiSpr, PROC_TREE(3));
+    FaceChibiSprProc* chibi = AsChibi(proc);
+    chibi->x = (s16)x;
+    chibi->y = (s16)y;
+    chibi->attr2 = (u16)((tile & 0x3FF) | (palette & 15) << 12);
+    chibi->flip = flip ? 1 : 0;
+    return proc;
+}
+
+void EndFaceChibiSpr() { Proc_EndEach(gProcScr_FaceChibiSpr); }
+
 // No portrait of the table is shown raised in its picture.
 int ShouldFaceBeRaised(int) { return 0; }
 
 void PutFace80x72(u16* tileMap, int portraitId, int tile, int paletteBank) {
-    const PortraitData* portrait = GetPortraitData(portraitId);
+    const PortraitData* portrait = ShowablePortrait(portraitId);
     if (!portrait) return;
     CopyToPaletteBuffer(portrait->pal, paletteBank * 32, 32);
     const u16 base = (u16)(tile + paletteBank * 4096);
@@ -462,4 +517,66 @@ void PutFace80x72(u16* tileMap, int portraitId, int tile, int paletteBank) {
             tileMap[(top + row) * 32 + 1 + col] = (u16)(base + sheet);
         }
     for (int row = 0; row < 5; row++) tileMap[row * 32] = tileMap[row * 32 + 9] = 0;
+}
+
+// ---- The blinking BG picture ----
+
+constexpr int kBgFaceFirstBlink = 120;
+
+static BgFaceBlinkProc* AsBgBlink(Proc* proc) { return reinterpret_cast<BgFaceBlinkProc*>(proc); }
+
+// The eyes of the picture: the face's own tiles (frame 0), half closed (1) or closed (2).
+static void PutBgFaceEyes(const BgFaceBlinkProc* blink, int frame) {
+    const PortraitData* portrait = blink->portrait;
+    for (int r = 0; r < 2; r++)
+        for (int c = 0; c < 4; c++) {
+            const int row = portrait->yEyes + r, col = portrait->xEyes + c;
+            if (row >= 8 || col >= 8) continue;
+            int sheet;
+            if (frame == 0)
+                sheet = row < 4 ? row * 32 + col : (row - 4) * 32 + 8 + col;
+            else
+                sheet = (frame == 1 ? 0 : 2) * 32 + r * 32 + 24 + c;
+            blink->tileMap[(blink->top + row) * 32 + 1 + col] = (u16)(blink->base + sheet);
+        }
+    for (int bg = 0; bg < 4; bg++) {
+        const u16* map = BG_GetMapBuffer(bg);
+        if (blink->tileMap >= map && blink->tileMap < map + 0x400) BG_EnableSync(bg);
+    }
+}
+
+static void BgFaceBlink_OnIdle(Proc* proc) {
+    BgFaceBlinkProc* blink = AsBgBlink(proc);
+    if (blink->step < 0) {
+        if (blink->timer < 0) return;
+        if (--blink->timer > 0) return;
+        blink->step = 0;
+    }
+    const int step = blink->step;
+    PutBgFaceEyes(blink, step == 9 ? 0 : (step >= 3 && step <= 5) ? 2 : 1);
+    if (++blink->step >= 10) {
+        blink->step = -1;
+        blink->timer = (s16)BlinkInterval(blink->portrait->blinkKind);
+    }
+}
+
+const ProcCmd gProcScr_BgFaceBlink[] = {PROC_NAME("BgFaceBlink"), PROC_REPEAT(BgFaceBlink_OnIdle), PROC_END};
+
+Proc* StartBgFaceBlink(Proc* parent, u16* tileMap, int portraitId, int tile, int paletteBank) {
+    const PortraitData* portrait = ShowablePortrait(portraitId);
+    if (!portrait || !portrait->img) return nullptr;   // a picture card has no eye frames
+    Proc* proc = parent ? Proc_Start(gProcScr_BgFaceBlink, parent) : Proc_Start(gProcScr_BgFaceBlink, PROC_TREE(3));
+    BgFaceBlinkProc* blink = AsBgBlink(proc);
+    blink->tileMap = tileMap;
+    blink->portrait = portrait;
+    blink->base = (u16)(tile + paletteBank * 4096);
+    blink->top = (u8)(ShouldFaceBeRaised(portraitId) ? 0 : 1);
+    blink->step = -1;
+    blink->timer = kBgFaceFirstBlink;
+    if (portrait->blinkKind == 6) {
+        // Eyes held half closed, never blinking.
+        PutBgFaceEyes(blink, 1);
+        blink->timer = -1;
+    }
+    return proc;
 }

@@ -147,9 +147,40 @@ void StartFaceChange(FaceProc* face, int portraitId);
 // faction emblems).
 void PutFaceChibi(int id, u16* tileMap, int tile, int paletteBank, int flip);
 
+// The chibi head as a 32 x 32 sprite task at (x, y): its graphics at object tile `tile` (a
+// 4 x 4 block of the 32-tile sheet), its palette into object palette `palette`; null when
+// the id has no chibi graphics. A child of parent, or in tree 3.
+struct FaceChibiSprProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 x, y;    // 0x2C
+    u16 attr2;   // 0x30
+    u8 flip;     // 0x32
+};
+static_assert(offsetof(FaceChibiSprProc, attr2) == 0x30 && sizeof(FaceChibiSprProc) <= 108);
+extern const ProcCmd gProcScr_FaceChibiSpr[];
+struct Proc* StartFaceChibiSpr(int x, int y, int id, int tile, int palette, int flip, struct Proc* parent);
+void EndFaceChibiSpr();
+
 // The 80 x 72 picture into a BG tile map (10 x 9 tiles from tile, palette into the BG bank).
 int ShouldFaceBeRaised(int portraitId);
 void PutFace80x72(u16* tileMap, int portraitId, int tile, int paletteBank);
+// Blinks a picture that PutFace80x72 put (the same arguments): the eye tiles of the map turn
+// to the half-closed and closed frames of the tile set, the first blink 120 frames on, then
+// at the portrait's own blink intervals. Null for a portrait with only a picture card.
+struct BgFaceBlinkProc {
+    u8 header[41];
+    u8 pad29[3];
+    u16* tileMap;                   // 0x2C
+    const PortraitData* portrait;   // 0x30
+    u16 base;                       // 0x34: the picture's first tile-map entry
+    s16 timer;                      // 0x36: frames to the next blink (-1 never)
+    s16 step;                       // 0x38: -1 between blinks, else 0-9
+    u8 top;                         // 0x3A: the face's first tile row (0 when raised)
+};
+static_assert(offsetof(BgFaceBlinkProc, timer) == 0x36 && sizeof(BgFaceBlinkProc) <= 108);
+extern const ProcCmd gProcScr_BgFaceBlink[];
+struct Proc* StartBgFaceBlink(struct Proc* parent, u16* tileMap, int portraitId, int tile, int paletteBank);
 
 // The sprite templates of the display shapes, by shape index (FaceShapeIndex).
 extern const u16* const gFaceSpriteTemplates[8];
