@@ -27,7 +27,10 @@ const TalkChoiceEnt gBuySellTalkChoice[2] = {{0x845, TalkChoice_OnBuy}, {0x846, 
 const u8 gTalkPauseDurations[4] = {8, 16, 32, 64};
 // Slow, normal, fast; at the fastest the text runs on until a code stops it.
 const s8 gTalkPrintDelays[4] = {4, 2, 1, 0};
-const s16 gTalkFacePositions[kTalkFaceCount] = {-8, 24, 56, 88, 152, 184, 216, 248};
+// Positions 0-3 stand on the left half and look right, 4-7 on the right half and look left;
+// every face is whole on the screen, and a face of the left half and one of the right half
+// stand side by side without overlapping (each is 64 px wide), facing each other.
+const s16 gTalkFacePositions[kTalkFaceCount] = {32, 56, 72, 88, 152, 168, 184, 208};
 
 constexpr int kTalkLineChrs = 28;
 constexpr u32 kBgVram = 0x06000000;
@@ -47,9 +50,42 @@ static Text* LineText(int line) { return &sTalkText[(line + St()->topLine) % St(
 static Text* CurrentText() { return LineText(St()->lineActive < St()->lines ? St()->lineActive : St()->lines - 1); }
 static u16* LineMap(int line) { return gBG0TilemapBuffer + (St()->yText + 1 + 2 * line) * 32 + St()->xText + 1; }
 
-static FaceProc* ActiveFace() {
-    const u8 slot = St()->activeFaceSlot;
-    return slot < kTalkFaceCount ? St()->faces[slot] : nullptr;
+// The face of a talk slot, or null. The talk keeps its faces from one talk to the next; a
+// face that ended meanwhile (faded out, reset) is forgotten here.
+static FaceProc* TalkFace(int slot) {
+    if (slot < 0 || slot >= kTalkFaceCount) return nullptr;
+    FaceProc* face = St()->faces[slot];
+    if (!face) return nullptr;
+    for (int i = 0; i < kFaceSlotCount; i++)
+        if (GetFace(i) == face) return face;
+    St()->faces[slot] = nullptr;
+    return nullptr;
+}
+
+static FaceProc* ActiveFace() { return TalkFace(St()->activeFaceSlot); }
+
+static bool SpriteMode() { return St()->flags & TALK_FLAG_SPRITE; }
+
+// Clears a talk line in the talk font: a BG strip, or in sprite-text mode its object tiles.
+static void ClearLine(Text* text) {
+    Font* const previous = gActiveFont;
+    SetTextFont(&sTalkFont);
+    if (SpriteMode()) {
+        SpriteText_Clear(text);
+        text->colour = 0;
+    } else {
+        ClearText(text);
+    }
+    SetTextFont(previous);
+}
+
+// Puts a talk line on the BG0 map; sprite-text lines show through the sprite task instead.
+static void PutLine(Text* text, u16* tileMap) {
+    if (SpriteMode()) return;
+    Font* const previous = gActiveFont;
+    SetTextFont(&sTalkFont);
+    PutText(text, tileMap);
+    SetTextFont(previous);
 }
 
 static void StopActiveFaceMouth() {
@@ -58,8 +94,10 @@ static void StopActiveFaceMouth() {
 
 static bool IsTalkCode(u8 c) { return c < 0x20 || c == TALK_CODE_EXT; }
 
-// The widest line (pixels) of the text up to its end or a clear.
+// The widest line (pixels) of the text up to its end or a clear, in the talk font.
 static int TalkTextWidth(const char* s) {
+    Font* const previous = gActiveFont;
+    SetTextFont(&sTalkFont);
     int widest = 0, width = 0;
     for (; *s && *s != TALK_CODE_CLEAR; s++) {
         const u8 c = (u8)*s;
@@ -83,6 +121,7 @@ static int TalkTextWidth(const char* s) {
         width += (int)w;
         if (width > widest) widest = width;
     }
+    SetTextFont(previous);
     return widest;
 }
 
@@ -108,7 +147,7 @@ void SetTalkChoiceResult(int result) { sTalkChoiceResult = (u8)result; }
 int IsTalkActive() { return Proc_Find(gProcScr_Talk) ? 1 : 0; }
 int FaceExists() {
     for (int i = 0; i < kTalkFaceCount; i++)
-        if (St()->faces[i]) return 1;
+        if (TalkFace(i)) return 1;
     return 0;
 }
 
@@ -203,9 +242,9 @@ void ClearTalkBubble() {
 
 void ClearPutTalkText() {
     for (int line = 0; line < St()->lines; line++) {
-        ClearText(&sTalkText[line]);
+        ClearLine(&sTalkText[line]);
         Text_SetColor(&sTalkText[line], St()->printColor);
-        PutBlankText(&sTalkText[line], LineMap(line));
+        if (!SpriteMode()) PutBlankText(&sTalkText[line], LineMap(line));
     }
     St()->lineActive = 0;
     St()->topLine = 0;
@@ -295,6 +334,7 @@ static void TalkWaitForInput_Idle(Proc* proc) {
         Proc_End(proc);
         return;
     }
+    if (SpriteMode()) return;   // no BG of its own to put the arrow on
     Text* text = CurrentText();
     const int line = St()->lineActive < St()->lines ? St()->lineActive : St()->lines - 1;
     PutTalkArrow(St()->xText + 1 + (Text_GetCursor(text) + 7) / 8, St()->yText + 1 + 2 * line + 1);
@@ -303,14 +343,14 @@ const ProcCmd gProcScr_TalkWaitForInput[] = {
     PROC_NAME("TalkWaitA"), PROC_YIELD, PROC_REPEAT(TalkWaitForInput_Idle), PROC_END};
 
 static void PutAllLines() {
-    for (int line = 0; line < St()->lines; line++) PutText(LineText(line), LineMap(line));
+    for (int line = 0; line < St()->lines; line++) PutLine(LineText(line), LineMap(line));
     BG_EnableSyncByMask(1);
 }
 
 // One line up: the ring turns, the line that falls off is cleared to become the last.
 static void TalkShift_Run(Proc*) {
     Text* old = LineText(0);
-    ClearText(old);
+    ClearLine(old);
     Text_SetColor(old, St()->printColor);
     St()->topLine = (u8)((St()->topLine + 1) % St()->lines);
     if (St()->lineActive > 0) St()->lineActive--;
@@ -348,6 +388,42 @@ static void TalkSkipListener_OnIdle(Proc* proc) {
 }
 const ProcCmd gProcScr_TalkSkipListener[] = {
     PROC_NAME("TalkSkip"), PROC_YIELD, PROC_REPEAT(TalkSkipListener_OnIdle), PROC_END};
+
+// ---- Sprite text ----
+
+// In sprite-text mode (talk flag 0x20) the lines are sprite-text lines in object VRAM: each
+// frame, while the talk runs (also while a task holds it), this child puts every line as
+// 32 x 16 sprites at the box's line places, as far as the line's text reaches.
+static const u16 sObjTalkLine[] = {1, 0x4000, 0x8000, 0};
+
+static void TalkSpriteText_OnIdle(Proc*) {
+    if (!SpriteMode()) return;
+    const int x = (St()->xText + 1) * 8;
+    for (int line = 0; line < St()->lines; line++) {
+        Text* text = LineText(line);
+        const int y = (St()->yText + 1 + 2 * line) * 8;
+        const int pieces = (Text_GetCursor(text) + 31) / 32;
+        for (int c = 0; c < pieces && c < 8; c++) {
+            const int tile = sTalkFont.tileBase + text->firstChr + 4 * c;
+            PutSprite(kTalkSpriteLayer, x + 32 * c, y, sObjTalkLine, (tile & 0x3FF) | (sTalkFont.paletteBank & 15) << 12);
+        }
+    }
+}
+const ProcCmd gProcScr_TalkSpriteText[] = {
+    PROC_NAME("TalkSpriteText"), PROC_REPEAT(TalkSpriteText_OnIdle), PROC_END};
+
+void InitSpriteTalk(int chr, int lines, int palette) {
+    Font* const previous = gActiveFont;
+    InitSpriteTextFont(&sTalkFont, HlvPtr<void>(kObjVramBase + (u32)chr * 32), palette);
+    SetTextFontGlyphs(1);
+    SetTalkLines(lines);
+    for (int i = 0; i < kTalkLineMax; i++) {
+        InitSpriteText(&sTalkText[i]);
+        SpriteText_Clear(&sTalkText[i]);
+    }
+    CopyToPaletteBuffer(HlvPtr<const void>(kPalTalkTextAddress), (16 + (palette & 15)) * 32, 32);
+    SetTextFont(previous == &sTalkFont ? nullptr : previous);
+}
 
 // ---- Choices ----
 
@@ -471,7 +547,7 @@ Proc* StartTalkExt(int x, int y, const char* str, Proc* parent) {
     st->callback = nullptr;
     st->unk82 = 0;
     st->unk83 = 0;
-    for (int i = 0; i < kTalkFaceCount; i++) st->faces[i] = nullptr;
+    // The faces stay: a face loaded by one talk speaks in the next.
     return parent ? Proc_StartBlocking(gProcScr_Talk, parent) : Proc_Start(gProcScr_Talk, PROC_TREE(3));
 }
 
@@ -493,13 +569,12 @@ void ClearTalk() {
 }
 
 void Talk_OnInit(Proc* proc) {
-    SetTextFont(&sTalkFont);
     for (int i = 0; i < St()->lines; i++) {
-        ClearText(&sTalkText[i]);
+        ClearLine(&sTalkText[i]);
         Text_SetColor(&sTalkText[i], St()->printColor);
     }
-    SetTextFont(nullptr);
     Proc_Start(gProcScr_TalkSkipListener, proc);
+    Proc_Start(gProcScr_TalkSpriteText, proc);
 }
 
 void Talk_OnEnd(Proc*) {
@@ -524,9 +599,13 @@ static bool FaceIsActive() { return ActiveFace() != nullptr; }
 
 int TalkPrepNextChar(Proc* proc) {
     TalkState* st = St();
-    if (!(st->flags & TALK_FLAG_NOBUBBLE)) {
+    // Sprite text floats over the screen without a bubble.
+    if (!(st->flags & (TALK_FLAG_NOBUBBLE | TALK_FLAG_SPRITE))) {
         const u8 wanted = FaceIsActive() ? st->activeFaceSlot : kBubbleWithoutFace;
         if (st->bubbleFace != wanted && (FaceIsActive() || st->bubbleFace == kNoFace)) {
+            // Another speaker's bubble: it opens empty, its text from the first line, so the
+            // last speaker's text is not left in a bubble measured for this one's.
+            if (st->bubbleFace != kNoFace) ClearPutTalkText();
             st->bubbleWidth = (u8)BubbleWidthFor(st->strBack ? st->strBack : st->str);
             st->bubbleFace = wanted;
             if (FaceProc* face = ActiveFace()) {
@@ -542,10 +621,8 @@ int TalkPrepNextChar(Proc* proc) {
         Proc_StartBlocking(gProcScr_TalkShift, proc);
         return 1;
     }
-    if (!st->lineUsed) {
-        SetTextFont(&sTalkFont);
-        PutText(LineText(st->lineActive), LineMap(st->lineActive));
-        SetTextFont(nullptr);
+    if (!st->lineUsed && !SpriteMode()) {
+        PutLine(LineText(st->lineActive), LineMap(st->lineActive));
         BG_EnableSyncByMask(1);
     }
     if (st->canMouthAnim)
@@ -592,9 +669,19 @@ void Talk_OnIdle(Proc* proc) {
 
 static void NumberToString(u32 n, char* out) { snprintf(out, 32, "%u", (unsigned)n); }
 
+// Reads s in place of the 0x80 code at the cursor, then goes on after the code. An inserted
+// string is not expanded again: an insert code inside one (a tactician name or an extra
+// string that holds 0x80 0x20 or 0x80 0x06, say) is skipped, so no string can insert itself.
 static void InsertString(const char* s) {
-    St()->strBack = St()->str;
-    St()->str = s;
+    TalkState* st = St();
+    if (st->strBack) {
+        PORT_LOG_LIMITED(4, "[talk] an inserted string holds the insert code 0x80 0x%02X: skipped, not expanded again\n",
+                         (u8)st->str[1]);
+        st->str += 2;
+        return;
+    }
+    st->strBack = st->str;
+    st->str = s;
 }
 
 static void SetAllLinesColor(int colour) {
@@ -606,7 +693,7 @@ static void LoadTalkFace(Proc* talk, int portraitId) {
     TalkState* st = St();
     const u8 slot = st->activeFaceSlot;
     if (slot >= kTalkFaceCount) return;   // no face is active: nothing to load into
-    if (FaceProc* face = st->faces[slot]) {
+    if (FaceProc* face = TalkFace(slot)) {
         StartFaceChange(face, portraitId);
         return;
     }
@@ -620,7 +707,7 @@ static void LoadTalkFace(Proc* talk, int portraitId) {
 static void RemoveActiveFace(Proc* talk) {
     TalkState* st = St();
     const u8 slot = st->activeFaceSlot;
-    if (slot >= kTalkFaceCount || !st->faces[slot]) return;
+    if (!TalkFace(slot)) return;
     if (st->bubbleFace == slot) {
         ClearTalk();
     }
@@ -633,7 +720,7 @@ static void RemoveActiveFace(Proc* talk) {
 static void MoveActiveFace(int position) {
     TalkState* st = St();
     const u8 slot = st->activeFaceSlot;
-    if (slot >= kTalkFaceCount || !st->faces[slot] || position == slot) {
+    if (!TalkFace(slot) || position == slot) {
         if (slot < kTalkFaceCount) st->activeFaceSlot = (u8)position;
         return;
     }

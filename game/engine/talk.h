@@ -134,6 +134,14 @@ constexpr int kTalkBubbleTile = 0x260;   // the bubble's fill, its tail, then th
 extern const s16 gTalkFacePositions[kTalkFaceCount];
 constexpr int kTalkFaceY = 80;
 
+// Sprite-text mode (talk flag 0x20): the talk font as a sprite font on object tiles from chr
+// (at 0x06010000 + 32 chr) with object palette `palette`, `lines` sprite-text lines; the talk
+// puts them as sprites on this layer, with no bubble and nothing on BG0.
+constexpr u32 kObjVramBase = 0x06010000;
+constexpr int kTalkSpriteLayer = 4;
+void InitSpriteTalk(int chr, int lines, int palette);
+extern const ProcCmd gProcScr_TalkSpriteText[];
+
 // ---- Starting and ending ----
 void InitTalk(int chr, int lines, int unpackBubble);
 void SetInitTalkTextFont();

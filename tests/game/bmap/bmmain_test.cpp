@@ -437,14 +437,15 @@ struct Checkpoint {
     const char* what;
 };
 constexpr Checkpoint kCheckpoints[] = {
-    {75, 0xD3B19A53, "the opening conversation: two faces over a background, the text box"},
+    {66, 0x1E3FC721, "the opening conversation: two faces side by side facing each other over a background, "
+                     "the first one's text inside its bubble"},
     {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
     {200, 0xB0115185, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 200;
 constexpr int kLastFrame = 400;   // far enough for turn 2
 
-constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 128, kTalkCropH = 144;
+constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 
 // A rectangle of a 240 x 160 PPM dump, as a PPM of its own.
 std::vector<unsigned char> CropPpm(const std::vector<unsigned char>& ppm, int x0, int y0, int w, int h) {
@@ -485,8 +486,8 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
-    // The conversation's corner of the screen, the text box over the background and the face
-    // below it, as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
+    // The conversation, the text box over the background and both faces below it, as a picture
+    // (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
     char name[32];
     snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
     const std::vector<unsigned char> got = CropPpm(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);
