@@ -5,7 +5,8 @@
 // The frame pieces (5 images, each up to five tiles at columns 27-31 of its 32-tile row):
 // row 0: top edge (32 x 8) and the top-left corner; row 1: bottom edge and the top-right
 // corner; row 2: left side, right side, bottom-left and bottom-right corners; row 3: the
-// title tab (32 x 8); row 4: kept free.
+// title tab (32 x 8); row 4: kept free. The box dialogue's A arrow is one tile at column 27
+// of row 5, beside the third text line's lower half.
 #include "game/engine/helpbox.h"
 #include <cstring>
 #include "game/bmap/item.h"
@@ -62,6 +63,7 @@ static void LoadHelpBoxGfxCore(void* vram, int palette, int lines, int frameSet)
     SetTextFont(previous == &gHelpBoxSt.font ? nullptr : previous);
     CopyToPaletteBuffer(HlvPtr<const void>(kRomHelpBoxTextPalette), (16 + palette) * 32, 32);
     gHelpBoxSt.oam2Base = (u16)(((base - kObjVram) / 32 & 0x3FF) + palette * 4096);
+    DrawTalkArrowTile(HlvPtr<u8>(base + kHelpBoxArrowTile * 32), kHelpBoxArrowInk, 0);
 }
 
 void LoadHelpBoxGfx(void* vram, int palette) { LoadHelpBoxGfxCore(vram, palette, 3, 0); }
@@ -108,15 +110,24 @@ int GetHelpBoxAltItemInfoKind(int item) {
     return HB_EXTINFO_NONE;
 }
 
-static void Label(Text* text, int x, int msgId) { Text_InsertDrawString(text, x, 8, GetStringFromIndex(msgId)); }
-static void Value(Text* text, int x, const char* s) { Text_InsertDrawString(text, x, 7, s); }
-static void Number(Text* text, int x, int n) { Text_InsertDrawNumberOrBlank(text, x, 7, n); }
+static HelpBoxSaveSlotInfo sSaveSlotInfo = {0, -1};
+
+void SetHelpBoxSaveSlotInfo(int locationMsg, int leaderLevel) {
+    sSaveSlotInfo.locationMsg = (s16)locationMsg;
+    sSaveSlotInfo.leaderLevel = (s16)leaderLevel;
+}
+
+static void Label(Text* text, int x, int msgId) {
+    Text_InsertDrawString(text, x, kHelpBoxLabelColour, GetStringFromIndex(msgId));
+}
+static void Value(Text* text, int x, const char* s) { Text_InsertDrawString(text, x, kHelpBoxValueColour, s); }
+static void Number(Text* text, int x, int n) { Text_InsertDrawNumberOrBlank(text, x, kHelpBoxValueColour, n); }
 
 static int DrawPageLabels(int kind, int item) {
     Text* t = gHelpBoxSt.text;
     switch (kind) {
     case HB_EXTINFO_WEAPON:
-        Value(&t[0], 0, GetWeaponTypeDisplayString(GetItemType(item)));
+        Text_InsertDrawString(&t[0], 0, kHelpBoxLabelColour, GetWeaponTypeDisplayString(GetItemType(item)));
         Label(&t[0], 47, 1280);
         Label(&t[0], 97, 1282);
         Value(&t[0], 32, GetItemDisplayRankString(item));
@@ -136,11 +147,12 @@ static int DrawPageLabels(int kind, int item) {
         Value(&t[0], 70, GetItemDisplayRangeString(item));
         return 1;
     case HB_EXTINFO_SAVEINFO:
-        // Without a save-slot record to read here, the page names no place and no leader.
+        // The slot's values as the save menu gave them: the place (message 1336 when none)
+        // and the leader's level (the blank mark, 8 px before, when none).
         Label(&t[0], 0, 327);
         Label(&t[0], 90, 328);
-        Label(&t[0], 26, 1336);
-        Label(&t[0], 108, 1333);
+        Value(&t[0], 26, GetStringFromIndex(sSaveSlotInfo.locationMsg > 0 ? sSaveSlotInfo.locationMsg : 1336));
+        Number(&t[0], 116, sSaveSlotInfo.leaderLevel > 0 ? sSaveSlotInfo.leaderLevel : -1);
         return 1;
     default:
         return 0;
@@ -417,7 +429,16 @@ void GetBoxDialogueSize(const char* text, int* width, int* height) {
 
 static BoxDialogueProc* AsBox(Proc* proc) { return reinterpret_cast<BoxDialogueProc*>(proc); }
 
-static void DrawBox(BoxDialogueProc* box) { DisplayHelpBoxObj(box->x, box->y, box->w, box->h, 1); }
+static const u16 sObjArrow[] = {1, 0x0000, 0x0000, 0};
+
+// The frame, and while the text waits for A the arrow at the end of the current line (it
+// blinks every 16 frames).
+static void DrawBox(BoxDialogueProc* box) {
+    DisplayHelpBoxObj(box->x, box->y, box->w, box->h, 1);
+    if (!box->waiting || (GetGameClock() & 16)) return;
+    const int x = box->x + Text_GetCursor(&gHelpBoxSt.text[box->line]);
+    PutSprite(kHelpBoxLayer, x, box->y + 16 * box->line + 8, sObjArrow, gHelpBoxSt.oam2Base + kHelpBoxArrowTile);
+}
 
 static void BoxDialogue_Init(Proc* proc) {
     BoxDialogueProc* box = AsBox(proc);
@@ -561,8 +582,8 @@ int BoxDialogueInterpreter_Main(Proc* proc) {
         }
         if (c == 0x18 || c == 0x19) {
             box->cursor++;
-            static u16 sChoiceMap[64];
-            StartYesNoChoice(text, sChoiceMap, c == 0x18 ? 1 : 2, 6, proc);
+            // The hand points at the answers on the box's own line.
+            StartYesNoChoiceAt(text, box->x, box->y + 16 * box->line, c == 0x18 ? 1 : 2, 6, proc);
             break;
         }
         if (c == 0x80) {
@@ -582,7 +603,7 @@ int BoxDialogueInterpreter_Main(Proc* proc) {
         const int colour = gBoxDialogueConf & BOXDIALOGUE_COLOR_1 ? 1 : box->highlight ? 10 : 6;
         Text_SetColor(text, colour);
         box->cursor = Text_DrawCharacter(text, box->cursor);
-        if (n == 0 && (TextSpeed() != 0 || (GetGameClock() & 1)))
+        if (TextSpeed() != 0 || (GetGameClock() & 1))
             PlayHelpSound(gBoxDialogueConf & BOXDIALOGUE_ALT ? kSongBoxDialogueAltChar : kSongTalkType);
     }
     SetTextFont(previous == &gHelpBoxSt.font ? nullptr : previous);

@@ -45,6 +45,19 @@ enum : int {
     HB_EXTINFO_SAVEINFO = 3,
 };
 constexpr int kHelpBoxSaveSlotItem = 0xFFFE;
+// The colours of a page's labels and values.
+constexpr int kHelpBoxLabelColour = 8, kHelpBoxValueColour = 7;
+// The box dialogue's A arrow: a tile of the help-box graphics and its colour.
+constexpr int kHelpBoxArrowTile = 5 * 32 + 27, kHelpBoxArrowInk = 15;
+
+// The values of the save-slot page (item kHelpBoxSaveSlotItem), given by the save menu before
+// it opens the slot's help: the message id of the world-map place (0: none) and the leader's
+// level (0 or less: none).
+struct HelpBoxSaveSlotInfo {
+    s16 locationMsg;
+    s16 leaderLevel;
+};
+void SetHelpBoxSaveSlotInfo(int locationMsg, int leaderLevel);
 
 // Box-dialogue configuration bits.
 enum : u16 {

@@ -190,18 +190,24 @@ static void FillTile(int tile, const u8* rows4bpp) {
     memcpy(HlvPtr<u8>(kBgVram + (u32)tile * 32), rows4bpp, 32);
 }
 
+void DrawTalkArrowTile(u8* tile, int ink, int paper) {
+    for (int row = 0; row < 8; row++)
+        for (int col = 0; col < 8; col += 2) {
+            auto pixel = [&](int c) { return row >= 2 && row < 6 && c >= row - 1 && c < 9 - row ? ink : paper; };
+            tile[row * 4 + col / 2] = (u8)(pixel(col) | pixel(col + 1) << 4);
+        }
+}
+
 // The bubble's tiles and palette: a fill of colour 1, a tail (a triangle pointing down) and
 // the A arrow (a small triangle of colour 2 on the fill).
 static void UnpackTalkBubble() {
     u8 fill[32], tail[32], arrow[32];
     memset(fill, 0x11, sizeof fill);
     memset(tail, 0, sizeof tail);
-    memcpy(arrow, fill, sizeof arrow);
+    DrawTalkArrowTile(arrow, 2, 1);
     for (int row = 0; row < 8; row++)
         for (int col = 0; col < 8; col++) {
             if (col >= row / 2 && col < 8 - row / 2) tail[row * 4 + col / 2] |= (u8)(col & 1 ? 0x10 : 0x01);
-            if (row >= 2 && row < 6 && col >= row - 1 && col < 9 - row)
-                arrow[row * 4 + col / 2] = (u8)((arrow[row * 4 + col / 2] & (col & 1 ? 0x0F : 0xF0)) | (col & 1 ? 0x20 : 0x02));
         }
     FillTile(kTalkBubbleTile, fill);
     FillTile(kTalkBubbleTile + 1, tail);
@@ -466,27 +472,40 @@ static void TalkChoice_Idle(Proc* proc) {
 
 const ProcCmd gProcScr_TalkChoice[] = {PROC_NAME("TalkChoice"), PROC_SLEEP(8), PROC_REPEAT(TalkChoice_Idle), PROC_END};
 
-void StartTalkChoice(const TalkChoiceEnt* choices, Text* text, u16* tm, int defaultChoice, int color, Proc* parent) {
+// The choice on a line whose left edge stands at (lineX, lineY) on the screen; tm null for a
+// sprite-text line, which shows without a tile map.
+static void StartChoiceCore(const TalkChoiceEnt* choices, Text* text, u16* tm, int lineX, int lineY, int defaultChoice,
+                            int color, Proc* parent) {
     const int x = Text_GetCursor(text);
     // The labels are decoded into buffers of their own: the shared message buffer may hold
     // the conversation that asks.
     static char sLabel[kMsgDecodedArea];
     Text_InsertDrawString(text, x + 16, color, GetStringFromIndexInBuffer(choices[0].msgId, sLabel));
     Text_InsertDrawString(text, x + 56, color, GetStringFromIndexInBuffer(choices[1].msgId, sLabel));
-    PutText(text, tm);
-    BG_EnableSyncByMask(1);
+    if (tm) {
+        PutText(text, tm);
+        BG_EnableSyncByMask(1);
+    }
     TalkChoiceProc* choice = AsChoice(Proc_StartBlocking(gProcScr_TalkChoice, parent));
     choice->choices = choices;
-    const int cell = (int)(tm - gBG0TilemapBuffer);
-    choice->x = (s16)((cell % 32) * 8 + x + 16);
-    choice->y = (s16)((cell / 32) * 8);
+    choice->x = (s16)(lineX + x + 16);
+    choice->y = (s16)lineY;
     choice->current = (s16)(defaultChoice == 2 ? 2 : 1);
     sTalkChoiceResult = 0;
     if (choices[choice->current - 1].onSwitchIn) choices[choice->current - 1].onSwitchIn();
 }
 
+void StartTalkChoice(const TalkChoiceEnt* choices, Text* text, u16* tm, int defaultChoice, int color, Proc* parent) {
+    const int cell = (int)(tm - gBG0TilemapBuffer);
+    StartChoiceCore(choices, text, tm, (cell % 32) * 8, (cell / 32) * 8, defaultChoice, color, parent);
+}
+
 void StartYesNoChoice(Text* text, u16* tm, int defaultChoice, int color, Proc* parent) {
     StartTalkChoice(gYesNoTalkChoice, text, tm, defaultChoice, color, parent);
+}
+
+void StartYesNoChoiceAt(Text* text, int lineX, int lineY, int defaultChoice, int color, Proc* parent) {
+    StartChoiceCore(gYesNoTalkChoice, text, nullptr, lineX, lineY, defaultChoice, color, parent);
 }
 
 // The shop screens hook these; the talk itself does nothing when the option changes.

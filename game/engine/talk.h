@@ -188,6 +188,8 @@ int TalkPrepNextChar(struct Proc* proc);
 void StartTalkChoice(const TalkChoiceEnt* choices, Text* text, u16* tm, int defaultChoice, int color,
                      struct Proc* parent);
 void StartYesNoChoice(Text* text, u16* tm, int defaultChoice, int color, struct Proc* parent);
+// The same on a sprite-text line whose left edge stands at (lineX, lineY) on the screen.
+void StartYesNoChoiceAt(Text* text, int lineX, int lineY, int defaultChoice, int color, struct Proc* parent);
 
 // ---- Bubble ----
 void PutTalkBubble(int xAnchor, int yAnchor, int width, int height);
@@ -195,6 +197,8 @@ void ClearPutTalkText();
 void StartTalkOpen(int slot, struct Proc* parent);
 void StartOpenTalkBubble(struct Proc* parent);
 void PutTalkBubbleTail(int faceX, int xBox, int yBox, int width, int height);
-// The A arrow at a pixel position (the talk's and the box dialogue's prompt).
+// The A arrow at a tile of the BG1 map (the talk's prompt).
 void PutTalkArrow(int x, int y);
+// The A arrow's picture into one 4bpp 8 x 8 tile: the triangle in colour ink on paper.
+void DrawTalkArrowTile(u8* tile, int ink, int paper);
 void StartScreenFlashing(struct Proc* parent);
