@@ -698,6 +698,7 @@ static BmBgfxProc* Bgfx(Proc* proc) { return reinterpret_cast<BmBgfxProc*>(proc)
 static BmBgfxProc* FindBgfx() { return Bgfx(Proc_Find(ProcScr_BmBgfx)); }
 
 constexpr u32 kBgfxDefaultStride = 0x4000;
+constexpr int kBgfxPaletteBanks = 32;   // the palette buffer: 16 BG and 16 sprite palettes
 // Entries a single frame may pass without showing one (loop marks, callbacks): more means a
 // list that loops on nothing.
 constexpr int kBgfxMaxEntriesPerFrame = 256;
@@ -761,9 +762,18 @@ static void BmBgfx_Loop(Proc* proc) {
         case BMBGFX_MAP:
             BgfxShowMap(p, e);
             break;
-        case BMBGFX_PALETTE:
-            CopyToPaletteBuffer(e->data, p->bank * 32, e->size * 32);
+        case BMBGFX_PALETTE: {
+            // Size palettes from the bank, as far as the palette buffer reaches.
+            const int room = kBgfxPaletteBanks - (p->bank & 15);
+            int count = e->size;
+            if (count > room) {
+                PORT_LOG_LIMITED(4, "[frame] BG effect list %p: %d palettes from bank %d pass the palette buffer; %d kept\n",
+                                 (const void*)p->frames, count, p->bank & 15, room);
+                count = room;
+            }
+            CopyToPaletteBuffer(e->data, (p->bank & 15) * 32, count * 32);
             break;
+        }
         case BMBGFX_LOOP_START:
             p->loopStart = p->current;
             p->repeatCounter = 0;

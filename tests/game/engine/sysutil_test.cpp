@@ -263,6 +263,27 @@ TEST_F(SysUtilTest, BgEffectLoopOnNothingEnds) {
     EXPECT_FALSE(CheckBmBgfxDone());
 }
 
+// A palette entry of more palettes than the buffer holds from its bank fills it to its end and
+// nothing after it (the BG0 map lies right behind the palette buffer).
+TEST_F(SysUtilTest, ABgEffectPaletteEntryStaysInsideThePaletteBuffer) {
+    static u16 colours[40 * 16];
+    for (int i = 0; i < 40 * 16; i++) colours[i] = (u16)(0x1000 + i);
+    static const BmBgfxEntry list[] = {
+        {BMBGFX_PALETTE, {}, colours, 40, 0, 0},
+        {BMBGFX_END, {}, nullptr, 0, 0, 0},
+    };
+    for (int i = 0; i < 0x400; i++) gBG0TilemapBuffer[i] = 0x5A5A;
+    StartBmBgfx(list, 0, 0, 0, -1, -1, 5, 0, nullptr);
+    testing::internal::CaptureStdout();
+    Frame();
+    Frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gPaletteBuffer[5 * 16], 0x1000);
+    EXPECT_EQ(gPaletteBuffer[512 - 1], (u16)(0x1000 + (32 - 5) * 16 - 1));
+    for (int i = 0; i < 0x400; i++) ASSERT_EQ(gBG0TilemapBuffer[i], 0x5A5A) << i;
+    memset(gBG0TilemapBuffer, 0, 0x800);
+}
+
 TEST_F(SysUtilTest, BlackBoxSprites) {
     NewSysBlackBoxHandler(nullptr);
     SysBlackBoxSetGfx(0x800);

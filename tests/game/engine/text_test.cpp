@@ -80,6 +80,25 @@ TEST(TextColorLut, EachTableMapsTheFourPixelsOfAByteByItsRule) {
     for (auto c : cases) EXPECT_EQ(s2bppTo4bppLutTable[c.colour][c.byte], c.entry) << c.colour << " " << (int)c.byte;
 }
 
+// Every entry of all thirteen tables against the rule of its table: each of the byte's four
+// 2bpp pixels mapped to its 4bpp colour, the keep-zero tables giving 0 for an all-zero byte.
+TEST(TextColorLut, AllThirteenTablesFollowTheirRuleForEveryByte) {
+    static const u8 kRules[TEXT_COLOR_COUNT][4] = {
+        {0, 1, 2, 3},   {0, 4, 5, 6},     {0, 7, 8, 9},    {0, 10, 11, 12}, {0, 13, 14, 15},
+        {0, 0, 3, 0},   {4, 13, 14, 15},  {4, 5, 6, 15},   {4, 7, 12, 15},  {15, 0, 0, 0},
+        {4, 5, 6, 7},   {4, 13, 14, 15},  {4, 5, 6, 7},
+    };
+    for (int colour = 0; colour < TEXT_COLOR_COUNT; colour++) {
+        const bool keepZero = colour == TEXT_COLOR_4DEF_KEEPZERO || colour == TEXT_COLOR_4567_KEEPZERO;
+        for (int byte = 0; byte < 256; byte++) {
+            u16 expected = 0;
+            for (int k = 0; k < 4; k++) expected |= (u16)(kRules[colour][(byte >> (2 * k)) & 3] << (4 * k));
+            if (keepZero && byte == 0) expected = 0;
+            ASSERT_EQ(s2bppTo4bppLutTable[colour][byte], expected) << "table " << colour << ", byte " << byte;
+        }
+    }
+}
+
 // ---- Glyphs into BG tiles ----
 
 TEST_F(TextTest, StringsDrawIntoTheTilesAtAnyPixel) {
