@@ -529,6 +529,9 @@ static bool SplitLine(const std::string& line, std::vector<std::string>* words) 
 }
 
 static void ReadLine(const std::string& fileName, const std::string& line, const Loc& at) {
+    for (unsigned char b : line)
+        if ((b < 0x20 && b != '\t' && b != '\r') || b == 0x7F)
+            return Error(at, "byte 0x%02X is not text (a set's files hold text, blanks and tabs)", b);
     std::vector<std::string> words;
     if (!SplitLine(line, &words)) return Error(at, "a text is not closed (\")");
     if (words.empty()) return;
@@ -607,6 +610,12 @@ static bool ReadSet(const fs::path& dir) {
     }
     for (const char* name : kSetFiles) {
         fs::path path = dir / name;
+        std::error_code ec;
+        if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+            Error({path.string(), 0}, "%s, not a file (every content set holds the file %s)",
+                  fs::is_directory(path, ec) ? "a folder" : "something else", name);
+            continue;
+        }
         FILE* in = fopen(path.string().c_str(), "r");
         if (!in) {
             Error({path.string(), 0}, "missing (every content set holds %s)", name);

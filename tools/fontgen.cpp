@@ -53,23 +53,10 @@ static bool ParseNumber(const std::string& s, long* out) {
     return *end == 0 && s[0] != '-' && s[0] != '+';
 }
 
-static std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line + " ") {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
 static void ReadRecord(const std::vector<std::string>& words, int line, Current* current) {
     current->kind = Current::NONE;
     long index = 0;
+    if (words.empty()) return;
     if (words[0] == "glyph") {
         int set = 0;
         while (set < SET_COUNT && (words.size() < 2 || words[1] != kSetWords[set])) set++;
@@ -119,20 +106,19 @@ static bool ReadFonts(const fs::path& path) {
     FILE* in = OpenSetFile(path.string(), "fonts.txt");
     if (!in) return false;
     Current current;
-    char buffer[512];
-    for (int line = 1; fgets(buffer, sizeof buffer, in); line++) {
-        std::string text = buffer;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string text;
+    for (int line = 1; ReadSetLine(in, line, &text); line++) {
         const size_t hash = text.find('#');
         if (hash != std::string::npos) text.resize(hash);
-        const size_t first = text.find_first_not_of(" \t");
+        const size_t first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
         if (text[first] == '|') {
             std::string pixels = text.substr(first + 1);
-            while (!pixels.empty() && (pixels.back() == ' ' || pixels.back() == '\t')) pixels.pop_back();
+            while (!pixels.empty() && (pixels.back() == ' ' || pixels.back() == '\t' || pixels.back() == '\r'))
+                pixels.pop_back();
             ReadPictureRow(pixels, line, &current);
         } else {
-            ReadRecord(Words(text), line, &current);
+            ReadRecord(LineWords(text), line, &current);
         }
     }
     fclose(in);

@@ -58,9 +58,9 @@ static void Read(const std::string& path) {
         gErrors++;
         return;
     }
-    char buf[1024];
-    for (int line = 1; fgets(buf, sizeof buf, in); line++) {
-        std::vector<std::string> w = LineWords(buf);
+    std::string text;
+    for (int line = 1; ReadSetLine(in, line, &text); line++) {
+        std::vector<std::string> w = LineWords(text);
         if (w.empty()) continue;
         Kind* kind = nullptr;
         for (Kind& k : gKinds)
