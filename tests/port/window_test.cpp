@@ -2,9 +2,13 @@
 // through the whole program.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -94,30 +98,74 @@ struct Xvfb {
     pid_t pid = -1;
     std::string dir;
     int display = 0;
+    int attempts = 0;
 };
 
-// Xvfb picks a free display itself and writes its number to the pipe.
-bool StartXvfb(Xvfb* x) {
-    x->dir = MakeTempDir();
+// Whether an X server on this machine holds display N: the abstract sockets, which every build
+// root on the machine shares (they are listed in /proc/net/unix), and this root's own lock
+// files and sockets in /tmp. Xvfb's own choice (-displayfd) looks only at the latter.
+bool DisplayTaken(int n) {
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
+    std::vector<unsigned char> sockets = ReadBytes("/proc/net/unix");
+    const std::string list(sockets.begin(), sockets.end());
+    if (list.find(" @" + name + "\n") != std::string::npos) return true;
+    return access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 || access(name.c_str(), F_OK) == 0;
+}
+
+// The first display from `from` on that no server on the machine holds.
+int FreeDisplay(int from) {
+    int n = from;
+    while (n < from + 1000 && DisplayTaken(n)) n++;
+    return n;
+}
+
+// Starts Xvfb on display N, refusing to start with only some of its sockets (another server
+// may take the number between the check and the start); it writes the number to the pipe
+// once it is ready, and ends with the test program.
+bool StartXvfbOn(Xvfb* x, int display) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     x->pid = fork();
     if (x->pid == 0) {
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         freopen("/dev/null", "w", stderr);
-        std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-fbdir",
-              x->dir.c_str(), "-nolisten", "tcp", (char*)nullptr);
+        const std::string number = ":" + std::to_string(display), fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", number.c_str(), "-displayfd", fd.c_str(), "-nopn", "-nolisten", "tcp",
+              "-screen", "0", "800x600x24", "-fbdir", x->dir.c_str(), (char*)nullptr);
         _exit(127);
     }
     close(fds[1]);
     char text[16] = {};
     ssize_t n = read(fds[0], text, sizeof text - 1);
     close(fds[0]);
-    if (n <= 0) return false;
-    x->display = atoi(text);
     struct stat st;
-    return stat((x->dir + "/Xvfb_screen0").c_str(), &st) == 0;
+    if (n > 0 && atoi(text) == display && stat((x->dir + "/Xvfb_screen0").c_str(), &st) == 0) {
+        x->display = display;
+        return true;
+    }
+    if (x->pid > 0) {
+        kill(x->pid, SIGTERM);
+        waitpid(x->pid, nullptr, 0);
+    }
+    x->pid = -1;
+    return false;
+}
+
+// Starts Xvfb on a display no server on the machine holds, from a number of this process's
+// own (away from the low numbers that -displayfd servers take first); a start that fails is
+// tried once more on the next free display. `beforeStart` (for the harness's own test) runs
+// with the number about to be used.
+bool StartXvfb(Xvfb* x, void (*beforeStart)(int display) = nullptr) {
+    x->dir = MakeTempDir();
+    int from = 100 + (int)(getpid() % 400) * 8;
+    for (x->attempts = 1; x->attempts <= 2; x->attempts++) {
+        const int display = FreeDisplay(from);
+        if (beforeStart) beforeStart(display);
+        if (StartXvfbOn(x, display)) return true;
+        from = display + 1;
+    }
+    return false;
 }
 
 void StopXvfb(Xvfb* x) {
@@ -125,6 +173,54 @@ void StopXvfb(Xvfb* x) {
         kill(x->pid, SIGTERM);
         waitpid(x->pid, nullptr, 0);
     }
+}
+
+// Holds display N's abstract socket as another build root's server would (no lock file or
+// socket in this root's /tmp); -1 when it cannot.
+int HoldAbstractDisplay(int n) {
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    const std::string name = "/tmp/.X11-unix/X" + std::to_string(n);
+    memcpy(a.sun_path + 1, name.data(), name.size());
+    if (s < 0 || bind(s, (sockaddr*)&a, (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0 ||
+        listen(s, 1) != 0) {
+        if (s >= 0) close(s);
+        return -1;
+    }
+    return s;
+}
+
+int gHeldSocket = -1, gHeldDisplay = -1;
+void TakeDisplayOnFirstStart(int display) {
+    if (gHeldSocket >= 0) return;
+    gHeldDisplay = display;
+    gHeldSocket = HoldAbstractDisplay(display);
+}
+
+TEST(XvfbHarness, ADisplayHeldElsewhereOnTheMachineIsPassedOverAndAFailedStartIsTriedAgain) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb on this host";
+    // Another root's server on a display this root's /tmp knows nothing of.
+    const int first = FreeDisplay(100 + (int)(getpid() % 400) * 8);
+    const int held = HoldAbstractDisplay(first);
+    ASSERT_GE(held, 0);
+    EXPECT_TRUE(DisplayTaken(first));
+    EXPECT_NE(FreeDisplay(first), first);
+
+    // Another server takes the number between the check and the start: the start fails, and
+    // the one more start takes the next free display.
+    Xvfb x;
+    bool started = StartXvfb(&x, TakeDisplayOnFirstStart);
+    ASSERT_GE(gHeldSocket, 0);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(x.attempts, 2);
+    EXPECT_NE(x.display, gHeldDisplay);
+    EXPECT_NE(x.display, first);
+    EXPECT_TRUE(DisplayTaken(x.display)) << "the server holds its display";
+    StopXvfb(&x);
+    close(gHeldSocket);
+    close(held);
+    gHeldSocket = -1;
 }
 
 // Puts the server's pointer out of the way, shows the picture for a few frames and reads
