@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "port/startup.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -114,6 +115,38 @@ TEST_F(Scripts, TheTestScriptRefusesABuildSettingAndSaysWhereItGoes) {
         EXPECT_TRUE(Has(run.err, "is a build setting, which the tests do not take")) << run.err;
         EXPECT_TRUE(Has(run.err, "MV8PC_BUILD_DIR=build-asan tools/build.sh -DMV8PC_SANITIZE=address")) << run.err;
         EXPECT_EQ(run.out, "") << "nothing is built or run";
+    }
+}
+
+// The scripts' reading of the program's command line (tools/run-common.sh) finds the image
+// and the save choice the program's own parser finds.
+TEST(RunScriptsCommandLine, TheImageAndTheSaveChoiceAreTheProgramsOwn) {
+    const std::vector<std::vector<std::string>> lines = {
+        {}, {"game.hlv"}, {"--save", "x.sav", "game.hlv"}, {"--set", "a=b", "g"}, {"--scale", "2"},
+        {"--scale=2", "g"}, {"--seed", "5", "--randomizer", "g"}, {"--", "--save"}, {"-"},
+        {"--no-save", "--fullscreen"}, {"--save=s", "--", "-x"}, {"--console", "g"}, {"--set=a=b"},
+        {"--windowed", "--", "--", }, {"--save", "--", "g"},
+    };
+    for (const std::vector<std::string>& line : lines) {
+        std::string shown;
+        for (const std::string& w : line) shown += " '" + w + "'";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> argv = {"/bin/bash", "-c",
+                                         ". \"$0\" && read_command_line \"$@\" && printf '%s|%s' \"$IMAGE_ARG\" \"$SAVE_CHOSEN\"",
+                                         kSource + "/tools/run-common.sh"};
+        argv.insert(argv.end(), line.begin(), line.end());
+        ProgramRun script = RunProgram(argv);
+        ASSERT_EQ(script.exitCode, 0) << script.err;
+
+        std::vector<std::string> words = {"mv8pc"};
+        words.insert(words.end(), line.begin(), line.end());
+        std::vector<char*> args;
+        for (std::string& w : words) args.push_back(w.data());
+        PortArgs parsed = {};
+        const char* error = nullptr;
+        ASSERT_EQ(PortParseArgs((int)args.size(), args.data(), &parsed, &error), 0) << error;
+        const bool saveChosen = parsed.savePath || parsed.noSave;
+        EXPECT_EQ(script.out, std::string(parsed.imagePath ? parsed.imagePath : "") + "|" + (saveChosen ? "1" : "0"));
     }
 }
 
