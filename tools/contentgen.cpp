@@ -93,6 +93,7 @@
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/trapanim.h"
+#include "textset.h"
 
 namespace fs = std::filesystem;
 
@@ -360,13 +361,6 @@ static const Record* Find(Kind kind, const std::string& key) {
 static const Record* Find(Kind kind, long id) { return Find(kind, std::to_string(id)); }
 
 // ---- Reading ----
-
-static bool IsName(const std::string& s) {
-    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!isalnum((unsigned char)c) && c != '_') return false;
-    return true;
-}
 
 // Decimal or 0x hex, optionally negative (a leading 0 is not octal: it is refused).
 static bool ParseNumber(const std::string& s, long long* out) {
@@ -733,21 +727,6 @@ static void CheckSet() {
 }
 
 // ---- Writing ----
-
-static std::string gOut;
-
-[[gnu::format(printf, 1, 2)]] static void Out(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buf[1024];
-    int n = vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n >= (int)sizeof buf) {
-        fprintf(stderr, "contentgen: an output line is too long\n");
-        exit(1);
-    }
-    gOut += buf;
-}
 
 static void OutBytes(const u8* bytes, size_t n, bool isSigned) {
     for (size_t i = 0; i < n; i++) Out(i ? ",%d" : "%d", isSigned ? (int)(s8)bytes[i] : (int)bytes[i]);

@@ -136,4 +136,35 @@ TEST(ContentSetTools, HostileFilesAreReadLineByLineAndEachFaultIsReportedAtItsLi
     }
 }
 
+// The source a compiler writes holds a name of any length whole (a piece of it is never cut
+// at a buffer's end, which would leave a source that does not compile).
+TEST(ContentSetTools, TheSourceWrittenHoldsLongNamesWhole) {
+    const std::string script = "EventScr_" + std::string(600, 'Q'), list = std::string(2000, 'U');
+    auto source = [](const std::string& path) {
+        std::vector<unsigned char> bytes = ReadBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+
+    const std::string quotes = MakeTempDir();
+    WriteSetFile(quotes + "/quotes.txt", ("battle 1 2 255 3 0 @" + script + "\n").c_str());
+    ProgramRun run = RunProgram({MV8PC_QUOTEGEN, quotes, quotes + "/out.cpp"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(source(quotes + "/out.cpp").find("extern const u16 " + script + "[];\n"), std::string::npos);
+    EXPECT_NE(source(quotes + "/out.cpp").find(", 0, " + script + "},\n"), std::string::npos);
+
+    // The test campaign with one more unit list, of a long name.
+    const std::string set = MakeTempDir();
+    for (const char* file : {"characters.txt", "classes.txt", "items.txt", "units.txt", "monsters.txt", "chapters.txt"}) {
+        std::vector<unsigned char> bytes = ReadBytes(std::string(MV8PC_SOURCE_DIR) + "/tools/testcart/campaign/" + file);
+        if (std::string(file) == "units.txt") {
+            const std::string more = "units " + list + " char=1 allegiance=0 level=1 x=2 y=3\n";
+            bytes.insert(bytes.end(), more.begin(), more.end());
+        }
+        WriteBytes(set + "/" + file, bytes);
+    }
+    run = RunProgram({MV8PC_CONTENTGEN, set, set + "/out.cpp"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(source(set + "/out.cpp").find("UnitList_" + list), std::string::npos);
+}
+
 }  // namespace
