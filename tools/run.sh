@@ -27,7 +27,7 @@ done
 set -- ${args[@]+"${args[@]}"}
 if [ "$demo" = 1 ] && [ -z "$(image_to_open "$@")" ]; then
   run_test_campaign "$top" "$build" \
-    "run: no cartridge image was given and there is no $DEFAULT_IMAGE here, so the test campaign of the project's own making is shown instead; to play your own image: tools/run.sh PATH, built with its digest (README.md, 'Building for your image')" \
+    "run: no cartridge image was given and there is no $DEFAULT_IMAGE here, so the built-in test campaign of the project's own making is shown instead; to play your own image: tools/run.sh PATH, after setting its digest with tools/build.sh -DMV8PC_ROM_SHA1=<40 hex digits> (README.md, 'Building for your image')" \
     "$@"
 fi
 (cd "$top" && MV8PC_BUILD_DIR=$build tools/build.sh --target mv8pc-sdl >&2)

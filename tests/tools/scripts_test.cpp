@@ -40,9 +40,9 @@ ProgramRun RunScript(const std::string& dir, const std::string& script, const st
 bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
 const char kNoImageLine[] =
-    "run: no cartridge image was given and there is no baserom.hlv here, so the test campaign of the project's own "
-    "making is shown instead; to play your own image: tools/run.sh PATH, built with its digest (README.md, "
-    "'Building for your image')\n";
+    "run: no cartridge image was given and there is no baserom.hlv here, so the built-in test campaign of the "
+    "project's own making is shown instead; to play your own image: tools/run.sh PATH, after setting its digest with "
+    "tools/build.sh -DMV8PC_ROM_SHA1=<40 hex digits> (README.md, 'Building for your image')\n";
 
 class Scripts : public testing::Test {
 protected:
