@@ -68,11 +68,6 @@
 
 namespace fs = std::filesystem;
 
-static const char* const kRequiredScripts[] = {
-    "EventScr_SkirmishCommonBeginning", "EventScr_SkirmishCommonEnd", "EventScr_TriggerQueuedTileChanges",
-    "EventScr_OpenChest", "EventScr_SkirmishRetreat", "EventScr_SuspendPrompt", "EventScr_EraseSave",
-    "EventScr_RouteEnding2", "EventScr_RouteEnding3",
-};
 
 struct Script {
     std::string name;
@@ -432,35 +427,10 @@ static void ReadEvents(const fs::path& path) {
     fclose(in);
 }
 
-// The unit lists of the set's units.txt (units NAME ... lines, the source's UnitList_NAME);
-// contentgen checks the file itself.
-static std::set<std::string> UnitLists(const fs::path& path) {
-    std::set<std::string> lists;
-    FILE* in = fopen(path.string().c_str(), "rb");
-    if (!in) return lists;
-    std::string line;
-    for (int c; (c = fgetc(in)) != EOF;) {
-        if (c != '\n') {
-            line += (char)c;
-            continue;
-        }
-        std::vector<std::string> words = LineWords(line);
-        if (words.size() > 1 && words[0] == "units") lists.insert("UnitList_" + words[1]);
-        line.clear();
-    }
-    fclose(in);
-    return lists;
-}
-
 // Every @NAME names a script, list or record of the file, a common script the program starts
 // (always defined), a unit list of the set, or a name an extern line gives.
 static void CheckReferences(const fs::path& dir) {
-    std::set<std::string> known(gExterns);
-    for (const Script& sc : gScripts) known.insert(sc.name);
-    for (const List& l : gLists) known.insert(l.name);
-    for (const Info& i : gInfos) known.insert(i.name);
-    for (const char* name : kRequiredScripts) known.insert(name);
-    for (const std::string& name : UnitLists(dir / "units.txt")) known.insert(name);
+    const std::set<std::string> known = SetNames(dir.string());
     for (const Reference& r : gReferences)
         if (!known.count(r.symbol))
             Error(r.line, "@%s: the set has no script, list or record of that name, and no extern line names it",
@@ -555,7 +525,7 @@ static void WriteSource(const std::string& dir) {
         Out("\n}};\n");
     }
     std::vector<std::string> fallback;
-    for (const char* name : kRequiredScripts)
+    for (const char* name : kCommonScripts)
         if (!defined.count(name)) fallback.push_back(name);
     if (!fallback.empty()) Out("\n// Common scripts the set does not give: each only ends.\n");
     for (const std::string& name : fallback) Out("const u16 %s[2] = {0x0120, 0x0000};\n", name.c_str());

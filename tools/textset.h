@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,46 @@ inline std::vector<std::string> LineWords(const std::string& line) {
         }
     }
     return words;
+}
+
+// The common scripts the program starts by name and that a set supplies; eventgen gives a
+// set that does not hold one a script that only ends.
+inline const char* const kCommonScripts[] = {
+    "EventScr_SkirmishCommonBeginning", "EventScr_SkirmishCommonEnd", "EventScr_TriggerQueuedTileChanges",
+    "EventScr_OpenChest", "EventScr_SkirmishRetreat", "EventScr_SuspendPrompt", "EventScr_EraseSave",
+    "EventScr_RouteEnding2", "EventScr_RouteEnding3",
+};
+
+// The names an @NAME of the set DIR may give: the scripts, trigger lists and chapter records
+// of its events.txt and the names its extern lines give (the program's), the common scripts,
+// and the unit lists of its units.txt (UnitList_NAME). The files' faults are their own
+// compilers' to report: a missing file adds no names.
+inline std::set<std::string> SetNames(const std::string& dir) {
+    std::set<std::string> names(std::begin(kCommonScripts), std::end(kCommonScripts));
+    for (const char* file : {"events.txt", "units.txt"}) {
+        FILE* in = fopen((dir + "/" + file).c_str(), "rb");
+        if (!in) continue;
+        std::string line;
+        for (int c = 0; c != EOF;) {
+            c = fgetc(in);
+            if (c != '\n' && c != EOF) {
+                line += (char)c;
+                continue;
+            }
+            const std::vector<std::string> w = LineWords(line);
+            line.clear();
+            if (w.size() < 2) continue;
+            if (file[0] == 'u') {
+                if (w[0] == "units") names.insert("UnitList_" + w[1]);
+            } else if (w[0] == "script" || w[0] == "list" || w[0] == "chapterinfo") {
+                names.insert(w[1]);
+            } else if (w[0] == "extern") {
+                names.insert(w.begin() + 1, w.end());
+            }
+        }
+        fclose(in);
+    }
+    return names;
 }
 
 // "TOOL: N errors in WHAT" (or "1 error").

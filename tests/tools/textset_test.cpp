@@ -147,6 +147,7 @@ TEST(ContentSetTools, TheSourceWrittenHoldsLongNamesWhole) {
 
     const std::string quotes = MakeTempDir();
     WriteSetFile(quotes + "/quotes.txt", ("battle 1 2 255 3 0 @" + script + "\n").c_str());
+    WriteSetFile(quotes + "/events.txt", ("extern " + script + "\n").c_str());
     ProgramRun run = RunProgram({MV8PC_QUOTEGEN, quotes, quotes + "/out.cpp"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(source(quotes + "/out.cpp").find("extern const u16 " + script + "[];\n"), std::string::npos);
