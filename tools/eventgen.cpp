@@ -32,7 +32,8 @@
 //   cmd OPCODE SUBCODE WORD ...                          any command; a WORD is a number, a
 //                                                        position or @NAME (two words)
 // Every script is checked (game/event/evcheck.h): known opcodes, lengths, labels, the final
-// end command, at most 30 pushes. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
+// end command, at most 30 pushes. Lines are of any length, and a byte that is not text is an
+// error. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
 //
 // Trigger lists and chapter event records are written the same way:
 //   list NAME            starts the trigger list NAME (const u32 NAME[]), ended by the end entry

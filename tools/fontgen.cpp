@@ -12,8 +12,9 @@
 //                            pixel 0, a hex digit 1-F its value (at most 3 in a glyph); a
 //                            glyph has up to 16 rows of 16 pixels, a debug tile up to 8 rows of
 //                            8; the rows and pixels not given are 0
-// A record given twice is an error. The glyphs of the special set are 8 pixels wide. Errors
-// are reported as FILE:LINE: MESSAGE, with exit status 1.
+// A record given twice is an error. The glyphs of the special set are 8 pixels wide. Lines
+// are of any length, a carriage return counts as a blank, and a byte that is not text is an
+// error. Errors are reported as FILE:LINE: MESSAGE, with exit status 1.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

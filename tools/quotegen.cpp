@@ -13,8 +13,8 @@
 //   support A B MSG1 MSG2 MSG3 SONG1 SONG2 SONG3       gSupportTalkList: the messages and song
 //       codes (0-31: 1 song 39, 2 song 76, 3 and 4 song 106, others none) of levels 1-3
 //   deploy CHAR ROUTE CHAPTER                   gForceDeploymentList
-// Rows keep their order (the first matching row wins). Errors are reported as
-// FILE:LINE: MESSAGE, exit status 1.
+// Rows keep their order (the first matching row wins). Lines are of any length, and a byte
+// that is not text is an error. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
