@@ -253,11 +253,12 @@ void TakeDisplayOnFirstStart(int display) {
 }
 
 // A server that writes its number and then, in a write of its own, the line end (as Xvfb
-// does; it ends when that write fails) finds the pipe still open for the line end.
+// does; it ends when that write fails) finds the pipe still open for the line end. (The
+// stand-in outlives the harness's stop and ends by itself once it has said how it went.)
 TEST(XvfbHarness, TheStartWaitsForTheServersWholeLine) {
     const std::string dir = MakeTempDir(), server = dir + "/server.sh";
     const std::string script =
-        "#!/bin/sh\ntrap '' PIPE\nn=${1#:}; fd=$3\nfor a; do last=$a; case $prev in -fbdir) out=$a ;; esac; prev=$a; done\n"
+        "#!/bin/sh\ntrap '' PIPE TERM\nn=${1#:}; fd=$3\nfor a; do last=$a; case $prev in -fbdir) out=$a ;; esac; prev=$a; done\n"
         "eval \"exec 9>&$fd\"\nprintf %s \"$n\" >&9\nsleep 0.3\n"
         "if printf '\\n' >&9 2>/dev/null; then echo written >\"$out/line-end\"; else echo refused >\"$out/line-end\"; fi\n";
     WriteBytes(server, std::vector<unsigned char>(script.begin(), script.end()));
