@@ -26,13 +26,19 @@ tools/inroot.sh bash -c '
   set -e
   build=$1 jobs=$2 ntargets=$3; shift 3
   targets=("${@:1:$ntargets}"); shift "$ntargets"
+  # One build of a folder at a time (a test of the run scripts builds while others may too).
+  mkdir -p "$build"
+  exec 9>"$build/.mv8pc-build.lock"
+  flock 9
   if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux.cmake "$@" >/dev/null
   fi
   cmake --build "$build" -j "${jobs:-$(nproc)}" "${targets[@]}"' bash "$build" "$MV8PC_JOBS" "${#targets[@]}" ${targets[@]+"${targets[@]}"} ${args[@]+"${args[@]}"}
 # The program checks the image against the digest it was built with: without one it refuses
-# every image, which a first run would otherwise learn only from the program.
-if grep -qx 'MV8PC_ROM_SHA1:STRING=' "$build/CMakeCache.txt" 2>/dev/null; then
+# every image, which a first run would otherwise learn only from the program (a build of
+# other targets only, such as the test program, does not need one).
+case " ${targets[*]-} " in "  " | *" mv8pc-sdl "*) sdl=1 ;; *) sdl=0 ;; esac
+if [ "$sdl" = 1 ] && grep -qx 'MV8PC_ROM_SHA1:STRING=' "$build/CMakeCache.txt" 2>/dev/null; then
   echo "build: no image digest is set (MV8PC_ROM_SHA1), so $build/mv8pc-sdl accepts no image;" \
        "set it with tools/build.sh -DMV8PC_ROM_SHA1=<40 hex digits> (README.md, 'Building for your image')" >&2
 fi

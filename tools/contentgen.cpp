@@ -93,6 +93,7 @@
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/trapanim.h"
+#include "textset.h"
 
 namespace fs = std::filesystem;
 
@@ -361,13 +362,6 @@ static const Record* Find(Kind kind, long id) { return Find(kind, std::to_string
 
 // ---- Reading ----
 
-static bool IsName(const std::string& s) {
-    if (s.empty() || !(isalpha((unsigned char)s[0]) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!isalnum((unsigned char)c) && c != '_') return false;
-    return true;
-}
-
 // Decimal or 0x hex, optionally negative (a leading 0 is not octal: it is refused).
 static bool ParseNumber(const std::string& s, long long* out) {
     size_t i = 0;
@@ -529,6 +523,9 @@ static bool SplitLine(const std::string& line, std::vector<std::string>* words) 
 }
 
 static void ReadLine(const std::string& fileName, const std::string& line, const Loc& at) {
+    for (unsigned char b : line)
+        if ((b < 0x20 && b != '\t' && b != '\r') || b == 0x7F)
+            return Error(at, "byte 0x%02X is not text (a set's files hold text, blanks and tabs)", b);
     std::vector<std::string> words;
     if (!SplitLine(line, &words)) return Error(at, "a text is not closed (\")");
     if (words.empty()) return;
@@ -607,6 +604,12 @@ static bool ReadSet(const fs::path& dir) {
     }
     for (const char* name : kSetFiles) {
         fs::path path = dir / name;
+        std::error_code ec;
+        if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+            Error({path.string(), 0}, "%s, not a file (every content set holds the file %s)",
+                  fs::is_directory(path, ec) ? "a folder" : "something else", name);
+            continue;
+        }
         FILE* in = fopen(path.string().c_str(), "r");
         if (!in) {
             Error({path.string(), 0}, "missing (every content set holds %s)", name);
@@ -724,21 +727,6 @@ static void CheckSet() {
 }
 
 // ---- Writing ----
-
-static std::string gOut;
-
-[[gnu::format(printf, 1, 2)]] static void Out(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buf[1024];
-    int n = vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    if (n >= (int)sizeof buf) {
-        fprintf(stderr, "contentgen: an output line is too long\n");
-        exit(1);
-    }
-    gOut += buf;
-}
 
 static void OutBytes(const u8* bytes, size_t n, bool isSigned) {
     for (size_t i = 0; i < n; i++) Out(i ? ",%d" : "%d", isSigned ? (int)(s8)bytes[i] : (int)bytes[i]);

@@ -7,9 +7,12 @@
 // script line or a command line:
 //   script NAME          starts the script NAME (the symbol: const u16 NAME[])
 //   COMMAND ARG ...      appends a command to the current script
-// Arguments are numbers (decimal, 0x hex, negative), @NAME (a pointer: a script of the set, a
-// common script of the program, or for `asm` a registered routine), X,Y (a position; `slot`
-// for the position in slot 0xB), and for `char` arguments also leader, active, at, slot2.
+// Arguments are numbers (decimal, 0x hex, negative), @NAME (a pointer: a script, list or
+// record of the file, a common script the program starts, a unit list of the set's units.txt,
+// or a name of the program given on an extern line, such as a registered routine for `asm`),
+// X,Y (a position; `slot` for the position in slot 0xB), and for `char` arguments also leader,
+// active, at, slot2. A command takes the words its line below names, and no more.
+//   extern NAME ...      names the program supplies (scripts, routines, shop lists)
 // The commands (game/event/evbuild.h gives their encoding):
 //   end | end_all
 //   flag_set ID | flag_clear ID | flag_check ID          event flags (ID < 0: slot 2)
@@ -29,7 +32,8 @@
 //   cmd OPCODE SUBCODE WORD ...                          any command; a WORD is a number, a
 //                                                        position or @NAME (two words)
 // Every script is checked (game/event/evcheck.h): known opcodes, lengths, labels, the final
-// end command, at most 30 pushes. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
+// end command, at most 30 pushes. Lines are of any length, and a byte that is not text is an
+// error. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
 //
 // Trigger lists and chapter event records are written the same way:
 //   list NAME            starts the trigger list NAME (const u32 NAME[]), ended by the end entry
@@ -65,11 +69,6 @@
 
 namespace fs = std::filesystem;
 
-static const char* const kRequiredScripts[] = {
-    "EventScr_SkirmishCommonBeginning", "EventScr_SkirmishCommonEnd", "EventScr_TriggerQueuedTileChanges",
-    "EventScr_OpenChest", "EventScr_SkirmishRetreat", "EventScr_SuspendPrompt", "EventScr_EraseSave",
-    "EventScr_RouteEnding2", "EventScr_RouteEnding3",
-};
 
 struct Script {
     std::string name;
@@ -102,6 +101,13 @@ static int gBackgroundLine[kBackgroundRows];
 // What the current lines add to.
 enum { IN_NOTHING, IN_SCRIPT, IN_LIST } gIn = IN_NOTHING;
 static std::set<std::string> gRoutines;   // named by asm
+static std::set<std::string> gExterns;    // named by extern lines: supplied by the program
+// Every @NAME given, with its line, for the check that each names something.
+struct Reference {
+    std::string symbol;
+    int line;
+};
+static std::vector<Reference> gReferences;
 
 static bool Number(const std::string& s, long long* out) {
     if (s.empty()) return false;
@@ -116,10 +122,24 @@ struct Args {
     std::vector<std::string> words;
     int line;
     bool ok = true;
+    std::vector<bool> taken;   // the words the command has read
 
     size_t size() const { return words.size(); }
+    // Word i, as the command takes it.
+    const std::string& Take(size_t i) {
+        if (taken.size() < words.size()) taken.resize(words.size());
+        if (i < words.size()) taken[i] = true;
+        return words[i];
+    }
+    // The first word after the command's own that it did not take (0: none).
+    size_t Extra() const {
+        for (size_t i = 1; i < words.size(); i++)
+            if (i >= taken.size() || !taken[i]) return i;
+        return 0;
+    }
     long long Num(size_t i, const char* what) {
         long long v = 0;
+        if (i < words.size()) Take(i);
         if (i >= words.size()) {
             Error(line, "%s is missing", what);
             ok = false;
@@ -134,10 +154,11 @@ struct Args {
             {"leader", EVCHAR_LEADER}, {"active", EVCHAR_ACTIVE}, {"at", EVCHAR_AT_POSITION}, {"slot2", EVCHAR_SLOT2}};
         if (i < words.size())
             for (auto [name, v] : kNames)
-                if (words[i] == name) return v;
+                if (Take(i) == name) return v;
         return Num(i, "a character");
     }
     EvRef Ref(size_t i, const char* what) {
+        if (i < words.size()) Take(i);
         if (i >= words.size() || words[i].size() < 2 || words[i][0] != '@' || !IsName(words[i].substr(1))) {
             Error(line, "%s takes a reference (@NAME)", what);
             ok = false;
@@ -145,16 +166,17 @@ struct Args {
         }
         return EvRef(words[i].substr(1));
     }
-    bool Has(const char* word) const {
+    // Takes the word `word` wherever it stands after the command's own.
+    bool Has(const char* word) {
         for (size_t i = 1; i < words.size(); i++)
-            if (words[i] == word) return true;
+            if (words[i] == word) return Take(i), true;
         return false;
     }
 };
 
 // A WORD of `cmd`: a number, X,Y or @NAME.
 static void PushWord(Args& a, size_t i, std::vector<u16>* words, std::vector<std::pair<size_t, std::string>>* refs) {
-    const std::string& w = a.words[i];
+    const std::string& w = a.Take(i);
     if (w[0] == '@') {
         EvRef r = a.Ref(i, "a pointer word");
         refs->push_back({words->size(), r.symbol});
@@ -209,7 +231,7 @@ static void Command(Script& sc, Args& a) {
     if (op == "push_value") return EvPushValue(s);
     if (op == "pop") return EvPop(s, a.Num(1, "the slot"));
     if (op == "push_hit") {
-        bool defender = a.size() > 1 && a.words[1] == "defender";
+        bool defender = a.size() > 1 && a.Take(1) == "defender";
         if (a.size() < 2 || (!defender && a.words[1] != "attacker")) Error(a.line, "push_hit takes attacker or defender");
         return EvPushHit(s, EvHitEntry(defender, a.Num(2, "the damage"), a.Num(3, "the attributes")));
     }
@@ -226,7 +248,7 @@ static void Command(Script& sc, Args& a) {
     if (op == "wait") return EvWait(s, a.Num(1, "the frames"), a.Has("skippable"), a.Has("fast"));
     if (op == "counter") {
         for (int i = 0; i < 5; i++)
-            if (a.size() > 1 && a.words[1] == kCounterOps[i])
+            if (a.size() > 1 && a.Take(1) == kCounterOps[i])
                 return EvCounter(s, (EvCounterOp)i, a.Num(2, "the counter"), a.size() > 3 ? a.Num(3, "the value") : 0);
         Error(a.line, "counter takes read, set, inc, dec or clear");
         return;
@@ -263,7 +285,7 @@ static void ListEntry(EvList& l, Args& a) {
         return EvListChest(l, a.Num(1, "the flag"), a.Num(2, "the item"), a.Num(3, "the gold"), a.Num(4, "x"),
                            a.Num(5, "y"), a.size() > 6 ? a.Num(6, "the command") : 0x14);
     if (k == "door") {
-        EvRef script = a.size() > 2 && a.words[2] == "1" ? EvRef((const void*)1) : ref(2);
+        EvRef script = a.size() > 2 && a.Take(2) == "1" ? EvRef((const void*)1) : ref(2);
         return EvListDoor(l, a.Num(1, "the flag"), script, a.Num(3, "x"), a.Num(4, "y"),
                           a.size() > 5 ? a.Num(5, "the command") : 0x12, a.size() > 6 ? a.Num(6, "the kind") : 0);
     }
@@ -302,9 +324,10 @@ static void ChapterInfo(Args& a) {
         }
         std::string value = a.words[i].substr(eq + 1);
         long long n;
-        if (!value.empty() && value[0] == '@' && IsName(value.substr(1)))
+        if (!value.empty() && value[0] == '@' && IsName(value.substr(1))) {
             info.info.slots[slot] = EvRef(value.substr(1));
-        else if (Number(value, &n) && n >= 0 && n <= 0xFFFFFFFFLL)
+            gReferences.push_back({value.substr(1), a.line});
+        } else if (Number(value, &n) && n >= 0 && n <= 0xFFFFFFFFLL)
             info.numbers[slot] = (u32)n;
         else
             Error(a.line, "%s: '%s' is not @NAME or an address", a.words[i].c_str(), value.c_str());
@@ -318,12 +341,12 @@ static void ReadEvents(const fs::path& path) {
         gErrors++;
         return;
     }
-    char buf[1024];
+    std::string text;
     int lineNo = 0;
     std::set<std::string> names;
-    while (fgets(buf, sizeof buf, in)) {
+    while (ReadSetLine(in, lineNo + 1, &text)) {
         lineNo++;
-        Args a{LineWords(buf), lineNo};
+        Args a{LineWords(text), lineNo, true, {}};
         if (a.words.empty()) continue;
         if (a.words[0] == "script" || a.words[0] == "list") {
             if (a.size() != 2 || !IsName(a.words[1])) {
@@ -361,31 +384,58 @@ static void ReadEvents(const fs::path& path) {
             gIn = IN_NOTHING;
             continue;
         }
+        if (a.words[0] == "extern") {
+            if (a.size() < 2) Error(lineNo, "extern takes the names the program supplies (letters, digits, _)");
+            for (size_t i = 1; i < a.size(); i++) {
+                if (!IsName(a.words[i])) Error(lineNo, "extern: '%s' is not a name (letters, digits, _)", a.words[i].c_str());
+                else gExterns.insert(a.words[i]);
+            }
+            continue;
+        }
+        const int errorsBefore = gErrors;
+        std::vector<EvFixup>* fixups;
+        size_t fixupsBefore;
         if (gIn == IN_LIST) {
             EvList& l = gLists.back().l;
+            fixups = &l.fixups;
+            fixupsBefore = fixups->size();
             std::string prior = l.error;
             ListEntry(l, a);
             if (l.error != prior) {
                 Error(lineNo, "%s", l.error.c_str());
                 l.error = prior;
             }
-            continue;
-        }
-        if (gIn != IN_SCRIPT) {
+        } else if (gIn != IN_SCRIPT) {
             Error(lineNo, "a command before the first script line");
             continue;
+        } else {
+            Script& sc = gScripts.back();
+            fixups = &sc.s.fixups;
+            fixupsBefore = fixups->size();
+            u32 before = (u32)sc.s.words.size();
+            std::string prior = sc.s.error;
+            Command(sc, a);
+            if (sc.s.error != prior) {
+                Error(lineNo, "%s", sc.s.error.c_str());
+                sc.s.error = prior;
+            }
+            sc.lineAt[before] = lineNo;
         }
-        Script& sc = gScripts.back();
-        u32 before = (u32)sc.s.words.size();
-        std::string prior = sc.s.error;
-        Command(sc, a);
-        if (sc.s.error != prior) {
-            Error(lineNo, "%s", sc.s.error.c_str());
-            sc.s.error = prior;
-        }
-        sc.lineAt[before] = lineNo;
+        for (size_t i = fixupsBefore; i < fixups->size(); i++) gReferences.push_back({(*fixups)[i].symbol, lineNo});
+        if (gErrors == errorsBefore && a.Extra())
+            Error(lineNo, "%s: '%s' is one word too many", a.words[0].c_str(), a.words[a.Extra()].c_str());
     }
     fclose(in);
+}
+
+// Every @NAME names a script, list or record of the file, a common script the program starts
+// (always defined), a unit list of the set, or a name an extern line gives.
+static void CheckReferences(const fs::path& dir) {
+    const std::set<std::string> known = SetNames(dir.string());
+    for (const Reference& r : gReferences)
+        if (!known.count(r.symbol))
+            Error(r.line, "@%s: the set has no script, list or record of that name, and no extern line names it",
+                  r.symbol.c_str());
 }
 
 static void CheckScripts() {
@@ -476,7 +526,7 @@ static void WriteSource(const std::string& dir) {
         Out("\n}};\n");
     }
     std::vector<std::string> fallback;
-    for (const char* name : kRequiredScripts)
+    for (const char* name : kCommonScripts)
         if (!defined.count(name)) fallback.push_back(name);
     if (!fallback.empty()) Out("\n// Common scripts the set does not give: each only ends.\n");
     for (const std::string& name : fallback) Out("const u16 %s[2] = {0x0120, 0x0000};\n", name.c_str());
@@ -500,6 +550,7 @@ int main(int argc, char** argv) {
     }
     std::string dir = check ? argv[2] : argv[1];
     ReadEvents(fs::path(dir) / "events.txt");
+    if (!gErrors) CheckReferences(dir);
     if (!gErrors) CheckScripts();
     if (gErrors) {
         ReportErrorCount("eventgen", "the event scripts of " + dir);

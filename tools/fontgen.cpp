@@ -12,8 +12,9 @@
 //                            pixel 0, a hex digit 1-F its value (at most 3 in a glyph); a
 //                            glyph has up to 16 rows of 16 pixels, a debug tile up to 8 rows of
 //                            8; the rows and pixels not given are 0
-// A record given twice is an error. The glyphs of the special set are 8 pixels wide. Errors
-// are reported as FILE:LINE: MESSAGE, with exit status 1.
+// A record given twice is an error. The glyphs of the special set are 8 pixels wide. Lines
+// are of any length, a carriage return counts as a blank, and a byte that is not text is an
+// error. Errors are reported as FILE:LINE: MESSAGE, with exit status 1.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -53,23 +54,10 @@ static bool ParseNumber(const std::string& s, long* out) {
     return *end == 0 && s[0] != '-' && s[0] != '+';
 }
 
-static std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line + " ") {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
 static void ReadRecord(const std::vector<std::string>& words, int line, Current* current) {
     current->kind = Current::NONE;
     long index = 0;
+    if (words.empty()) return;
     if (words[0] == "glyph") {
         int set = 0;
         while (set < SET_COUNT && (words.size() < 2 || words[1] != kSetWords[set])) set++;
@@ -119,20 +107,19 @@ static bool ReadFonts(const fs::path& path) {
     FILE* in = OpenSetFile(path.string(), "fonts.txt");
     if (!in) return false;
     Current current;
-    char buffer[512];
-    for (int line = 1; fgets(buffer, sizeof buffer, in); line++) {
-        std::string text = buffer;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string text;
+    for (int line = 1; ReadSetLine(in, line, &text); line++) {
         const size_t hash = text.find('#');
         if (hash != std::string::npos) text.resize(hash);
-        const size_t first = text.find_first_not_of(" \t");
+        const size_t first = text.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
         if (text[first] == '|') {
             std::string pixels = text.substr(first + 1);
-            while (!pixels.empty() && (pixels.back() == ' ' || pixels.back() == '\t')) pixels.pop_back();
+            while (!pixels.empty() && (pixels.back() == ' ' || pixels.back() == '\t' || pixels.back() == '\r'))
+                pixels.pop_back();
             ReadPictureRow(pixels, line, &current);
         } else {
-            ReadRecord(Words(text), line, &current);
+            ReadRecord(LineWords(text), line, &current);
         }
     }
     fclose(in);

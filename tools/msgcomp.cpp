@@ -154,6 +154,12 @@ struct Message {
 };
 
 void ReadMessages(const std::string& path, std::vector<Message>* messages) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        Error(path, 0, "%s, not a file (every content set holds the file messages.txt)",
+              fs::is_directory(path, ec) ? "a folder" : "something else");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Error(path, 0, "cannot read the file");
@@ -189,6 +195,7 @@ void ReadMessages(const std::string& path, std::vector<Message>* messages) {
         if (space != std::string::npos) ParseText(path, lineNo, raw.substr(space + 1), &m.text);
         last = id;
     }
+    if (in.bad()) Error(path, lineNo + 1, "the file cannot be read");
     for (int id = 0; id < kMsgCount; id++) {
         const Message& m = (*messages)[id];
         if (m.given && (int)m.text.size() > kMsgMaxLength)

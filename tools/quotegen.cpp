@@ -4,7 +4,8 @@
 //   quotegen --check DIR       check them and write nothing
 //
 // quotes.txt holds one row a line; '#' starts a comment. Numbers are decimal or 0x hex;
-// @NAME names an event script (const u16 NAME[], of the set's events.txt or the program).
+// @NAME names an event script (const u16 NAME[]): one of the set's events.txt, a common script,
+// or one of the program's that an extern line of events.txt names.
 //   battle A B CHAPTER FLAG MESSAGE [@SCRIPT]   gBattleTalkList: A 0 any attacker, B 0 any
 //       defender (not both), CHAPTER 255 any or 254 triangle attacks only; MESSAGE 0 uses
 //       the script
@@ -12,8 +13,8 @@
 //   support A B MSG1 MSG2 MSG3 SONG1 SONG2 SONG3       gSupportTalkList: the messages and song
 //       codes (0-31: 1 song 39, 2 song 76, 3 and 4 song 106, others none) of levels 1-3
 //   deploy CHAR ROUTE CHAPTER                   gForceDeploymentList
-// Rows keep their order (the first matching row wins). Errors are reported as
-// FILE:LINE: MESSAGE, exit status 1.
+// Rows keep their order (the first matching row wins). Lines are of any length, and a byte
+// that is not text is an error. Errors are reported as FILE:LINE: MESSAGE, exit status 1.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 struct Row {
     std::vector<long> numbers;
     std::string script;   // empty: none
+    int line;
 };
 
 struct Kind {
@@ -58,9 +60,9 @@ static void Read(const std::string& path) {
         gErrors++;
         return;
     }
-    char buf[1024];
-    for (int line = 1; fgets(buf, sizeof buf, in); line++) {
-        std::vector<std::string> w = LineWords(buf);
+    std::string text;
+    for (int line = 1; ReadSetLine(in, line, &text); line++) {
+        std::vector<std::string> w = LineWords(text);
         if (w.empty()) continue;
         Kind* kind = nullptr;
         for (Kind& k : gKinds)
@@ -75,6 +77,7 @@ static void Read(const std::string& path) {
             continue;
         }
         Row row;
+        row.line = line;
         bool ok = true;
         for (int i = 0; i < kind->numbers; i++) {
             long v = 0;
@@ -141,6 +144,16 @@ int main(int argc, char** argv) {
     }
     std::string dir = check ? argv[2] : argv[1];
     Read(dir + "/quotes.txt");
+    // A quote's script is one of the set's events.txt (or of the program, named there on an
+    // extern line).
+    if (!gErrors) {
+        const std::set<std::string> names = SetNames(dir);
+        for (const Kind& k : gKinds)
+            for (const Row& r : k.rows)
+                if (!r.script.empty() && !names.count(r.script))
+                    Error(r.line, "@%s: the set's events.txt has no script of that name, and no extern line names it",
+                          r.script.c_str());
+    }
     if (gErrors) {
         ReportErrorCount("quotegen", "the quote tables of " + dir);
         return 1;

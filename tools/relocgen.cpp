@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Row> rows;
+    std::error_code ec;
+    if (std::filesystem::exists(argv[1], ec) && !std::filesystem::is_regular_file(argv[1], ec)) {
+        fprintf(stderr, "relocgen: %s is %s, not a file\n", argv[1],
+                std::filesystem::is_directory(argv[1], ec) ? "a folder" : "something else");
+        return 1;
+    }
     std::ifstream in(argv[1]);
     if (!in) {
         fprintf(stderr, "relocgen: cannot open %s: %s\n", argv[1], strerror(errno));

@@ -96,6 +96,8 @@ static int DecompressChapterMap(u8* buffer, int chapter) {
         if (BmMapSizeFits(w, h) && 2 + 2 * (u32)(w * h) <= size) return 1;
         PORT_LOG_LIMITED(4, "[bmmap] chapter %d: a %d x %d map (%u bytes unpacked) does not fit the grids; the map "
                             "is refused\n", chapter, w, h, size);
+    } else if (!src || size == 0) {
+        PORT_LOG_LIMITED(4, "[bmmap] chapter %d: the map is missing (the chapter names no map data)\n", chapter);
     } else {
         PORT_LOG_LIMITED(4, "[bmmap] chapter %d: the map data (%u bytes unpacked) does not fit the %u-byte map "
                             "buffer; the map is refused\n", chapter, size, kBmMapBufferSize);

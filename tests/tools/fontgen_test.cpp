@@ -44,7 +44,7 @@ TEST_F(Fontgen, PicturesBecomeRowsAndTiles) {
 }
 
 TEST_F(Fontgen, EachFaultIsReportedAtItsLine) {
-    const struct { const char* fonts; const char* message; } cases[] = {
+    const struct { std::string fonts; const char* message; } cases[] = {
         {"glyph system 0x41 width=17\n", "fonts.txt:1: a glyph line is"},
         {"glyph bold 0x41 width=5\n", "fonts.txt:1: a glyph line is"},
         {"glyph special 3 width=7\n", "fonts.txt:1: special glyphs are 8 pixels wide"},
@@ -54,12 +54,16 @@ TEST_F(Fontgen, EachFaultIsReportedAtItsLine) {
         {"debugtile 2\n|123456789\n", "fonts.txt:2: a row has at most 8 pixels"},
         {"debugtile 64\n", "fonts.txt:1: a debug tile line is"},
         {"font system\n", "fonts.txt:1: 'font' is not a kind of record"},
+        // Lines are read whole: the fault after a long one keeps its number.
+        {"# " + std::string(600, 'x') + "\n" + "# " + std::string(600, 'y') + "\nfont\n",
+         "fonts.txt:3: 'font' is not a kind of record"},
     };
     for (auto c : cases) {
         ProgramRun run = Run(c.fonts);
         EXPECT_EQ(run.exitCode, 1) << c.fonts;
         EXPECT_NE(run.err.find(dir + "/" + c.message), std::string::npos) << c.fonts << run.err;
         EXPECT_EQ(Output(), "") << "no output from a broken set: " << c.fonts;
+        std::remove((dir + "/out.cpp").c_str());
     }
 }
 
@@ -69,6 +73,20 @@ TEST_F(Fontgen, TheSuppliedSetAndTheCampaignCompile) {
         EXPECT_EQ(run.exitCode, 0) << set << ": " << run.err;
         EXPECT_EQ(run.err, "") << set;
     }
+}
+
+// Lines of nothing but blanks, tabs and carriage returns are blank lines, also inside a
+// record, and a row's trailing carriage return is no pixel.
+TEST_F(Fontgen, LinesOfCarriageReturnsAreBlank) {
+    for (const char* fonts : {"glyph system 0x41 width=5\n \r \n|.3\r\n", "\r\t\nglyph system 0x41 width=5\n|.3\n\r\n",
+                              "\r", " \r "}) {
+        ProgramRun run = Run(fonts);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+    ProgramRun run = Run("glyph system 0x41 width=5\r\n\r\t\n|.3\r\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(Output().find("kGlyph_system_41 = {nullptr, 0, 5, {0, 0}, {0x0000000C, 0x00000000"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The quote-table compiler as the build runs it: the supplied set and the campaign pass, and
 // faulty rows are refused with the line at fault.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include "tests/support/run_program.h"
 
@@ -42,6 +43,27 @@ TEST(Quotegen, EachFaultIsReportedAtItsLine) {
         ProgramRun run = RunProgram({MV8PC_QUOTEGEN, "--check", f.dir});
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_NE(run.err.find(f.dir + "/quotes.txt:" + c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+    // A quote's script is the set's: a script of its events.txt, a common script, or a name of
+    // the program that an extern line there gives.
+    const struct {
+        const char* quotes;
+        const char* events;   // null: no events.txt
+        const char* said;     // "" when the set passes
+    } scripts[] = {
+        {"battle 1 2 255 3 0 @EventScr_Nowhere\n", nullptr,
+         "1: @EventScr_Nowhere: the set's events.txt has no script of that name, and no extern line names it"},
+        {"# a comment\ndefeat 1 255 255 3 0 @Other\n", "script Mine\n    end\n", "2: @Other: the set's events.txt"},
+        {"battle 1 2 255 3 0 @Mine\n", "script Mine\n    end\n", ""},
+        {"battle 1 2 255 3 0 @Theirs\n", "extern Theirs\n", ""},
+        {"defeat 1 255 255 3 0 @EventScr_SuspendPrompt\n", nullptr, ""},
+    };
+    for (const auto& c : scripts) {
+        QuoteFile f(c.quotes);
+        if (c.events) WriteBytes(f.dir + "/events.txt", std::vector<unsigned char>(c.events, c.events + strlen(c.events)));
+        ProgramRun run = RunProgram({MV8PC_QUOTEGEN, "--check", f.dir});
+        EXPECT_EQ(run.exitCode, *c.said ? 1 : 0) << c.quotes << run.err;
+        if (*c.said) EXPECT_NE(run.err.find(f.dir + "/quotes.txt:" + c.said), std::string::npos) << run.err;
     }
     ProgramRun missing = RunProgram({MV8PC_QUOTEGEN, "--check", MakeTempDir()});
     EXPECT_EQ(missing.exitCode, 1);

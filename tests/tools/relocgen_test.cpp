@@ -62,4 +62,12 @@ TEST(Relocgen, RefusesRowsThePassCouldNotUseAndNamesTheirLine) {
     EXPECT_NE(source.find("gPortRomRelocCount = 2u;"), std::string::npos);
 }
 
+TEST(Relocgen, AFolderNamedAsTheTableIsRefused) {
+    const std::string dir = MakeTempDir();
+    ProgramRun run = RunProgram({Relocgen(), dir, dir + "/relocs.cpp"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "relocgen: " + dir + " is a folder, not a file\n");
+    EXPECT_TRUE(ReadBytes(dir + "/relocs.cpp").empty());
+}
+
 }  // namespace

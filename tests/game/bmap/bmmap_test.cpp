@@ -370,3 +370,15 @@ TEST_F(BmMapTest, RefusedMapLoadsAsAnEmptyMap) {
     RenderBmMap();
     EXPECT_EQ(GetTrueTerrainAt(0, 0), GetTrueTerrainAt(5, 5));
 }
+
+TEST_F(BmMapTest, AMissingMapIsLoggedAsMissing) {
+    SetSramFastFunc();
+    std::memset(gGenericBuffer, 0, sizeof(gGenericBuffer));   // no map data: 0 bytes unpacked
+    testing::internal::CaptureStdout();
+    int ok = UnpackChapterMap(gBmMapBuffer, kExtraMapChapter);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, 0);
+    EXPECT_NE(log.find("[bmmap] chapter " + std::to_string(kExtraMapChapter) + ": the map is missing"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("does not fit"), std::string::npos) << log;
+}
