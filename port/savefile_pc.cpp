@@ -702,4 +702,5 @@ void PortSave_Reset() {
     sCopyKept = 0;
     sCopyHash = 0;
     sCopyPath[0] = 0;
+    ApplyTitle();   // and no note of this save file left in the title
 }
