@@ -116,7 +116,7 @@ static bool RecordScript(u32 word) { return word == 0 || InRecord(word, 2, 2); }
 // A trigger list of the record: whole entries of known kinds up to its end entry, inside the
 // record, whose scripts and item lists lie there too.
 static bool IsTriggerListInRecord(u32 address) {
-    for (int entries = 0;; entries++) {
+    for (;;) {
         if (!InRecord(address, 4, 4)) return false;
         const u32* entry = HlvPtr<const u32>(address);
         u32 kind = entry[0] & 0xFFFF;
