@@ -354,8 +354,7 @@ void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecre
 void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
 #include "game/event/evquote.h"
 #include "game/worldmap/dungeon.h"
-// No support record and no postgame dungeons yet: nothing is recorded or started.
-void UpdateBestGlobalSupportValue(int, int, int) { PORT_PENDING("UpdateBestGlobalSupportValue", 0); }
+// No postgame dungeons yet: nothing is started.
 void InitDungeon(int) { PORT_PENDING("InitDungeon", 0); }
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"

@@ -146,9 +146,9 @@ void RenderBgBeginFrame() {
     LatchAffine(HLV_REG32(REG_ADDR_BG2X), HLV_REG32(REG_ADDR_BG2Y));
 }
 
+// The line may start at any halfword, so it is filled by halfwords.
 static void FillTransparent(u16* out) {
-    u32* words = reinterpret_cast<u32*>(out);
-    for (int x = 0; x < kRenderWidth / 2; x++) words[x] = 0x80008000u;
+    for (int x = 0; x < kRenderWidth; x++) out[x] = 0x8000;
 }
 
 static void BuildBgPalette() {

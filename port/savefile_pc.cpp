@@ -45,6 +45,9 @@ static u32 sGoneLogged, sTouchedLogged;
 static char sFailNote[kFailNoteSize];
 static u32 sTitleFailed;  // the fail note is showing
 static char sTitleNote[kInfoNoteSize];
+static u32 sCopyKept;      // a copy of the file was kept this run
+static u64 sCopyHash;      // of the bytes it holds
+static char sCopyPath[kDerivedPathSize];
 PORT_STATE_SESSION(sOn)
 PORT_STATE_SESSION(sPath)
 PORT_STATE_SESSION(sWritePath)
@@ -66,6 +69,9 @@ PORT_STATE_SESSION(sTouchedLogged)
 PORT_STATE_SESSION(sFailNote)
 PORT_STATE_SESSION(sTitleFailed)
 PORT_STATE_SESSION(sTitleNote)
+PORT_STATE_SESSION(sCopyKept)
+PORT_STATE_SESSION(sCopyHash)
+PORT_STATE_SESSION(sCopyPath)
 
 static u8* SaveMemory() { return (u8*)(uintptr_t)HLV_SRAM_BASE; }
 
@@ -580,23 +586,69 @@ static void Write() {
     sRetryLeft = 0;
 }
 
-int PortSave_Backup() {
+// A name for a new copy that no file has yet: "<save>.bak", else "<save>.<date>-<time>.bak",
+// else that with "-2", "-3" ... An existing copy is never replaced.
+static bool NewCopyName(char* bak, size_t size) {
+    int n = snprintf(bak, size, "%s.bak", sWritePath);
+    if (n < 0 || n >= (int)size) return false;
+    u64 fileSize = 0, fileTime = 0;
+    if (Platform_FileStamp(bak, &fileSize, &fileTime) == 1) return true;
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    if (!localtime_r(&now, &local) || !strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return false;
+    for (int i = 1; i < 1000; i++) {
+        n = i == 1 ? snprintf(bak, size, "%s.%s.bak", sWritePath, stamp)
+                   : snprintf(bak, size, "%s.%s-%d.bak", sWritePath, stamp, i);
+        if (n < 0 || n >= (int)size) return false;
+        if (Platform_FileStamp(bak, &fileSize, &fileTime) == 1) return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// No copy could be kept: the file stays as it is on disk and this run writes nothing more.
+static void StopNoCopy(const char* why) {
+    sFailures++;
+    sNoSaving = SAVE_NO_COPY;
+    PortLog("[save] SAVING IS OFF: no copy of '%s' could be kept (%s), so it is left as it is on disk; the game "
+            "goes on without its saves and keeps nothing in the file until it is moved away or its folder can be "
+            "written\n",
+            sWritePath, why);
+    AddInfoNote("; not saving: no copy of the save file could be kept");
+}
+
+int PortSave_Backup(const char* reason) {
     if (!sOn || !sStamp.seen) return 0;
+    if (sNoSaving) return sNoSaving == SAVE_NO_COPY ? -1 : 0;
     u32 i = 0;
     while (i < kSaveFileSize && sFileImage[i] == 0xFF) i++;
     if (i == kSaveFileSize) return 0;
+    u64 hash = PortSave_Hash(sFileImage, kSaveFileSize);
+    if (sCopyKept && sCopyHash == hash) {
+        PortLog("[save] %s; the copy of '%s' kept before is '%s'\n", reason, sWritePath, sCopyPath);
+        return 0;
+    }
     char bak[kDerivedPathSize], tmp[kDerivedPathSize + 16];
-    int a = snprintf(bak, sizeof bak, "%s.bak", sWritePath);
+    if (!NewCopyName(bak, sizeof bak)) {
+        StopNoCopy(errno == EEXIST ? "every name for it is taken" : "the save file path is too long for its copy");
+        return -1;
+    }
     int b = snprintf(tmp, sizeof tmp, "%s.tmp.%ld", bak, (long)getpid());
-    if (a < 0 || a >= (int)sizeof bak || b < 0 || b >= (int)sizeof tmp) {
-        PortLog("[save] the save file path is too long for its copy; no copy kept\n");
+    if (b < 0 || b >= (int)sizeof tmp) {
+        StopNoCopy("the save file path is too long for its copy");
         return -1;
     }
     if (Platform_SaveFileAtomic(bak, tmp, sFileImage, kSaveFileSize) != 0) {
-        PortLog("[save] cannot keep a copy of '%s' as '%s': %s\n", sWritePath, bak, strerror(errno));
+        char why[kDerivedPathSize + 64];
+        snprintf(why, sizeof why, "'%s': %s", bak, strerror(errno));
+        StopNoCopy(why);
         return -1;
     }
-    PortLog("[save] kept a copy of '%s' as '%s' before save memory is wiped\n", sWritePath, bak);
+    sCopyKept = 1;
+    sCopyHash = hash;
+    snprintf(sCopyPath, sizeof sCopyPath, "%s", bak);
+    PortLog("[save] %s; a copy of '%s' as it was is kept in '%s'\n", reason, sWritePath, bak);
     return 0;
 }
 
@@ -617,6 +669,7 @@ void PortSave_Flush() {
     PortLog("[save] '%s': %u writes, %u failed%s%s\n", sWritePath, sWrites, sFailures,
             sNoSaving == SAVE_IN_USE ? "; not saving: in use by another copy"
             : sNoSaving == SAVE_CHANGED_OUTSIDE ? "; not saving: changed by another program"
+            : sNoSaving == SAVE_NO_COPY         ? "; not saving: no copy of the file could be kept"
                                                 : "",
             pending ? "; THE LAST SRAM CHANGES ARE NOT IN THE FILE" : "");
 }
@@ -646,4 +699,8 @@ void PortSave_Reset() {
     sGoneLogged = sTouchedLogged = 0;
     sFailNote[0] = sTitleNote[0] = sTitleText[0] = 0;
     sTitleFailed = 0;
+    sCopyKept = 0;
+    sCopyHash = 0;
+    sCopyPath[0] = 0;
+    ApplyTitle();   // and no note of this save file left in the title
 }

@@ -14,9 +14,13 @@ constexpr u32 kSaveRetryFrames = 60;
 int PortSave_Init(const char* imagePath, const char* savePath, int noSave);
 // Once per frame: writes the file when save memory changed.
 void PortSave_Frame();
-// Before the game wipes save memory: keeps the save file as it is on disk in "<save>.bak"
-// (nothing when no file is in use, none existed, or it is blank). 0, or -1 after a log line.
-int PortSave_Backup();
+// Before the game wipes or rewrites save memory that holds saves: keeps the save file as it is
+// on disk in a new copy beside it ("<save>.bak", or "<save>.<date>-<time>.bak" when that name
+// is taken; an existing copy is never replaced) and logs the reason and where the copy is.
+// Nothing when no file is in use, none existed, it is blank, or this run already kept these
+// bytes. -1 when no copy could be made: the file is then left as it is on disk and this run
+// writes it no more (SAVE_NO_COPY).
+int PortSave_Backup(const char* reason);
 // At exit: writes pending save-memory changes and reports trouble.
 void PortSave_Flush();
 // Makes the default save name from this path instead of the image's.
@@ -29,7 +33,7 @@ void PortSave_DefaultPath(const char* base, char* out, size_t size, int backslas
 void PortSave_Frame();
 
 // The state, for the report and for tests.
-enum PortSaveNotSaving { SAVE_SAVING = 0, SAVE_IN_USE = 1, SAVE_CHANGED_OUTSIDE = 2 };
+enum PortSaveNotSaving { SAVE_SAVING = 0, SAVE_IN_USE = 1, SAVE_CHANGED_OUTSIDE = 2, SAVE_NO_COPY = 3 };
 struct PortSaveStatus {
     u32 on;          // a save file is in use
     u32 notSaving;   // PortSaveNotSaving

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     // Whatever a test brings up of SDL's audio plays into SDL's dummy driver, never the
     // machine's sound device (SDL reads its environment once, at its first use).
     setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+    // The same for video: SDL keeps its own copy of the environment from its first use, so in
+    // one process running many tests a driver a later test names would not reach it.
+    setenv("SDL_VIDEO_DRIVER", "dummy", 0);
     testing::InitGoogleTest(&argc, argv);
     // Death tests start a fresh copy of this program, so state a test left behind (fault
     // sites, session ranges) never leaks into the child.

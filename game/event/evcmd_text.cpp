@@ -193,7 +193,10 @@ void NewEventFadefx(EventEngineProc* engine, u32 mask, int speed, int red, int g
     if (Skipping(engine) || (engine->flags & EV_FLAG_DARK)) speed = 0;
     EventFadeProc* p = AsFade(Proc_StartBlocking(ProcScr_EventFadefx, AsProc(engine)));
     if (!p) return;
-    p->speed = (s16)(speed ? speed : 256);
+    // The speed word is signed, as every fade's is: 0 or negative is instant (one of them would
+    // never end), and more than 256 is no faster than instant.
+    int step = (s16)speed;
+    p->speed = (s16)(step > 0 && step < 256 ? step : 256);
     p->progress = 0;
     p->mask = mask;
     p->target[0] = (s16)red;

@@ -298,6 +298,7 @@ int Event2C_LoadUnits(EventEngineProc* engine) {
     case 3: list = GetChapterEnemyUnitDefinitions(); break;
     default: list = reinterpret_cast<const UnitDefinition*>((uintptr_t)EvCmdArg32(cmd)); break;
     }
+    if (sub != 3) list = static_cast<const UnitDefinition*>(EvScriptPointer(engine, (u32)(uintptr_t)list));
     if (mode > EVLOAD_CUTSCENE) mode = EVLOAD_NORMAL;
 
     int length = GetLoadUnitsAmount(list);

@@ -82,6 +82,10 @@ static EventEngineProc* StartEngine(const ProcCmd* procScript, const void* scrip
     // A chapter without a scene of its own names none: there is nothing to run (and nothing
     // to lock the game for).
     if (!script) return nullptr;
+    // Every script lies below 0x80000000 (the program's data, the extra map's record): an
+    // argument with bit 31 set names slot 2, so a script there could not be called by name.
+    if ((uintptr_t)script >= 0x80000000u)
+        PORT_LOG_LIMITED(4, "[event] the script at %p lies above 0x80000000, where no script can name it\n", script);
     EventEngineProc* engine = AsEngine(Proc_Start(procScript, PROC_TREE(3)));
     if (!engine) {
         PORT_LOG_LIMITED(4, "[event] no free task for an event engine; the script does not run\n");
@@ -245,6 +249,17 @@ static void EventEngine_OnUpdate(Proc* proc) {
         }
         gEventSlots[EVSLOT_ZERO] = 0;
         const u16* cmd = engine->pc;
+        // A script with an end (one the content tools did not check) stops there, also when its
+        // last command is cut off.
+        const u16* end = EventScriptEnd(engine->base);
+        if (end && (cmd >= end || EvCmdLength(cmd) > end - cmd)) {
+            PortLog("[event] the script at %p runs past the end of its data at %p; the script ends\n",
+                    (const void*)engine->scriptStart, (const void*)end);
+            int ended = engine->execType == EV_EXEC_EPILOGUE ? EVC_END : EventEngine_EndScript(engine);
+            if (ended == EVC_MOVED) continue;
+            Proc_Break(proc);
+            return;
+        }
         int length = EvCmdLength(cmd);
         EventCmdFunc handler = GetEventCmdHandler(EvCmdOpcode(cmd));
         int result;

@@ -10,6 +10,7 @@
 #include "game/event/event.h"
 #include "game/event/eventflag.h"
 #include "game/event/evscr.h"
+#include "game/save/gsupport.h"
 #include "game/worldmap/gmap.h"
 #include "port/hlv_globals.h"
 

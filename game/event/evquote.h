@@ -74,5 +74,5 @@ void StartSupportViewerTalk(int charA, int charB, int level);
 
 int IsCharacterForceDeployed_(int character);
 
-// The save data's record of the best support level two characters reached.
-void UpdateBestGlobalSupportValue(int charA, int charB, int level);
+// (UpdateBestGlobalSupportValue, the save data's record of the best support level two
+// characters reached: game/save/gsupport.h.)

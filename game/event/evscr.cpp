@@ -6,6 +6,7 @@
 #include "game/engine/display.h"
 #include "game/engine/rng.h"
 #include "game/prep/prep.h"
+#include "game/save/extramap.h"
 #include "game/event/event.h"
 #include "game/event/evneeds.h"
 #include "game/event/evtutorial.h"
@@ -53,6 +54,19 @@ static_assert(RowsInOrder());
 EventCmdFunc GetEventCmdHandler(int opcode) {
     if (opcode < kEventLoCmdCount) return gEventLoCmdTable[opcode];
     if (opcode >= 0x80 && opcode < 0x80 + kEventHiCmdCount) return gEventHiCmdTable[opcode - 0x80];
+    return nullptr;
+}
+
+// ---- Scripts with an end ----
+
+const u16* EventScriptEnd(const void* script) { return static_cast<const u16*>(GetExtraMapRecordEnd(script)); }
+
+const void* EvScriptPointer(EventEngineProc* engine, u32 address) {
+    const void* at = reinterpret_cast<const void*>((uintptr_t)address);
+    const u16* end = EventScriptEnd(engine->base);
+    if (!end || !at || EventScriptEnd(at) == end) return at;
+    PORT_LOG_LIMITED(4, "[event] the script at %p names 0x%08X, outside its own data; it is not followed\n",
+                     (const void*)engine->base, address);
     return nullptr;
 }
 
@@ -226,7 +240,14 @@ int Event08_Label(EventEngineProc*) { return EVC_ADVANCE_CONTINUE; }
 
 int EventGotoLabel(EventEngineProc* engine, int label) {
     const u16* at = engine->base;
+    const u16* end = EventScriptEnd(engine->base);
     for (int walked = 0; walked < kEventScanLimit;) {
+        // A script with an end is searched up to it, never past.
+        if (end && (at >= end || EvCmdLength(at) > end - at)) {
+            PortLog("[event] the label search of the script at %p reached the end of its data\n",
+                    (const void*)engine->base);
+            return EVC_ERROR;
+        }
         if (at[0] == kEventLabelWord && (s16)at[1] == (s16)label) {
             engine->pc = at;
             return EVC_ADVANCE_CONTINUE;
@@ -244,7 +265,7 @@ int EventGotoLabel(EventEngineProc* engine, int label) {
 int Event09_Goto(EventEngineProc* engine) { return EventGotoLabel(engine, EvCmdArg(Cmd(engine), 1)); }
 
 int Event0A_Call(EventEngineProc* engine) {
-    const u16* script = reinterpret_cast<const u16*>((uintptr_t)EvArg32OrSlot2(engine));
+    const u16* script = static_cast<const u16*>(EvScriptPointer(engine, EvArg32OrSlot2(engine)));
     if (!script) return EVC_ERROR;
     if (gEventActiveQueue[kEventCallStackSize - 1].base)
         PORT_LOG_LIMITED(4, "[event] the call stack is full (%d); the oldest return is lost\n", kEventCallStackSize);
@@ -255,7 +276,7 @@ int Event0A_Call(EventEngineProc* engine) {
 }
 
 int Event0B_EnqueueCall(EventEngineProc* engine) {
-    const void* script = reinterpret_cast<const void*>((uintptr_t)EvArg32OrSlot2(engine));
+    const void* script = EvScriptPointer(engine, EvArg32OrSlot2(engine));
     if (!script) return EVC_ADVANCE_CONTINUE;
     switch (EvCmdSubcode(Cmd(engine))) {
     case 0: CallEvent(script, engine->execType); break;

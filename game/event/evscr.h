@@ -47,6 +47,14 @@ constexpr int kEventScanLimit = 0x4000;
 // At most this many commands run in one frame; the rest wait for the next frame.
 constexpr int kEventCommandsPerFrame = 1024;
 
+// Scripts that the content tools did not check (an extra map's, read from save memory into its
+// record) end where their data ends: no command, label search or pointer of theirs reaches
+// past it. The end of the data holding `script`; null for the program's own scripts.
+const u16* EventScriptEnd(const void* script);
+// A script or data pointer taken from an argument of the running script: a script with an end
+// may name only its own data (null, logged, for anything else).
+const void* EvScriptPointer(EventEngineProc* engine, u32 address);
+
 // Argument helpers shared with the other command families.
 // Word `word` as a signed value; a negative one is taken from slot 2.
 int EvArgOrSlot2(EventEngineProc* engine, int word);

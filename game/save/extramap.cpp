@@ -8,9 +8,12 @@
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/util.h"
+#include "game/event/event.h"
 #include "game/event/eventflag.h"
+#include "game/event/evtrigger.h"
 #include "game/save/sram.h"
 #include "game/save/suspend.h"
+#include "port/bios.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
@@ -84,20 +87,105 @@ const void* GetExtraMapInfoReadAddr() {
 }
 u32 GetExtraMapInfoSize() { return HeadCopyValid() ? gExtraMapSaveHead.infoSize : 0; }
 
+// The bytes of gExtraMapInfoData the last record unpacked into; 0 when there is none.
+static u32 sExtraMapInfoBytes;
+
+const void* GetExtraMapRecordEnd(const void* at) {
+    const u8* p = static_cast<const u8*>(at);
+    if (!sExtraMapInfoBytes || p < gExtraMapInfoData || p >= gExtraMapInfoData + sExtraMapInfoBytes) return nullptr;
+    return gExtraMapInfoData + sExtraMapInfoBytes;
+}
+
+// `size` bytes at `address` lie in the record, on an `align`-byte boundary.
+static bool InRecord(u32 address, u32 size, u32 align) {
+    u32 first = (u32)(uintptr_t)gExtraMapInfoData;
+    return address >= first && address - first <= sExtraMapInfoBytes && size <= sExtraMapInfoBytes - (address - first) &&
+           address % align == 0;
+}
+
 // A pointer of the record is kept only when it points inside the record itself.
 static const void* RecordPointer(u32 address) {
-    u32 first = (u32)(uintptr_t)gExtraMapInfoData;
-    if (address >= first && address < first + kExtraMapInfoMax) return HlvPtr<const void>(address);
+    if (InRecord(address, 1, 1)) return HlvPtr<const void>(address);
     if (address) PORT_LOG_LIMITED(4, "[save] an extra-map pointer 0x%08X leaves its record; it is dropped\n", address);
+    return nullptr;
+}
+
+// A script or list pointer named by the event record: 0, or inside the record.
+static bool RecordScript(u32 word) { return word == 0 || InRecord(word, 2, 2); }
+
+// A trigger list of the record: whole entries of known kinds up to its end entry, inside the
+// record, whose scripts and item lists lie there too.
+static bool IsTriggerListInRecord(u32 address) {
+    for (;;) {
+        if (!InRecord(address, 4, 4)) return false;
+        const u32* entry = HlvPtr<const u32>(address);
+        u32 kind = entry[0] & 0xFFFF;
+        if (kind >= EVLIST_KIND_COUNT) return false;
+        u32 words = gEventListCmdInfoTable[kind].length;
+        if (!InRecord(address, 4 * words, 4)) return false;
+        if (kind == EVLIST_END) return true;
+        switch (kind) {
+        case EVLIST_CHES:
+        case EVLIST_NEVER_C:
+        case EVLIST_NEVER_D: break;
+        case EVLIST_FLAG_F:
+        case EVLIST_FLAG_10:
+            if (!RecordScript(entry[2])) return false;
+            break;
+        default:   // the script (a shop's item list) in word 1; script value 1 is none
+            if (entry[1] != 1 && !RecordScript(entry[1])) return false;
+            break;
+        }
+        address += 4 * words;
+    }
+}
+
+// The tutorial list: script pointers up to a 0, inside the record.
+static bool IsPointerListInRecord(u32 address) {
+    for (;; address += 4) {
+        if (!InRecord(address, 4, 4)) return false;
+        u32 word = *HlvPtr<const u32>(address);
+        if (!word) return true;
+        if (!RecordScript(word)) return false;
+    }
+}
+
+// The chapter's event record, when it and everything it points to lie in the record.
+static const void* CheckedEventRecord(u32 address) {
+    if (!address) return nullptr;
+    const char* why = nullptr;
+    if (!InRecord(address, sizeof(ChapterEventInfo), 4)) {
+        why = "lies outside the record";
+    } else {
+        const u32* slots = HlvPtr<const u32>(address);
+        for (int slot = 0; slot < EVINFO_COUNT && !why; slot++) {
+            u32 word = slots[slot];
+            if (!word) continue;
+            bool ok = slot <= EVINFO_MOVED ? IsTriggerListInRecord(word)
+                      : slot == EVINFO_TUTORIAL ? IsPointerListInRecord(word)
+                      : slot == EVINFO_TRAPS || slot == EVINFO_HARD_TRAPS ? InRecord(word, 1, 1)
+                      : slot >= EVINFO_OPENING ? RecordScript(word)
+                                                : InRecord(word, 4, 4);
+            if (!ok) why = "names data outside the record";
+        }
+    }
+    if (!why) return HlvPtr<const void>(address);
+    PortLog("[save] the extra map's event record at 0x%08X %s; the extra map has no events\n", address, why);
     return nullptr;
 }
 
 void ReadExtraMapInfo() {
     memset(&gExtraMapInfo, 0, sizeof(gExtraMapInfo));
+    sExtraMapInfoBytes = 0;
     if (!ReadExtraMapSaveHead()) return;
     ReadSramFast(GetExtraMapInfoReadAddr(), gGenericBuffer, GetExtraMapInfoSize());
     memset(gExtraMapInfoData, 0, sizeof(gExtraMapInfoData));
     Decompress(gGenericBuffer, gExtraMapInfoData);
+    u32 header;
+    memcpy(&header, gGenericBuffer, sizeof(header));
+    u32 unpacked = header >> 8;
+    if ((header >> 4 & 0xF) == BIOS_COMP_RAW) unpacked = unpacked < 4 ? 0 : unpacked - 4;   // counts its header
+    sExtraMapInfoBytes = unpacked < kExtraMapInfoMax ? unpacked : kExtraMapInfoMax;
 
     const u32 slots[kExtraMapInfoSlotCount] = {
         (u32)(uintptr_t)&gPlaySt,        (u32)(uintptr_t)&gBmSt,         (u32)(uintptr_t)&gActiveUnit,
@@ -111,7 +199,7 @@ void ReadExtraMapInfo() {
     memcpy(words, gExtraMapInfoData, sizeof(words));
     gExtraMapInfo.map = RecordPointer(words[0]);
     gExtraMapInfo.mapChanges = RecordPointer(words[1]);
-    gExtraMapInfo.eventData = RecordPointer(words[2]);
+    gExtraMapInfo.eventData = CheckedEventRecord(words[2]);
     gExtraMapInfo.titleMsgId = words[3];
 }
 

@@ -51,6 +51,9 @@ u32 GetExtraMapInfoSize();
 // its bounds, or a record too large, leaves no extra map (the getters give 0).
 void ReadExtraMapInfo();
 void LoadAndVerfySuspendSave();
+// The end of the unpacked information record when `at` lies inside it, else null: the event
+// engine bounds the record's scripts by it.
+const void* GetExtraMapRecordEnd(const void* at);
 void NullBmMapHidden_();
 
 // The extra-map id kept in the play state (10 bits of its rank area: u32 at 0x2C, bits 13-22).

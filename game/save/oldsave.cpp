@@ -1,8 +1,12 @@
 // Conversion of save memory written in the older layout (global magic 0x40603) into the current
-// one, in place, at start-up. The whole image is first copied into work RAM; each record is
-// then rebuilt and written through its own writer, so it gets a fresh checksum. A block or
-// record whose older checksum does not hold is not carried over: it would otherwise turn into a
-// "valid" save full of garbage.
+// one, in place, at start-up. The save file is kept in a copy first. The whole image is then
+// copied into work RAM; each record is rebuilt and written through its own writer, so it gets a
+// fresh checksum. A block or record whose older checksum does not hold is not carried over: it
+// would otherwise turn into a "valid" save full of garbage.
+//
+// An older block's body (bytes 88 up to its world-map bytes) lands on the current body from
+// byte 76, so its last 32 bytes are the current chapter-statistics slots 39-46. The current
+// permanent flags lie after the body, where the older block has nothing: they start cleared.
 #include "game/save/oldsave.h"
 #include <cstring>
 #include "game/bmap/playst.h"
@@ -17,11 +21,6 @@ namespace {
 
 constexpr int kPlayStBytes = 76;
 constexpr int kOldBlockSkip = 88;  // older bytes 76-87 are dropped
-constexpr int kPermanentFlagBytes = 25;
-// The older blocks keep the fields before their world-map bytes in the current order: the
-// permanent flags end 7 bytes before them (25 flag bytes, 3 spare, then 4 more bytes).
-constexpr int kOldGameOffPermanentFlags = kOldGameOffWorldMap - 32;
-constexpr int kOldSuspendOffPermanentFlags = kOldSuspendOffWorldMap - 32;
 constexpr int kOldBlockCount = 5;  // the game and suspend blocks; 5 and 6 are not carried over
 constexpr u8 kChapterExtraMap = 127;
 
@@ -106,24 +105,20 @@ void CopyGMapSaveInfo(const void* oldPack, void* newPack) {
     std::memcpy(newPack, oldPack, kOldWorldMapBytes);
 }
 
-static void CopyOldBlock(const u8* from, u8* to, int bodyEnd, int oldWorldMap, int newWorldMap,
-                         int oldFlags, int newFlags) {
+static void CopyOldBlock(const u8* from, u8* to, int oldWorldMap, int newWorldMap) {
     SetPlayStPtrWithChIndexModify(from, to);
-    std::memcpy(to + kPlayStBytes, from + kOldBlockSkip, bodyEnd - kPlayStBytes);
+    std::memcpy(to + kPlayStBytes, from + kOldBlockSkip, oldWorldMap - kOldBlockSkip);
     CopyGMapSaveInfo(from + oldWorldMap, to + newWorldMap);
-    std::memcpy(to + newFlags, from + oldFlags, kPermanentFlagBytes);
 }
 
 void CopySuspendSaveBlock(const void* oldBlock, void* newBlock) {
-    CopyOldBlock(static_cast<const u8*>(oldBlock), static_cast<u8*>(newBlock), 7952,
-                 kOldSuspendOffWorldMap, kSuspendOffWorldMap, kOldSuspendOffPermanentFlags,
-                 kSuspendOffPermanentFlags);
+    CopyOldBlock(static_cast<const u8*>(oldBlock), static_cast<u8*>(newBlock), kOldSuspendOffWorldMap,
+                 kSuspendOffWorldMap);
 }
 
 void CopyGameSaveBlock(const void* oldBlock, void* newBlock) {
-    CopyOldBlock(static_cast<const u8*>(oldBlock), static_cast<u8*>(newBlock), 3432,
-                 kOldGameOffWorldMap, kGameSaveOffWorldMap, kOldGameOffPermanentFlags,
-                 kGameSaveOffPermanentFlags);
+    CopyOldBlock(static_cast<const u8*>(oldBlock), static_cast<u8*>(newBlock), kOldGameOffWorldMap,
+                 kGameSaveOffWorldMap);
 }
 
 void CopyGameRankSaveDataPacks(const void* oldRec, void* newRec) {
@@ -236,7 +231,9 @@ void EraseInvalidSaveData() {
     ReadSramFast(Sram(0), image, kSramSize);
     if (global->magic != kOldSaveMagic)
         return;
-    PortLog("[save] converting save memory from the older layout\n");
+    KeepSaveFileCopy("save memory of the older layout is converted in place");
+    PortLog("[save] converting save memory from the older layout (the saves' story flags start cleared: the "
+            "older blocks keep none where the current ones lie)\n");
     ConvertGlobalSaveInfo(image);
     ConvertBlocks(image);
     ConvertSmallRecords(image);

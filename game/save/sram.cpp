@@ -6,6 +6,8 @@
 // header names), and save memory that holds anything is never wiped without a copy of the
 // save file kept beside it first.
 #include "game/save/sram.h"
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include "game/bmap/convoy.h"
 #include "game/event/eventflag.h"
@@ -40,11 +42,14 @@ int IsSramBlank() {
     return 1;
 }
 
+// Keeps a copy of the save file before save memory that holds saves is changed without the
+// player asking; 0 when the file is safe (kept, nothing to keep, or not written by this run),
+// -1 when no copy could be made and the port has stopped writing the file.
+int KeepSaveFileCopy(const char* reason) { return PortSave_Backup(reason); }
+
 void WipeSram() {
-    if (!IsSramBlank()) {
-        PortLog("[sram] save memory is about to be wiped; the save file is kept as it was\n");
-        PortSave_Backup();
-    }
+    if (!IsSramBlank() && KeepSaveFileCopy("save memory is about to be wiped") != 0)
+        PortLog("[sram] save memory is wiped for this run only: the save file keeps its saves and is not written\n");
     u8 fill[64];
     memset(fill, 0xFF, sizeof fill);
     for (u32 off = 0; off < kSramSize; off += sizeof fill) WriteAndVerifySramFast(fill, Sram() + off, sizeof fill);
@@ -275,7 +280,8 @@ int GGM_IsCharacterKnown(int characterId, const GlobalSaveInfo* record) {
     GlobalSaveInfo local;
     if (characterId < 0 || characterId > 255) return 0;
     if (!record) {
-        ReadGlobalSaveInfo(&local);
+        // Save memory that does not work reads nothing into the buffer.
+        if (!ReadGlobalSaveInfo(&local) && !gBoolSramWorking) memset(&local, 0, sizeof local);
         record = &local;
     }
     return record->knownBits[characterId / 8] & (1 << (characterId % 8)) ? 1 : 0;
@@ -284,7 +290,8 @@ int GGM_IsCharacterKnown(int characterId, const GlobalSaveInfo* record) {
 int GGM_IsAnyCharacterKnown(const GlobalSaveInfo* record) {
     GlobalSaveInfo local;
     if (!record) {
-        ReadGlobalSaveInfo(&local);
+        // Save memory that does not work reads nothing into the buffer.
+        if (!ReadGlobalSaveInfo(&local) && !gBoolSramWorking) memset(&local, 0, sizeof local);
         record = &local;
     }
     for (u8 b : record->knownBits)
@@ -447,19 +454,21 @@ int IsAnySaveBlockValid() {
 }
 
 // A damaged global record beside valid blocks is rebuilt alone: the blocks are the user's
-// saves. A record of this layout (identification, magic and version right) keeps its
-// progress fields and gets a new checksum; any other is made afresh. Bytes 98-99 (outside
-// the checksum) are kept when they are in range.
+// saves. Which of bytes 0-79 is wrong cannot be told, so none of them is sealed with a new
+// checksum (the rule every writer of the record keeps): the record is made afresh, and the
+// file as it was is kept first. The bytes outside the checksum (the known bits of ids 128-255,
+// and 98-99 when in range) are kept.
 static void RepairGlobalSaveInfo(const GlobalSaveInfo* damaged) {
     GlobalSaveInfo info;
-    bool ours = memcmp(damaged->name, kSaveIdString, sizeof damaged->name) == 0 && damaged->magic == kSaveMagic &&
-                damaged->version == kSaveVersion;
-    if (ours) info = *damaged;
-    else MakeFreshGlobalSaveInfo(&info);
+    KeepSaveFileCopy("the global save record failed its checksum and is made afresh");
+    MakeFreshGlobalSaveInfo(&info);
+    memcpy(info.knownBits + kGlobalSaveInfoChecksummed - offsetof(GlobalSaveInfo, knownBits),
+           damaged->knownBits + kGlobalSaveInfoChecksummed - offsetof(GlobalSaveInfo, knownBits),
+           offsetof(GlobalSaveInfo, checksum) - kGlobalSaveInfoChecksummed);
     info.lastGameSlot = damaged->lastGameSlot <= SAVEBLOCK_GAME2 ? damaged->lastGameSlot : 0;
     info.lastSuspendSlot = damaged->lastSuspendSlot <= 1 ? damaged->lastSuspendSlot : 0;
-    PortLog("[sram] the global save record failed its checksum; %s, the saves are kept\n",
-            ours ? "its progress is kept with a new checksum" : "it is made afresh");
+    PortLog("[sram] the global save record failed its checksum: its completion, support and known-character "
+            "records start afresh; the saves in the slots are kept\n");
     WriteGlobalSaveInfo(&info);
 }
 
@@ -474,13 +483,45 @@ void ReadOrRepairGlobalSaveInfo(GlobalSaveInfo* info) {
     ReadGlobalSaveInfo(info);
 }
 
+// A small record that fails its checksum is reset to zero. One that holds anything but the
+// 0xFF of a wiped save memory was damaged: that is said, and the file is kept first.
+struct SmallRecordCheck {
+    const SmallRecord* record;
+    const char* name;
+    int (*load)();
+    void (*erase)();
+};
+static const SmallRecordCheck sSmallRecordChecks[] = {
+    {&kBonusRecord, "bonus-content", [] { return LoadBonusContentData(nullptr); }, EraseBonusContentData},
+    {&kRankRecord, "best-rank", [] { return LoadAndVerfyRankData(nullptr); }, EraseSaveRankData},
+    {&kSoundRoomRecord, "sound-room", [] { return LoadAndVerifySoundRoomData(nullptr); }, EraseSoundRoomSaveData},
+    {&kLinkArena2Record, "picture-gallery", [] { return LoadAndVerfyLinkArenaStruct2(nullptr); },
+     EraseLinkArenaStruct2},
+};
+
+static bool IsStretchBlank(u32 offset, u32 size) {
+    const u8* p = Sram() + offset;
+    for (u32 i = 0; i < size; i++)
+        if (p[i] != 0xFF) return false;
+    return true;
+}
+
+static void RepairSmallRecord(const SmallRecordCheck& c) {
+    if (c.load()) return;
+    if (!IsStretchBlank(c.record->offset, c.record->size)) {
+        char reason[96];
+        snprintf(reason, sizeof reason, "the %s record failed its checksum and is reset to zero", c.name);
+        KeepSaveFileCopy(reason);
+        PortLog("[sram] the %s record (%u bytes at 0x%04X) failed its checksum: it is reset to zero\n", c.name,
+                c.record->size, c.record->offset);
+    }
+    c.erase();
+}
+
 void EraseSramDataIfInvalid() {
     GlobalSaveInfo info;
     if (!gBoolSramWorking) return;
     ReadOrRepairGlobalSaveInfo(&info);
-    if (!LoadBonusContentData(nullptr)) EraseBonusContentData();
-    if (!LoadAndVerfyRankData(nullptr)) EraseSaveRankData();
-    if (!LoadAndVerifySoundRoomData(nullptr)) EraseSoundRoomSaveData();
-    if (!LoadAndVerfyLinkArenaStruct2(nullptr)) EraseLinkArenaStruct2();
+    for (const SmallRecordCheck& c : sSmallRecordChecks) RepairSmallRecord(c);
     LoadAndVerfySuspendSave();
 }

@@ -192,8 +192,13 @@ static_assert(offsetof(BonusContentData, checksum) == 320);
 // (SramInit, EraseSramDataIfInvalid and EraseInvalidSaveData: game/save/savedata.h.)
 int IsSramWorking();
 // 0xFF over all 32 KiB (write and verify, 64 bytes at a time); a non-blank save memory is
-// first kept in "<save file>.bak".
+// first kept in a copy of the save file (when none can be made, the file stays as it is on
+// disk and saving is off for the run).
 void WipeSram();
+// Keeps a copy of the save file before save memory holding saves is changed unasked; the
+// reason goes to the log with the copy's name. 0 when the file is safe, -1 when no copy could
+// be made (the port then writes the file no more).
+int KeepSaveFileCopy(const char* reason);
 // 1 when every byte of save memory is 0xFF.
 int IsSramBlank();
 
@@ -229,8 +234,8 @@ void* GetSaveWriteAddr(int block);
 int ReadSaveBlockInfo(SaveBlockInfo* buffer, int block);
 // 1 when any of the seven headers is valid (save memory holds a save worth keeping).
 int IsAnySaveBlockValid();
-// Reads the global record into info; a damaged one is rebuilt alone while any block holds a
-// save, and only a save memory without one is started afresh (kept as "<save>.bak" first).
+// Reads the global record into info; a damaged one is made afresh alone while any block holds
+// a save, and only a save memory without one is wiped; either way the file is kept first.
 void ReadOrRepairGlobalSaveInfo(GlobalSaveInfo* info);
 // Where the block's data is read: its fixed place (a valid header names no other).
 void* GetSaveReadAddr(int block);

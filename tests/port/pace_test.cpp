@@ -31,6 +31,11 @@ protected:
     void TearDown() override {
         unsetenv("MV8PC_PACE");
         unsetenv("MV8PC_SECONDS");
+        // No pacing and no wall-clock limit left for the tests after (a limit would end the
+        // test process in the next test that runs frames).
+        testing::internal::CaptureStdout();
+        PortPaceInit(0);
+        testing::internal::GetCapturedStdout();
         PortPace_SetClock(nullptr, nullptr);
     }
     std::string Init(int interactive = 0) {

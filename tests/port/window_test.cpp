@@ -24,6 +24,7 @@
 #include "port/platform_sdl.h"
 #include "port/render.h"
 #include "port/startup.h"
+#include "tests/support/dummy_window.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -353,9 +354,9 @@ protected:
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb on this host";
         ASSERT_TRUE(StartXvfb(&x)) << "Xvfb did not start: " << x.why;
-        setenv("DISPLAY", (":" + std::to_string(x.display)).c_str(), 1);
-        setenv("SDL_VIDEO_DRIVER", "x11", 1);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+        SetSdlEnv("DISPLAY", (":" + std::to_string(x.display)).c_str());
+        SetSdlEnv("SDL_VIDEO_DRIVER", "x11");
+        SetSdlEnv("SDL_AUDIO_DRIVER", "dummy");
         unsetenv("MV8PC_SCALE");
         DrawTestPicture();
         ASSERT_NE(gRenderFrameRgba[0], gRenderFrameRgba[8]) << "the checkerboard was not drawn";
@@ -364,6 +365,7 @@ protected:
         Platform_Shutdown();
         if (x.pid > 0) StopXvfb(&x);
         unsetenv("MV8PC_SCALE");
+        SetSdlEnv("SDL_VIDEO_DRIVER", "dummy");
     }
     Xvfb x;
 };

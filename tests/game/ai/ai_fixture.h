@@ -104,7 +104,9 @@ private:
     static constexpr u8*** kGlobals[kGrids] = {&gBmMapUnit, &gBmMapTerrain, &gBmMapMovement, &gBmMapRange,
                                                &gBmMapFog,  &gBmMapHidden,  &gBmMapOther};
     static constexpr int kPoolSize = 70 * 70;
-    u8 pools_[kGrids][kPoolSize];
+    static_assert(kPoolSize % alignof(u8*) == 0);
+    // A pool starts with the grid's row pointers, so it is aligned as they are.
+    alignas(u8*) u8 pools_[kGrids][kPoolSize];
     u8** grids_[kGrids];
     u8** saved_[kGrids];
     BmMapSize savedSize_;

@@ -19,7 +19,9 @@
 #include "game/engine/display.h"
 #include "game/engine/game_entry.h"
 #include "game/engine/proc_script.h"
+#include "game/engine/rng.h"
 #include "game/event/event.h"
+#include "game/event/eventflag.h"
 #include "port/frame.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -78,6 +80,14 @@ protected:
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
         std::memset(&gActionData, 0, sizeof(gActionData));
         gActiveUnit = nullptr;
+        // As in a process of its own: the random numbers from their first state, no event
+        // flags, and no save memory (an earlier test's would take the suspend saves the phases
+        // write).
+        static const u16 kFirstRnState[3] = {};
+        LoadRNState(kFirstRnState);
+        ResetChapterFlags();
+        ResetPermanentFlags();
+        gBoolSramWorking = 0;
         SetInterrupt_LCDVBlank(OnVBlank);
         REG_IME = 1;
         REG_DISPSTAT = 0x0008;

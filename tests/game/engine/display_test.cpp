@@ -80,6 +80,10 @@ TEST(KeyStatus, ReadDropsIgnoredKeysUnlessTheResetChordIsHeld) {
 // ---- Shadows and their uploads ----
 
 TEST(DisplayUpload, ShadowsReachTheHardwareOnlyWhenFlushed) {
+    // From shadows an earlier test left neither set nor marked for upload.
+    std::memset(&gLCDControlBuffer, 0, sizeof gLCDControlBuffer);
+    DisablePaletteSync();
+    FlushBackgrounds();
     REG_DISPCNT = 0;
     HLV_REG16(REG_ADDR_BLDCNT) = 0;
     gLCDControlBuffer.dispcnt = 0x1F41;

@@ -18,6 +18,7 @@
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 #include "tests/game/event/evcmd_fixture.h"
+#include "tests/support/script_store.h"
 
 using namespace bmmaptest;
 
@@ -101,7 +102,7 @@ protected:
         EXPECT_EQ(s.error, "");
         return scripts.emplace_back(s.words).data();
     }
-    std::deque<std::vector<u16>> scripts;
+    ScriptStore<u16> scripts;
 };
 
 // Two hits from the queue, the attacker's 5 and the defender's 3 back: the same HP whether

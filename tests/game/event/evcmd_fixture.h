@@ -16,6 +16,7 @@
 #include "game/event/event.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/support/script_store.h"
 
 namespace evcmdtest {
 
@@ -30,7 +31,7 @@ inline void ClearEventQueues() {
 
 // Starts the script, ended and with `flagAfter` set after its commands, from a copy kept in
 // `kept`.
-inline EventEngineProc* StartKeptScript(std::deque<std::vector<u16>>& kept, EvScript s, int flagAfter,
+inline EventEngineProc* StartKeptScript(ScriptStore<u16>& kept, EvScript s, int flagAfter,
                                         u16 flags = 0) {
     EvSetFlag(s, flagAfter);
     EvEnd(s);

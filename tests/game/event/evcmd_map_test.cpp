@@ -25,6 +25,7 @@
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 #include "tests/game/event/evcmd_fixture.h"
+#include "tests/support/script_store.h"
 
 using namespace bmmaptest;
 
@@ -56,7 +57,7 @@ protected:
         RunToEnd();
     }
     static void SetPosition(int x, int y) { gEventSlots[EVSLOT_POSITION] = x | y << 16; }
-    std::deque<std::vector<u16>> scripts_;
+    ScriptStore<u16> scripts_;
 };
 
 // ---- Map changes ----

@@ -16,6 +16,7 @@
 #include "game/event/evscr.h"
 #include "tests/game/engine/ui_fixture.h"
 #include "tests/game/event/evcmd_fixture.h"
+#include "tests/support/script_store.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
         return evcmdtest::StartKeptScript(scripts_, std::move(s), kFlagAfter, flags);
     }
     static EventEngineProc* Engine() { return evcmdtest::StdEventEngine(); }
-    std::deque<std::vector<u16>> scripts_;
+    ScriptStore<u16> scripts_;
 };
 
 // ---- Music ----
@@ -294,7 +295,8 @@ TEST_F(EvCmdTextTest, ColourFadesReachTheirTargetAndEndRestores) {
     struct Case {
         int speed, frames;   // the frames the fade takes
     };
-    for (const Case& c : {Case{0, 1}, Case{128, 2}, Case{100, 3}}) {
+    // A speed word of 0x8000-0xFFFF is negative: instant, as in every fade (it never ended).
+    for (const Case& c : {Case{0, 1}, Case{128, 2}, Case{100, 3}, Case{0x8000, 1}, Case{0xFFFF, 1}, Case{300, 1}}) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed);
         EvScript hold;
         EvEmit(hold, 0x0E, 0, {100});

@@ -21,6 +21,7 @@
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 #include "tests/game/event/evcmd_fixture.h"
+#include "tests/support/script_store.h"
 
 using namespace bmmaptest;
 
@@ -73,7 +74,7 @@ protected:
             if (Unit* u = GetUnit(i); UNIT_IS_VALID(u)) n++;
         return n;
     }
-    std::deque<std::vector<u16>> scripts;
+    ScriptStore<u16> scripts;
 };
 
 // (percent x candidates + 50) / 100 of the candidates are picked; the unpicked definitions

@@ -15,6 +15,7 @@
 #include "game/event/evscr.h"
 #include "game/worldmap/gmap.h"
 #include "port/hlv_globals.h"
+#include "tests/support/script_store.h"
 
 extern const u16 EventScr_T00_WorldMap[];
 
@@ -52,7 +53,7 @@ protected:
     }
     static std::vector<u16> End() { return {EvCmdWord(0x01, 2, 0), 0}; }
     static const u8* Bytes() { return reinterpret_cast<const u8*>(&gGmData); }
-    std::deque<std::vector<u16>> scripts;
+    ScriptStore<u16> scripts;
 };
 
 // Each command alone on a cleared state writes exactly these bytes (every other byte stays 0).

@@ -15,7 +15,9 @@
 #include "game/event/event.h"
 #include "game/event/eventflag.h"
 #include "game/event/evscr.h"
+#include "game/save/extramap.h"
 #include "port/hlv_globals.h"
+#include "tests/support/script_store.h"
 
 extern const u16 EventScr_T00_Turn1[];
 extern const u16 EventScr_T00_Turn1Second[];
@@ -60,7 +62,7 @@ protected:
         return scripts.emplace_back(s.words).data();
     }
     static EventEngineProc* Engine() { return reinterpret_cast<EventEngineProc*>(Proc_Find(ProcScr_StdEventEngine)); }
-    std::deque<std::vector<u16>> scripts;
+    ScriptStore<u16> scripts;
 };
 
 // The test chapter's turn-1 script sets its flag, takes its branch, calls its subscript,
@@ -137,7 +139,9 @@ TEST_F(EventEngineTest, MalformedScriptsEndWithoutHanging) {
         {"opcode 0x50", {EvCmdWord(0x50, 2, 0), 0, EvCmdWord(0x01, 2, 0), 0}},
         {"opcode 0xD0", {EvCmdWord(0xD0, 2, 0), 0, EvCmdWord(0x01, 2, 0), 0}},
         {"length 0", {EvCmdWord(0x00, 0, 0), 0, EvCmdWord(0x01, 2, 0), 0}},
-        {"missing label", {EvCmdWord(0x09, 2, 0), 7, EvCmdWord(0x01, 2, 0), 0}},
+        // The label search goes on past an end; the zero word after it (a command of length 0)
+        // stops it inside the script.
+        {"missing label", {EvCmdWord(0x09, 2, 0), 7, EvCmdWord(0x01, 2, 0), 0, 0}},
         {"slot above 13", {EvCmdWord(0x05, 4, 0), 14, 1, 0, EvCmdWord(0x01, 2, 0), 0}},
         {"branch on slot 14", {EvCmdWord(0x0C, 4, 0), 1, 14, 0, kEventLabelWord, 1, EvCmdWord(0x01, 2, 0), 0}},
         {"division by a zero slot", {EvCmdWord(0x06, 2, 3), 0x0541, EvCmdWord(0x01, 2, 0), 0}},
@@ -170,6 +174,7 @@ TEST_F(EventEngineTest, AFailedMapSceneStillUnlocksTheGame) {
         EvScript s;
         EvGoto(s, 9);
         EvEnd(s);
+        s.words.push_back(0);   // where the search for the missing label stops
         return s;
     }());
     CallEvent(script, EV_EXEC_MAP_SCENE);
@@ -197,6 +202,33 @@ TEST_F(EventEngineTest, ALoopWithoutWaitIsCappedPerFrame) {
     Frame();
     EXPECT_TRUE(EventEngineExists());
     DeleteEventEngines();
+}
+
+// A 32-bit argument whose high half is negative names slot 2, so a script can name only
+// scripts below 0x80000000: the program's own (its data), the extra map's (its record) and the
+// tests' (their pool) all lie there, in every build.
+TEST_F(EventEngineTest, EveryScriptLiesWhereAScriptCanNameIt) {
+    const u16* kept = Keep([] {
+        EvScript s;
+        EvSetFlag(s, 2);
+        EvEnd(s);
+        return s;
+    }());
+    for (const void* p : {(const void*)EventScr_T00_Turn1, (const void*)EventScr_MapSceneEpilogue,
+                          (const void*)gExtraMapInfoData, (const void*)kept})
+        EXPECT_LT((uintptr_t)p, 0x80000000u) << p;
+    // The rule itself: bit 31 set takes the script from slot 2.
+    EvScript caller;
+    EvCall(caller, kept);
+    EvSetFlag(caller, 3);
+    EvEnd(caller);
+    std::vector<u16> words = caller.words;
+    words[3] |= 0x8000;
+    gEventSlots[EVSLOT_ARG] = (s32)(uintptr_t)kept;
+    EventEngine_Create(scripts.emplace_back(words).data(), EV_EXEC_PLAIN);
+    RunToEnd();
+    EXPECT_TRUE(CheckFlag(2)) << "the call did not take its script from slot 2";
+    EXPECT_TRUE(CheckFlag(3));
 }
 
 // Subscripts return after their call; an end with sub-code 1 ends the whole script; a

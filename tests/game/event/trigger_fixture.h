@@ -15,6 +15,7 @@
 #include "game/event/evtrigger.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/unit_fixture.h"
+#include "tests/support/script_store.h"
 
 namespace triggertest {
 
@@ -92,8 +93,8 @@ protected:
         gPlaySt.chapterIndex = kExtraMapChapter;
     }
 
-    std::deque<std::vector<u16>> scripts_;
-    std::deque<std::vector<u32>> lists_;
+    ScriptStore<u16> scripts_;
+    ScriptStore<u32> lists_;
     ChapterEventInfo info_{};
 
 private:

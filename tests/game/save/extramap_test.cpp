@@ -5,8 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "game/bmap/playst.h"
 #include "game/engine/gamectrl.h"
+#include "game/engine/proc.h"
+#include "game/event/evbuild.h"
+#include "game/event/event.h"
 #include "game/event/eventflag.h"
+#include "game/event/evscr.h"
+#include "game/event/evtrigger.h"
 #include "game/save/extramap.h"
 #include "tests/game/save/suspend_fixture.h"
 
@@ -57,6 +63,36 @@ protected:
         Head()->payloadSum = 0;
         Head()->payloadSum = ExtraMapChecksum(gpSramExtraData + 8, payloadSize);
     }
+
+    // A whole information record, stored run-length packed at 0x200 of the block.
+    static void StoreRecord(const std::vector<u8>& record) {
+        StoreBlock();
+        std::vector<u8> packed;
+        const u32 header = 0x30 | (u32)record.size() << 8;
+        for (int i = 0; i < 4; i++) packed.push_back((u8)(header >> (8 * i)));
+        for (size_t i = 0; i < record.size();) {
+            size_t run = 1;
+            while (i + run < record.size() && run < 130 && record[i + run] == record[i]) run++;
+            if (run >= 3) {
+                packed.push_back((u8)(0x80 | (run - 3)));
+                packed.push_back(record[i]);
+                i += run;
+            } else {
+                packed.push_back(0);   // one byte as it is
+                packed.push_back(record[i]);
+                i++;
+            }
+        }
+        ASSERT_LE(0x200 + packed.size(), kExtraMapBlockSize);
+        std::memcpy(gpSramExtraData + 0x200, packed.data(), packed.size());
+        Head()->infoSize = (u16)packed.size();
+        Seal((u16)(0x200 + packed.size() - 8));
+    }
+    static void Put32(std::vector<u8>& r, u32 offset, u32 value) { std::memcpy(&r[offset], &value, 4); }
+    static void PutWords(std::vector<u8>& r, u32 offset, const std::vector<u16>& words) {
+        std::memcpy(&r[offset], words.data(), words.size() * 2);
+    }
+    static u32 At(u32 offset) { return Addr(gExtraMapInfoData + offset); }
 
     // A suspend save of the given chapter made while the extra map with this id was played.
     static void StoreSuspend(int chapter, int extraMapId) {
@@ -188,4 +224,125 @@ TEST_F(ExtraMapTest, PlayStateIdFieldAndRoutineList) {
     NullBmMapHidden_();
     EXPECT_EQ(gBmMapHidden, nullptr);
     gBmMapHidden = saved;
+}
+
+// The event record of an extra map comes from save memory: it is kept only when it, its
+// trigger lists up to their end entries and every script and list they name lie inside the
+// record; anything else leaves the extra map without events (a turn-list slot of 0x10 used
+// to crash the phase change).
+TEST_F(ExtraMapTest, EventRecordIsKeptOnlyWhenAllItNamesLiesInIt) {
+    constexpr u32 kEvents = 0x100, kTurnList = 0x200, kScript = 0x300, kSize = 0x400;
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<u8>& r);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"whole", [](std::vector<u8>&) {}, true},
+        {"turn-list slot 0x10", [](std::vector<u8>& r) { Put32(r, kEvents + 4 * EVINFO_TURN, 0x10); }, false},
+        {"the record past the end", [](std::vector<u8>& r) { Put32(r, 8, At(kSize - 40)); }, false},
+        {"a misaligned record", [](std::vector<u8>& r) { Put32(r, 8, At(kEvents + 2)); }, false},
+        {"a trigger's script outside",
+         [](std::vector<u8>& r) { Put32(r, kTurnList + 4, Addr(&gPlaySt)); }, false},
+        {"an entry of kind 0x40", [](std::vector<u8>& r) { Put32(r, kTurnList, 0x40); }, false},
+        {"a list without its end entry",
+         [](std::vector<u8>& r) {
+             Put32(r, kEvents + 4 * EVINFO_MISC, At(kSize - 12));
+             Put32(r, kSize - 12, EVLIST_TURN);   // three words up to the record's end, no end entry
+         },
+         false},
+        {"an opening script outside",
+         [](std::vector<u8>& r) { Put32(r, kEvents + 4 * EVINFO_OPENING, 0x08000000); }, false},
+        {"a tutorial list without its 0",
+         [](std::vector<u8>& r) {
+             Put32(r, kEvents + 4 * EVINFO_TUTORIAL, At(kSize - 4));
+             Put32(r, kSize - 4, At(kScript));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<u8> record(kSize, 0);
+        Put32(record, 8, At(kEvents));
+        Put32(record, kEvents + 4 * EVINFO_TURN, At(kTurnList));
+        Put32(record, kEvents + 4 * EVINFO_OPENING, At(kScript));
+        Put32(record, kTurnList, EVLIST_TURN | 30 << 16);   // flag 30, turn 1, player phase
+        Put32(record, kTurnList + 4, At(kScript));
+        Put32(record, kTurnList + 8, 1);
+        EvScript script;
+        EvSetFlag(script, 31);
+        EvEnd(script);
+        PutWords(record, kScript, script.words);
+        c.damage(record);
+        StoreRecord(record);
+        ReadExtraMapInfo();
+        EXPECT_EQ(gExtraMapInfo.eventData, c.kept ? gExtraMapInfoData + kEvents : nullptr);
+        EXPECT_EQ(gExtraMapInfo.mapChanges, nullptr);
+
+        // The phase change on the extra map's chapter reads the record's turn list.
+        Proc_Init();
+        ResetChapterFlags();
+        gPlaySt.chapterIndex = kExtraMapChapter;
+        gPlaySt.chapterTurnNumber = 1;
+        gPlaySt.faction = 0;
+        EXPECT_EQ(RunPhaseSwitchEvents(), c.kept ? 1 : 0);
+        EXPECT_EQ(CheckFlag(30) != 0, c.kept);
+        DeleteEventEngines();
+        gPlaySt.chapterIndex = 0;
+    }
+}
+
+// The record's scripts end where the record ends: a cut-off last command, a missing end or
+// label, and a call outside the record end the script there, never reading past it.
+TEST_F(ExtraMapTest, RecordScriptsEndAtTheEndOfTheRecord) {
+    struct Case {
+        const char* what;
+        std::vector<u16> tail;   // the record's last words
+        bool flagSet;
+    };
+    EvScript callOut;
+    EvSetFlag(callOut, 31);
+    EvCall(callOut, EventScr_MapSceneEpilogue);
+    EvScript noEnd;
+    EvSetFlag(noEnd, 31);
+    EvScript noLabel;
+    EvSetFlag(noLabel, 31);
+    EvGoto(noLabel, 7);
+    std::vector<u16> cutOff = noEnd.words;
+    cutOff.push_back(EvCmdWord(0x05, 4, 0));   // a four-word command with one word left
+    cutOff.push_back(1);
+    const Case cases[] = {
+        {"a cut-off last command", cutOff, true},
+        {"no end", noEnd.words, true},
+        {"no label", noLabel.words, true},
+        {"a call outside the record", callOut.words, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<u8> record(kExtraMapInfoMax, 0);
+        const u32 script = kExtraMapInfoMax - 2 * (u32)c.tail.size();
+        std::vector<u16> tail = c.tail;
+        PutWords(record, script, tail);
+        StoreRecord(record);
+        ReadExtraMapInfo();
+        ASSERT_EQ(GetExtraMapRecordEnd(gExtraMapInfoData + script), gExtraMapInfoData + kExtraMapInfoMax);
+        EXPECT_EQ(GetExtraMapRecordEnd(gExtraMapInfoData + kExtraMapInfoMax), nullptr);
+
+        Proc_Init();
+        ResetChapterFlags();
+        testing::internal::CaptureStdout();
+        EventEngine_Create(gExtraMapInfoData + script, EV_EXEC_PLAIN);
+        for (int frame = 0; frame < 3; frame++) Proc_Run(gProcTreeRootArray[3]);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(EventEngineExists()) << log;
+        EXPECT_EQ(CheckFlag(31) != 0, c.flagSet);
+        EXPECT_EQ(GetEventCallStackDepth(), 0);
+        EXPECT_TRUE(log.find("runs past the end of its data") != std::string::npos ||
+                    log.find("label search of the script at") != std::string::npos ||
+                    log.find("outside its own data") != std::string::npos)
+            << log;
+        DeleteEventEngines();
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/bmap/convoy.h"
 #include "game/bmap/playst.h"
@@ -244,6 +246,21 @@ TEST_F(GameSaveTest, EmptyUnitSlotsMarkCharacterTwoKnown) {
     EXPECT_TRUE(GGM_IsCharacterKnown(kLord, &info));
     EXPECT_TRUE(GGM_IsCharacterKnown(kRiderChar, &info));
     EXPECT_FALSE(GGM_IsCharacterKnown(kPick, &info));
+}
+
+// A game save marks the party's characters known only in a valid global record: a damaged one
+// keeps its bytes and stays invalid (a new checksum would seal the damage), and the save
+// itself is written.
+TEST_F(GameSaveTest, ADamagedGlobalRecordIsNotSealedByAGameSave) {
+    WriteNewGameSave(0, 0, 1, 0);
+    MakeUnit(1, kLord, kSwordfighter);
+    Sram()[kSramOffGlobalSaveInfo + 50] ^= 1;
+    ASSERT_FALSE(ReadGlobalSaveInfo(nullptr));
+    std::vector<u8> before(Sram(), Sram() + kGlobalSaveInfoSize);
+    WriteGameSave(0);
+    EXPECT_FALSE(ReadGlobalSaveInfo(nullptr));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 98, Sram())) << "the record's bytes changed";
+    EXPECT_TRUE(ReadSaveBlockInfo(nullptr, 0));
 }
 
 TEST_F(GameSaveTest, NewGameClearsTheSlot) {

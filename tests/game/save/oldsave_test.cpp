@@ -17,8 +17,16 @@ namespace {
 u8* Sram() { return HlvPtr<u8>(HLV_SRAM_BASE); }
 
 constexpr u16 kOldVersion = 0x2003;
-constexpr int kOldGameFlags = kOldGameOffWorldMap - 32;
-constexpr int kOldSuspendFlags = kOldSuspendOffWorldMap - 32;
+// The last 32 bytes of an older body land on the current chapter-statistics slots 39-46.
+constexpr int kOldGameBodyTail = kOldGameOffWorldMap - 32;
+constexpr int kOldSuspendBodyTail = kOldSuspendOffWorldMap - 32;
+constexpr int kStatSlot39 = 39 * 4;
+
+bool AllZero(const u8* p, int n) {
+    for (int i = 0; i < n; i++)
+        if (p[i]) return false;
+    return true;
+}
 
 void Fill(u8* p, int n, u8 seed) {
     for (int i = 0; i < n; i++)
@@ -121,14 +129,16 @@ TEST_F(OlderLayoutTest, ConvertsGameSuspendAndRecords) {
     EXPECT_EQ(global.lastGameSlot, 2);
     EXPECT_EQ(global.lastSuspendSlot, 1);
 
-    // Game slot 0: chapter 12 becomes 13; its body, world-map bytes and story flags move.
+    // Game slot 0: chapter 12 becomes 13; its body and world-map bytes move; the story flags
+    // have no older place and start cleared.
     ASSERT_TRUE(ReadSaveBlockInfo(nullptr, 0));
     const u8* game = Sram() + kSramOffGame0;
     const u8* oldGame = old.data() + kOldOffGame0;
     EXPECT_EQ(reinterpret_cast<const PlaySt*>(game)->chapterIndex, 13);
     EXPECT_EQ(std::memcmp(game + 1, oldGame + 1, 13), 0);
     EXPECT_EQ(std::memcmp(game + 76, oldGame + 88, 3432 - 76), 0);
-    EXPECT_EQ(std::memcmp(game + kGameSaveOffPermanentFlags, oldGame + kOldGameFlags, 25), 0);
+    EXPECT_EQ(std::memcmp(game + kGameSaveOffChapterStats + kStatSlot39, oldGame + kOldGameBodyTail, 32), 0);
+    EXPECT_TRUE(AllZero(game + kGameSaveOffPermanentFlags, 25));
     EXPECT_EQ(std::memcmp(game + kGameSaveOffWorldMap, oldGame + kOldGameOffWorldMap, 29), 0);
     for (int i = kGameSaveOffWorldMap + 29; i < (int)kGameSaveSize; i++)
         ASSERT_EQ(game[i], 0) << i;
@@ -139,7 +149,8 @@ TEST_F(OlderLayoutTest, ConvertsGameSuspendAndRecords) {
     const u8* oldSus = old.data() + kOldOffSuspend1;
     EXPECT_EQ(reinterpret_cast<const PlaySt*>(sus)->chapterIndex, 32);
     EXPECT_EQ(std::memcmp(sus + 76, oldSus + 88, 7952 - 76), 0);
-    EXPECT_EQ(std::memcmp(sus + kSuspendOffPermanentFlags, oldSus + kOldSuspendFlags, 25), 0);
+    EXPECT_EQ(std::memcmp(sus + kSuspendOffChapterStats + kStatSlot39, oldSus + kOldSuspendBodyTail, 32), 0);
+    EXPECT_TRUE(AllZero(sus + kSuspendOffPermanentFlags, 25));
     EXPECT_EQ(std::memcmp(sus + kSuspendOffWorldMap, oldSus + kOldSuspendOffWorldMap, 29), 0);
 
     for (int block : {1, 2, 3, 5, 6})

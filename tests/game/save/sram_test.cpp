@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
+#include "game/save/oldsave.h"
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -85,12 +87,16 @@ TEST_F(SramTest, GlobalRecordChecksumCoversBytes0To79Only) {
     }
 }
 
-// Byte 50 damaged beside a valid game slot: the record is rebuilt alone, the slot and its
-// header, the small records and the suspend-slot byte stay.
+// Byte 50 damaged beside a valid game slot: the record is made afresh alone (none of its
+// checksummed bytes is sealed with a new checksum, as no writer of the record does); the slot
+// and its header, the small records, the bytes outside the checksum and the suspend-slot byte
+// stay.
 TEST_F(SramTest, DamagedGlobalRecordBesideValidBlocksIsRebuiltAlone) {
     WriteBlock(SAVEBLOCK_GAME1, 3, SAVEBLOCK_KIND_GAME);
     UnlockSoundRoomSong(nullptr, 10);
     Sram()[14] = GLOBAL_PLAYED_THROUGH;
+    Sram()[64] = 0x02;   // character 1 known
+    Sram()[90] = 0x40;   // character 214 known (outside the checksum)
     Sram()[99] = 1;
     Sram()[50] ^= 1;
     ASSERT_FALSE(ReadGlobalSaveInfo(nullptr));
@@ -100,7 +106,14 @@ TEST_F(SramTest, DamagedGlobalRecordBesideValidBlocksIsRebuiltAlone) {
     GlobalSaveInfo info;
     ASSERT_TRUE(ReadGlobalSaveInfo(&info));
     EXPECT_EQ(info.lastSuspendSlot, 1);
-    EXPECT_TRUE(IsGamePlayedThrough()) << "the progress of a record of this layout stays";
+    EXPECT_FALSE(IsGamePlayedThrough()) << "a damaged record's bytes were sealed with a new checksum";
+    EXPECT_EQ(info.supportBits[50 - 32], 0);
+    EXPECT_FALSE(GGM_IsCharacterKnown(1, &info));
+    EXPECT_TRUE(GGM_IsCharacterKnown(214, &info));
+    // The rebuilt record is one the writers take again.
+    const u8 ids[] = {1};
+    SetCharactersKnownInSave(ids, 1);
+    EXPECT_TRUE(GGM_IsCharacterKnown(1, nullptr));
 
     // A record of another layout beside the slot is made afresh, the slot kept.
     memcpy(Sram(), "OTHER-1", 8);
@@ -272,6 +285,7 @@ protected:
         testing::internal::CaptureStdout();
         EXPECT_EQ(PortSave_Init(image.c_str(), save.c_str(), 0), 0);
         SramInit();
+        EraseInvalidSaveData();
         EraseSramDataIfInvalid();
         return testing::internal::GetCapturedStdout();
     }
@@ -286,6 +300,114 @@ TEST_F(SramBackupTest, WipeOfADamagedSaveKeepsTheFileFirst) {
     EXPECT_TRUE(ReadBytes(save + ".bak") == image);
     EXPECT_TRUE(ReadGlobalSaveInfo(nullptr));
     EXPECT_TRUE(ReadBytes(save) == image);   // the port writes the new memory on its next frame
+}
+
+// Every change of save memory that the player did not ask for keeps the file first; the log
+// says why and names the copy, which holds the file's bytes as they were.
+TEST_F(SramBackupTest, EachRepairOrConversionKeepsTheFileFirst) {
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<u8>& image);
+        const char* logged;
+    };
+    const Case kCases[] = {
+        {"a damaged global record and no saves (wiped)", [](std::vector<u8>& m) { m[50] ^= 1; },
+         "save memory is about to be wiped"},
+        {"a damaged global record beside a save", [](std::vector<u8>& m) { m[50] ^= 1; },
+         "the global save record failed its checksum"},
+        {"a damaged best-rank record", [](std::vector<u8>& m) { m[kSramOffRankData + 3] ^= 4; },
+         "the best-rank record failed its checksum"},
+        {"a damaged sound-room record", [](std::vector<u8>& m) { m[kSramOffSoundRoom] ^= 1; },
+         "the sound-room record failed its checksum"},
+        {"a damaged picture-gallery record", [](std::vector<u8>& m) { m[kSramOffLinkArena2 + 16] ^= 1; },
+         "the picture-gallery record failed its checksum"},
+        {"a damaged bonus record", [](std::vector<u8>& m) { m[kSramOffBonusContent + 7] ^= 1; },
+         "the bonus-content record failed its checksum"},
+        {"the older layout", [](std::vector<u8>& m) { m[8] = 0x03, m[9] = 0x06; },
+         "save memory of the older layout is converted"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        PortSave_Reset();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        WriteBytes(image, {1, 2, 3});
+        SramTest::SetUp();
+        if (std::string(c.what).find("beside a save") != std::string::npos)
+            WriteBlock(SAVEBLOCK_GAME1, 3, SAVEBLOCK_KIND_GAME);
+        std::vector<u8> bytes = SramCopy();
+        c.damage(bytes);
+        WriteBytes(save, bytes);
+        std::string log = Start();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("is kept in '" + save + ".bak'"), std::string::npos) << log;
+        EXPECT_TRUE(ReadBytes(save + ".bak") == bytes);
+        EXPECT_TRUE(ReadGlobalSaveInfo(nullptr));
+    }
+}
+
+// An existing copy is never replaced: each damaged start keeps its own, named in the log.
+TEST_F(SramBackupTest, ACopyIsNeverReplaced) {
+    const std::vector<u8> older(kSramSize, 0x11);
+    WriteBytes(save + ".bak", older);
+    std::vector<std::vector<u8>> kept;
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run);
+        PortSave_Reset();
+        SramTest::SetUp();
+        std::vector<u8> bytes = SramCopy();
+        bytes[0] = (u8)('X' + run);   // another identification: damaged
+        WriteBytes(save, bytes);
+        std::string log = Start();
+        size_t at = log.find("is kept in '");
+        ASSERT_NE(at, std::string::npos) << log;
+        std::string copy = log.substr(at + 12, log.find('\'', at + 12) - at - 12);
+        EXPECT_NE(copy, save + ".bak");
+        EXPECT_EQ(copy.rfind(save + ".", 0), 0u) << copy;
+        EXPECT_TRUE(ReadBytes(copy) == bytes) << copy;
+        kept.push_back(ReadBytes(copy));
+    }
+    EXPECT_TRUE(ReadBytes(save + ".bak") == older);
+    EXPECT_FALSE(kept[0] == kept[1]);
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        copies += entry.path().extension() == ".bak";
+    EXPECT_EQ(copies, 3);
+}
+
+// A folder where the copy goes: the copy takes another name.
+TEST_F(SramBackupTest, AFolderNamedLikeTheCopyIsPassedBy) {
+    std::filesystem::create_directories(save + ".bak");
+    std::vector<u8> bytes = SramCopy();
+    bytes[50] ^= 1;
+    WriteBytes(save, bytes);
+    std::string log = Start();
+    size_t at = log.find("is kept in '" + save + ".");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("SAVING IS OFF"), std::string::npos) << log;
+}
+
+// No copy can be made: the file stays as it is on disk, the game runs on blank save memory
+// and says that saving is off.
+TEST_F(SramBackupTest, AWipeWithoutACopyLeavesTheFileAsItIs) {
+    std::filesystem::create_directories(save + ".bak.tmp." + std::to_string((long)getpid()));
+    std::vector<u8> bytes = SramCopy();
+    bytes[50] ^= 1;
+    WriteBytes(save, bytes);
+    std::string log = Start();
+    EXPECT_NE(log.find("SAVING IS OFF"), std::string::npos) << log;
+    EXPECT_NE(log.find("the save file keeps its saves and is not written"), std::string::npos) << log;
+    EXPECT_TRUE(ReadGlobalSaveInfo(nullptr)) << "the game runs on blank save memory";
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; i++) PortSave_Frame();
+    PortSave_Flush();
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ReadBytes(save) == bytes) << "the saves were written over";
+    EXPECT_NE(log.find("not saving: no copy of the file could be kept"), std::string::npos) << log;
+    PortSaveStatus status;
+    PortSave_GetStatus(&status);
+    EXPECT_EQ(status.notSaving, (u32)SAVE_NO_COPY);
+    EXPECT_NE(std::string(PortSave_TitleNote()).find("not saving"), std::string::npos);
 }
 
 TEST_F(SramBackupTest, NoCopyForABlankOrValidSave) {
