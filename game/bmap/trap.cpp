@@ -429,6 +429,40 @@ void PostTrapExecFlag() {
     if (!FactionHasUnit(0x81, 0xBF)) SetFlag(kFlagNoEnemyLeft);
 }
 
+// After the allied phase: the countdowns run down, the traps that reach 0 fire (their
+// animations and damage shown one entry at a time), then they start their next countdown.
+// The defeats are recorded from the list before its damage is applied, while the HP still
+// tells which hits are lethal; the game-over and no-enemy checks follow only a hit on a unit.
+struct UpdateTrapsProc {
+    u8 header[41];
+    u8 pad29[3];
+    int hits;   // 0x2C: the unit entries of the damage list
+};
+static_assert(offsetof(UpdateTrapsProc, hits) == 0x2C && sizeof(UpdateTrapsProc) <= sizeof(Proc));
+
+static void UpdateTraps_Fire(Proc* proc) {
+    CountDownTraps();
+    GenerateDisplayedTrapDamageTargets();
+    int hits = 0;
+    for (int i = 0; i < GetSelectTargetCount(); i++)
+        if (GetTarget(i)->uid) hits++;
+    reinterpret_cast<UpdateTrapsProc*>(proc)->hits = hits;
+    RecordTrapDamageDefeats();
+}
+
+static void UpdateTraps_End(Proc* proc) {
+    if (reinterpret_cast<UpdateTrapsProc*>(proc)->hits) PostTrapExecFlag();
+    ResetCountedDownTraps();
+}
+
+const ProcCmd gProcScr_UpdateTraps[] = {
+    PROC_NAME("UpdateTraps"),
+    PROC_CALL(UpdateTraps_Fire),
+    PROC_START_CHILD_BLOCKING(gProcScr_TrapDamageDisplay),
+    PROC_CALL(UpdateTraps_End),
+    PROC_END,
+};
+
 void RefreshEntityBmMapsAsRed() {
     int phase = gPlaySt.faction;
     gPlaySt.faction = FACTION_RED;
