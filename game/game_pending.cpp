@@ -166,8 +166,7 @@ const u16 Pal_MenuScrollBar[16] = {};
 // The terrain names' message ids are a table of the content set, which does not carry it yet:
 // every terrain has message 0.
 int GetTerrainName(int) { PORT_PENDING("GetTerrainName", 0); return 0; }
-// No mine or damage effects are shown yet; the damage itself is applied plainly.
-void StartMineAnim(Proc*, int, int) { PORT_PENDING("StartMineAnim", 0); }
+// No damage effects are shown yet; the damage itself is applied plainly.
 void NewPopup_VerySimple(int, int, Proc*) { PORT_PENDING("NewPopup_VerySimple", 0); }
 
 // ---- Called by movement and range maps ----

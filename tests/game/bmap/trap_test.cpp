@@ -11,6 +11,9 @@
 #include "game/bmap/item.h"
 #include "port/hlv_globals.h"
 #include "game/bmap/trap.h"
+#include "game/engine/ap.h"
+#include "game/engine/display.h"
+#include "port/hlv_map.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/target.h"
@@ -411,4 +414,29 @@ TEST_F(TrapTest, FloorTrapAndMineHurtTheUnitThroughTheirScripts) {
     EXPECT_EQ(rider->curHP, 20 - kTrapDamage);
     EXPECT_EQ(gActionData.trapType, kTrapDamage);
     EXPECT_NE(GetTypedTrapAt(2, 2, TRAP_8), nullptr) << "a floor trap stays";
+}
+
+// The mine's explosion holds its caller for 32 frames while its animation plays at the
+// square: its tiles in object VRAM at 0x06013000, its palette in object palette 5.
+TEST_F(TrapTest, MineExplosionShowsItsGraphicsAndHoldsTheCallerFor32Frames) {
+    LoadChapter(0);
+    gBmSt.cameraX = 16;
+    gBmSt.cameraY = 0;
+    APProc_DeleteAll();
+    Proc* parent = Proc_Start(kWaitingParent, PROC_TREE(3));
+    StartMineAnim(parent, 3, 4);
+    EXPECT_EQ(HlvPtr<const u8>(kMineFxVram)[0], kTestCartMineFxByte);
+    EXPECT_EQ(HlvPtr<const u8>(kMineFxVram)[3 * 32], kTestCartMineFxByte + 3);
+    for (int k = 0; k < 16; k++) EXPECT_EQ(gPaletteBuffer[kMineFxPaletteSlot * 16 + k], kTestCartMineFxColour + k);
+    const APProc* anim = reinterpret_cast<const APProc*>(Proc_Find(ProcScr_ApProc));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->xPos, 3 * 16 - 16 + 8);
+    EXPECT_EQ(anim->yPos, 4 * 16 + 4);
+    EXPECT_EQ(anim->handle->tileBase, kMineFxTileBase);
+    int frames = 0;
+    while (frames < 100 && parent->lockCount) {
+        RunFrames(1);
+        frames++;
+    }
+    EXPECT_EQ(frames, 32 + 1) << "32 frames asleep, then the frame that ends the lock";
 }
