@@ -481,14 +481,6 @@ void StartGlowingCross(Unit*, Proc*) { PORT_PENDING("StartGlowingCross", 0); }
 void RemoveGlowingCrossDirectly() { PORT_PENDING("RemoveGlowingCrossDirectly", 0); }
 void RemoveGlowingCrossDirectlyWithAnim(int, Proc*) { PORT_PENDING("RemoveGlowingCrossDirectlyWithAnim", 0); }
 
-// ---- Called by the standing map sprites' users ----
-#include "game/bmap/sms.h"
-// The facing figures of the world map's and the screens' standing units (the source of their
-// pictures is not described): nothing is queued and nothing is copied.
-void SetStandingMuFacing(int, void*) { PORT_PENDING("SetStandingMuFacing", 0); }
-void SetStandingMuFacingWM(int, void*) { PORT_PENDING("SetStandingMuFacingWM", 0); }
-void SyncStandingMuFacing() { PORT_PENDING("SyncStandingMuFacing", 0); }
-
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
 // No map-interface popups yet: the stolen item is shown by no window.

@@ -372,6 +372,7 @@ static void BMVSync_OnLoop(Proc* proc) {
     TileAnimStep(VSync(proc));
     PalAnimStep(VSync(proc));
     SyncUnitSpriteSheet();
+    SyncStandingMuFacing();
     WfxVSync();
 }
 
