@@ -373,6 +373,7 @@ int ApplyStatBoostItem(Unit* unit, int slot) {
 
 void ExecStatBoostItem(Proc* proc) {
     Unit* user = ActionUser();
+    if (!IsInventorySlot(user, gActionData.itemSlotIndex, "stat booster")) return;
     int icon = GetItemIconId(user->items[gActionData.itemSlotIndex]);
     int message = ApplyStatBoostItem(user, gActionData.itemSlotIndex);
     gBattleTarget.statusOut = kStatusNone;
@@ -392,6 +393,7 @@ int ApplyJunaFruitItem(Unit* unit, int slot) {
 
 void ExecJunaFruitItem(Proc* proc) {
     Unit* user = ActionUser();
+    if (!IsInventorySlot(user, gActionData.itemSlotIndex, "level reducer")) return;
     int icon = GetItemIconId(user->items[gActionData.itemSlotIndex]);
     int drop = ApplyJunaFruitItem(user, gActionData.itemSlotIndex);
     gBattleTarget.statusOut = kStatusNone;
