@@ -546,32 +546,43 @@ static int FacingFigureSlotAt(u32 destination, bool take) {
     return -1;
 }
 
-static void TurnFacingFigure(int classId, int facing, u32 destination, bool oneDim) {
+// Turns the figure at `destination` (taking a slot for it when a class is given), and
+// queues its copy; false when there is none to turn or no slot left.
+static bool TurnFacingFigure(int classId, int facing, u32 destination, int oneDim) {
     if (!IsFacing(facing)) {
         PORT_LOG_LIMITED(4, "[sms] facing %d is none of the four; the figure keeps its facing\n", facing);
-        return;
+        return false;
     }
     const int slot = FacingFigureSlotAt(destination, classId != 0);
     if (slot < 0) {
         PORT_LOG_LIMITED(4, "[sms] no facing figure at 0x%08X to turn\n", (unsigned)destination);
-        return;
+        return false;
     }
     FacingFigure& f = sFacingFigures[slot];
     if (classId) f.classId = (u8)classId;
     f.facing = (u8)facing;
-    f.oneDim = oneDim;
+    if (oneDim >= 0) f.oneDim = (u8)oneDim;
     f.destination = destination;
     QueueFacingFigure(slot);
+    return true;
+}
+
+int StartStandingMuFacing(int classId, int facing, void* destination, int oneDim) {
+    if (classId <= 0 || classId > 0xFF || !GetMuAnimForJid(classId)) {
+        PORT_LOG_LIMITED(4, "[sms] class %d has no map-unit figure to face with\n", classId);
+        return 0;
+    }
+    return TurnFacingFigure(classId, facing, (u32)(uintptr_t)destination, oneDim ? 1 : 0) ? 1 : 0;
 }
 
 void ClearStandingMuFacings() { memset(sFacingFigures, 0, sizeof sFacingFigures); }
 
 void SetStandingMuFacing(int facing, void* destination) {
-    TurnFacingFigure(0, facing, (u32)(uintptr_t)destination, false);
+    TurnFacingFigure(0, facing, (u32)(uintptr_t)destination, -1);
 }
 
 void SetStandingMuFacingWM(int index, void* destination) {
-    TurnFacingFigure(0, index, (u32)(uintptr_t)destination, true);
+    TurnFacingFigure(0, index, (u32)(uintptr_t)destination, 1);
 }
 
 void SyncStandingMuFacing() {
@@ -591,7 +602,7 @@ static int UseFacingFigure(int classId, int facing) {
         if (!f.classId && free < 0) free = i;
     }
     if (free < 0 || FacingFigureSheetTile(classId, facing, 0) < 0) return -1;
-    TurnFacingFigure(classId, facing, FacingFigureVram(free), false);
+    TurnFacingFigure(classId, facing, FacingFigureVram(free), 0);
     return FacingFigureTile(free);
 }
 

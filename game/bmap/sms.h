@@ -127,6 +127,10 @@ void SetStandingMuFacing(int facing, void* destination);
 void SetStandingMuFacingWM(int index, void* destination);
 void SyncStandingMuFacing();
 void ClearStandingMuFacings();
+// A figure of the class at a destination the caller chose (the world map's and the screens'
+// figures; oneDim: its tile rows one after another); 0 when the class has no map-unit figure
+// or the four slots are used.
+int StartStandingMuFacing(int classId, int facing, void* destination, int oneDim);
 constexpr int kFacingFigureSlots = 4;
 constexpr int kFacingFigureFirstTile = 0x384;   // slot n at + 8n: tile columns 4, 12, 20, 28 of row 28
 constexpr int kFacingFigureRows = 4;

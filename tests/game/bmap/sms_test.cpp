@@ -525,6 +525,24 @@ TEST_F(SmsTest, StandingFacingDrawsTheStandingFigureAndAnUnknownDestinationTurns
     EXPECT_EQ(before->attr2, UseUnitSprite(GetClassSMSId(kArmour)) + kSmsSheetTileBase);
     ClearTileRigistry();
     SetStandingMuFacing(MU_FACING_UP, HlvPtr<void>(0x06017000));
-    SetStandingMuFacingWM(9, HlvPtr<void>(0x06017000));
+    SetStandingMuFacingWM(MU_FACING_UP, HlvPtr<void>(0x06017000));
     EXPECT_EQ(gFrameTmRegisterConfig.count, 0u);
+    EXPECT_EQ(StartStandingMuFacing(kArmour, MU_FACING_UP, HlvPtr<void>(0x06017000), 0), 0) << "no map-unit figure";
+}
+
+// A world-map figure at the caller's destination: its tile rows one after another.
+TEST_F(SmsTest, WorldMapFacingFigureLaysItsTileRowsOneAfterAnother) {
+    constexpr u32 kDestination = 0x06014000;
+    ClearTileRigistry();
+    ASSERT_EQ(StartStandingMuFacing(kSwordfighter, MU_FACING_RIGHT, HlvPtr<void>(kDestination), 1), 1);
+    ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows);
+    for (int row = 0; row < kFacingFigureRows; row++) {
+        EXPECT_EQ(gFrameTmRegister[row].dst, kDestination + (u32)row * kFacingFigureRowBytes);
+        EXPECT_EQ(gFrameTmRegister[row].size, (u32)kFacingFigureRowBytes);
+    }
+    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_RIGHT + 1);
+    ClearTileRigistry();
+    SetStandingMuFacingWM(MU_FACING_DOWN, HlvPtr<void>(kDestination));
+    ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows);
+    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_DOWN + 1);
 }
