@@ -87,10 +87,6 @@ int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
 // No world map yet: no node is next.
 int GetNextUnclearedChapter() { PORT_PENDING("GetNextUnclearedChapter", 0); return 0; }
 
-// ---- Called by the battle figures and experience ----
-
-// The lock that holds the map while an effect is shown ends at once.
-PENDING_SCREEN(sProcScr_BattleAnimSimpleLock, "sProcScr_BattleAnimSimpleLock")
 
 // ---- Called by the battle-map main ----
 #include "port/ostravel/ostravel_fastforward.h"
@@ -123,7 +119,6 @@ const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_E
 PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
 PENDING_SCREEN(gProcScr_PlayerPhase, "gProcScr_PlayerPhase")
 PENDING_SCREEN(ProcScr_PhaseIntro, "ProcScr_PhaseIntro")
-PENDING_SCREEN(gProcScr_UpdateTraps, "gProcScr_UpdateTraps")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // Every map is a story map.
@@ -168,8 +163,10 @@ const u16 Pal_MenuScrollBar[16] = {};
 #include "game/event/event.h"
 #include "game/save/pidstats.h"
 #include "game/ui/popup.h"
-// No mine or damage effects are shown yet; the damage itself is applied plainly.
-void StartMineAnim(Proc*, int, int) { PORT_PENDING("StartMineAnim", 0); }
+// The terrain names' message ids are a table of the content set, which does not carry it yet:
+// every terrain has message 0.
+int GetTerrainName(int) { PORT_PENDING("GetTerrainName", 0); return 0; }
+// No damage effects are shown yet; the damage itself is applied plainly.
 void NewPopup_VerySimple(int, int, Proc*) { PORT_PENDING("NewPopup_VerySimple", 0); }
 
 // ---- Called by movement and range maps ----
@@ -482,14 +479,6 @@ void StartSummonUnitFx(Unit*, Proc*) { PORT_PENDING("StartSummonUnitFx", 0); }
 void StartGlowingCross(Unit*, Proc*) { PORT_PENDING("StartGlowingCross", 0); }
 void RemoveGlowingCrossDirectly() { PORT_PENDING("RemoveGlowingCrossDirectly", 0); }
 void RemoveGlowingCrossDirectlyWithAnim(int, Proc*) { PORT_PENDING("RemoveGlowingCrossDirectlyWithAnim", 0); }
-
-// ---- Called by the standing map sprites' users ----
-#include "game/bmap/sms.h"
-// The facing figures of the world map's and the screens' standing units (the source of their
-// pictures is not described): nothing is queued and nothing is copied.
-void SetStandingMuFacing(int, void*) { PORT_PENDING("SetStandingMuFacing", 0); }
-void SetStandingMuFacingWM(int, void*) { PORT_PENDING("SetStandingMuFacingWM", 0); }
-void SyncStandingMuFacing() { PORT_PENDING("SyncStandingMuFacing", 0); }
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"

@@ -16,6 +16,7 @@
 #include "game/bmap/convoy.h"
 #include "game/bmap/item.h"
 #include "game/bmap/itemeffect.h"
+#include "game/bmap/itemuse.h"
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
@@ -38,7 +39,6 @@
 #include "port/sound_driver.h"
 
 enum : int {
-    kItemSleepWeapon = 166,   // a weapon that puts its whole target list to sleep
     kItemSlotBallista = 8,
     kDefeatCauseCombat = 2,
     kDefeatCauseArena = 6,
@@ -113,7 +113,7 @@ static Unit* UnitOrNull(int index) {
 
 static int ActionSlotItem(Unit* unit) {
     int slot = gActionData.itemSlotIndex;
-    return slot < 5 ? unit->items[slot] : 0;
+    return slot < kUnitItemCount ? unit->items[slot] : 0;
 }
 
 static void RefreshMapAndSprites() {
@@ -130,8 +130,15 @@ void StoreScriptBattleHits(const BattleHit* hits) {
 
 int ApplyUnitAction(Proc* proc) {
     gActiveUnit = GetUnit(gActionData.subjectIndex);
+    // The record comes from the menus, the computer player and suspend saves: a subject
+    // without a unit record does nothing.
+    if (!UNIT_IS_VALID(gActiveUnit)) {
+        PORT_LOG_LIMITED(8, "[action] action %d refused: unit %02X has no record\n", gActionData.unitActionType,
+                         gActionData.subjectIndex);
+        return 1;
+    }
     int type = gActionData.unitActionType;
-    if (type == UNIT_ACTION_COMBAT && GetItemIndex(ActionSlotItem(gActiveUnit)) == kItemSleepWeapon)
+    if (type == UNIT_ACTION_COMBAT && GetItemIndex(ActionSlotItem(gActiveUnit)) == kItemNightmare)
         type = UNIT_ACTION_USE_ITEM;
 
     switch (type) {
@@ -173,8 +180,8 @@ void ActionCombat(Proc* proc) {
     Unit* target = UnitOrNull(gActionData.targetIndex);
     gBattleActor.hasItemEffectTarget = 0;
     int item = ActionSlotItem(gActiveUnit);
-    if (GetItemIndex(item) == kItemSleepWeapon) {
-        MakeTargetListForWeapon(gActiveUnit, item);
+    if (GetItemIndex(item) == kItemNightmare) {
+        MakeTargetListForNightmare(gActiveUnit);
         PutTargetListToSleep();
     }
     if (!target) InitObstacleBattleUnit();
@@ -503,13 +510,19 @@ void ActionVisitAndSeize(Proc*) { StartAvailableTileEvent(gActiveUnit->xPos, gAc
 // ---- Steal and summons ----
 
 void ActionSteal(Proc* proc) {
-    Unit* target = GetUnit(gActionData.targetIndex);
+    Unit* target = UnitOrNull(gActionData.targetIndex);
     int slot = gActionData.itemSlotIndex;
+    // Only the five inventory slots can be stolen from.
+    if (!target || slot >= kUnitItemCount) {
+        PORT_LOG_LIMITED(8, "[action] steal refused: unit %02X, item slot %d\n", gActionData.targetIndex, slot);
+        return;
+    }
     if ((target->state & US_DROP_ITEM) && slot == GetUnitItemCount(target) - 1) target->state &= ~US_DROP_ITEM;
-    int item = slot < 5 ? target->items[slot] : 0;
+    int item = target->items[slot];
     UnitRemoveItem(target, slot);
+    // The stored gold grows, whatever the chapter answers as the gold on hand.
     if (IsGoldItem(GetItemIndex(item)))
-        SetPartyGoldAmount(GetPartyGoldAmount() + GetItemCost(item));
+        AddPartyGoldAmount(GetItemCost(item));
     else
         UnitAddItem(gActiveUnit, item);
 

@@ -237,7 +237,6 @@ void ArenaResume(Unit* unit) {
     LoadRNState(ArenaSavedRn());
     ArenaBeginInternal(unit);
     LoadRNState(gActionData.rnState);
-    BattleGenerateArena(unit);
 }
 
 int ArenaGetMatchupGoldValue() { return gArenaState.wager; }

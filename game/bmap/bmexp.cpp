@@ -9,6 +9,7 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/trap.h"
 #include "game/engine/proc.h"
+#include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
 #include "game/save/pidstats.h"
 #include "port/hlv_globals.h"
@@ -130,8 +131,9 @@ int GetUnitKillExpBonus(BattleUnit* actor, BattleUnit* target) {
     else if (own < foe)
         exp = Ostravel_FixEarlyKillExp(foe - own, &actor->unit) + 20;
     else
-        // Half the difference: a weaker foe gives less than an equal one.
-        exp = (foe - own) / 2 + 20;
+        // Only the killer's own power is halved, so a foe just below the killer gives more
+        // than one just above it (the option's fix smooths that, through the hook above).
+        exp = foe - own / 2 + 20;
     exp = (exp + GetUnitClassKillExpBonus(actor, target)) * GetUnitExpMultiplier(actor, target);
     return exp < 0 ? 0 : exp;
 }
@@ -340,6 +342,19 @@ void UpdateActorFromBattle() {
     if (actor) UpdateUnitFromBattle(actor, &gBattleActor);
 }
 
+// Holds the caller while the effect is shown, then writes the actor's copy (experience, level,
+// the item's spent use, weapon rank) back into its unit. The callers start the map animation
+// just after this script; while it plays, the battle presentation holds the game lock and the
+// map's tasks, this one with them, stand still, so the write-back follows its end.
+static void BattleAnimSimpleLock_WriteBack(Proc*) { UpdateActorFromBattle(); }
+
+const ProcCmd sProcScr_BattleAnimSimpleLock[] = {
+    PROC_NAME("BattleAnimSimpleLock"),
+    PROC_SLEEP(1),
+    PROC_CALL(BattleAnimSimpleLock_WriteBack),
+    PROC_END,
+};
+
 void BattleApplyItemEffect(Proc* proc) {
     BattleHitTerminate();
     BattleApplyItemExpGains();
@@ -368,8 +383,14 @@ static void RaiseStat(s8* stat, int bonus, int cap) {
 }
 
 void ApplyUnitPromotion(Unit* unit, int classId) {
-    Ostravel_RandoPromoting(unit);
     const ClassData* promoted = GetClassData(classId);
+    // A class without a record (a promotion byte of 0) is no promotion: the unit stays as it is.
+    if (!promoted) {
+        PORT_LOG_LIMITED(8, "[exp] no class record 0x%02X to promote unit 0x%02X into; it keeps its class\n",
+                         classId & 0xFF, unit->index);
+        return;
+    }
+    Ostravel_RandoPromoting(unit);
     const ClassData* old = unit->pClassData;
 
     RaiseStat(&unit->maxHP, promoted->promotionHP, promoted->maxHP);

@@ -428,12 +428,6 @@ void RefreshMinesOnBmMap() {
 
 // ---- Terrain tables ----
 
-int GetTerrainName(int terrain) {
-    // The terrain names are messages, which the content set does not carry yet.
-    PORT_LOG_LIMITED(1, "[bmmap] GetTerrainName: no terrain names yet; terrain %d has message 0\n", terrain);
-    return 0;
-}
-
 static int TerrainEntry(const s8* table, int terrain) {
     return terrain >= 0 && terrain < kTerrainCount ? table[terrain] : 0;
 }

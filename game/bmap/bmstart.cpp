@@ -231,6 +231,14 @@ void GameCtrl_StartResumedGame(Proc* parent) {
         point = SUSPEND_POINT_PHASE_CHANGE;
         label = BMMAIN_RESUME_PHASE_CHANGE;
     }
+    // An arena match is rebuilt for its fighter: a subject without a unit record has none, and
+    // the game goes on before the next phase.
+    if (point == SUSPEND_POINT_DURING_ARENA && !UNIT_IS_VALID(GetUnit(gActionData.subjectIndex))) {
+        PORT_LOG_LIMITED(4, "[bmap] GameCtrl_StartResumedGame: the arena fighter %02X has no record; resumed at the "
+                            "phase change\n", gActionData.subjectIndex);
+        point = SUSPEND_POINT_PHASE_CHANGE;
+        label = BMMAIN_RESUME_PHASE_CHANGE;
+    }
 
     RefreshEntityBmMaps();
     RefreshUnitSprites();
@@ -372,6 +380,7 @@ static void BMVSync_OnLoop(Proc* proc) {
     TileAnimStep(VSync(proc));
     PalAnimStep(VSync(proc));
     SyncUnitSpriteSheet();
+    SyncStandingMuFacing();
     WfxVSync();
 }
 

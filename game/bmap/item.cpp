@@ -13,8 +13,6 @@
 #include "port/hlv_globals.h"
 #include "port/ostravel/ostravel_items.h"
 
-constexpr int kUnitItemCount = 5;
-
 // Ids past the table (206-255) read as the empty item.
 const ItemData* GetItemData(int id) {
     id &= 0xFF;

@@ -25,6 +25,7 @@
 #include "game/event/evtrigger.h"
 #include "game/prep/prep.h"
 #include "port/hlv_globals.h"
+#include "port/log.h"
 #include "port/sound_driver.h"
 
 constexpr s8 kStatusNone = -1;            // the battle copy's "no status to set"
@@ -54,8 +55,12 @@ static bool IsPromotionItemId(int id) {
     }
 }
 
-// The end of every battle-record effect.
+// The end of every battle-record effect. The effects change the units themselves; the user's
+// copy takes the user's HP (a heal that reached the user too), as the copy is what is written
+// back into the user when the effect has been shown.
 static void FinishEffect(Proc* proc) {
+    Unit* user = GetUnit(gBattleActor.unit.index);
+    if (UNIT_IS_VALID(user)) gBattleActor.unit.curHP = (s8)GetUnitCurrentHp(user);
     BattleApplyItemEffect(proc);
     BeginBattleAnimations();
 }
@@ -333,7 +338,15 @@ static int StatBoostMessage(Unit* unit, int id) {
     return kMessages[id - kItemBoosterFirst];
 }
 
+// An item slot from the action record or a screen names one of the five inventory slots.
+static bool IsInventorySlot(Unit* unit, int slot, const char* what) {
+    if (slot >= 0 && slot < kUnitItemCount) return true;
+    PORT_LOG_LIMITED(8, "[item] %s refused: unit %02X has no item slot %d\n", what, unit->index, slot);
+    return false;
+}
+
 int ApplyStatBoostItem(Unit* unit, int slot) {
+    if (!IsInventorySlot(unit, slot, "stat booster")) return 0;
     int item = unit->items[slot];
     int id = GetItemIndex(item);
     if (id == kItemGrowth) {
@@ -360,6 +373,7 @@ int ApplyStatBoostItem(Unit* unit, int slot) {
 
 void ExecStatBoostItem(Proc* proc) {
     Unit* user = ActionUser();
+    if (!IsInventorySlot(user, gActionData.itemSlotIndex, "stat booster")) return;
     int icon = GetItemIconId(user->items[gActionData.itemSlotIndex]);
     int message = ApplyStatBoostItem(user, gActionData.itemSlotIndex);
     gBattleTarget.statusOut = kStatusNone;
@@ -368,6 +382,7 @@ void ExecStatBoostItem(Proc* proc) {
 }
 
 int ApplyJunaFruitItem(Unit* unit, int slot) {
+    if (!IsInventorySlot(unit, slot, "level reducer")) return 0;
     int r = NextRN_N(100);
     int drop = r < 15 ? 1 : r < 40 ? 2 : r < 70 ? 3 : r < 90 ? 4 : 5;
     unit->level = (s8)(unit->level - drop);
@@ -378,6 +393,7 @@ int ApplyJunaFruitItem(Unit* unit, int slot) {
 
 void ExecJunaFruitItem(Proc* proc) {
     Unit* user = ActionUser();
+    if (!IsInventorySlot(user, gActionData.itemSlotIndex, "level reducer")) return;
     int icon = GetItemIconId(user->items[gActionData.itemSlotIndex]);
     int drop = ApplyJunaFruitItem(user, gActionData.itemSlotIndex);
     gBattleTarget.statusOut = kStatusNone;
@@ -429,6 +445,24 @@ void ExecUnitPromotion(Unit* unit, int classId, int slot) {
     EndPromotionRecord();
 }
 
+void ExecUnitDefaultPromotionAndHide(Unit* unit, int slot) {
+    BeginPromotionRecord(unit, slot);
+    const u16 item = gBattleActor.weapon;
+    // The copies the promotion shows: the unit before (actor) and after (target), with the
+    // gains between them and the terrain bonuses of its square.
+    InitBattleUnitWithoutBonuses(&gBattleActor, unit);
+    ApplyUnitDefaultPromotion(unit);
+    InitBattleUnitWithoutBonuses(&gBattleTarget, unit);
+    gBattleActor.weapon = gBattleTarget.weapon = item;
+    GenerateBattleUnitStatGainsComparatively(&gBattleTarget, &gBattleActor.unit);
+    SetBattleUnitTerrainBonusesAuto(&gBattleActor);
+    SetBattleUnitTerrainBonusesAuto(&gBattleTarget);
+    EndPromotionRecord();
+    BeginBattleAnimations();
+    // The unit stands hidden on the map while the promotion is shown.
+    unit->state |= US_HIDDEN;
+}
+
 // ---- The target's status after the effect ----
 
 static void AfterItemUse_SetTargetStatus(Proc*) {
@@ -447,6 +481,7 @@ const ProcCmd ProcScr_SetTargetStatus[] = {
 void ActionStaffDoorChestUseItem(Proc* proc) {
     Unit* user = ActionUser();
     int slot = gActionData.itemSlotIndex;
+    if (!UNIT_IS_VALID(user) || !IsInventorySlot(user, slot, "item use")) return;
     int id = GetItemIndex(user->items[slot]);
     gBattleActor.hasItemEffectTarget = 0;
     BattleInitItemEffect(user, slot);

@@ -51,6 +51,9 @@ int ApplyJunaFruitItem(Unit* unit, int slot);
 // Promotion set-ups for the class-change screens and events.
 void ExecUnitDefaultPromotion(Unit* unit, int slot);
 void ExecUnitPromotion(Unit* unit, int classId, int slot);
+// The default promotion an event shows: also the before (actor) and after (target) copies with
+// the gains, the animation started, and the unit hidden (state bit 0x1).
+void ExecUnitDefaultPromotionAndHide(Unit* unit, int slot);
 
 extern const ProcCmd ProcScr_SetTargetStatus[];
 extern const ProcCmd ProcScr_PostWarpStaffAction[];

@@ -15,6 +15,7 @@
 #include "game/bmap/item.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ap.h"
 #include "game/engine/display.h"
 #include "game/engine/face.h"
 #include "game/engine/menu.h"
@@ -26,6 +27,7 @@
 #include "game/event/evtrigger.h"
 #include "game/ui/helpbox.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/sound_driver.h"
 
 
@@ -430,6 +432,18 @@ static void SquareSelect_Close() {
     SetCursorMapPosition(gActiveUnit->xPos, gActiveUnit->yPos);
 }
 
+// The warp's square selection keeps its cursor sprite: animation 0 over an allowed square,
+// 1 over any other.
+struct WarpSelectProc {
+    u8 header[41];
+    u8 pad29[3];
+    APHandle* cursor;   // 0x2C
+    s8 cursorAnim;      // 0x30
+};
+static_assert(offsetof(WarpSelectProc, cursor) == 0x2C && sizeof(WarpSelectProc) <= sizeof(Proc));
+static WarpSelectProc* AsWarpSelect(Proc* proc) { return reinterpret_cast<WarpSelectProc*>(proc); }
+constexpr int kWarpCursorLayer = 4;
+
 static void WarpSelect_OnInit(Proc* proc) {
     Unit* warped = GetUnit(gActionData.targetIndex);
     StartSubtitleHelp(proc, kMsgSelectBridge);
@@ -439,30 +453,42 @@ static void WarpSelect_OnInit(Proc* proc) {
     gBmSt.gameStateBits &= ~0x02;
     DisplayMoveRangeGraphics(1);
     SetCursorMapPosition(warped->xPos, warped->yPos);
+    WarpSelectProc* p = AsWarpSelect(proc);
+    p->cursor = AP_Create(HlvPtr<const void>(kRomWarpCursorAp), kWarpCursorLayer);
+    p->cursorAnim = kWarpCursorAllowed;
+    AP_SwitchAnimation(p->cursor, kWarpCursorAllowed);
 }
 
 // A frame of a square selection: the cursor moves; A takes the square under it if `mayTake`
-// allows it (the refusal sound if not), B cancels; the cursor is drawn in `cursorKind`
-// while the selection goes on.
-static void SquareSelect_Idle(Proc* proc, bool (*mayTake)(int x, int y), int cursorKind) {
+// allows it (the refusal sound if not), B cancels. True while the selection goes on.
+static bool SquareSelect_Idle(Proc* proc, bool (*mayTake)(int x, int y)) {
     SquareSelect_MoveCursor();
     u16 keys = gKeyStatusPtr->newKeys;
     if (keys & A_BUTTON) {
         if (mayTake(gBmSt.cursorX, gBmSt.cursorY)) {
             SquareSelect_Take(proc);
-            return;
+            return false;
         }
         PlaySelectSe(kSongSquareRefused);
     } else if (keys & B_BUTTON) {
         SquareSelect_Cancel(proc);
-        return;
+        return false;
     }
-    PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, cursorKind);
+    return true;
 }
 
 static bool IsWarpSquare(int x, int y) { return gBmMapMovement[y][x] != kNoWarpSquare; }
 
-static void WarpSelect_OnIdle(Proc* proc) { SquareSelect_Idle(proc, IsWarpSquare, 0); }
+static void WarpSelect_OnIdle(Proc* proc) {
+    if (!SquareSelect_Idle(proc, IsWarpSquare)) return;
+    WarpSelectProc* p = AsWarpSelect(proc);
+    int anim = IsWarpSquare(gBmSt.cursorX, gBmSt.cursorY) ? kWarpCursorAllowed : kWarpCursorRefused;
+    if (anim != p->cursorAnim) {
+        AP_SwitchAnimation(p->cursor, anim);
+        p->cursorAnim = (s8)anim;
+    }
+    AP_Update(p->cursor, gBmSt.cursorDisplayX - gBmSt.cameraX, gBmSt.cursorDisplayY - gBmSt.cameraY);
+}
 
 static void WarpSelect_OnConfirm(Proc* proc) {
     SquareSelect_Close();
@@ -474,7 +500,12 @@ static void WarpSelect_OnCancel(Proc*) {
     Proc_Start(gProcScr_BackToUnitMenu, PROC_TREE(3));
 }
 
-static void WarpSelect_OnEnd(Proc*) { HideMoveRangeGraphics(); }
+static void WarpSelect_OnEnd(Proc* proc) {
+    HideMoveRangeGraphics();
+    WarpSelectProc* p = AsWarpSelect(proc);
+    AP_Delete(p->cursor);
+    p->cursor = nullptr;
+}
 
 const ProcCmd gProcScr_SquareSelectWarp[] = {
     PROC_ONEND(WarpSelect_OnEnd),
@@ -498,7 +529,9 @@ static void TorchSelect_OnInit(Proc* proc) {
 
 static bool IsTorchSquare(int x, int y) { return gBmMapRange[y][x] != 0; }
 
-static void TorchSelect_OnIdle(Proc* proc) { SquareSelect_Idle(proc, IsTorchSquare, 1); }
+static void TorchSelect_OnIdle(Proc* proc) {
+    if (SquareSelect_Idle(proc, IsTorchSquare)) PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, 1);
+}
 
 static void TorchSelect_OnConfirm(Proc*) { SquareSelect_Close(); }
 static void TorchSelect_OnCancel(Proc*) {
@@ -528,17 +561,21 @@ void DoUseTorchStaff(Unit* unit) {
 
 // ---- The repair item menu ----
 
-enum : u32 { kRepairMenuDef = 0x0859D064 };
 enum : int { kMsgRepairUnbreakable = 2147, kMsgRepairFull = 2134, kMsgRepairOther = 2135 };
 enum : u8 { kRepairTaken = 55, kRepairRefused = 8 };
 constexpr int kFaceSlot = 0;
 // Unbreakable, or marked as never repaired.
 constexpr u32 kRepairBlockedAttributes = 0x608;
 
+constexpr int kRepairFaceBlink = 5;
+
 void StartRepairItemMenu(Proc* parent, Unit* target) {
-    MenuProc* menu = StartMenu(reinterpret_cast<const MenuDef*>(kRepairMenuDef), parent);
+    MenuProc* menu = StartMenu(HlvPtr<const MenuDef>(kRomRepairMenuDef), parent);
     ForceMenuItemPanel(reinterpret_cast<Proc*>(menu), target, 16, 11);
-    if (GetUnitPortraitId(target)) StartFace(kFaceSlot, GetUnitPortraitId(target), 184, 12, 2);
+    if (GetUnitPortraitId(target)) {
+        FaceProc* face = StartFace(kFaceSlot, GetUnitPortraitId(target), 184, 12, 2);
+        if (face) SetFaceBlinkControl(face, kRepairFaceBlink);
+    }
 }
 
 int GetRepairMenuItemUsability(Unit* target, int slot) {

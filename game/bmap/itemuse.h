@@ -21,6 +21,12 @@ struct Unit;
 struct Proc;
 struct ProcCmd;
 
+// The cartridge data the selections show: the warp square selection's cursor sprite (an AP
+// definition: animation 0 over an allowed square, 1 over another) and the repair item menu.
+constexpr u32 kRomWarpCursorAp = 0x085A0EA0;
+enum : int { kWarpCursorAllowed = 0, kWarpCursorRefused = 1 };
+constexpr u32 kRomRepairMenuDef = 0x0859D064;
+
 typedef void (*TargetListBuilder)(Unit* unit);
 
 // Non-zero when the unit can use the item now (its use check).

@@ -361,6 +361,11 @@ const void* GetMuAnimForJid(int jid) {
     return row ? (const void*)(uintptr_t)row->apDefinition : nullptr;
 }
 
+const void* GetMuSheetForJid(int jid) {
+    const MuMoveTableRow* row = MoveTableRow(jid);
+    return row ? (const void*)(uintptr_t)row->sheet : nullptr;
+}
+
 const void* GetMuImg(MuProc* mu) {
     const MuMoveTableRow* row = MoveTableRow(mu->jid);
     return row ? (const void*)(uintptr_t)row->sheet : nullptr;

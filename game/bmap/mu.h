@@ -164,6 +164,8 @@ int GetMuDisplayPosition(MuProc* mu, int* x, int* y);
 u8* GetMuImgBufById(int slot);
 const void* GetMuImg(MuProc* mu);
 const void* GetMuAnimForJid(int jid);
+// The class's compressed map-unit sheet, or null.
+const void* GetMuSheetForJid(int jid);
 
 // ---- Control ----
 void SetMuMoveScript(MuProc* mu, const u8* script);

@@ -303,7 +303,7 @@ MuCtrlProc* MuCtr_StartDefinedMove(Unit* unit, const REDA* redas, int count, int
     // The count comes from event data: an empty list has no waypoint to walk to.
     if (count < 1 || !redas || !UNIT_IS_VALID(unit)) {
         static u32 sWarned;
-        if (!sWarned++) PortLog("[muctrl] a scripted move with %d waypoints is refused", count);
+        if (!sWarned++) PortLog("[muctrl] a scripted move with %d waypoints is refused\n", count);
         return nullptr;
     }
     MuCtrlProc* p = AsCtrl(Proc_Start(ProcScr_MuCtrl, PROC_TREE(5)));

@@ -77,6 +77,7 @@ static u32 TileByteOffset(int tile) { return (u32)(tile / 32) * kSmsTileRowBytes
 
 static void ResetSheet(int smallStart) {
     memset(gSMSGfxIndexLookup, 0xFF, sizeof gSMSGfxIndexLookup);
+    ClearStandingMuFacings();
     gSMSLargeSlot = 0;
     gSMSSmallSlot = smallStart;
 }
@@ -470,10 +471,156 @@ void SMS_DisplayOne(int classId, int layer, int x, int y, int attributes, int bl
               -32, 192);
 }
 
-// A map-unit sprite drawn as its standing figure: the class's figure from the sheet, placed
-// as the list places its kind.
+// ---- Facing figures ----
+// A class's map-unit figure turned one way (facings 0 left, 1 right, 2 down, 3 up) and kept
+// in step with the standing figures: frame k (0-2) of the standing animation shows entry
+// k of the class's map-unit animation of that facing, taken round when it has fewer, as
+// 4 tile rows of 4 tiles from the class's map-unit sheet (32 tiles a row). A figure lives in
+// one of four slots of object VRAM, in the tile columns the four map-unit sprites leave free
+// between theirs (tile rows 28-31).
+
+struct FacingFigure {
+    u8 classId;     // 0: the slot is free
+    u8 facing;
+    u8 oneDim;      // the world map's figures: the tile rows one after another
+    u8 pad;
+    u32 destination;
+};
+static FacingFigure sFacingFigures[kFacingFigureSlots];
+// The frame images being copied (one a slot, kept until the copy is made).
+static u8 sFacingFigureImage[kFacingFigureSlots][kFacingFigureBytes];
+// The class's map-unit sheet, unpacked for the copy.
+static u8 sFacingSheet[kMuImgBufSize];
+
+static int FacingFigureTile(int slot) { return kFacingFigureFirstTile + 8 * slot; }
+static u32 FacingFigureVram(int slot) { return 0x06010000u + 32u * (u32)FacingFigureTile(slot); }
+static bool IsFacing(int facing) { return facing >= MU_FACING_LEFT && facing <= MU_FACING_UP; }
+
+// The sheet tile of the map-unit frame the figure shows at standing frame `frame`, or -1.
+static int FacingFigureSheetTile(int classId, int facing, int frame) {
+    const u16* def = static_cast<const u16*>(GetMuAnimForJid(classId));
+    if (!def) return -1;
+    const u8* animTable = reinterpret_cast<const u8*>(def) + def[1];
+    const u16* anim = reinterpret_cast<const u16*>(animTable + reinterpret_cast<const u16*>(animTable)[facing]);
+    int count = 0;
+    while (count < 16 && anim[2 * count] != 0) count++;
+    if (count == 0) return -1;
+    const int shown = anim[2 * (frame % count) + 1];
+    const u16* frames = reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(def) + def[0]);
+    const u16* data = reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(frames) + frames[shown]);
+    if (data[0] & 0x8000) data += 1 + 3 * (data[0] & 0x7FFF);
+    const int pieces = data[0];
+    return pieces ? data[1 + 3 * pieces] & 0x3FF : -1;
+}
+
+// Queues the copy of a figure's frame for the clock's standing frame.
+static void QueueFacingFigure(int slot) {
+    const FacingFigure& f = sFacingFigures[slot];
+    const int tile = FacingFigureSheetTile(f.classId, f.facing, GetUnitSpriteFrame(GetGameClock()));
+    const void* sheet = GetMuSheetForJid(f.classId);
+    if (tile < 0 || !sheet) return;
+    // The sheet comes from the cartridge image: one that would not fit is not unpacked.
+    if (GetDataSize(sheet) > sizeof sFacingSheet) {
+        PORT_LOG_LIMITED(4, "[sms] class 0x%02X: its map-unit sheet (%u bytes) is larger than a sheet can be\n",
+                         f.classId, (unsigned)GetDataSize(sheet));
+        return;
+    }
+    Decompress(sheet, sFacingSheet);
+    u8* image = sFacingFigureImage[slot];
+    for (int row = 0; row < kFacingFigureRows; row++) {
+        const u32 from = 32u * (u32)(tile + 32 * row);
+        if (from + kFacingFigureRowBytes > sizeof sFacingSheet) return;
+        memcpy(image + row * kFacingFigureRowBytes, sFacingSheet + from, kFacingFigureRowBytes);
+        const u32 to = f.destination + (u32)row * (f.oneDim ? kFacingFigureRowBytes : kSmsTileRowBytes);
+        RegisterDataMove(image + row * kFacingFigureRowBytes, HlvPtr<void>(to), kFacingFigureRowBytes);
+    }
+}
+
+// The slot of a destination, taking a free one for a new destination; -1 when all are used.
+static int FacingFigureSlotAt(u32 destination, bool take) {
+    for (int i = 0; i < kFacingFigureSlots; i++)
+        if (sFacingFigures[i].classId && sFacingFigures[i].destination == destination) return i;
+    if (!take) return -1;
+    for (int i = 0; i < kFacingFigureSlots; i++)
+        if (!sFacingFigures[i].classId) return i;
+    return -1;
+}
+
+// Turns the figure at `destination` (taking a slot for it when a class is given), and
+// queues its copy; false when there is none to turn or no slot left.
+static bool TurnFacingFigure(int classId, int facing, u32 destination, int oneDim) {
+    if (!IsFacing(facing)) {
+        PORT_LOG_LIMITED(4, "[sms] facing %d is none of the four; the figure keeps its facing\n", facing);
+        return false;
+    }
+    const int slot = FacingFigureSlotAt(destination, classId != 0);
+    if (slot < 0) {
+        PORT_LOG_LIMITED(4, "[sms] no facing figure at 0x%08X to turn\n", (unsigned)destination);
+        return false;
+    }
+    FacingFigure& f = sFacingFigures[slot];
+    if (classId) f.classId = (u8)classId;
+    f.facing = (u8)facing;
+    if (oneDim >= 0) f.oneDim = (u8)oneDim;
+    f.destination = destination;
+    QueueFacingFigure(slot);
+    return true;
+}
+
+int StartStandingMuFacing(int classId, int facing, void* destination, int oneDim) {
+    if (classId <= 0 || classId > 0xFF || !GetMuAnimForJid(classId)) {
+        PORT_LOG_LIMITED(4, "[sms] class %d has no map-unit figure to face with\n", classId);
+        return 0;
+    }
+    return TurnFacingFigure(classId, facing, (u32)(uintptr_t)destination, oneDim ? 1 : 0) ? 1 : 0;
+}
+
+void ClearStandingMuFacings() { memset(sFacingFigures, 0, sizeof sFacingFigures); }
+
+void SetStandingMuFacing(int facing, void* destination) {
+    TurnFacingFigure(0, facing, (u32)(uintptr_t)destination, -1);
+}
+
+void SetStandingMuFacingWM(int index, void* destination) {
+    TurnFacingFigure(0, index, (u32)(uintptr_t)destination, 1);
+}
+
+void SyncStandingMuFacing() {
+    const u32 t = GetGameClock() % kSmsCycle;
+    if (t != 0 && t != 32 && t != 36 && t != 68) return;
+    for (int i = 0; i < kFacingFigureSlots; i++)
+        if (sFacingFigures[i].classId) QueueFacingFigure(i);
+}
+
+// The tile a class's figure turned `facing` is drawn from, loading it when it is new; -1 when
+// the class has no map-unit figure or the slots are used up.
+static int UseFacingFigure(int classId, int facing) {
+    int free = -1;
+    for (int i = 0; i < kFacingFigureSlots; i++) {
+        const FacingFigure& f = sFacingFigures[i];
+        if (f.classId == classId && f.facing == facing && !f.oneDim) return FacingFigureTile(i);
+        if (!f.classId && free < 0) free = i;
+    }
+    if (free < 0 || FacingFigureSheetTile(classId, facing, 0) < 0) return -1;
+    TurnFacingFigure(classId, facing, FacingFigureVram(free), 0);
+    return FacingFigureTile(free);
+}
+
+// A figure of a class's map-unit sprite: turned one of the four ways, the facing figure (a
+// 16 x 32 standing kind shows its middle two tile columns); else (standing, 15) the class's
+// standing figure from the sheet, placed as the list places its kind.
 void PutStandingMuSprite(int layer, int x, int y, int attributes, int classId, int facing) {
-    PutFigure(layer, x, y, attributes, GetClassSMSId(classId), sSmsTemplates, -16, 240, -32, 160);
+    if (!IsFacing(facing)) {
+        PutFigure(layer, x, y, attributes, GetClassSMSId(classId), sSmsTemplates, -16, 240, -32, 160);
+        return;
+    }
+    if (x < -16 || x > 240 || y < -32 || y > 160) return;
+    const int tile = UseFacingFigure(classId, facing);
+    if (tile < 0) return;
+    if (SmsKindOf(GetClassSMSId(classId)) == SMS_SIZE_32x32)
+        PutSprite(layer, x - 8, y - 16, gObject_SMS32x32, attributes + tile);
+    else
+        PutSprite(layer, x, y - 16, gObject_SMS16x32, attributes + tile + 1);
 }
 
 // ---- Dissolve ----
@@ -511,6 +658,15 @@ void PortWide_PutUnitSprite(const SMSHandle* entry, int screenX, int screenY) {
 
 void PortWide_PutStandingMuSprite(int x, int y, int attributes, int classId, int facing, int sidesOnly) {
     if (!PortWide_On()) return;
+    if (IsFacing(facing)) {
+        const int tile = UseFacingFigure(classId, facing);
+        if (tile < 0) return;
+        if (SmsKindOf(GetClassSMSId(classId)) == SMS_SIZE_32x32)
+            PortWide_PushObjEx(x - 8, y - 16, gObject_SMS32x32, attributes + tile, 0, sidesOnly);
+        else
+            PortWide_PushObjEx(x, y - 16, gObject_SMS16x32, attributes + tile + 1, 0, sidesOnly);
+        return;
+    }
     const int spriteId = GetClassSMSId(classId);
     const int tile = UseUnitSprite(spriteId);
     if (tile < 0) return;

@@ -116,9 +116,26 @@ void PutWindowUnitSpriteForClassId(int layer, int x, int y, int classId);
 void PutBlendWindowUnitSprite(int layer, int x, int y, int attributes, Unit* unit);
 void PutStandingMuSprite(int layer, int x, int y, int attributes, int classId, int facing);
 void SMS_DisplayOne(int classId, int layer, int x, int y, int attributes, int blended);
+// Facing figures: a class's map-unit figure turned one way (0 left, 1 right, 2 down, 3 up),
+// 4 tile rows of 4 tiles kept in step with the standing figures' frames. PutStandingMuSprite
+// with a facing of 0-3 draws one (facing 15: the standing figure), loading it into a slot of
+// its own when it is new. SetStandingMuFacing turns the figure whose tiles are at
+// `destination` (an object VRAM address) and queues its copy; SetStandingMuFacingWM does the
+// same for a world-map figure, whose tile rows lie one after another. SyncStandingMuFacing
+// (per VBlank) copies every figure's new frame at the animation's change points.
 void SetStandingMuFacing(int facing, void* destination);
 void SetStandingMuFacingWM(int index, void* destination);
 void SyncStandingMuFacing();
+void ClearStandingMuFacings();
+// A figure of the class at a destination the caller chose (the world map's and the screens'
+// figures; oneDim: its tile rows one after another); 0 when the class has no map-unit figure
+// or the four slots are used.
+int StartStandingMuFacing(int classId, int facing, void* destination, int oneDim);
+constexpr int kFacingFigureSlots = 4;
+constexpr int kFacingFigureFirstTile = 0x384;   // slot n at + 8n: tile columns 4, 12, 20, 28 of row 28
+constexpr int kFacingFigureRows = 4;
+constexpr int kFacingFigureRowBytes = 4 * 32;
+constexpr int kFacingFigureBytes = kFacingFigureRows * kFacingFigureRowBytes;
 
 // One step (0..63) of the dissolve of a unit's standing sprite.
 void TornOutUnitSprite(Unit* unit, int step);

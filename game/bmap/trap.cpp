@@ -8,11 +8,14 @@
 #include "game/bmap/bmhazard.h"
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmmap.h"
+#include "game/bmap/bmst.h"
 #include "game/bmap/item.h"
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ap.h"
+#include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
@@ -22,7 +25,9 @@
 #include "game/save/pidstats.h"
 #include "game/save/savedata.h"
 #include "game/ui/popup.h"
+#include "port/bios.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/sound_driver.h"
 
@@ -429,6 +434,40 @@ void PostTrapExecFlag() {
     if (!FactionHasUnit(0x81, 0xBF)) SetFlag(kFlagNoEnemyLeft);
 }
 
+// After the allied phase: the countdowns run down, the traps that reach 0 fire (their
+// animations and damage shown one entry at a time), then they start their next countdown.
+// The defeats are recorded from the list before its damage is applied, while the HP still
+// tells which hits are lethal; the game-over and no-enemy checks follow only a hit on a unit.
+struct UpdateTrapsProc {
+    u8 header[41];
+    u8 pad29[3];
+    int hits;   // 0x2C: the unit entries of the damage list
+};
+static_assert(offsetof(UpdateTrapsProc, hits) == 0x2C && sizeof(UpdateTrapsProc) <= sizeof(Proc));
+
+static void UpdateTraps_Fire(Proc* proc) {
+    CountDownTraps();
+    GenerateDisplayedTrapDamageTargets();
+    int hits = 0;
+    for (int i = 0; i < GetSelectTargetCount(); i++)
+        if (GetTarget(i)->uid) hits++;
+    reinterpret_cast<UpdateTrapsProc*>(proc)->hits = hits;
+    RecordTrapDamageDefeats();
+}
+
+static void UpdateTraps_End(Proc* proc) {
+    if (reinterpret_cast<UpdateTrapsProc*>(proc)->hits) PostTrapExecFlag();
+    ResetCountedDownTraps();
+}
+
+const ProcCmd gProcScr_UpdateTraps[] = {
+    PROC_NAME("UpdateTraps"),
+    PROC_CALL(UpdateTraps_Fire),
+    PROC_START_CHILD_BLOCKING(gProcScr_TrapDamageDisplay),
+    PROC_CALL(UpdateTraps_End),
+    PROC_END,
+};
+
 void RefreshEntityBmMapsAsRed() {
     int phase = gPlaySt.faction;
     gPlaySt.faction = FACTION_RED;
@@ -608,4 +647,30 @@ int ExecTrapAfterDeathDrop(Proc* proc, Unit* unit) {
     if (!GetPickTrapType(unit)) return 1;
     ExecTrap(proc, unit, TRAP_CTX_DEATH_DROP);
     return 0;
+}
+
+// ---- The mine's explosion ----
+
+static const ProcCmd sProcScr_MineAnimLock[] = {
+    PROC_NAME("MineAnimLock"),
+    PROC_SLEEP(kMineFxLockFrames),
+    PROC_END,
+};
+
+static void MineAnim_Sound(Proc*) { PlayTrapSe(kSongMine); }
+
+static const ProcCmd sProcScr_MineAnimSound[] = {
+    PROC_NAME("MineAnimSound"),
+    PROC_CALL(MineAnim_Sound),
+    PROC_END,
+};
+
+void StartMineAnim(Proc* parent, int x, int y) {
+    Proc_StartBlocking(sProcScr_MineAnimLock, parent);
+    const TrapFxGfx* gfx = HlvPtr<const TrapFxGfx>(kRomMineFx);
+    LZ77UnComp(HlvPtr<const void>(gfx->image), HlvPtr<void>(kMineFxVram));
+    CopyToPaletteBuffer(HlvPtr<const void>(gfx->palette), kMineFxPaletteSlot * 32, 32);
+    APProc_Create(HlvPtr<const void>(gfx->definition), x * 16 - gBmSt.cameraX + 8, y * 16 - gBmSt.cameraY + 4,
+                  kMineFxTileBase, 0, 0);
+    Proc_Start(sProcScr_MineAnimSound, PROC_TREE(3));
 }

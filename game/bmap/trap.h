@@ -143,5 +143,13 @@ int ExecTrapAfterDropAction(Proc* proc, Unit* unit);
 int ExecTrapAfterDeathDrop(Proc* proc, Unit* unit);
 extern const ProcCmd sProcScr_ExecTrap8[];
 extern const ProcCmd sProcScr_ExecTrapMine[];
-// Blocking map animation of a mine being laid at the square.
+// Blocking map animation of a mine being laid at the square: the parent held for 32 frames
+// while the explosion plays. Its graphics: a record {LZ77 image, 32-byte palette, AP
+// definition} in the cartridge image.
 void StartMineAnim(Proc* parent, int x, int y);
+constexpr u32 kRomMineFx = 0x08C60000;
+constexpr u32 kMineFxVram = 0x06013000;
+constexpr int kMineFxTileBase = 0x5180;    // object palette 5, the tile at kMineFxVram
+constexpr int kMineFxPaletteSlot = 16 + 5;
+constexpr int kMineFxLockFrames = 32;
+constexpr int kSongMine = 761;

@@ -347,8 +347,6 @@ int GetUnitAidIconId(u32 attributes) {
 
 // ---- Inventory ----
 
-constexpr int kUnitItemCount = 5;
-
 int UnitAddItem(Unit* unit, int item) {
     for (int i = 0; i < kUnitItemCount; i++) {
         if (!unit->items[i]) {
@@ -360,6 +358,10 @@ int UnitAddItem(Unit* unit, int item) {
 }
 
 void UnitRemoveItem(Unit* unit, int slot) {
+    if (slot < 0 || slot >= kUnitItemCount) {
+        PORT_LOG_LIMITED(8, "[unit] no item slot %d to empty in unit %02X\n", slot, unit->index);
+        return;
+    }
     unit->items[slot] = 0;
     UnitRemoveInvalidItems(unit);
 }
@@ -402,6 +404,10 @@ int UnitHasItem(Unit* unit, int item) {
 }
 
 void UnitUpdateUsedItem(Unit* unit, int slot) {
+    if (slot < 0 || slot >= kUnitItemCount) {
+        PORT_LOG_LIMITED(8, "[unit] no item slot %d to spend in unit %02X\n", slot, unit->index);
+        return;
+    }
     if (!unit->items[slot])
         return;
     unit->items[slot] = Ostravel_ItemAfterUse(unit->items[slot], unit);

@@ -226,6 +226,9 @@ static_assert(sizeof(UnitDefinition) == 20);
 static_assert(offsetof(UnitDefinition, redaCount) == 7 && offsetof(UnitDefinition, redas) == 8);
 static_assert(offsetof(UnitDefinition, items) == 12 && offsetof(UnitDefinition, ai) == 16);
 
+// The inventory slots of a unit (`Unit::items`).
+constexpr int kUnitItemCount = 5;
+
 // ---- The tables (program data, from the content set) ----
 constexpr int kCharacterCount = 256;
 constexpr int kClassCount = 143;

@@ -3,6 +3,7 @@
 #include "game/bmap/action.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "game/bmap/arena.h"
@@ -75,7 +76,8 @@ TEST_F(ActionTest, AttackOutcomes) {
          false},
         {"brave on both sides with a follow-up: six strikes", kBraveSword, 1, 17, kBraveSword, 1, 13, 60, "aattaa",
          20, 32, 10, 4, false},
-        {"a round-1 kill ends the list", kIronSword, 5, 11, kIronSword, 5, 7, 7, "a", 30, 0, 30, 2, true},
+        // The kill of an equal foe in mode 1: 10 by the round and 15 - 15 / 2 + 20 for the kill.
+        {"a round-1 kill ends the list", kIronSword, 5, 11, kIronSword, 5, 7, 7, "a", 30, 0, 10 + 28, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +181,93 @@ TEST_F(ActionTest, Steal) {
         EXPECT_EQ(GetItemIndex(target->items[0]), kIronSword);
         EXPECT_EQ((target->state & US_DROP_ITEM) != 0, c.dropBitAfter);
         EXPECT_EQ(gBattleActor.expGain, 10) << "misc-action experience on the thief's copy";
+        EXPECT_EQ(thief->exp, 10) << "and in the thief's own record";
         EXPECT_TRUE(gBattleHitArrayPc[1].info & BATTLE_HIT_INFO_END);
     }
+}
+
+// The stored gold grows by the cost, also in the chapter whose gold on hand reads 0.
+TEST_F(ActionTest, StolenGoldAddsToTheStoredGoldInEveryChapter) {
+    for (int chapter : {2, 5}) {
+        SCOPED_TRACE(chapter);
+        InitUnits();
+        gPlaySt.chapterIndex = (u8)chapter;
+        gPlaySt.partyGold = 100;
+        Unit* thief = PutUnit(1, kPick, kThief, {kIronSword}, 4, 5);
+        Unit* target = PutUnit(0x81, kSoldier, kSwordfighter, {kIronSword, kGold}, 5, 5);
+        Apply(thief, UNIT_ACTION_STEAL, target, 1);
+        EXPECT_EQ(gPlaySt.partyGold, 100 + 3000);
+    }
+}
+
+// A slot index past the five inventory slots (from a damaged record) steals nothing and
+// writes nothing past the inventory.
+TEST_F(ActionTest, StealFromASlotPastTheInventoryIsRefused) {
+    for (int slot : {5, 6, 7, 8, 255}) {
+        SCOPED_TRACE(slot);
+        InitUnits();
+        gPlaySt.partyGold = 100;
+        Unit* thief = PutUnit(1, kPick, kThief, {kIronSword}, 4, 5);
+        Unit* target = PutUnit(0x81, kSoldier, kSwordfighter, {kIronSword, kVulnerary}, 5, 5);
+        for (int i = 0; i < 8; i++) target->ranks[i] = (u8)(10 + i);
+        const Unit thiefBefore = *thief, targetBefore = *target;
+        Apply(thief, UNIT_ACTION_STEAL, target, slot);
+        EXPECT_EQ(std::memcmp(target, &targetBefore, sizeof(Unit)), 0);
+        EXPECT_EQ(std::memcmp(thief, &thiefBefore, sizeof(Unit)), 0);
+        EXPECT_EQ(gPlaySt.partyGold, 100);
+    }
+}
+
+// An item used from a slot past the inventory is refused: nothing is spent or changed.
+TEST_F(ActionTest, ItemUseFromASlotPastTheInventoryIsRefused) {
+    for (int slot : {5, 7, 255}) {
+        SCOPED_TRACE(slot);
+        InitUnits();
+        Unit* user = PutUnit(1, kLord, kSwordfighter, {kVulnerary, kIronSword}, 4, 5);
+        user->curHP = 3;
+        for (int i = 0; i < 8; i++) user->ranks[i] = (u8)(10 + i);
+        const Unit before = *user;
+        EXPECT_EQ(Apply(user, UNIT_ACTION_USE_ITEM, nullptr, slot), 0);
+        EXPECT_EQ(std::memcmp(user, &before, sizeof(Unit)), 0);
+    }
+}
+
+// A subject index without a unit record (a damaged record, an empty slot) does nothing.
+TEST_F(ActionTest, ActionOfASubjectWithoutARecordIsRefused) {
+    for (int type : {UNIT_ACTION_WAIT, UNIT_ACTION_COMBAT, UNIT_ACTION_STAFF, UNIT_ACTION_STEAL}) {
+        SCOPED_TRACE(type);
+        InitUnits();
+        gActionData.subjectIndex = 0x3F;
+        gActionData.targetIndex = 0;
+        gActionData.unitActionType = (u8)type;
+        Proc* caller = Proc_Start(kActionCaller, PROC_TREE(3));
+        EXPECT_EQ(ApplyUnitAction(caller), 1);
+        RunTasks();
+    }
+}
+
+// The combat form of item 166 puts to sleep the foes within three squares that have no
+// status, not every foe in the item's reach.
+TEST_F(ActionTest, SleepItemCombatListsFoesWithinThreeSquaresWithoutAStatus) {
+    constexpr int kSleepAll = 0xA6;  // reach 1-5
+    Unit* user = PutUnit(1, kLord, kSwordfighter, {kSleepAll}, 4, 5);
+    user->ranks[ITYPE_STAFF] = 251;
+    Unit* near = PutUnit(0x81, kSoldier, kSwordfighter, {kIronSword}, 5, 5);
+    Unit* far = PutUnit(0x82, kSoldier, kSwordfighter, {kIronSword}, 8, 5);
+    Unit* poisoned = PutUnit(0x83, kSoldier, kSwordfighter, {kIronSword}, 4, 7);
+    SetUnitStatus(poisoned, UNIT_STATUS_POISON);
+    Unit* ally = PutUnit(2, kRiderChar, kSwordfighter, {kIronSword}, 3, 5);
+    gActiveUnit = user;
+    gActionData.subjectIndex = user->index;
+    gActionData.targetIndex = near->index;
+    gActionData.itemSlotIndex = 0;
+    Proc* caller = Proc_Start(kActionCaller, PROC_TREE(3));
+    ActionCombat(caller);
+    RunTasks();
+    EXPECT_EQ(far->statusIndex, UNIT_STATUS_NONE) << "four squares away";
+    EXPECT_EQ(poisoned->statusIndex, UNIT_STATUS_POISON);
+    EXPECT_EQ(ally->statusIndex, UNIT_STATUS_NONE);
+    EXPECT_EQ(near->statusIndex, UNIT_STATUS_SLEEP);
 }
 
 // ---- Rescue and drop ----
@@ -223,6 +310,7 @@ TEST_F(ActionTest, DanceLetsTheTargetActAgain) {
     EXPECT_EQ(target->state & (US_UNSELECTABLE | US_HAS_MOVED | US_BIT10), 0u);
     EXPECT_TRUE(target->state & US_DROP_ITEM);
     EXPECT_EQ(gBattleActor.expGain, 10) << "misc-action experience on the dancer's copy";
+    EXPECT_EQ(dancer->exp, 10) << "and in the dancer's own record";
     EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_REFRESH);
 }
 
@@ -271,11 +359,12 @@ TEST_F(ActionTest, HealAndSleepStaves) {
         int hpBefore, hpAfter;
         int status;
         bool miss;
+        int casterExp, casterStaffRank;  // after: cost per use / 20 + 10 (1 on a miss); 31 + the staff's
     };
     const Case cases[] = {
-        {"heal", kHeal, 5, 0, 10, -1, UNIT_STATUS_NONE, false},
-        {"sleep hits", 0x52, 20, 0, 30, 30, UNIT_STATUS_SLEEP, false},
-        {"sleep misses", 0x52, 20, 60, 30, 30, UNIT_STATUS_NONE, true},
+        {"heal", kHeal, 5, 0, 10, -1, UNIT_STATUS_NONE, false, 20 / 20 + 10, 31 + 2},
+        {"sleep hits", 0x52, 20, 0, 30, 30, UNIT_STATUS_SLEEP, false, 200 / 20 + 10, 31 + 5},
+        {"sleep misses", 0x52, 20, 60, 30, 30, UNIT_STATUS_NONE, true, 1, 31 + 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +384,11 @@ TEST_F(ActionTest, HealAndSleepStaves) {
         EXPECT_EQ(target->curHP, c.hpAfter < 0 ? std::min(30, c.hpBefore + heal) : c.hpAfter);
         EXPECT_EQ(target->statusIndex, c.status);
         EXPECT_EQ((gBattleHitArrayPc[0].attributes & BATTLE_HIT_ATTR_MISS) != 0, c.miss);
-        EXPECT_EQ(GetItemUses(gBattleActor.weapon), GetItemMaxUses(caster->items[0]) - 1)
-            << "a use spent on the caster's copy, hit or miss";
+        // The caster's own record, once the effect has been shown.
+        EXPECT_EQ(GetItemIndex(caster->items[0]), c.staff);
+        EXPECT_EQ(GetItemUses(caster->items[0]), GetItemMaxUses(caster->items[0]) - 1) << "a use spent, hit or miss";
+        EXPECT_EQ(caster->exp, c.casterExp);
+        EXPECT_EQ(caster->ranks[ITYPE_STAFF], c.casterStaffRank);
     }
 }
 

@@ -105,13 +105,26 @@ TEST_F(ArenaTest, OpponentMatchesThePlayersPromotionAndPower) {
     }
 }
 
+// A match suspended before its rounds and resumed (the opponent rebuilt, then the fight
+// generated once, as the resume path does) meets the same opponent and ends as the match
+// that was never suspended: both units' HP and ranks.
 TEST_F(ArenaTest, ResumeRebuildsTheSameOpponent) {
     Unit* unit = PutUnit(1, kLord, kSwordfighter, {kIronSword}, 4, 5, 5);
     unit->ranks[ITYPE_SWORD] = 31;
+    unit->maxHP = unit->curHP = 60;
     InitRN(0x4321);
-    StoreRNState(gActionData.rnState);
     ArenaBegin(unit);
     ArenaSt first = gArenaState;
+    StoreRNState(gActionData.rnState);
+    gActionData.trapType = 0;
+    const Unit before = *unit;
+
+    BattleGenerateArena(unit);
+    const Unit played = *unit;
+    const BattleUnit actorCopy = gBattleActor, opponentCopy = gBattleTarget;
+    ASSERT_LT(played.curHP + opponentCopy.unit.curHP, 60 + first.opponent.maxHP) << "the rounds dealt damage";
+
+    *unit = before;
     InitRN(0x9999);  // whatever ran since
     gActionData.trapType = 0;
     ArenaResume(unit);
@@ -120,6 +133,18 @@ TEST_F(ArenaTest, ResumeRebuildsTheSameOpponent) {
     EXPECT_EQ(gArenaState.opponent.maxHP, first.opponent.maxHP);
     EXPECT_EQ(gArenaState.opponent.pow, first.opponent.pow);
     EXPECT_EQ(gArenaState.wager, first.wager);
+    EXPECT_EQ(unit->curHP, before.curHP) << "the rebuild fights nothing";
+
+    BattleGenerateArena(unit);
+    EXPECT_EQ(unit->curHP, played.curHP);
+    EXPECT_EQ(gBattleActor.unit.curHP, actorCopy.unit.curHP);
+    EXPECT_EQ(gBattleTarget.unit.curHP, opponentCopy.unit.curHP);
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(unit->ranks[i], played.ranks[i]) << "rank " << i;
+        EXPECT_EQ(gBattleTarget.unit.ranks[i], opponentCopy.unit.ranks[i]) << "opponent rank " << i;
+    }
+    EXPECT_EQ(unit->exp, played.exp);
+    EXPECT_EQ(unit->state, played.state);
 }
 
 TEST_F(ArenaTest, OneMatchThroughTheAction) {

@@ -152,8 +152,8 @@ TEST_F(ExpTest, KillBonusByModeClassAndPower) {
     } cases[] = {
         {"a foe that lives", 1, false, 1, kSoldier, 0, 5, false, 0},
         {"a stronger foe in mode 1 goes through the hook", 1, false, 1, kSoldier, 0, 5, true, 12 + 20},
-        {"an equal foe in mode 1", 1, false, 5, kSoldier, 0, 5, true, 20},
-        {"a weaker foe in mode 1 gives half the difference", 1, false, 5, kSoldier, 0, 1, true, (3 - 15) / 2 + 20},
+        {"an equal foe in mode 1", 1, false, 5, kSoldier, 0, 5, true, 15 - 15 / 2 + 20},
+        {"a weaker foe in mode 1 halves only the killer's power", 1, false, 5, kSoldier, 0, 1, true, 3 - 15 / 2 + 20},
         {"a weaker foe in another mode gives the whole difference", 2, false, 5, kSoldier, 0, 1, true, 3 - 15 + 20},
         {"a stronger foe in another mode", 2, false, 1, kSoldier, 0, 5, true, 12 + 20},
         {"the link arena gives the whole difference", 1, true, 5, kSoldier, 0, 1, true, 3 - 15 + 20},
@@ -172,15 +172,16 @@ TEST_F(ExpTest, KillBonusByModeClassAndPower) {
     }
 }
 
-TEST_F(ExpTest, KillBonusInModeOneNeverFallsAsTheFoeGetsStronger) {
-    Unit* lord = MakeUnit(0x01, kLord, 0, {kIronSword}, 1, 1, 10);
-    int last = -1;
-    for (int foeLevel = 1; foeLevel <= 20; foeLevel++) {
+// In mode 1 a killer of power 15 (level 5) gains more from a foe of power 15 than from one of
+// power 18: the foe's power minus half the killer's below it, the plain difference above it.
+TEST_F(ExpTest, KillBonusInModeOneDipsJustAboveTheKillersPower) {
+    gPlaySt.route = 1;
+    Unit* lord = MakeUnit(0x01, kLord, 0, {kIronSword}, 1, 1, 5);
+    const int expected[] = {22, 25, 28, 23, 26};  // foe levels 3 to 7
+    for (int foeLevel = 3; foeLevel <= 7; foeLevel++) {
         Unit* foe = MakeUnit(0x81, kSoldier, 0, {kIronSword}, 2, 1, foeLevel);
         Fight(lord, foe, true);
-        int bonus = GetUnitKillExpBonus(&gBattleActor, &gBattleTarget);
-        EXPECT_GE(bonus, last) << "foe level " << foeLevel;
-        last = bonus;
+        EXPECT_EQ(GetUnitKillExpBonus(&gBattleActor, &gBattleTarget), expected[foeLevel - 3]) << "foe level " << foeLevel;
     }
 }
 
@@ -478,6 +479,23 @@ TEST_F(ExpTest, PromotionAddsTheBonusesWithinTheNewCapsAndRebasesRanks) {
     EXPECT_EQ(pick->pClassData, GetClassData(kHero));
     EXPECT_EQ(pick->curHP, 22);
     EXPECT_EQ(pick->ranks[ITYPE_SWORD], kWeaponExpS);
+}
+
+// A class with no record to promote into (a promotion byte of 0, an id past the table)
+// changes nothing.
+TEST_F(ExpTest, PromotionIntoAClassWithoutARecordIsRefused) {
+    Class(kSwordfighter).promotion = 0;
+    for (int classId : {0, 0xFF}) {
+        Unit* lord = MakeUnit(0x01, kLord, 0, {kIronSword}, 1, 1, 12);
+        lord->exp = 40;
+        lord->ranks[ITYPE_SWORD] = 31;
+        Unit before = *lord;
+        if (classId == 0)
+            ApplyUnitDefaultPromotion(lord);
+        else
+            ApplyUnitPromotion(lord, classId);
+        EXPECT_EQ(std::memcmp(lord, &before, sizeof(Unit)), 0) << "class 0x" << std::hex << classId;
+    }
 }
 
 }  // namespace

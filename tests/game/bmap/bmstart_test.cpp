@@ -129,6 +129,24 @@ TEST_F(BmStartTest, EachSuspendPointResumesAtItsLabel) {
     }
 }
 
+// A suspended arena match whose fighter's index has no unit record (damaged save memory) is
+// not rebuilt: the game goes on before the next phase.
+TEST_F(BmStartTest, ArenaResumeWithoutItsFighterGoesOnAtThePhaseChange) {
+    InitUnits();
+    gPlaySt.chapterIndex = kChapterT00;
+    gPlaySt.faction = kPhasePlayer;
+    gActionData.suspendPointType = SUSPEND_POINT_DURING_ARENA;
+    gActionData.subjectIndex = 0x3F;
+    parent_ = Proc_Start(kWaitingParent, PROC_TREE(3));
+    testing::internal::CaptureStdout();
+    GameCtrl_StartResumedGame(parent_);
+    std::string log = testing::internal::GetCapturedStdout();
+    Proc* main = Proc_Find(gProc_BMapMain);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(LabelOf(main), BMMAIN_RESUME_PHASE_CHANGE);
+    EXPECT_NE(log.find("has no record; resumed at the phase change"), std::string::npos) << log;
+}
+
 TEST_F(BmStartTest, AResumedPhaseChangeGoesOnToTheNextPhase) {
     gPlaySt.chapterIndex = kChapterT00;
     gPlaySt.faction = kPhasePlayer;

@@ -121,7 +121,8 @@ TEST_F(ItemRules, WeaponUsability) {
         Class(c.classId).attributes |= c.extraClassAttr;
         Unit* unit = BlueUnit(1, c.charId, c.classId);
         unit->statusIndex = c.status;
-        unit->ranks[c.type] = (u8)c.rankExp;
+        // Only the eight weapon types have a rank; an item's type has none to set.
+        if (c.type < (int)sizeof(unit->ranks)) unit->ranks[c.type] = (u8)c.rankExp;
         const int item = c.item ? MakeNewItem(c.item) : 0;
         EXPECT_EQ(CanUnitUseWeapon(unit, item), c.usable) << c.what;
         Class(c.classId).attributes &= ~c.extraClassAttr;

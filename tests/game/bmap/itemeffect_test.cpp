@@ -57,11 +57,30 @@ TEST_F(ItemEffectTest, HealStaffHealsByTenPlusPowerAndSpendsAUse) {
     EXPECT_EQ(gBattleHitArrayPc[0].attributes & BATTLE_HIT_ATTR_MISS, 0u);
     EXPECT_NE(gBattleHitArrayPc[1].info & BATTLE_HIT_INFO_END, 0u);
     EXPECT_EQ(gBattleTarget.unit.curHP, 17);
-    EXPECT_EQ(GetItemUses(gBattleActor.weapon), GetItemMaxUses(MakeNewItem(kHealStaff)) - 1);
+    // The user's own record: one use spent, staff experience 20 / 20 + 10 and the staff's 2 rank points.
+    EXPECT_EQ(GetItemUses(user_->items[0]), GetItemMaxUses(MakeNewItem(kHealStaff)) - 1);
+    EXPECT_EQ(user_->exp, 11);
+    EXPECT_EQ(user_->ranks[ITYPE_STAFF], 1 + 2);
 
     target_->curHP = 18;
     Use(kHealStaff, target_);
     EXPECT_EQ(target_->curHP, 20) << "no more than max HP";
+}
+
+// Fortify reaches its user too: the heal stays on the user when its copy is written back with
+// the spent use and the staff experience.
+TEST_F(ItemEffectTest, FortifyHealsItsUserTooAndTheUserKeepsTheHeal) {
+    constexpr int kFortify = 0x4F;
+    user_->pow = 4;
+    user_->curHP = 5;
+    target_->curHP = 3;
+    const int heal = GetUnitItemHealAmount(user_, MakeNewItem(kFortify));
+    ASSERT_LT(5 + heal, user_->maxHP);
+    Use(kFortify, nullptr);
+    EXPECT_EQ(user_->curHP, 5 + heal);
+    EXPECT_EQ(target_->curHP, 3 + heal);
+    EXPECT_EQ(GetItemUses(user_->items[0]), 8 - 1);
+    EXPECT_EQ(user_->exp, 300 / 20 + 10);
 }
 
 TEST_F(ItemEffectTest, SleepStaffHitSetsSleepAndMissMarksTheHit) {
@@ -147,3 +166,39 @@ TEST_F(ItemEffectTest, SupportStavesChangeTheTargetAsTabled) {
         EXPECT_TRUE(c.holds(target_)) << c.what;
     }
 }
+
+// An event's promotion: the unit promoted into its class's promotion, the copies before
+// (actor) and after (target) with the gains between them, its item spent, and the unit hidden.
+TEST_F(ItemEffectTest, EventPromotionShowsBeforeAndAfterAndHidesTheUnit) {
+    for (int slot : {-1, 0}) {
+        SCOPED_TRACE(slot);
+        user_ = PutUnit(0x01, kLordChar, 5, 5);
+        user_->level = 12;
+        user_->items[0] = (u16)MakeNewItem(kVulnerary);
+        const Unit before = *user_;
+        const ClassData* promoted = GetClassData(before.pClassData->promotion);
+        ASSERT_NE(promoted, nullptr);
+        ExecUnitDefaultPromotionAndHide(user_, slot);
+        EXPECT_EQ(user_->pClassData, promoted);
+        EXPECT_EQ(user_->level, 1);
+        EXPECT_TRUE(user_->state & US_HIDDEN);
+        EXPECT_EQ(gBattleActor.unit.pClassData, before.pClassData);
+        EXPECT_EQ(gBattleActor.unit.level, 12);
+        EXPECT_EQ(gBattleTarget.unit.pClassData, promoted);
+        EXPECT_EQ(gBattleTarget.changeHP, user_->maxHP - before.maxHP);
+        EXPECT_EQ(gBattleTarget.changePow, user_->pow - before.pow);
+        EXPECT_EQ(gBattleTarget.changeDef, user_->def - before.def);
+        EXPECT_EQ(gBattleActor.terrainId, gBmMapTerrain[5][5]);
+        EXPECT_EQ(gBattleTarget.terrainId, gBmMapTerrain[5][5]);
+        EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_PROMOTION);
+        EXPECT_NE(gBattleHitArrayPc[0].info & BATTLE_HIT_INFO_END, 0u);
+        if (slot == 0) {
+            EXPECT_EQ(GetItemIndex(gBattleActor.weapon), kVulnerary);
+            EXPECT_EQ(GetItemIndex(gBattleTarget.weapon), kVulnerary);
+            EXPECT_EQ(GetItemUses(user_->items[0]), GetItemUses(before.items[0]) - 1);
+        } else {
+            EXPECT_EQ(user_->items[0], before.items[0]);
+        }
+    }
+}
+

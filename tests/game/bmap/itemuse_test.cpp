@@ -6,12 +6,16 @@
 #include "game/bmap/item.h"
 #include "game/bmap/itemuse.h"
 #include "game/bmap/bmst.h"
+#include "game/engine/ap.h"
 #include "game/engine/display.h"
+#include "game/engine/face.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/bmap/bmmap_fixture.h"
+#include "tools/testcart/testcart.h"
 
 using namespace bmmaptest;
 
@@ -155,6 +159,7 @@ TEST_F(ItemUseTest, WarpSquareSelectionTakesOnlyAllowedSquares) {
     const Case cases[] = {{false, A_BUTTON, false, 0}, {true, A_BUTTON, true, 3}, {true, B_BUTTON, true, 0}};
     for (const Case& c : cases) {
         Proc_Init();
+        AP_ClearAll();
         gActionData = {};
         gActionData.targetIndex = warped->index;
         Proc* parent = Proc_Start(kWaitingParent, PROC_TREE(3));
@@ -162,11 +167,18 @@ TEST_F(ItemUseTest, WarpSquareSelectionTakesOnlyAllowedSquares) {
         for (int i = 0; i < 40 && gBmSt.cursorDisplayX != warped->xPos * 16; i++) frame();
         gBmMapMovement[warped->yPos][warped->xPos] = c.allowed ? 0 : 255;
         gKeyStatusPtr->repeatedKeys = 0;
+        gKeyStatusPtr->newKeys = 0;
+        frame();
+        // The cursor sprite shows frame 0 over an allowed square, frame 1 (tile 4) over another.
+        const APHandle* cursor = AP_Find(HlvPtr<const void>(kRomWarpCursorAp));
+        ASSERT_NE(cursor, nullptr);
+        EXPECT_EQ(cursor->pCurrentObjData[3], c.allowed ? 0 : 4);
         gKeyStatusPtr->newKeys = c.key;
         frame();
         gKeyStatusPtr->newKeys = 0;
         frame();
         EXPECT_EQ(Proc_Find(gProcScr_SquareSelectWarp) == nullptr, c.ends) << c.allowed << " " << c.key;
+        if (c.ends) EXPECT_EQ(AP_Find(HlvPtr<const void>(kRomWarpCursorAp)), nullptr) << "freed with the selection";
         EXPECT_EQ(gActionData.unitActionType, c.action);
         if (c.action) {
             EXPECT_EQ(gActionData.xOther, warped->xPos);
@@ -174,3 +186,22 @@ TEST_F(ItemUseTest, WarpSquareSelectionTakesOnlyAllowedSquares) {
         }
     }
 }
+
+// The repair menu shows the target's face with its eyes under blink control 5.
+TEST_F(ItemUseTest, RepairMenuShowsTheTargetsFaceWithBlinkControlFive) {
+    static const ProcCmd kWaitingParent[] = {PROC_BLOCK, PROC_END};
+    CharacterData& rider = gCharacterData[kRiderChar - 1];
+    const u16 savedPortrait = rider.portraitId;
+    rider.portraitId = kTestCartPortraitTiles;
+    Unit* target = PutUnit(0x02, kRiderChar, 5, 6);
+    SetTextFont(nullptr);   // the item panel draws its lines with the system font
+    ResetFaces();
+    Proc* parent = Proc_Start(kWaitingParent, PROC_TREE(3));
+    StartRepairItemMenu(parent, target);
+    FaceProc* face = GetFace(0);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->blinkProc, nullptr);
+    EXPECT_EQ(reinterpret_cast<FaceBlinkProc*>(face->blinkProc)->control, 5);
+    rider.portraitId = savedPortrait;
+}
+

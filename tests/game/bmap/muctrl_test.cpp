@@ -3,6 +3,7 @@
 // and the final squares of units from their definitions.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/bmap/mu.h"
@@ -139,7 +140,13 @@ TEST_F(MuCtrlTest, EmptyListIsRefusedAndLongListsAreReadWhereTheyLie) {
     Unit* lord = PutUnit(1, kLordChar, 0, 10);
     RefreshEntityBmMaps();
     const REDA one[] = {Point(4, 10)};
+    testing::internal::CaptureStdout();
     EXPECT_EQ(MuCtr_StartDefinedMove(lord, one, 0, 0), nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    // Said once a run, as a line of its own.
+    if (!log.empty()) {
+        EXPECT_EQ(log, "[muctrl] a scripted move with 0 waypoints is refused\n");
+    }
     EXPECT_FALSE(MuCtrExists());
     EXPECT_EQ(lord->xPos, 0);
     EXPECT_FALSE(lord->state & US_HIDDEN);

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "game/bmap/mu.h"
 #include "game/bmap/trap.h"
 #include "game/engine/display.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "tests/game/bmap/unit_fixture.h"
+#include "tools/testcart/cart_mu.h"
 #include "tools/testcart/cart_sms.h"
 
 namespace {
@@ -447,3 +449,100 @@ TEST_F(SmsTest, SixtyFourDissolveStepsEmptyEveryPixelAndTheNextUseReloads) {
 }
 
 }  // namespace
+
+// ---- Facing figures ----
+
+// The test sheet's map-unit frame k is colour k + 1 inside its border; a figure facing f shows
+// frames 2f and 2f + 1 of it in step with the standing frames 0, 1, 2 (2f again).
+TEST_F(SmsTest, FacingFiguresCopyTheSheetFrameOfTheirFacingInStepWithTheStandingFrames) {
+    const u32 slot0 = 0x06010000u + 32u * kFacingFigureFirstTile;
+    // An interior byte of the figure's second tile row, second tile, as queued.
+    auto queuedColour = [](u32 destination) -> int {
+        for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
+            if (gFrameTmRegister[i].dst == destination + kSmsTileRowBytes)
+                return HlvPtr<const u8>(gFrameTmRegister[i].src)[32 + 8] & 0x0F;
+        return -1;
+    };
+    struct Case {
+        int classId, facing;
+        const u16* object;
+        int dx, tileOffset;
+    };
+    // The 32 x 32 kind at x - 8; the 16 x 32 kind takes the middle two tile columns.
+    const Case cases[] = {{kArmour, MU_FACING_DOWN, gObject_SMS32x32, -8, 0},
+                          {kRider, MU_FACING_LEFT, gObject_SMS16x32, 0, 1}};
+    // The two classes take the test sheet as their map-unit sprite.
+    const MuMoveTableRow saved[2] = {unit_icon_move_table[kArmour - 1], unit_icon_move_table[kRider - 1]};
+    unit_icon_move_table[kArmour - 1] = unit_icon_move_table[kRider - 1] = {kTestCartMuSheet, kTestCartMuApDef};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classId);
+        ResetUnitSprites();
+        ClearTileRigistry();
+        ClearSprites();
+        gGameClock = 0;
+        SpriteNode* before = gSpriteAllocIt;
+        PutStandingMuSprite(4, 100, 60, 0x3000, c.classId, c.facing);
+        ASSERT_EQ(gSpriteAllocIt, before + 1);
+        EXPECT_EQ(before->object, c.object);
+        EXPECT_EQ(before->x, 100 + c.dx);
+        EXPECT_EQ(before->y, 60 - 16);
+        EXPECT_EQ(before->attr2, 0x3000 + kFacingFigureFirstTile + c.tileOffset);
+        ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows) << "four tile rows";
+        EXPECT_EQ(queuedColour(slot0), 2 * c.facing + 1);
+
+        // Drawn again: the same figure, nothing copied again.
+        ClearTileRigistry();
+        PutStandingMuSprite(4, 100, 60, 0x3000, c.classId, c.facing);
+        EXPECT_EQ(gFrameTmRegisterConfig.count, 0u);
+
+        // The standing frames: 1 from tick 32, 2 from tick 36 (the facing's first frame again).
+        const struct { u32 tick; int colour; } ticks[] = {
+            {31, -1}, {32, 2 * c.facing + 2}, {36, 2 * c.facing + 1}, {68, 2 * c.facing + 2}};
+        for (const auto& t : ticks) {
+            ClearTileRigistry();
+            gGameClock = t.tick;
+            SyncStandingMuFacing();
+            EXPECT_EQ(queuedColour(slot0), t.colour) << "tick " << t.tick;
+        }
+
+        // Turned up at its destination.
+        ClearTileRigistry();
+        gGameClock = 0;
+        SetStandingMuFacing(MU_FACING_UP, HlvPtr<void>(slot0));
+        EXPECT_EQ(queuedColour(slot0), 2 * MU_FACING_UP + 1);
+    }
+    unit_icon_move_table[kArmour - 1] = saved[0];
+    unit_icon_move_table[kRider - 1] = saved[1];
+}
+
+// A figure in standing facing (15) is the class's standing figure; a destination without a
+// figure turns nothing.
+TEST_F(SmsTest, StandingFacingDrawsTheStandingFigureAndAnUnknownDestinationTurnsNothing) {
+    ClearSprites();
+    SpriteNode* before = gSpriteAllocIt;
+    PutStandingMuSprite(4, 100, 60, 0, kArmour, MU_FACING_STANDING);
+    ASSERT_EQ(gSpriteAllocIt, before + 1);
+    EXPECT_EQ(before->attr2, UseUnitSprite(GetClassSMSId(kArmour)) + kSmsSheetTileBase);
+    ClearTileRigistry();
+    SetStandingMuFacing(MU_FACING_UP, HlvPtr<void>(0x06017000));
+    SetStandingMuFacingWM(MU_FACING_UP, HlvPtr<void>(0x06017000));
+    EXPECT_EQ(gFrameTmRegisterConfig.count, 0u);
+    EXPECT_EQ(StartStandingMuFacing(kArmour, MU_FACING_UP, HlvPtr<void>(0x06017000), 0), 0) << "no map-unit figure";
+}
+
+// A world-map figure at the caller's destination: its tile rows one after another.
+TEST_F(SmsTest, WorldMapFacingFigureLaysItsTileRowsOneAfterAnother) {
+    constexpr u32 kDestination = 0x06014000;
+    ClearTileRigistry();
+    ASSERT_EQ(StartStandingMuFacing(kSwordfighter, MU_FACING_RIGHT, HlvPtr<void>(kDestination), 1), 1);
+    ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows);
+    for (int row = 0; row < kFacingFigureRows; row++) {
+        EXPECT_EQ(gFrameTmRegister[row].dst, kDestination + (u32)row * kFacingFigureRowBytes);
+        EXPECT_EQ(gFrameTmRegister[row].size, (u32)kFacingFigureRowBytes);
+    }
+    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_RIGHT + 1);
+    ClearTileRigistry();
+    SetStandingMuFacingWM(MU_FACING_DOWN, HlvPtr<void>(kDestination));
+    ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows);
+    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_DOWN + 1);
+}

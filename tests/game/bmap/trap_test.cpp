@@ -11,9 +11,14 @@
 #include "game/bmap/item.h"
 #include "port/hlv_globals.h"
 #include "game/bmap/trap.h"
+#include "game/engine/ap.h"
+#include "game/engine/display.h"
+#include "port/hlv_map.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/target.h"
+#include "game/event/eventflag.h"
+#include "game/save/pidstats.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 #include "tools/testcart/testcart.h"
 
@@ -50,6 +55,8 @@ std::vector<Entry> TargetEntries() {
 }
 
 class TrapTest : public BmMapTest {};
+
+const ProcCmd kUpdateParent[] = {PROC_YIELD, PROC_BLOCK, PROC_END};
 
 }  // namespace
 
@@ -210,6 +217,55 @@ TEST_F(TrapTest, CountdownsFireAndListTheirDamage) {
     EXPECT_TRUE(TargetEntries().empty());
 }
 
+// The trap update after the allied phase: the traps that reach 0 hurt the units in their
+// reach (the gas poisons), a lethal hit is recorded as a defeat before the damage kills,
+// and the traps that fired count down again from their interval.
+TEST_F(TrapTest, UpdateAfterTheAlliedPhaseFiresTheTrapsThatReachZero) {
+    LoadChapter(0);
+    constexpr int kAdaChar = 0x20;  // a character with statistics records
+    Unit* lord = PutUnit(0x01, kAdaChar, 7, 5);     // on the fire tile
+    lord->curHP = 8;
+    PidStats* stats = GetPidStats(kAdaChar);
+    ASSERT_NE(stats, nullptr);
+    std::memset(stats, 0xFF, sizeof(*stats));
+    Unit* rider = PutUnit(0x02, kRiderChar, 19, 10);  // in the gas vent's cloud
+    Unit* pick = PutUnit(0x03, kPickChar, 2, 2);      // out of reach
+    Unit* soldier = PutUnit(0x81, kSoldierChar, 14, 2);  // in the arrow column, 1 turn left
+    RefreshEntityBmMaps();
+    Proc* parent = Proc_Start(kUpdateParent, PROC_TREE(3));
+    Proc_StartBlocking(gProcScr_UpdateTraps, parent);
+    for (int frame = 0; frame < 600 && Proc_Find(gProcScr_UpdateTraps); frame++)
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    EXPECT_EQ(Proc_Find(gProcScr_UpdateTraps), nullptr);
+
+    EXPECT_FALSE(UNIT_IS_VALID(lord) && !(lord->state & US_DEAD)) << "10 fire damage on 8 HP";
+    EXPECT_EQ(PidStatsGetField(stats, 72, 4), 3u) << "a defeat by a trap";
+    EXPECT_EQ(PidStatsGetField(stats, 110, 8), 0u) << "with no killer";
+    EXPECT_EQ(rider->curHP, 20 - 3);
+    EXPECT_EQ(rider->statusIndex, UNIT_STATUS_POISON);
+    EXPECT_EQ(pick->curHP, 20);
+    EXPECT_EQ(soldier->curHP, 20) << "the arrows have a turn left";
+    EXPECT_EQ(GetTypedTrapAt(7, 5, TRAP_FIRETILE)->data[TRAP_COUNTER], 2);
+    EXPECT_EQ(GetTypedTrapAt(18, 10, TRAP_GAS)->data[TRAP_COUNTER], 3);
+    EXPECT_EQ(GetTypedTrapAt(14, 0, TRAP_ARROW)->data[TRAP_COUNTER], 1);
+}
+
+// Traps that hit nobody decide nothing: a map without foes (before its reinforcements) does
+// not get the no-enemy flag from them.
+TEST_F(TrapTest, UpdateWithoutAHitSetsNoGoalFlag) {
+    LoadChapter(0);
+    ClearFlag(EVFLAG_NO_ENEMY_LEFT);
+    PutUnit(0x01, kLordChar, 2, 2);
+    RefreshEntityBmMaps();
+    Proc* parent = Proc_Start(kUpdateParent, PROC_TREE(3));
+    Proc_StartBlocking(gProcScr_UpdateTraps, parent);
+    for (int frame = 0; frame < 600 && Proc_Find(gProcScr_UpdateTraps); frame++)
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    EXPECT_EQ(Proc_Find(gProcScr_UpdateTraps), nullptr);
+    EXPECT_FALSE(CheckFlag(EVFLAG_NO_ENEMY_LEFT));
+    EXPECT_EQ(GetTypedTrapAt(7, 5, TRAP_FIRETILE)->data[TRAP_COUNTER], 2) << "the fire tile fired and starts again";
+}
+
 TEST_F(TrapTest, GasCloudsAreClippedToTheMap) {
     LoadChapter(1);
     // Vents near each edge, pointing off the map; a unit on each cloud's one square inside.
@@ -358,4 +414,29 @@ TEST_F(TrapTest, FloorTrapAndMineHurtTheUnitThroughTheirScripts) {
     EXPECT_EQ(rider->curHP, 20 - kTrapDamage);
     EXPECT_EQ(gActionData.trapType, kTrapDamage);
     EXPECT_NE(GetTypedTrapAt(2, 2, TRAP_8), nullptr) << "a floor trap stays";
+}
+
+// The mine's explosion holds its caller for 32 frames while its animation plays at the
+// square: its tiles in object VRAM at 0x06013000, its palette in object palette 5.
+TEST_F(TrapTest, MineExplosionShowsItsGraphicsAndHoldsTheCallerFor32Frames) {
+    LoadChapter(0);
+    gBmSt.cameraX = 16;
+    gBmSt.cameraY = 0;
+    APProc_DeleteAll();
+    Proc* parent = Proc_Start(kWaitingParent, PROC_TREE(3));
+    StartMineAnim(parent, 3, 4);
+    EXPECT_EQ(HlvPtr<const u8>(kMineFxVram)[0], kTestCartMineFxByte);
+    EXPECT_EQ(HlvPtr<const u8>(kMineFxVram)[3 * 32], kTestCartMineFxByte + 3);
+    for (int k = 0; k < 16; k++) EXPECT_EQ(gPaletteBuffer[kMineFxPaletteSlot * 16 + k], kTestCartMineFxColour + k);
+    const APProc* anim = reinterpret_cast<const APProc*>(Proc_Find(ProcScr_ApProc));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->xPos, 3 * 16 - 16 + 8);
+    EXPECT_EQ(anim->yPos, 4 * 16 + 4);
+    EXPECT_EQ(anim->handle->tileBase, kMineFxTileBase);
+    int frames = 0;
+    while (frames < 100 && parent->lockCount) {
+        RunFrames(1);
+        frames++;
+    }
+    EXPECT_EQ(frames, 32 + 1) << "32 frames asleep, then the frame that ends the lock";
 }
