@@ -1,6 +1,8 @@
 // The test cartridge's dialogue, portraits, help boxes and icons: two portrait rows, three
 // icons with two icon palettes, the help-box frame pieces and text palette.
 #include "tools/testcart/cart_talk.h"
+#include <algorithm>
+#include <utility>
 #include <vector>
 #include "game/engine/face.h"
 #include "game/engine/helpbox.h"
@@ -23,6 +25,97 @@ std::vector<u8> Filled(u32 bytes, u8 c) { return std::vector<u8>(bytes, (u8)(c |
 
 std::vector<u8> Lz(const std::vector<u8>& raw) { return CartLZ77(raw.data(), (u32)raw.size()); }
 
+// The portrait's colours: outline, skin and its shade, hair and its light, eye white, iris,
+// mouth, teeth, tunic and its shade, collar, the card's backdrop, brow; colour 15 white.
+enum FaceColour : u8 {
+    kFaceClear, kFaceOutline, kFaceSkin, kFaceShade, kFaceHair, kFaceHairLight, kFaceEyeWhite, kFaceIris,
+    kFaceMouth, kFaceTeeth, kFaceTunic, kFaceTunicShade, kFaceCollar, kFaceBackdrop, kFaceBrow, kFaceWhite,
+};
+constexpr u8 kFacePalette[16][3] = {{0, 0, 0},   {4, 3, 3},    {30, 24, 19}, {24, 17, 13}, {20, 11, 4}, {27, 18, 8},
+                                    {30, 30, 30}, {4, 8, 20},   {18, 4, 5},   {31, 31, 28}, {6, 12, 26}, {3, 7, 17},
+                                    {28, 26, 16}, {18, 24, 29}, {12, 6, 2},  {31, 31, 31}};
+enum EyeState { kEyesOpen, kEyesHalf, kEyesShut };
+// Mouth frames 0-5: smiling open, half open and closed, then open, half open and closed.
+constexpr int kMouthFrames = 6;
+
+bool InEllipse(int x, int y, int cx, int cy, int rx, int ry) {
+    const int dx = x - cx, dy = y - cy;
+    return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
+}
+
+// The 64 x 64 face before its outline: hair, head, neck and shoulders, the eyes in `eyes`
+// and the mouth of frame `mouth`.
+u8 FaceFill(int x, int y, EyeState eyes, int mouth) {
+    if (InEllipse(x, y, 32, 30, 15, 18)) {
+        if (y < 19 || (y < 23 && (x < 20 || x > 44))) return (x + y) % 7 == 0 ? kFaceHairLight : kFaceHair;
+        // Eyes at columns 22-27 and 36-41, rows 22-26, their brows on row 20.
+        for (int ex : {22, 36}) {
+            if (y == 20 && x >= ex && x < ex + 6) return kFaceBrow;
+            if (x < ex || x >= ex + 6 || y < 22 || y > 26) continue;
+            if (eyes == kEyesShut) return y == 25 ? kFaceOutline : kFaceSkin;
+            if (eyes == kEyesHalf && y < 24) return y == 23 ? kFaceOutline : kFaceShade;
+            if (x >= ex + 2 && x < ex + 5 && y >= 23) return kFaceIris;
+            return kFaceEyeWhite;
+        }
+        if ((x == 32 && y >= 29 && y <= 33) || (y == 34 && x >= 31 && x <= 33)) return kFaceShade;   // nose
+        // The mouth, centred at (32, 41): closed a line, half open and open a dark oval (teeth
+        // at the top when open); smiling, its corners rise.
+        const bool smile = mouth < 3;
+        const int open = 2 - mouth % 3;
+        const int dx = x - 32, dy = y - 41;
+        if (dx >= -5 && dx <= 5) {
+            const int lift = smile && (dx <= -4 || dx >= 4) ? -1 : 0;
+            if (open == 0 && dy == lift) return kFaceMouth;
+            const int ady = dy < 0 ? -dy : dy;
+            if (open > 0 && dy >= lift - open + 1 && dy <= open && dx * dx <= 30 - 4 * ady)
+                return open == 2 && dy == lift - 1 && dx >= -3 && dx <= 3 ? kFaceTeeth : kFaceMouth;
+        }
+        return x > 40 ? kFaceShade : kFaceSkin;
+    }
+    if (InEllipse(x, y, 32, 24, 20, 20) && y < 34) return (x + y) % 7 == 0 ? kFaceHairLight : kFaceHair;
+    if (x >= 26 && x <= 38 && y >= 44 && y < 56) return x > 35 ? kFaceShade : kFaceSkin;   // neck
+    if (y >= 52 && InEllipse(x, y, 32, 70, 30, 18)) {                                      // shoulders
+        if (y < 57 && x >= 24 && x <= 40) return kFaceCollar;
+        return x > 44 ? kFaceTunicShade : kFaceTunic;
+    }
+    return kFaceClear;
+}
+
+// The face with a dark outline where it meets the clear colour.
+u8 FacePixel(int x, int y, EyeState eyes, int mouth) {
+    const u8 c = FaceFill(x, y, eyes, mouth);
+    if (c == kFaceClear) return c;
+    for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || nx >= 64 || ny < 0 || ny >= 64 || FaceFill(nx, ny, eyes, mouth) == kFaceClear) return kFaceOutline;
+    }
+    return c;
+}
+
+// A picture of w x h pixels as 4bpp tiles in row order.
+template <typename F>
+std::vector<u8> Tiles(int w, int h, F pixel) {
+    std::vector<u8> out;
+    for (int ty = 0; ty < h / 8; ty++)
+        for (int tx = 0; tx < w / 8; tx++)
+            for (int row = 0; row < 8; row++)
+                for (int i = 0; i < 4; i++) {
+                    const int x = tx * 8 + 2 * i, y = ty * 8 + row;
+                    out.push_back((u8)(pixel(x, y) | pixel(x + 1, y) << 4));
+                }
+    return out;
+}
+
+// A w x h picture into a sheet 32 tiles wide at tile (col, row).
+template <typename F>
+void PutSheet(std::vector<u8>& sheet, int col, int row, int w, int h, F pixel) {
+    const std::vector<u8> tiles = Tiles(w, h, pixel);
+    for (int t = 0; t < (w / 8) * (h / 8); t++) {
+        const int at = (row + t / (w / 8)) * 32 + col + t % (w / 8);
+        std::copy(tiles.begin() + 32 * t, tiles.begin() + 32 * (t + 1), sheet.begin() + 32 * at);
+    }
+}
+
 }  // namespace
 
 void WriteTestCartTalk(u8* image) {
@@ -30,25 +123,34 @@ void WriteTestCartTalk(u8* image) {
     // Portrait palette.
     std::vector<u8> pal(32);
     for (int k = 0; k < 16; k++) {
-        pal[2 * k] = (u8)TestCartPortraitColour(k);
-        pal[2 * k + 1] = (u8)(TestCartPortraitColour(k) >> 8);
+        const u16 c = (u16)(kFacePalette[k][0] | kFacePalette[k][1] << 5 | kFacePalette[k][2] << 10);
+        pal[2 * k] = (u8)c;
+        pal[2 * k + 1] = (u8)(c >> 8);
     }
     const u32 palAt = Put(image, pal);
-    // The tile set: 32 x 4 tiles, the face halves in colour 3, the eye frames in 5 and 6.
-    std::vector<u8> sheet = Filled(32 * 4 * 32, 3);
-    for (int row = 0; row < 4; row++)
-        for (int col = 24; col < 32; col++)
-            for (int b = 0; b < 32; b++) sheet[(row * 32 + col) * 32 + b] = row < 2 ? 0x55 : 0x66;
+    // The tile set, 32 x 4 tiles: the face's upper half in columns 0-7, its lower half in
+    // columns 8-15, and its eyes (the 32 x 16 piece at tile (2, 2) of the face) half closed
+    // at columns 24-27 rows 0-1, closed at rows 2-3.
+    std::vector<u8> sheet(32 * 4 * 32, 0);
+    PutSheet(sheet, 0, 0, 64, 32, [](int x, int y) { return FacePixel(x, y, kEyesOpen, 5); });
+    PutSheet(sheet, 8, 0, 64, 32, [](int x, int y) { return FacePixel(x, y + 32, kEyesOpen, 5); });
+    PutSheet(sheet, 24, 0, 32, 16, [](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesHalf, 5); });
+    PutSheet(sheet, 24, 2, 32, 16, [](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesShut, 5); });
     const u32 sheetAt = Put(image, Lz(sheet));
-    // Mouth frames: six 4 x 2 blocks, block n in colour 7 + n.
+    // Mouth frames: six 4 x 2 tile blocks, the 32 x 16 piece at tile (2, 5) of the face.
     std::vector<u8> mouth;
-    for (int n = 0; n < 6; n++) {
-        std::vector<u8> block = Filled(8 * 32, (u8)(7 + n));
+    for (int n = 0; n < kMouthFrames; n++) {
+        const std::vector<u8> block = Tiles(32, 16, [n](int x, int y) { return FacePixel(16 + x, 40 + y, kEyesOpen, n); });
         mouth.insert(mouth.end(), block.begin(), block.end());
     }
     const u32 mouthAt = Put(image, mouth);
-    const u32 chibiAt = Put(image, Lz(Filled(16 * 32, 4)));
-    const u32 cardAt = Put(image, Lz(Filled(90 * 32, 2)));
+    // The chibi head: the face at half size, 4 x 4 tiles; the card: the smiling face on a
+    // backdrop, 10 x 9 tiles.
+    const u32 chibiAt = Put(image, Lz(Tiles(32, 32, [](int x, int y) { return FacePixel(2 * x, 2 * y, kEyesOpen, 5); })));
+    const u32 cardAt = Put(image, Lz(Tiles(80, 72, [](int x, int y) {
+        const u8 c = x >= 8 && x < 72 && y >= 8 ? FacePixel(x - 8, y - 8, kEyesOpen, 2) : (u8)kFaceClear;
+        return c == kFaceClear ? (u8)kFaceBackdrop : c;
+    })));
 
     auto row = [&](int id, u32 img, u32 card) {
         const u32 at = kRomPortraitTable + (u32)(id - 1) * sizeof(PortraitData);

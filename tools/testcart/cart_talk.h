@@ -9,9 +9,10 @@ constexpr u32 kTestCartTalkAreaEnd = 0x08C00000;
 // Portrait 1: a tile set (LZ77), palette, mouth frames; portrait 2: a picture card only.
 constexpr int kTestCartPortraitTiles = 1, kTestCartPortraitCard = 2;
 constexpr u32 kTestCartTalkData = 0x08BD0000;   // the graphics the tables point at
-// The colours: portrait palette colour k is 0x0400 + k, icon palette n colour k 0x0800 + 16n + k,
-// the help-box text palette colour k 0x0C00 + k.
-constexpr u16 TestCartPortraitColour(int k) { return (u16)(0x0400 + k); }
+// Portrait 1 is a face with hair, eyes that blink (their frames at tile (2, 2) of the face)
+// and a talking mouth (its six frames at tile (2, 5)); its chibi head and portrait 2's card
+// show the same face. The colours: icon palette n colour k 0x0800 + 16n + k, the help-box
+// text palette colour k 0x0C00 + k.
 constexpr u16 TestCartIconColour(int n, int k) { return (u16)(0x0800 + 16 * n + k); }
 constexpr int kTestCartIconCount = 3;   // icon ids 0-2: each image filled with its id + 1
 void WriteTestCartTalk(u8* image);

@@ -437,9 +437,9 @@ struct Checkpoint {
     const char* what;
 };
 constexpr Checkpoint kCheckpoints[] = {
-    {75, 0xD3B19A53, "the opening conversation: two faces over a background, the text box"},
-    {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0xB0115185, "the enemy phase: the computer's units have moved and acted"},
+    {75, 0xE375D3F6, "the opening conversation: two faces over a background, the text box"},
+    {140, 0x2C141A1B, "after the opening scene: the chapter's units standing on the map"},
+    {200, 0xAF5A1ADB, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 200;
 constexpr int kLastFrame = 400;   // far enough for turn 2
@@ -486,7 +486,8 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
     // The conversation's corner of the screen, the text box over the background and the face
-    // below it, as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
+    // below it, as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): "The door is
+    // open." over "Then we go on." with the A arrow, and the speaker's face.
     char name[32];
     snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
     const std::vector<unsigned char> got = CropPpm(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);

@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0xEDD04E25}, {20, 0x42BA4FBD}, {64, 0x7AC9FDAD}};
+    const Checkpoint checkpoints[] = {{4, 0x9957D552}, {20, 0x732C73DA}, {64, 0xEC7B5927}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

@@ -74,12 +74,13 @@ TEST_F(SmsTest, EachSizeTakesItsSlotAndHoldsItsThreeFrames) {
         ASSERT_EQ(UseUnitSprite(c.id), c.tile);
         EXPECT_EQ(gSMSGfxIndexLookup[c.id], c.tile / 2);
         for (int frame = 0; frame < 3; frame++) {
-            const u8 want = (u8)(TestSmsPixel(c.id, frame) * 0x11);
             const int rows = c.tiles / c.cols;
-            // The last pixel row of every tile (the first is the transparent border).
+            // Every tile of the frame, whole.
             for (int r = 0; r < rows; r++)
                 for (int col = 0; col < c.cols; col++)
-                    EXPECT_EQ(SheetByte(frame, c.tile + r * 32 + col, 31), want) << "frame " << frame;
+                    for (int b = 0; b < 32; b++)
+                        ASSERT_EQ(SheetByte(frame, c.tile + r * 32 + col, b), TestSmsByte(c.id, frame, col, r, b))
+                            << "frame " << frame << " tile " << col << "," << r << " byte " << b;
         }
     }
     EXPECT_EQ(gSMSLargeSlot, 6);
@@ -94,7 +95,8 @@ TEST_F(SmsTest, LoadingTwiceGivesTheSameTileAndOneSyncRequest) {
 
 TEST_F(SmsTest, OneImageIdShowsTheSameImageInAllFrames) {
     const int tile = UseUnitSprite(kTestSmsSingle);
-    for (int frame = 0; frame < 3; frame++) EXPECT_EQ(SheetByte(frame, tile, 31), TestSmsPixel(kTestSmsSingle, 0) * 0x11);
+    for (int frame = 0; frame < 3; frame++)
+        for (int b = 0; b < 32; b++) EXPECT_EQ(SheetByte(frame, tile + 32, b), TestSmsByte(kTestSmsSingle, 0, 0, 1, b)) << frame;
 }
 
 TEST_F(SmsTest, ThirtyTwoBySquareSkipsTheLastPairOfARow) {
@@ -171,7 +173,7 @@ TEST_F(SmsTest, TheSheetFrameSwapsAtTicks0_32_36_68) {
         *Vram(at) = 0xEE;
         gGameClock = c.tick;
         SyncUnitSpriteSheet();
-        EXPECT_EQ(*Vram(at), c.frame < 0 ? 0xEE : TestSmsPixel(kTestSms16x16, c.frame) * 0x11);
+        EXPECT_EQ(*Vram(at), c.frame < 0 ? 0xEE : TestSmsByte(kTestSms16x16, c.frame, 0, 0, 31));
     }
     const int frames[] = {0, 0, 1, 1, 2, 2, 1, 1, 0};
     const u32 ticks[] = {0, 31, 32, 35, 36, 67, 68, 71, 72};
