@@ -157,7 +157,9 @@ constexpr u32 kTestCartWordSelectCancel = 0x080710E1;
 // The interface sounds: song n on music-player row 2 + its index here.
 constexpr int kTestCartUiSongCount = 5;
 constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
+// Their headers (12 bytes each) and their one-track blips on a square voice.
 constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
+constexpr u32 kTestCartUiSongTracks = 0x0822A400;
 void WriteTestCartMenus(u8* image);
 
 // What the relocated callbacks note: code << 8 | argument (the list index of a menu item, the

@@ -1,9 +1,11 @@
 // The test campaign's tunes through the sound driver and the per-VBlank audio path: what the
 // mixer hands the platform's audio stream while the test chapter's song or the opening
-// conversation's song plays is sound, and a silent row of the song table gives silence.
+// conversation's song or an interface sound plays is sound, and a silent row of the song
+// table gives silence.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include "game/engine/gamectrl.h"
 #include "port/audio.h"
@@ -39,7 +41,7 @@ protected:
         RestorePlatformAudioStream();
     }
 
-    // The song played for `vblanks` frames: the loudest sample of each second heard.
+    // The song played for some seconds: the loudest sample of each second heard.
     std::vector<int> Listen(int song, int seconds) {
         sx4SongNumStart((u16)song);
         std::vector<int> peaks;
@@ -57,20 +59,24 @@ protected:
 
 }  // namespace
 
-TEST_F(CampaignTuneTest, TheChapterAndConversationTunesSoundAndASilentRowDoesNot) {
+TEST_F(CampaignTuneTest, TheTunesAndTheInterfaceSoundsSoundAndASilentRowDoesNot) {
     EXPECT_EQ(GetROMChapterStruct(0)->mapSongPlayer, kTestSongChapterTune) << "the test chapter's own song";
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         int song;
+        int seconds;   // each second of them heard (the interface sounds: the first one)
         bool audible;
-    } cases[] = {
-        {"the chapter's march", kTestSongChapterTune, true},
-        {"the conversation's tune", kTestSongTalkTune, true},
-        {"a silent row", kTestSongChapterTune + 1, false},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> cases = {
+        {"the chapter's march", kTestSongChapterTune, 4, true},
+        {"the conversation's tune", kTestSongTalkTune, 4, true},
+        {"a silent row", kTestSongChapterTune + 1, 4, false},
+    };
+    for (int i = 0; i < kTestCartUiSongCount; i++)
+        cases.push_back({"interface sound " + std::to_string(kTestCartUiSongs[i]), kTestCartUiSongs[i], 1, true});
+    for (const Case& c : cases) {
         SetUp();
-        const std::vector<int> peaks = Listen(c.song, 4);
+        const std::vector<int> peaks = Listen(c.song, c.seconds);
         for (size_t s = 0; s < peaks.size(); s++) {
             if (c.audible)
                 EXPECT_GT(peaks[s], 1000) << c.what << ", second " << s;
