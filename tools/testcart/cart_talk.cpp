@@ -20,8 +20,6 @@ u32 Put(u8* image, const std::vector<u8>& data) {
     return at;
 }
 
-// A picture whose 4bpp pixels are all colour `c` (each byte two pixels).
-std::vector<u8> Filled(u32 bytes, u8 c) { return std::vector<u8>(bytes, (u8)(c | c << 4)); }
 
 std::vector<u8> Lz(const std::vector<u8>& raw) { return CartLZ77(raw.data(), (u32)raw.size()); }
 
@@ -106,6 +104,45 @@ std::vector<u8> Tiles(int w, int h, F pixel) {
     return out;
 }
 
+// The icons' pictures, in palette colours: outline 1, steel 2-3, grip 4, gold 5, the vial's
+// glass 6 and potion 7.
+const char* const kIconPictures[kTestCartIconCount][16] = {
+    {"0000000000000110", "0000000000001231", "0000000000012310", "0000000000123100", "0000000001231000",
+     "0000000012310000", "0000000123100000", "0000001231000000", "0001012310000000", "0015523100000000",
+     "0001551000000000", "0001415100000000", "0014100510000000", "0141000000000000", "0110000000000000",
+     "0000000000000000"},
+    {"0000000000000110", "0000000000001221", "0000000000012321", "0000000000123210", "0000000000141100",
+     "0000000001410000", "0000000014100000", "0000000141000000", "0000001410000000", "0000014100000000",
+     "0000141000000000", "0001410000000000", "0014100000000000", "0141000000000000", "0110000000000000",
+     "0000000000000000"},
+    {"0000000000000000", "0000001111000000", "0000001441000000", "0000000160000000", "0000000160000000",
+     "0000001661000000", "0000016666100000", "0000166666610000", "0001667777661000", "0001677777761000",
+     "0001677777761000", "0001677777761000", "0000167777610000", "0000016666100000", "0000001111000000",
+     "0000000000000000"},
+};
+constexpr u8 kIconRgb[16][3] = {{0, 0, 0},    {3, 3, 4},    {29, 29, 30}, {18, 19, 21}, {16, 9, 4},   {30, 24, 6},
+                                {22, 27, 30}, {28, 6, 8},   {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
+                                {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {31, 31, 31}};
+constexpr u8 kHelpBoxRgb[16][3] = {{0, 0, 0},    {4, 4, 6},    {20, 17, 12}, {27, 24, 18}, {30, 29, 25}, {20, 6, 4},
+                                   {26, 14, 8},  {14, 3, 2},   {0, 0, 0},    {0, 0, 0},    {0, 0, 0},    {0, 0, 0},
+                                   {0, 0, 0},    {22, 21, 18}, {12, 11, 10}, {3, 3, 4}};
+
+// Pixel (x, y) of tile `col` of help-box frame image `row` (see the frame's pieces above).
+u8 HelpBoxPiecePixel(int row, int col, int x, int y) {
+    int edges = 0;   // bit 0 top, 1 bottom, 2 left, 3 right: the piece's outer edges
+    if (row == 0) edges = col < 4 ? 1 : 1 | 4;
+    else if (row == 1) edges = col < 4 ? 2 : 1 | 8;
+    else if (row == 2) edges = col == 0 ? 4 : col == 1 ? 8 : col == 2 ? 2 | 4 : col == 3 ? 2 | 8 : 0;
+    else if (row == 3) return col < 4 && y >= 3 ? (y == 3 || (col == 0 && x == 0) || (col == 3 && x == 7) ? 1 : 3) : 0;
+    else return 0;
+    if (row == 2 && col == 4) return 0;
+    const int top = edges & 1 ? y : 8, bottom = edges & 2 ? 7 - y : 8, left = edges & 4 ? x : 8, right = edges & 8 ? 7 - x : 8;
+    const int v = top < bottom ? top : bottom, h = left < right ? left : right;
+    const int d = v < h ? v : h;
+    if (v + h < 2 && v < 8 && h < 8) return 0;   // the rounded corner
+    return d == 0 ? 1 : d == 1 ? 3 : d == 2 ? 2 : 4;
+}
+
 // A w x h picture into a sheet 32 tiles wide at tile (col, row).
 template <typename F>
 void PutSheet(std::vector<u8>& sheet, int col, int row, int w, int h, F pixel) {
@@ -165,20 +202,31 @@ void WriteTestCartTalk(u8* image) {
     row(kTestCartPortraitTiles, sheetAt, 0);
     row(kTestCartPortraitCard, 0, cardAt);
 
-    // Icons 0-2 and the two icon palettes.
+    // Icons 0-2, 16 x 16 (2 x 2 tiles): a sword, a lance and a vial; the two icon palettes
+    // (the second a darker copy).
     for (int id = 0; id < kTestCartIconCount; id++) {
-        const std::vector<u8> icon = Filled(kIconBytes, (u8)(id + 1));
+        const std::vector<u8> icon = Tiles(16, 16, [id](int x, int y) { return (u8)(kIconPictures[id][y][x] - '0'); });
         CartPutBytes(image, kRomIconImages + (u32)id * kIconBytes, icon.data(), kIconBytes);
     }
     for (int n = 0; n < 2; n++)
-        for (int k = 0; k < 16; k++) CartPut16(image, kRomIconPalettes + (u32)(32 * n + 2 * k), TestCartIconColour(n, k));
+        for (int k = 0; k < 16; k++) {
+            const u8* rgb = kIconRgb[k];
+            CartPut16(image, kRomIconPalettes + (u32)(32 * n + 2 * k), (u16)((rgb[0] >> n) | (rgb[1] >> n) << 5 | (rgb[2] >> n) << 10));
+        }
 
-    // Help-box frame pieces: five images of five tiles (colours 1-5), the same for both sets,
-    // and the text palette.
+    // Help-box frame pieces, the same for both sets: the top edge and the top-left corner,
+    // the bottom edge and the top-right corner, the sides and the bottom corners, the title
+    // tab, and an empty row; an outline (colour 1) and two borders (2, 3) round the box's
+    // inside (colour 4, the sprite text's background).
     for (int i = 0; i < 5; i++) {
-        const u32 at = Put(image, Lz(Filled(5 * 32, (u8)(i + 1))));
+        const u32 at = Put(image, Lz(Tiles(40, 8, [i](int x, int y) { return HelpBoxPiecePixel(i, x / 8, x % 8, y); })));
         CartPut32(image, kRomHelpBoxFramePieces + 4 * (u32)i, at);
         CartPut32(image, kRomHelpBoxFramePieces + 20 + 4 * (u32)i, at);
     }
-    for (int k = 0; k < 16; k++) CartPut16(image, kRomHelpBoxTextPalette + 2 * (u32)k, (u16)(0x0C00 + k));
+    // The help-box palette: the frame, the light inside (4), the highlighted ink (5-7) and the
+    // ink (13-15: shadow, middle, dark).
+    for (int k = 0; k < 16; k++) {
+        const u8* rgb = kHelpBoxRgb[k];
+        CartPut16(image, kRomHelpBoxTextPalette + 2 * (u32)k, (u16)(rgb[0] | rgb[1] << 5 | rgb[2] << 10));
+    }
 }

@@ -11,8 +11,6 @@ constexpr int kTestCartPortraitTiles = 1, kTestCartPortraitCard = 2;
 constexpr u32 kTestCartTalkData = 0x08BD0000;   // the graphics the tables point at
 // Portrait 1 is a face with hair, eyes that blink (their frames at tile (2, 2) of the face)
 // and a talking mouth (its six frames at tile (2, 5)); its chibi head and portrait 2's card
-// show the same face. The colours: icon palette n colour k 0x0800 + 16n + k, the help-box
-// text palette colour k 0x0C00 + k.
-constexpr u16 TestCartIconColour(int n, int k) { return (u16)(0x0800 + 16 * n + k); }
-constexpr int kTestCartIconCount = 3;   // icon ids 0-2: each image filled with its id + 1
+// show the same face.
+constexpr int kTestCartIconCount = 3;   // icon ids 0-2: a sword, a lance, a vial
 void WriteTestCartTalk(u8* image);

@@ -437,7 +437,7 @@ struct Checkpoint {
     const char* what;
 };
 constexpr Checkpoint kCheckpoints[] = {
-    {75, 0xE375D3F6, "the opening conversation: two faces over a background, the text box"},
+    {75, 0x17178EC3, "the opening conversation: two faces over a background, the text box"},
     {140, 0x2C141A1B, "after the opening scene: the chapter's units standing on the map"},
     {200, 0xAF5A1ADB, "the enemy phase: the computer's units have moved and acted"},
 };
