@@ -223,7 +223,7 @@ void WriteTestCartChapterAssets(u8* image) {
     std::vector<u8> palette(10 * 32);
     for (int p = 0; p < 10; p++)
         for (int k = 0; k < 16; k++) {
-            const u16 colour = p == 5 ? kTestMapPaletteFogged[k] : kTestMapPalette[k];
+            const u16 colour = p == 5 ? TestMapFoggedColour(k) : kTestMapPalette[k];
             palette[32 * p + 2 * k] = (u8)colour, palette[32 * p + 2 * k + 1] = (u8)(colour >> 8);
         }
     w.Asset(kTestAssetPalette, w.Put(palette));

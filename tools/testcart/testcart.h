@@ -50,7 +50,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetEventsT00 = 3,       // slot 8 the traps, slot 9 the difficult-mode traps
     kTestAssetTiles1 = 4,          // LZ77, 32 tiles: the 8 metatiles' pictures
     kTestAssetTiles2 = 5,          // LZ77, 4 tiles: a plain metatile's
-    kTestAssetPalette = 6,         // 10 palettes, plain: kTestMapPalette, the 6th kTestMapPaletteFogged
+    kTestAssetPalette = 6,         // 10 palettes, plain: kTestMapPalette, the 6th fogged
     kTestAssetTileConfig = 7,      // LZ77, 0x2400 bytes
     kTestAssetMapT01 = 8,          // LZ77
     kTestAssetMapChangesT01 = 9,   // an empty list
@@ -66,18 +66,11 @@ enum TestCartMetatile : u8 {
 constexpr u8 kTestTileTerrain[8] = {21, 1, 12, 27, 30, 33, 34, 13};
 // The map's colours: 0 unused, grass 1-2, leaves 3-4, bark 5, water 6-7, stone 8-9, wood 10,
 // gold 11, roof 12-13, outline 14, foam 15; the fogged squares' palette (bank 11) the same
-// at half brightness. The first pixel of each metatile's top-left tile is
+// at half brightness (TestMapFoggedColour). The first pixel of each metatile's top-left tile is
 // kTestTileFirstColour.
 constexpr u16 kTestMapPalette[16] = {0x0000, 0x1ACC, 0x1628, 0x1163, 0x1606, 0x0CEC, 0x5924, 0x724A,
                                      0x316B, 0x5294, 0x1572, 0x1ADC, 0x14D6, 0x0C6E, 0x0C63, 0x739C};
-constexpr u16 HalfColour(u16 c) { return (u16)((c >> 1) & 0x3DEF); }
-constexpr u16 kTestMapPaletteFogged[16] = {
-    HalfColour(kTestMapPalette[0]),  HalfColour(kTestMapPalette[1]),  HalfColour(kTestMapPalette[2]),
-    HalfColour(kTestMapPalette[3]),  HalfColour(kTestMapPalette[4]),  HalfColour(kTestMapPalette[5]),
-    HalfColour(kTestMapPalette[6]),  HalfColour(kTestMapPalette[7]),  HalfColour(kTestMapPalette[8]),
-    HalfColour(kTestMapPalette[9]),  HalfColour(kTestMapPalette[10]), HalfColour(kTestMapPalette[11]),
-    HalfColour(kTestMapPalette[12]), HalfColour(kTestMapPalette[13]), HalfColour(kTestMapPalette[14]),
-    HalfColour(kTestMapPalette[15])};
+constexpr u16 TestMapFoggedColour(int k) { return (u16)((kTestMapPalette[k] >> 1) & 0x3DEF); }
 constexpr u8 kTestTileFirstColour[8] = {6, 1, 1, 8, 8, 1, 13, 1};
 // Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
 // variant unpacks it too).
@@ -128,8 +121,8 @@ constexpr u32 kTestSongDummyTrack = 0x08228FF0;
 // over the sampled voice. Both loop for ever on BGM2 as the other rows do.
 constexpr int kTestSongChapterTune = 33;
 constexpr int kTestSongTalkTune = 10;
-constexpr u32 kTestSongTunes = 0x0822A000;
-constexpr u32 kTestSongTunesEnd = 0x0822A400;
+constexpr u32 kTestSongTunes = 0x08238000;
+constexpr u32 kTestSongTunesEnd = 0x08238400;
 void WriteTestCartDummySongs(u8* image);
 
 // The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
@@ -159,7 +152,7 @@ constexpr int kTestCartUiSongCount = 5;
 constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
 // Their headers (12 bytes each) and their one-track blips on a square voice.
 constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
-constexpr u32 kTestCartUiSongTracks = 0x0822A400;
+constexpr u32 kTestCartUiSongTracks = 0x08238400;
 void WriteTestCartMenus(u8* image);
 
 // What the relocated callbacks note: code << 8 | argument (the list index of a menu item, the

@@ -89,7 +89,7 @@ TEST_F(BmMapTest, ChapterGraphicsGoToVramAndThePaletteBuffer) {
     EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[4 * 32], 0xEE) << "the second part is 4 tiles";
     for (int k = 0; k < 16; k++) {
         EXPECT_EQ(gPaletteBuffer[6 * 16 + k], kTestMapPalette[k]) << k;
-        EXPECT_EQ(gPaletteBuffer[11 * 16 + k], kTestMapPaletteFogged[k]) << "the fogged squares' palette " << k;
+        EXPECT_EQ(gPaletteBuffer[11 * 16 + k], TestMapFoggedColour(k)) << "the fogged squares' palette " << k;
     }
     EXPECT_EQ(gPaletteBuffer[15 * 16 + 15], kTestMapPalette[15]);
 
