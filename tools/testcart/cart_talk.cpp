@@ -29,9 +29,13 @@ enum FaceColour : u8 {
     kFaceClear, kFaceOutline, kFaceSkin, kFaceShade, kFaceHair, kFaceHairLight, kFaceEyeWhite, kFaceIris,
     kFaceMouth, kFaceTeeth, kFaceTunic, kFaceTunicShade, kFaceCollar, kFaceBackdrop, kFaceBrow, kFaceWhite,
 };
-constexpr u8 kFacePalette[16][3] = {{0, 0, 0},   {4, 3, 3},    {30, 24, 19}, {24, 17, 13}, {20, 11, 4}, {27, 18, 8},
-                                    {30, 30, 30}, {4, 8, 20},   {18, 4, 5},   {31, 31, 28}, {6, 12, 26}, {3, 7, 17},
-                                    {28, 26, 16}, {18, 24, 29}, {12, 6, 2},  {31, 31, 31}};
+// The two looks' colours: brown short hair and a blue tunic; black long hair and a green one.
+constexpr u8 kFacePalettes[2][16][3] = {
+    {{0, 0, 0}, {4, 3, 3}, {30, 24, 19}, {24, 17, 13}, {20, 11, 4}, {27, 18, 8}, {30, 30, 30}, {4, 8, 20},
+     {18, 4, 5}, {31, 31, 28}, {6, 12, 26}, {3, 7, 17}, {28, 26, 16}, {18, 24, 29}, {12, 6, 2}, {31, 31, 31}},
+    {{0, 0, 0}, {3, 2, 4}, {27, 20, 15}, {21, 14, 10}, {5, 4, 8}, {11, 9, 15}, {30, 30, 30}, {3, 13, 6},
+     {18, 4, 5}, {31, 31, 28}, {5, 17, 8}, {2, 10, 4}, {26, 24, 12}, {29, 24, 18}, {4, 3, 6}, {31, 31, 31}},
+};
 enum EyeState { kEyesOpen, kEyesHalf, kEyesShut };
 // Mouth frames 0-5: smiling open, half open and closed, then open, half open and closed.
 constexpr int kMouthFrames = 6;
@@ -41,9 +45,9 @@ bool InEllipse(int x, int y, int cx, int cy, int rx, int ry) {
     return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
 }
 
-// The 64 x 64 face before its outline: hair, head, neck and shoulders, the eyes in `eyes`
-// and the mouth of frame `mouth`.
-u8 FaceFill(int x, int y, EyeState eyes, int mouth) {
+// The 64 x 64 face before its outline: hair (short, or long to the shoulders), head, neck
+// and shoulders, the eyes in `eyes` and the mouth of frame `mouth`.
+u8 FaceFill(int x, int y, EyeState eyes, int mouth, bool longHair) {
     if (InEllipse(x, y, 32, 30, 15, 18)) {
         if (y < 19 || (y < 23 && (x < 20 || x > 44))) return (x + y) % 7 == 0 ? kFaceHairLight : kFaceHair;
         // Eyes at columns 22-27 and 36-41, rows 22-26, their brows on row 20.
@@ -70,8 +74,9 @@ u8 FaceFill(int x, int y, EyeState eyes, int mouth) {
         }
         return x > 40 ? kFaceShade : kFaceSkin;
     }
-    if (InEllipse(x, y, 32, 24, 20, 20) && y < 34) return (x + y) % 7 == 0 ? kFaceHairLight : kFaceHair;
     if (x >= 26 && x <= 38 && y >= 44 && y < 56) return x > 35 ? kFaceShade : kFaceSkin;   // neck
+    if (longHair ? InEllipse(x, y, 32, 30, 21, 24) && y < 52 : InEllipse(x, y, 32, 24, 20, 20) && y < 34)
+        return (x + y) % 7 == 0 ? kFaceHairLight : kFaceHair;
     if (y >= 52 && InEllipse(x, y, 32, 70, 30, 18)) {                                      // shoulders
         if (y < 57 && x >= 24 && x <= 40) return kFaceCollar;
         return x > 44 ? kFaceTunicShade : kFaceTunic;
@@ -80,12 +85,12 @@ u8 FaceFill(int x, int y, EyeState eyes, int mouth) {
 }
 
 // The face with a dark outline where it meets the clear colour.
-u8 FacePixel(int x, int y, EyeState eyes, int mouth) {
-    const u8 c = FaceFill(x, y, eyes, mouth);
+u8 FacePixel(int x, int y, EyeState eyes, int mouth, bool longHair) {
+    const u8 c = FaceFill(x, y, eyes, mouth, longHair);
     if (c == kFaceClear) return c;
     for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
         const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || nx >= 64 || ny < 0 || ny >= 64 || FaceFill(nx, ny, eyes, mouth) == kFaceClear) return kFaceOutline;
+        if (nx < 0 || nx >= 64 || ny < 0 || ny >= 64 || FaceFill(nx, ny, eyes, mouth, longHair) == kFaceClear) return kFaceOutline;
     }
     return c;
 }
@@ -153,54 +158,63 @@ void PutSheet(std::vector<u8>& sheet, int col, int row, int w, int h, F pixel) {
     }
 }
 
-}  // namespace
-
-void WriteTestCartTalk(u8* image) {
-    gCursor = kTestCartTalkData;
-    // Portrait palette.
+// A portrait row of look `look` (0 short hair, 1 long hair): with its tile set, or with its
+// picture card only.
+void PutPortrait(u8* image, int id, int look, bool tiles) {
+    const bool longHair = look == 1;
     std::vector<u8> pal(32);
     for (int k = 0; k < 16; k++) {
-        const u16 c = (u16)(kFacePalette[k][0] | kFacePalette[k][1] << 5 | kFacePalette[k][2] << 10);
+        const u8* rgb = kFacePalettes[look][k];
+        const u16 c = (u16)(rgb[0] | rgb[1] << 5 | rgb[2] << 10);
         pal[2 * k] = (u8)c;
         pal[2 * k + 1] = (u8)(c >> 8);
     }
     const u32 palAt = Put(image, pal);
-    // The tile set, 32 x 4 tiles: the face's upper half in columns 0-7, its lower half in
-    // columns 8-15, and its eyes (the 32 x 16 piece at tile (2, 2) of the face) half closed
-    // at columns 24-27 rows 0-1, closed at rows 2-3.
-    std::vector<u8> sheet(32 * 4 * 32, 0);
-    PutSheet(sheet, 0, 0, 64, 32, [](int x, int y) { return FacePixel(x, y, kEyesOpen, 5); });
-    PutSheet(sheet, 8, 0, 64, 32, [](int x, int y) { return FacePixel(x, y + 32, kEyesOpen, 5); });
-    PutSheet(sheet, 24, 0, 32, 16, [](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesHalf, 5); });
-    PutSheet(sheet, 24, 2, 32, 16, [](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesShut, 5); });
-    const u32 sheetAt = Put(image, Lz(sheet));
+    u32 sheetAt = 0, cardAt = 0;
+    if (tiles) {
+        // The tile set, 32 x 4 tiles: the face's upper half in columns 0-7, its lower half in
+        // columns 8-15, and its eyes (the 32 x 16 piece at tile (2, 2) of the face) half
+        // closed at columns 24-27 rows 0-1, closed at rows 2-3.
+        std::vector<u8> sheet(32 * 4 * 32, 0);
+        PutSheet(sheet, 0, 0, 64, 32, [=](int x, int y) { return FacePixel(x, y, kEyesOpen, 5, longHair); });
+        PutSheet(sheet, 8, 0, 64, 32, [=](int x, int y) { return FacePixel(x, y + 32, kEyesOpen, 5, longHair); });
+        PutSheet(sheet, 24, 0, 32, 16, [=](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesHalf, 5, longHair); });
+        PutSheet(sheet, 24, 2, 32, 16, [=](int x, int y) { return FacePixel(16 + x, 16 + y, kEyesShut, 5, longHair); });
+        sheetAt = Put(image, Lz(sheet));
+    } else {
+        // The card: the smiling face on a backdrop, 10 x 9 tiles.
+        cardAt = Put(image, Lz(Tiles(80, 72, [=](int x, int y) {
+            const u8 c = x >= 8 && x < 72 && y >= 8 ? FacePixel(x - 8, y - 8, kEyesOpen, 2, longHair) : (u8)kFaceClear;
+            return c == kFaceClear ? (u8)kFaceBackdrop : c;
+        })));
+    }
     // Mouth frames: six 4 x 2 tile blocks, the 32 x 16 piece at tile (2, 5) of the face.
     std::vector<u8> mouth;
     for (int n = 0; n < kMouthFrames; n++) {
-        const std::vector<u8> block = Tiles(32, 16, [n](int x, int y) { return FacePixel(16 + x, 40 + y, kEyesOpen, n); });
+        const std::vector<u8> block = Tiles(32, 16, [=](int x, int y) { return FacePixel(16 + x, 40 + y, kEyesOpen, n, longHair); });
         mouth.insert(mouth.end(), block.begin(), block.end());
     }
     const u32 mouthAt = Put(image, mouth);
-    // The chibi head: the face at half size, 4 x 4 tiles; the card: the smiling face on a
-    // backdrop, 10 x 9 tiles.
-    const u32 chibiAt = Put(image, Lz(Tiles(32, 32, [](int x, int y) { return FacePixel(2 * x, 2 * y, kEyesOpen, 5); })));
-    const u32 cardAt = Put(image, Lz(Tiles(80, 72, [](int x, int y) {
-        const u8 c = x >= 8 && x < 72 && y >= 8 ? FacePixel(x - 8, y - 8, kEyesOpen, 2) : (u8)kFaceClear;
-        return c == kFaceClear ? (u8)kFaceBackdrop : c;
-    })));
+    // The chibi head: the face at half size, 4 x 4 tiles.
+    const u32 chibiAt = Put(image, Lz(Tiles(32, 32, [=](int x, int y) { return FacePixel(2 * x, 2 * y, kEyesOpen, 5, longHair); })));
 
-    auto row = [&](int id, u32 img, u32 card) {
-        const u32 at = kRomPortraitTable + (u32)(id - 1) * sizeof(PortraitData);
-        CartPut32(image, at + 0, img);
-        CartPut32(image, at + 4, chibiAt);
-        CartPut32(image, at + 8, palAt);
-        CartPut32(image, at + 12, mouthAt);
-        CartPut32(image, at + 16, card);
-        const u8 bytes[8] = {2, 5, 2, 2, 1, 0, 0, 0};   // mouth (2, 5), eyes (2, 2), blink kind 1
-        CartPutBytes(image, at + 20, bytes, 8);
-    };
-    row(kTestCartPortraitTiles, sheetAt, 0);
-    row(kTestCartPortraitCard, 0, cardAt);
+    const u32 at = kRomPortraitTable + (u32)(id - 1) * sizeof(PortraitData);
+    CartPut32(image, at + 0, sheetAt);
+    CartPut32(image, at + 4, chibiAt);
+    CartPut32(image, at + 8, palAt);
+    CartPut32(image, at + 12, mouthAt);
+    CartPut32(image, at + 16, cardAt);
+    const u8 bytes[8] = {2, 5, 2, 2, 1, 0, 0, 0};   // mouth (2, 5), eyes (2, 2), blink kind 1
+    CartPutBytes(image, at + 20, bytes, 8);
+}
+
+}  // namespace
+
+void WriteTestCartTalk(u8* image) {
+    gCursor = kTestCartTalkData;
+    PutPortrait(image, kTestCartPortraitTiles, 0, true);
+    PutPortrait(image, kTestCartPortraitCard, 0, false);
+    PutPortrait(image, kTestCartPortraitSecond, 1, true);
 
     // Icons 0-2, 16 x 16 (2 x 2 tiles): a sword, a lance and a vial; the two icon palettes
     // (the second a darker copy).
