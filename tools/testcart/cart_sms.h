@@ -58,6 +58,8 @@ constexpr int TestSmsPixelAt(int id, int frame, int x, int y) {
     }
     int fy = y - top;
     if (fy < 11) fy -= frame;
+    // The lance's shaft goes down to his hand.
+    if (top > 0 && fx == 13 && (fy < 0 || kTestSmsFigure[fy][fx] == '.') && y - top < 7) return TestSmsColourOf('m');
     return fy < 0 ? 0 : TestSmsColourOf(kTestSmsFigure[fy][fx]);
 }
 // Byte b (0-31) of tile (col, row) of frame f of sprite id n, as the sheet holds it.

@@ -438,8 +438,8 @@ struct Checkpoint {
 };
 constexpr Checkpoint kCheckpoints[] = {
     {75, 0x17178EC3, "the opening conversation: two faces over a background, the text box"},
-    {140, 0x2C141A1B, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0xAF5A1ADB, "the enemy phase: the computer's units have moved and acted"},
+    {140, 0x33FBF907, "after the opening scene: the chapter's units standing on the map"},
+    {200, 0x987FD37D, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 200;
 constexpr int kLastFrame = 400;   // far enough for turn 2

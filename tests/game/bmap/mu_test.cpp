@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0x9957D552}, {20, 0x732C73DA}, {64, 0xEC7B5927}};
+    const Checkpoint checkpoints[] = {{4, 0xA8929260}, {20, 0x3DF06388}, {64, 0x9FDA271B}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);
