@@ -160,6 +160,12 @@ TEST_F(SmsTest, TheWritableTableIsReadFromTheCartridgeOnce) {
 
 // ---- Animation ----
 
+// The byte the frame swaps are read at differs in each frame and from the fill.
+constexpr u8 kSwapByte[3] = {TestSmsByte(kTestSms16x16, 0, 0, 0, 31), TestSmsByte(kTestSms16x16, 1, 0, 0, 31),
+                             TestSmsByte(kTestSms16x16, 2, 0, 0, 31)};
+static_assert(kSwapByte[0] != kSwapByte[1] && kSwapByte[1] != kSwapByte[2] && kSwapByte[0] != kSwapByte[2] &&
+              kSwapByte[0] != 0xEE && kSwapByte[1] != 0xEE && kSwapByte[2] != 0xEE);
+
 TEST_F(SmsTest, TheSheetFrameSwapsAtTicks0_32_36_68) {
     const int tile = UseUnitSprite(kTestSms16x16);
     const u32 at = (u32)(tile / 32) * kSmsTileRowBytes + (u32)(tile % 32) * 32 + 31;
