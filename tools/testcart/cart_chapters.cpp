@@ -90,14 +90,64 @@ static std::vector<u8> TileConfigBytes() {
     return config;
 }
 
-// 4bpp tiles: each pixel row of tile t holds colour (t + row) % 16.
+// The metatiles' pictures, 16 x 16 each, in the colours of kTestMapPaletteLetters: grass
+// (g G), leaves (t T), bark (b), water (w W), stone (s S), wood (d), gold (y), roof (r R),
+// outline (k) and foam (o). The wall's bricks and the roof's shingles are patterns.
+static const char* const kMetatilePictures[8][16] = {
+    {"wwwwwwwwwwwwwwww", "wwwWWwwwwwwwwwww", "wwWwwWwwwwwwwWww", "wwwwwwwwwwwwWwWw", "wwwwwwwwwwwwwwww",
+     "wwwwwwwwWWwwwwww", "wwwwwwwWwwWwwwww", "wWwwwwwwwwwwwwww", "WwWwwwwwwwwwwwww", "wwwwwwwwwwwwwWWw",
+     "wwwwwwwwwwwwWwwW", "wwwwWWwwwwwwwwww", "wwwWwwWwwwwwwwww", "wwwwwwwwwwwwwwww", "wwwwwwwwwwwWWwww",
+     "wwwwwwwwwwWwwWww"},   // water
+    {"gggggggggggggggg", "ggggggggggGggggg", "gggGgggggggggggg", "ggGgGggggggggggg", "gggggggggggggggg",
+     "ggggggggggggGggg", "gggggggggggGgGgg", "gggggggggggggggg", "gGgggggggggggggg", "GgGggggggggggggg",
+     "ggggggggGggggggg", "gggggggGgGgggggg", "gggggggggggggggg", "gggggggggggggGgg", "ggggggggggggGgGg",
+     "gggggggggggggggg"},   // plain
+    {"gggggkkkkkkggggg", "ggggkTTtttTkgggg", "gggkTtttttttkggg", "ggkTtttTtttttkgg", "ggkTtttttttTtkgg",
+     "gkTTtTtttttttTkg", "gkTtttttTtttTTkg", "gkTTtttttttTTTkg", "gkTTTtTttTTTTTkg", "ggkTTTTTTTTTTkgg",
+     "gggkkTTTTTTkkggg", "gggggkkbbkkggggg", "ggggggkbbkgggggg", "gggggGkbbkGggggg", "ggggGGkbbbkGGggg",
+     "gggggggGGGgggggg"},   // forest (a tree)
+    {},   // wall: MetatilePixel draws it
+    {"ssssssssssssssss", "sSSSkkkkkkkkSSSs", "sSSkddddddddkSSs", "sSkddkddkddddkSs", "sSkddkddkddddkSs",
+     "sSkddkddkddddkSs", "sSkddkddkddddkSs", "sSkddkddkddddkSs", "sSkddkddkdyyykSs", "sSkddkddkddydkSs",
+     "sSkddkddkddddkSs", "sSkddkddkddddkSs", "sSkddkddkddddkSs", "sSkddkddkddddkSs", "sSkkkkkkkkkkkkSs",
+     "ssssssssssssssss"},   // door
+    {"gggggggggggggggg", "gggggggggggggggg", "gggggggggggggggg", "ggkkkkkkkkkkkkgg", "gkddddddddddddkg",
+     "gkdRRRRRRRRRRdkg", "gkddddddddddddkg", "gkyyyyykkyyyyykg", "gkkkkkkyykkkkkkg", "gkddddkyykddddkg",
+     "gkddddkkkkddddkg", "gkddddddddddddkg", "gkddddddddddddkg", "ggkkkkkkkkkkkkgg", "gGgggggggggggGgg",
+     "gggggggggggggggg"},   // chest
+    {},   // roof: MetatilePixel draws it
+    {"gkkkgkkkkgkkkkgg", "gkSkgkSSkgkSSkgg", "gkSkkkSSkkkSSkgg", "gkSSSSSSSSSSSkgg", "gksSSSSSSSSSskgg",
+     "gkSSSSkkkSSSSkgg", "gkSSSkdddkSSSkgg", "gksSkdddddkSskgg", "gkSSkdddddkSSkgg", "gkSSkdddddkSSkgg",
+     "gksSkdddddkSskgg", "gkSSkdddddkSSkgg", "gkkkkkkkkkkkkkgg", "gGgggggggggggGgg", "gggggggggggggggg",
+     "gggggggggggggggg"},   // fort
+};
+static const char kTestMapPaletteLetters[] = ".gGTtbwWsSdyrRko";
+
+static char MetatilePixel(int n, int x, int y) {
+    if (n == kTestTileWall) return y % 4 == 0 || (x + y / 4 % 2 * 4) % 8 == 7 ? 's' : 'S';   // courses of bricks
+    if (n == kTestTileRoof) return y % 3 == 0 || (x + y / 3 % 2 * 2) % 4 == 3 ? 'R' : 'r';   // rows of shingles
+    return kMetatilePictures[n][y][x];
+}
+
+// The metatiles' 32 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
+// tile is stored mirrored, as its tile word flips it), then the 4 tiles of the second part:
+// a plain metatile.
 static std::vector<u8> TileGraphics(int first, int count) {
     std::vector<u8> tiles;
-    for (int t = first; t < first + count; t++)
-        for (int row = 0; row < 8; row++) {
-            u8 colour = (u8)((t + row) % 16);
-            for (int i = 0; i < 4; i++) tiles.push_back((u8)(colour | colour << 4));
-        }
+    for (int t = first; t < first + count; t++) {
+        const int n = t < 32 ? t / 4 : kTestTilePlain, k = t % 4;
+        for (int row = 0; row < 8; row++)
+            for (int i = 0; i < 4; i++) {
+                u8 pair = 0;
+                for (int half = 0; half < 2; half++) {
+                    int x = 2 * i + half;
+                    if (n == kTestTileForest && k == 1) x = 7 - x;
+                    const char c = MetatilePixel(n, 8 * (k % 2) + x, 8 * (k / 2) + row);
+                    pair |= (u8)((strchr(kTestMapPaletteLetters, c) - kTestMapPaletteLetters) << (4 * half));
+                }
+                tiles.push_back(pair);
+            }
+    }
     return tiles;
 }
 
@@ -171,7 +221,11 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetTiles1, w.PutLZ77(TileGraphics(0, 32)));
     w.Asset(kTestAssetTiles2, w.PutLZ77(TileGraphics(32, 4)));
     std::vector<u8> palette(10 * 32);
-    for (size_t i = 0; i < palette.size(); i += 2) palette[i] = (u8)(i / 2), palette[i + 1] = (u8)(i / 64);
+    for (int p = 0; p < 10; p++)
+        for (int k = 0; k < 16; k++) {
+            const u16 colour = p == 5 ? TestMapFoggedColour(k) : kTestMapPalette[k];
+            palette[32 * p + 2 * k] = (u8)colour, palette[32 * p + 2 * k + 1] = (u8)(colour >> 8);
+        }
     w.Asset(kTestAssetPalette, w.Put(palette));
     w.Asset(kTestAssetTileConfig, w.PutLZ77(TileConfigBytes()));
     w.Asset(kTestAssetMapT01, w.PutLZ77(MapBytes(kMapT01, 15, 10)));

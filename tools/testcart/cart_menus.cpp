@@ -1,7 +1,8 @@
 // A menu definition and a target-selection definition in the image, whose callback words the
 // relocation table points at the test program's callbacks, and the interface sounds of the
-// menus: each an empty song on a sound-effect player of its own, so a test sees every sound
+// menus: each a short blip on a sound-effect player of its own, so a test sees every sound
 // a frame started.
+#include <vector>
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -59,12 +60,22 @@ void WriteTestCartMenus(u8* image) {
     };
     for (const auto& w : words) CartPut32(image, w[0], w[1]);
 
+    // Each sound a short blip on a square voice: {voice, first key, second key (0 none)}.
+    static const u8 kBlips[kTestCartUiSongCount][3] = {{2, 84, 0}, {2, 79, 0}, {1, 76, 84}, {1, 79, 91}, {1, 72, 64}};
+    u32 track = kTestCartUiSongTracks;
     for (int i = 0; i < kTestCartUiSongCount; i++) {
-        u32 header = kTestCartUiSongHeaders + 8u * (u32)i;
-        u8 h[4] = {0, 0, 0, 0};   // no tracks, priority 0
+        u32 header = kTestCartUiSongHeaders + 12u * (u32)i;
+        u8 h[4] = {1, 0, 0, 0};   // one track, priority 0
         CartPutBytes(image, header, h, 4);
         CartPut32(image, header + 4, kSoundVoices);
+        CartPut32(image, header + 8, track);
         CartPut32(image, kSongTable + 8u * kTestCartUiSongs[i], header);
         CartPut16(image, kSongTable + 8u * kTestCartUiSongs[i] + 4, (u16)(2 + i));
+        // Voice, volume, a note of 4 ticks (and a second of 6), the end.
+        std::vector<u8> t = {0xBD, kBlips[i][0], 0xBE, 100, 0xD3, kBlips[i][1], 110, 0x84};
+        if (kBlips[i][2]) t.insert(t.end(), {0xD5, kBlips[i][2], 110, 0x86});
+        t.push_back(0xB1);
+        CartPutBytes(image, track, t.data(), (u32)t.size());
+        track += ((u32)t.size() + 3) & ~3u;
     }
 }

@@ -8,6 +8,36 @@
 #include "game/bmap/mu.h"
 #include "tools/testcart/testcart.h"
 
+// The walking soldier, 16 x 16, in the letters of kTestSmsColourLetters: facing down he is the
+// standing soldier (kTestSmsFigure); facing left and up his upper body (rows 0-10) is below,
+// facing right it is the left one mirrored. His legs (rows 11-15) take two steps.
+constexpr int kUpperRows = 11, kLegRows = 5;
+static const char* const kUpperLeft[kUpperRows] = {
+    "................", "......kkkk......", ".....khhhhk.....", "....kshhhhk.....", "....ksssshk.....", ".....ksssk......", "......kbbbk.....", ".....kbbcbbk....", "..mmmkssbcbk....", ".....kkkbbbk....", "......kbbbk....."};
+static const char* const kUpperUp[kUpperRows] = {
+    "................", "......kkkk......", ".....khhhhk.....", ".....khhhhk.....", ".....khhhhk.....", "......kssk......", "..m.kkbbbbkk....", "..mkbbbbbbbbk...", "..mkbkbbbbkbk...", ".kkskkbbbbksk...", "...kk.kbbk.kk..."};
+// The legs: two steps facing left; facing down or up the standing soldier's legs, then
+// the second step's.
+static const char* const kLegsLeft[2][kLegRows] = {
+    {"......kaaak.....", "......kaaak.....", "......kaak......", ".....kddk.......", ".....kkkk......."},
+    {"......kaaak.....", ".....kaa.ak.....", "....kak..kak....", "....kdk..kdk....", "....kkk..kkk...."}};
+static const char* const kLegsDown[kLegRows] = {"......kaak......", ".....kaa.aak....", ".....kak.kak....", ".....kdk.kkk....", ".....kkk........"};
+static const char* const kLegsUp[kLegRows] = {"......kaak......", ".....kaa.aak....", ".....kak.kak....", ".....kkk.kdk....", ".........kkk...."};
+
+// Pixel (x, y) of sheet frame k: facing k / 2 (left, right, down, up), step k % 2.
+static int WalkPixel(int k, int x, int y) {
+    const int facing = k / 2, step = k % 2;
+    if (facing == 1) x = 15 - x;
+    char c;
+    if (y < kUpperRows)
+        c = facing == 2 ? kTestSmsFigure[y][x] : facing == 3 ? kUpperUp[y][x] : kUpperLeft[y][x];
+    else if (facing < 2)
+        c = kLegsLeft[step][y - kUpperRows][x];
+    else
+        c = step == 0 ? kTestSmsFigure[y][x] : (facing == 2 ? kLegsDown : kLegsUp)[y - kUpperRows][x];
+    return TestSmsColourOf(c);
+}
+
 namespace {
 
 constexpr int kSheetTilesPerRow = 32;
@@ -57,14 +87,8 @@ void WriteTestCartMu(u8* image) {
     // The unit sheet.
     std::vector<u8> sheet(kTestCartMuSheetBytes, 0);
     for (int k = 0; k < kTestCartMuSheetFrames; k++)
-        for (int y = 0; y < 32; y++)
-            for (int x = 0; x < 32; x++) {
-                bool border = x < 4 || x > 27 || y < 8 || y == 31;
-                bool inside = x >= 6 && x <= 25 && y >= 10 && y <= 30;
-                int colour = border && y >= 8 ? 15 : inside ? k + 1 : 0;
-                if (y < 8 && x < 8 * ((k % 4) + 1) && x % 8 < 4) colour = 14;
-                SetPixel(sheet, 4 * 8 * k + x, y, colour);
-            }
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) SetPixel(sheet, 32 * k + 8 + x, 16 + y, WalkPixel(k, x, y));
     std::vector<u8> packed = CartLZ77(sheet.data(), (u32)sheet.size());
     CartPutBytes(image, kTestCartMuSheet, packed.data(), (u32)packed.size());
 

@@ -6,9 +6,9 @@
 constexpr u32 kTestCartMuArea = 0x08B40000;
 constexpr u32 kTestCartMuAreaEnd = 0x08B80000;
 
-// One unit sheet (LZ77) of eight 32 x 32 frames side by side, 32 tiles a row: frame k is
-// filled with colour k + 1 inside a border of colour 15, and its top-left tile row carries
-// the frame number in colour 14.
+// One unit sheet (LZ77) of eight 32 x 32 frames side by side, 32 tiles a row: a walking
+// soldier 16 x 16 at the bottom centre of each, in the unit-sprite palettes' colours
+// (kTestSmsColourLetters), frames 2f and 2f + 1 the two steps of facing f below.
 constexpr u32 kTestCartMuSheet = 0x08B40000;
 constexpr int kTestCartMuSheetFrames = 8;
 constexpr u32 kTestCartMuSheetBytes = 4096;

@@ -6,12 +6,12 @@
 // these graphics are placed at the start of the area (game/engine/face.h, icon.h, helpbox.h).
 constexpr u32 kTestCartTalkArea = 0x08BC0000;
 constexpr u32 kTestCartTalkAreaEnd = 0x08C00000;
-// Portrait 1: a tile set (LZ77), palette, mouth frames; portrait 2: a picture card only.
-constexpr int kTestCartPortraitTiles = 1, kTestCartPortraitCard = 2;
+// Portrait 1: a tile set (LZ77), palette, mouth frames; portrait 2: a picture card only;
+// portrait 3: a tile set as portrait 1's. Rows past them are empty.
+constexpr int kTestCartPortraitTiles = 1, kTestCartPortraitCard = 2, kTestCartPortraitSecond = 3;
 constexpr u32 kTestCartTalkData = 0x08BD0000;   // the graphics the tables point at
-// The colours: portrait palette colour k is 0x0400 + k, icon palette n colour k 0x0800 + 16n + k,
-// the help-box text palette colour k 0x0C00 + k.
-constexpr u16 TestCartPortraitColour(int k) { return (u16)(0x0400 + k); }
-constexpr u16 TestCartIconColour(int n, int k) { return (u16)(0x0800 + 16 * n + k); }
-constexpr int kTestCartIconCount = 3;   // icon ids 0-2: each image filled with its id + 1
+// Portraits 1 and 2 are a face with short brown hair and a blue tunic, portrait 3 one with
+// long black hair and a green tunic: eyes that blink (their frames at tile (2, 2) of the face)
+// and a talking mouth (its six frames at tile (2, 5)), a chibi head of the same face.
+constexpr int kTestCartIconCount = 3;   // icon ids 0-2: a sword, a lance, a vial
 void WriteTestCartTalk(u8* image);

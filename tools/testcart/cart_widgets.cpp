@@ -30,6 +30,17 @@ void PutCompressed(u8* image, u32 address, const std::vector<u8>& data, u32 room
     CartPutBytes(image, address, lz.data(), (u32)lz.size());
 }
 
+// The frame image of window colour c.
+std::vector<u8> FrameTiles(int colour) {
+    std::vector<u8> tiles((size_t)kTestCartFrameTiles * 32);
+    for (int n = 0; n < kTestCartFrameTiles; n++)
+        for (int y = 0; y < 8; y++)
+            for (int i = 0; i < 4; i++)
+                tiles[(size_t)n * 32 + y * 4 + i] =
+                    (u8)(TestCartFramePixel(colour, n, 2 * i, y) | TestCartFramePixel(colour, n, 2 * i + 1, y) << 4);
+    return tiles;
+}
+
 void PutPalette(u8* image, u32 address, u16 (*colour)(int, int), int set) {
     for (int k = 0; k < 16; k++) CartPut16(image, address + 2 * k, colour(set, k));
 }
@@ -54,8 +65,7 @@ void PutBgfxEntry(u8* image, u32 list, int index, u8 kind, u32 data, u16 size, u
 
 void WriteTestCartWidgets(u8* image) {
     for (int c = 0; c < 4; c++) {
-        PutCompressed(image, kRomUiFrameImages + c * kRomUiFrameImageStride,
-                      StripedTiles(kTestCartFrameTiles, FrameA, FrameB, c), kRomUiFrameImageStride);
+        PutCompressed(image, kRomUiFrameImages + c * kRomUiFrameImageStride, FrameTiles(c), kRomUiFrameImageStride);
         PutCompressed(image, kRomLegacyUiFrameImages + c * kRomUiFrameImageStride,
                       StripedTiles(kTestCartFrameTiles, FrameB, FrameA, c), kRomUiFrameImageStride);
         PutPalette(image, kRomUiFramePalettes + 32 * c, FrameColour, c);

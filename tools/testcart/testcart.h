@@ -48,9 +48,9 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT00 = 1,          // LZ77
     kTestAssetMapChangesT00 = 2,   // ids 0 (the wall, 2 x 2) and 1 (the door)
     kTestAssetEventsT00 = 3,       // slot 8 the traps, slot 9 the difficult-mode traps
-    kTestAssetTiles1 = 4,          // LZ77, 32 tiles
-    kTestAssetTiles2 = 5,          // LZ77, 4 tiles
-    kTestAssetPalette = 6,         // 10 palettes, plain
+    kTestAssetTiles1 = 4,          // LZ77, 32 tiles: the 8 metatiles' pictures
+    kTestAssetTiles2 = 5,          // LZ77, 4 tiles: a plain metatile's
+    kTestAssetPalette = 6,         // 10 palettes, plain: kTestMapPalette, the 6th fogged
     kTestAssetTileConfig = 7,      // LZ77, 0x2400 bytes
     kTestAssetMapT01 = 8,          // LZ77
     kTestAssetMapChangesT01 = 9,   // an empty list
@@ -64,6 +64,14 @@ enum TestCartMetatile : u8 {
 };
 // Their terrains.
 constexpr u8 kTestTileTerrain[8] = {21, 1, 12, 27, 30, 33, 34, 13};
+// The map's colours: 0 unused, grass 1-2, leaves 3-4, bark 5, water 6-7, stone 8-9, wood 10,
+// gold 11, roof 12-13, outline 14, foam 15; the fogged squares' palette (bank 11) the same
+// at half brightness (TestMapFoggedColour). The first pixel of each metatile's top-left tile is
+// kTestTileFirstColour.
+constexpr u16 kTestMapPalette[16] = {0x0000, 0x1ACC, 0x1628, 0x1163, 0x1606, 0x0CEC, 0x5924, 0x724A,
+                                     0x316B, 0x5294, 0x1572, 0x1ADC, 0x14D6, 0x0C6E, 0x0C63, 0x739C};
+constexpr u16 TestMapFoggedColour(int k) { return (u16)((kTestMapPalette[k] >> 1) & 0x3DEF); }
+constexpr u8 kTestTileFirstColour[8] = {6, 1, 1, 8, 8, 1, 13, 1};
 // Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
 // variant unpacks it too).
 std::vector<u8> CartLZ77(const u8* data, u32 length);
@@ -84,13 +92,20 @@ constexpr u32 kTestSongMainHeldTicks = 96;
 void WriteTestCartSound(u8* image);
 
 // The text palettes (cart_text.cpp), 16 colours each. Colour 0 is not 0, so that the font
-// set-up clearing it shows.
+// set-up clearing it shows. The system text: shadow 1, 2 and ink 3 white, 4-6 grey, 7-9
+// blue, 10-12 gold, 13-15 green, for a dark window; the talk text dark ink on the light
+// bubble; the green text a pulse of sixteen greens.
 constexpr u32 kTestCartPalText = 0x0859EF00;
 constexpr u32 kTestCartPalTalkText = 0x0859EF20;
 constexpr u32 kTestCartPalGreenText = 0x0859EFC0;
-constexpr u16 TestCartPalTextColour(int k) { return (u16)(0x1100 + k); }
-constexpr u16 TestCartPalTalkTextColour(int k) { return (u16)(0x2200 + k); }
-constexpr u16 TestCartPalGreenTextColour(int k) { return (u16)(0x3300 + k); }
+constexpr u16 kTestCartPalTextColours[16] = {0x0421, 0x1084, 0x4A52, 0x7FFF, 0x0C63, 0x318C, 0x5AD6, 0x2000, 0x5D08, 0x7EB5,
+                                            0x0109, 0x1A1C, 0x1F7F, 0x0100, 0x1648, 0x2BEA};
+constexpr u16 kTestCartPalTalkTextColours[16] = {0x0421, 0x5AD6, 0x318C, 0x0842, 0x6B5A, 0x4210, 0x2108, 0x6F7B, 0x5D08, 0x4000,
+                                                0x4F5F, 0x0C7B, 0x000F, 0x3BEE, 0x0280, 0x0100};
+constexpr u16 TestCartPalTextColour(int k) { return kTestCartPalTextColours[k & 15]; }
+constexpr u16 TestCartPalTalkTextColour(int k) { return kTestCartPalTalkTextColours[k & 15]; }
+// Green k of the pulse: from dark to light.
+constexpr u16 TestCartPalGreenTextColour(int k) { return (u16)((12 + k) << 5 | (2 + k / 2) | (2 + k / 2) << 10); }
 void WriteTestCartTextPalettes(u8* image);
 
 // The music-control test songs (cart_songs.cpp): song table rows kTestSongFirstDummy up to
@@ -100,6 +115,14 @@ constexpr int kTestSongCount = 256;
 constexpr int kTestSongFirstDummy = 4;
 constexpr u32 kTestSongDummyHeaders = 0x08228000;   // 16 bytes a song
 constexpr u32 kTestSongDummyTrack = 0x08228FF0;
+// The test campaign's two tunes take two of these rows (header and tracks at
+// kTestSongTunes): row 33, the test chapter's player-phase song, a march on the sampled
+// voice, square 1 and noise; row 10, the opening conversation's song, a slow tune on square 2
+// over the sampled voice. Both loop for ever on BGM2 as the other rows do.
+constexpr int kTestSongChapterTune = 33;
+constexpr int kTestSongTalkTune = 10;
+constexpr u32 kTestSongTunes = 0x08238000;
+constexpr u32 kTestSongTunesEnd = 0x08238400;
 void WriteTestCartDummySongs(u8* image);
 
 // The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
@@ -127,7 +150,9 @@ constexpr u32 kTestCartWordSelectCancel = 0x080710E1;
 // The interface sounds: song n on music-player row 2 + its index here.
 constexpr int kTestCartUiSongCount = 5;
 constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
+// Their headers (12 bytes each) and their one-track blips on a square voice.
 constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
+constexpr u32 kTestCartUiSongTracks = 0x08238400;
 void WriteTestCartMenus(u8* image);
 
 // What the relocated callbacks note: code << 8 | argument (the list index of a menu item, the

@@ -437,10 +437,10 @@ struct Checkpoint {
     const char* what;
 };
 constexpr Checkpoint kCheckpoints[] = {
-    {66, 0x1E3FC721, "the opening conversation: two faces side by side facing each other over a background, "
+    {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0xB0115185, "the enemy phase: the computer's units have moved and acted"},
+    {140, 0x33FBF907, "after the opening scene: the chapter's units standing on the map"},
+    {200, 0x987FD37D, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 200;
 constexpr int kLastFrame = 400;   // far enough for turn 2
@@ -487,7 +487,8 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
     // The conversation, the text box over the background and both faces below it, as a picture
-    // (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
+    // (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): "The door is open." with the A arrow
+    // inside the first speaker's bubble, and both faces.
     char name[32];
     snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
     const std::vector<unsigned char> got = CropPpm(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);

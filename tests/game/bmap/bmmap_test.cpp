@@ -81,16 +81,17 @@ TEST_F(BmMapTest, ChapterMapFillsTheGridsFromTheCartridge) {
 TEST_F(BmMapTest, ChapterGraphicsGoToVramAndThePaletteBuffer) {
     std::memset(HlvPtr(HLV_VRAM_BASE + 0x8000), 0xEE, 0x8000);
     LoadChapter(0);
-    // Tile t: every pixel row r holds colour (t + r) % 16.
+    // Metatile n's top-left tile is tile 4n; the second part's first tile is a plain's.
     const u8* tiles = HlvPtr<const u8>(HLV_VRAM_BASE + 0x8000);
-    EXPECT_EQ(tiles[0], 0x00);
-    EXPECT_EQ(tiles[4], 0x11);
-    EXPECT_EQ(tiles[31 * 32], 0xFF);
-    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[0], 0x00) << "second part: tile 32";
-    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[4], 0x11);
-    EXPECT_EQ(gPaletteBuffer[6 * 16], 0x0000);
-    EXPECT_EQ(gPaletteBuffer[6 * 16 + 33], 0x0121);
-    EXPECT_EQ(gPaletteBuffer[15 * 16 + 15], 0x049F);
+    for (int n = 0; n < 8; n++) EXPECT_EQ(tiles[4 * n * 32] & 15, kTestTileFirstColour[n]) << "metatile " << n;
+    EXPECT_NE(tiles[32 * 32 - 1], 0xEE) << "the 32 tiles of the first part";
+    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[0] & 15, kTestTileFirstColour[kTestTilePlain]) << "second part: tile 32";
+    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[4 * 32], 0xEE) << "the second part is 4 tiles";
+    for (int k = 0; k < 16; k++) {
+        EXPECT_EQ(gPaletteBuffer[6 * 16 + k], kTestMapPalette[k]) << k;
+        EXPECT_EQ(gPaletteBuffer[11 * 16 + k], TestMapFoggedColour(k)) << "the fogged squares' palette " << k;
+    }
+    EXPECT_EQ(gPaletteBuffer[15 * 16 + 15], kTestMapPalette[15]);
 
     // Chapter 1 has no second part: what is there stays.
     std::memset(HlvPtr(HLV_VRAM_BASE + 0xC000), 0xEE, 32);

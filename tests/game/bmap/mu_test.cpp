@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0xEDD04E25}, {20, 0x42BA4FBD}, {64, 0xD19AEDAD}};
+    const Checkpoint checkpoints[] = {{4, 0xA8929260}, {20, 0x3DF06388}, {64, 0xFA05300D}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

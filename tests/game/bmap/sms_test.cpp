@@ -10,6 +10,7 @@
 #include "game/bmap/mu.h"
 #include "game/bmap/trap.h"
 #include "game/engine/display.h"
+#include "game/engine/util.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "tests/game/bmap/unit_fixture.h"
@@ -76,12 +77,13 @@ TEST_F(SmsTest, EachSizeTakesItsSlotAndHoldsItsThreeFrames) {
         ASSERT_EQ(UseUnitSprite(c.id), c.tile);
         EXPECT_EQ(gSMSGfxIndexLookup[c.id], c.tile / 2);
         for (int frame = 0; frame < 3; frame++) {
-            const u8 want = (u8)(TestSmsPixel(c.id, frame) * 0x11);
             const int rows = c.tiles / c.cols;
-            // The last pixel row of every tile (the first is the transparent border).
+            // Every tile of the frame, whole.
             for (int r = 0; r < rows; r++)
                 for (int col = 0; col < c.cols; col++)
-                    EXPECT_EQ(SheetByte(frame, c.tile + r * 32 + col, 31), want) << "frame " << frame;
+                    for (int b = 0; b < 32; b++)
+                        ASSERT_EQ(SheetByte(frame, c.tile + r * 32 + col, b), TestSmsByte(c.id, frame, col, r, b))
+                            << "frame " << frame << " tile " << col << "," << r << " byte " << b;
         }
     }
     EXPECT_EQ(gSMSLargeSlot, 6);
@@ -96,7 +98,8 @@ TEST_F(SmsTest, LoadingTwiceGivesTheSameTileAndOneSyncRequest) {
 
 TEST_F(SmsTest, OneImageIdShowsTheSameImageInAllFrames) {
     const int tile = UseUnitSprite(kTestSmsSingle);
-    for (int frame = 0; frame < 3; frame++) EXPECT_EQ(SheetByte(frame, tile, 31), TestSmsPixel(kTestSmsSingle, 0) * 0x11);
+    for (int frame = 0; frame < 3; frame++)
+        for (int b = 0; b < 32; b++) EXPECT_EQ(SheetByte(frame, tile + 32, b), TestSmsByte(kTestSmsSingle, 0, 0, 1, b)) << frame;
 }
 
 TEST_F(SmsTest, ThirtyTwoBySquareSkipsTheLastPairOfARow) {
@@ -160,6 +163,12 @@ TEST_F(SmsTest, TheWritableTableIsReadFromTheCartridgeOnce) {
 
 // ---- Animation ----
 
+// The byte the frame swaps are read at differs in each frame and from the fill.
+constexpr u8 kSwapByte[3] = {TestSmsByte(kTestSms16x16, 0, 0, 0, 31), TestSmsByte(kTestSms16x16, 1, 0, 0, 31),
+                             TestSmsByte(kTestSms16x16, 2, 0, 0, 31)};
+static_assert(kSwapByte[0] != kSwapByte[1] && kSwapByte[1] != kSwapByte[2] && kSwapByte[0] != kSwapByte[2] &&
+              kSwapByte[0] != 0xEE && kSwapByte[1] != 0xEE && kSwapByte[2] != 0xEE);
+
 TEST_F(SmsTest, TheSheetFrameSwapsAtTicks0_32_36_68) {
     const int tile = UseUnitSprite(kTestSms16x16);
     const u32 at = (u32)(tile / 32) * kSmsTileRowBytes + (u32)(tile % 32) * 32 + 31;
@@ -173,7 +182,7 @@ TEST_F(SmsTest, TheSheetFrameSwapsAtTicks0_32_36_68) {
         *Vram(at) = 0xEE;
         gGameClock = c.tick;
         SyncUnitSpriteSheet();
-        EXPECT_EQ(*Vram(at), c.frame < 0 ? 0xEE : TestSmsPixel(kTestSms16x16, c.frame) * 0x11);
+        EXPECT_EQ(*Vram(at), c.frame < 0 ? 0xEE : TestSmsByte(kTestSms16x16, c.frame, 0, 0, 31));
     }
     const int frames[] = {0, 0, 1, 1, 2, 2, 1, 1, 0};
     const u32 ticks[] = {0, 31, 32, 35, 36, 67, 68, 71, 72};
@@ -452,17 +461,30 @@ TEST_F(SmsTest, SixtyFourDissolveStepsEmptyEveryPixelAndTheNextUseReloads) {
 
 // ---- Facing figures ----
 
-// The test sheet's map-unit frame k is colour k + 1 inside its border; a figure facing f shows
-// frames 2f and 2f + 1 of it in step with the standing frames 0, 1, 2 (2f again).
+// The sheet frame (0-7) whose four tile rows the copies queued for `destination` carry, or
+// -1: the test sheet's frames lie side by side, 4 tiles each, 32 tiles a row; frames 2f and
+// 2f + 1 are the two steps of facing f. A figure facing f shows frames 2f and 2f + 1 in step
+// with the standing frames 0, 1, 2 (2f again).
+static int QueuedSheetFrame(u32 destination, u32 rowStride) {
+    static u8 sheet[kTestCartMuSheetBytes];
+    Decompress(HlvPtr<const void>(kTestCartMuSheet), sheet);
+    for (int k = 0; k < kTestCartMuSheetFrames; k++) {
+        int rows = 0;
+        for (int row = 0; row < kFacingFigureRows; row++)
+            for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
+                if (gFrameTmRegister[i].dst == destination + (u32)row * rowStride &&
+                    gFrameTmRegister[i].size == (u32)kFacingFigureRowBytes &&
+                    memcmp(HlvPtr<const u8>(gFrameTmRegister[i].src), sheet + 32 * (4 * k + 32 * row),
+                           kFacingFigureRowBytes) == 0)
+                    rows++;
+        if (rows == kFacingFigureRows) return k;
+    }
+    return -1;
+}
+
 TEST_F(SmsTest, FacingFiguresCopyTheSheetFrameOfTheirFacingInStepWithTheStandingFrames) {
     const u32 slot0 = 0x06010000u + 32u * kFacingFigureFirstTile;
-    // An interior byte of the figure's second tile row, second tile, as queued.
-    auto queuedColour = [](u32 destination) -> int {
-        for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
-            if (gFrameTmRegister[i].dst == destination + kSmsTileRowBytes)
-                return HlvPtr<const u8>(gFrameTmRegister[i].src)[32 + 8] & 0x0F;
-        return -1;
-    };
+    auto queuedFrame = [](u32 destination) { return QueuedSheetFrame(destination, kSmsTileRowBytes); };
     struct Case {
         int classId, facing;
         const u16* object;
@@ -488,7 +510,7 @@ TEST_F(SmsTest, FacingFiguresCopyTheSheetFrameOfTheirFacingInStepWithTheStanding
         EXPECT_EQ(before->y, 60 - 16);
         EXPECT_EQ(before->attr2, 0x3000 + kFacingFigureFirstTile + c.tileOffset);
         ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows) << "four tile rows";
-        EXPECT_EQ(queuedColour(slot0), 2 * c.facing + 1);
+        EXPECT_EQ(queuedFrame(slot0), 2 * c.facing);
 
         // Drawn again: the same figure, nothing copied again.
         ClearTileRigistry();
@@ -496,20 +518,20 @@ TEST_F(SmsTest, FacingFiguresCopyTheSheetFrameOfTheirFacingInStepWithTheStanding
         EXPECT_EQ(gFrameTmRegisterConfig.count, 0u);
 
         // The standing frames: 1 from tick 32, 2 from tick 36 (the facing's first frame again).
-        const struct { u32 tick; int colour; } ticks[] = {
-            {31, -1}, {32, 2 * c.facing + 2}, {36, 2 * c.facing + 1}, {68, 2 * c.facing + 2}};
+        const struct { u32 tick; int frame; } ticks[] = {
+            {31, -1}, {32, 2 * c.facing + 1}, {36, 2 * c.facing}, {68, 2 * c.facing + 1}};
         for (const auto& t : ticks) {
             ClearTileRigistry();
             gGameClock = t.tick;
             SyncStandingMuFacing();
-            EXPECT_EQ(queuedColour(slot0), t.colour) << "tick " << t.tick;
+            EXPECT_EQ(queuedFrame(slot0), t.frame) << "tick " << t.tick;
         }
 
         // Turned up at its destination.
         ClearTileRigistry();
         gGameClock = 0;
         SetStandingMuFacing(MU_FACING_UP, HlvPtr<void>(slot0));
-        EXPECT_EQ(queuedColour(slot0), 2 * MU_FACING_UP + 1);
+        EXPECT_EQ(queuedFrame(slot0), 2 * MU_FACING_UP);
     }
     unit_icon_move_table[kArmour - 1] = saved[0];
     unit_icon_move_table[kRider - 1] = saved[1];
@@ -540,9 +562,9 @@ TEST_F(SmsTest, WorldMapFacingFigureLaysItsTileRowsOneAfterAnother) {
         EXPECT_EQ(gFrameTmRegister[row].dst, kDestination + (u32)row * kFacingFigureRowBytes);
         EXPECT_EQ(gFrameTmRegister[row].size, (u32)kFacingFigureRowBytes);
     }
-    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_RIGHT + 1);
+    EXPECT_EQ(QueuedSheetFrame(kDestination, kFacingFigureRowBytes), 2 * MU_FACING_RIGHT);
     ClearTileRigistry();
     SetStandingMuFacingWM(MU_FACING_DOWN, HlvPtr<void>(kDestination));
     ASSERT_EQ(gFrameTmRegisterConfig.count, (u32)kFacingFigureRows);
-    EXPECT_EQ(HlvPtr<const u8>(gFrameTmRegister[1].src)[32 + 8] & 0x0F, 2 * MU_FACING_DOWN + 1);
+    EXPECT_EQ(QueuedSheetFrame(kDestination, kFacingFigureRowBytes), 2 * MU_FACING_DOWN);
 }

@@ -1,7 +1,7 @@
 // The text engine on screen, end to end: two campaign messages decoded, drawn into BG0 text
 // lines on the display set up as a screen sets it up, uploaded as the VBlank uploads them and
 // composed by the renderer into a frame with a committed hash and a committed crop (looked at
-// when it was made: "B???? ?????" over "A?????", ink and shadow of the test font).
+// when it was made: "Brave Sword" over "Armour", white ink with a dark shadow on black).
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
@@ -20,8 +20,8 @@ using namespace render_scene;
 
 namespace {
 
-// The campaign's messages (tools/testcart/campaign/messages.txt): glyphs the test font has
-// (A, B, space) and letters it has not, which draw as '?'.
+// The campaign's messages (tools/testcart/campaign/messages.txt), in capitals and small
+// letters of the test font.
 constexpr int kMsgBraveSword = 0x121;
 constexpr int kMsgArmour = 0x112;
 
@@ -31,7 +31,7 @@ constexpr int kTextColumn = 1;
 constexpr int kTextRows[2] = {2, 4};
 constexpr int kCropX = 8 * kTextColumn, kCropY = 8 * kTextRows[0], kCropW = 8 * kTextChrs, kCropH = 32;
 
-constexpr u32 kFrameHash = 0x94A724AF;
+constexpr u32 kFrameHash = 0xE2410C17;
 
 // The frame's rectangle as the port's PPM dump writes it.
 std::vector<unsigned char> FrameCropPpm(int x0, int y0, int w, int h) {

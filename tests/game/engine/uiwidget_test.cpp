@@ -94,10 +94,15 @@ TEST_F(UiWidgetTest, FrameGraphicsFollowTheWindowColour) {
     for (int colour = 0; colour < 4; colour++) {
         gPlaySt.config = (u8)(colour << 2 | 1);
         LoadUiFrameGraphics();
-        const u8* tile5 = HlvPtr<const u8>(HLV_VRAM_BASE + 5 * 32);
-        u8 a = TestCartFrameTileColourA(colour, 5), b = TestCartFrameTileColourB(5);
-        EXPECT_EQ(tile5[0], a | a << 4) << "colour " << colour;
-        EXPECT_EQ(tile5[4], b | b << 4) << "colour " << colour;
+        // The top-right corner and the inside, whose colour is the window colour's own.
+        const u8* tiles = HlvPtr<const u8>(HLV_VRAM_BASE);
+        for (int tile : {5, 9})
+            for (int b = 0; b < 32; b++) {
+                const int x = 2 * (b % 4), y = b / 4;
+                ASSERT_EQ(tiles[tile * 32 + b], TestCartFramePixel(colour, tile, x, y) | TestCartFramePixel(colour, tile, x + 1, y) << 4)
+                    << "colour " << colour << " tile " << tile << " byte " << b;
+            }
+        EXPECT_EQ(tiles[9 * 32] & 15, 4 + colour);
         EXPECT_EQ(gPaletteBuffer[16 + 3], TestCartFramePaletteColour(colour, 3)) << "bank 1";
         UnpackUiBarPalette(-1);
         EXPECT_EQ(gPaletteBuffer[6 * 16 + 3], TestCartBarPaletteColour(colour, 3)) << "bank 6";
