@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr u32 kLabels = 0x0859CA00;        // three strings, 8 bytes apart
+constexpr u32 kLabels = kTestCartMenuLabels;
 constexpr u32 kItemSize = 36;
 constexpr u32 kSongTable = 0x08224470;
 constexpr u32 kSoundVoices = kTestSoundVoices;

@@ -104,10 +104,12 @@ void WriteTestCartDummySongs(u8* image);
 
 // The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
 // hidden) and a target selection, their callback words relocated to the TestCart* callbacks
-// of test_reloc_targets.cpp.
-constexpr u32 kTestCartMenuItems = 0x0859CA34;
-constexpr u32 kTestCartMenuDef = 0x0859D1F0;
-constexpr u32 kTestCartSelectInfo = 0x0859D238;
+// of test_reloc_targets.cpp. They lie in the test cartridge's own area, clear of the game's
+// menu and selection records.
+constexpr u32 kTestCartMenuDef = 0x08E80000;
+constexpr u32 kTestCartMenuItems = 0x08E80034;
+constexpr u32 kTestCartSelectInfo = 0x08E80100;
+constexpr u32 kTestCartMenuLabels = 0x08E80140;   // three strings, 8 bytes apart
 // The words the image holds before relocation.
 constexpr u32 kTestCartWordItemUsable = 0x08071001;
 constexpr u32 kTestCartWordItemHidden = 0x08071011;
