@@ -13,6 +13,9 @@
 #include "tests/game/bmap/bmmain_fixture.h"
 #include "tests/support/run_program.h"
 #include "tools/testcart/testcart.h"
+#include "game/ui/playerphase.h"
+#include "game/event/event.h"
+#include "tests/game/ui/keyscripts.h"
 
 using namespace bmaptest;
 
@@ -137,6 +140,8 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
     for (int frame = 0; frame < 400 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
         Frame();
         note();
+        // The player ends each turn at once (the map menu's End).
+        if (!EventEngineExists()) Proc_EndEach(gProcScr_PlayerPhase);
         if (!lockedOnce && gPlaySt.faction == kPhaseEnemy) {
             // An event holds the map: the loop stands still, then goes on.
             lockedOnce = true;
@@ -428,9 +433,9 @@ u32 DumpHash(const std::string& path, int* litPixels) {
     return RenderHashFrame555(frame);
 }
 
-// The test program on the test cartridge with A pressed every 8 frames (it answers the
-// opening conversation): the checkpoints of the test chapter's run. The pictures were checked
-// by eye; MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out to look at before pinning again.
+// The test program on the test cartridge with the key script that ends the first turn. The
+// checkpoints of the test chapter's run; the pictures were checked by eye; MV8PC_DUMP_FRAMES
+// with MV8PC_DUMP_DIR writes them out to look at before pinning again.
 struct Checkpoint {
     int frame;
     u32 hash;
@@ -439,9 +444,10 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {75, 0xD3B19A53, "the opening conversation: two faces over a background, the text box"},
     {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0xB0115185, "the enemy phase: the computer's units have moved and acted"},
+    {200, 0xD33526A0, "the player's turn: the map menu open on an empty square"},
+    {290, 0x0BFC5AC5, "the enemy phase: the computer's units have moved and acted"},
 };
-constexpr int kLastCheckpoint = 200;
+constexpr int kLastCheckpoint = 290;
 constexpr int kLastFrame = 400;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 128, kTalkCropH = 144;
@@ -464,7 +470,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
     for (const Checkpoint& c : kCheckpoints) frames += (frames.empty() ? "" : ",") + std::to_string(c.frame);
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(kLastFrame), "MV8PC_PACE=0",
-                                     "MV8PC_AUTOPRESS=0x001,8,0,2",
+                                     "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(kCheckpoints[0].frame) + "-" +
                                          std::to_string(kLastCheckpoint),
                                      "MV8PC_DUMP_DIR=" + dir});

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include "game/bmap/arena.h"
+#include "game/bmap/bmmap.h"
+#include "game/bmap/convoy.h"
+#include "game/bmap/trap.h"
+#include "game/engine/menu.h"
+#include "game/engine/proc.h"
+#include "game/ui/mapmenu.h"
+#include "game/ui/movelimitview.h"
+#include "game/ui/playerphase.h"
+#include "game/ui/unitactionmenu.h"
+#include "port/hlv_map.h"
+#include "tests/game/bmap/bmmap_fixture.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+class PlayerPhaseTest : public BmMapTest {
+protected:
+    void SetUp() override {
+        BmMapTest::SetUp();
+        LoadChapter(0);
+    }
+    // A player unit at a square, on the grid.
+    Unit* Player(int index, int charId, int x, int y) {
+        Unit* unit = PutUnit(index, charId, x, y);
+        RefreshEntityBmMaps();
+        return unit;
+    }
+};
+
+TEST_F(PlayerPhaseTest, SelectKindsFollowFactionStateAndStatus) {
+    struct Case {
+        int index;
+        u32 state;
+        int status;
+        int phase;
+        u8 bmStateBits;
+        int kind;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0x00, 0, 2},                        // a player unit on the player's turn
+        {1, US_UNSELECTABLE, 0, 0x00, 0, 1},          // it has acted
+        {1, 0, UNIT_STATUS_SLEEP, 0x00, 0, 3},        // asleep: only its reach
+        {1, 0, UNIT_STATUS_BERSERK, 0x00, 0, 3},
+        {1, 0, UNIT_STATUS_POISON, 0x00, 0, 2},
+        {0x81, 0, 0, 0x00, 0, 3},                     // an enemy
+        {1, 0, 0, 0x80, 0, 3},                        // a player unit on the enemy's turn
+        {1, 0, 0, 0x80, 0x10, 2},                     // the preparations compare with the player
+    };
+    for (const Case& c : cases) {
+        Unit* unit = PutUnit(c.index, c.index == 1 ? kLordChar : kSoldierChar, 4, 4);
+        unit->index = (u8)c.index;
+        unit->state = c.state;
+        unit->statusIndex = c.status;
+        gPlaySt.faction = (u8)c.phase;
+        gBmSt.gameStateBits = c.bmStateBits;
+        EXPECT_EQ(GetPlayerSelectKind(unit), c.kind) << c.index << " " << c.state << " " << c.status;
+        ClearUnit(unit);
+    }
+    EXPECT_EQ(GetPlayerSelectKind(nullptr), 0);
+}
+
+TEST_F(PlayerPhaseTest, DestinationsMustBeFreeReachableAndNotAnotherBallista) {
+    Unit* lord = Player(1, kLordChar, 4, 4);
+    Player(2, kRiderChar, 6, 4);
+    UnitBeginAction(lord);
+    BmMapFill(gBmMapMovement, 3);
+    gBmMapMovement[4][8] = 120;
+    AddTrap(5, 5, TRAP_BALLISTA, 1);
+    struct Case {
+        int x, y;
+        bool inBallista;
+        bool ok;
+    };
+    const Case cases[] = {
+        {5, 4, false, true},   // a free reachable square
+        {6, 4, false, false},  // a unit stands there
+        {8, 4, false, false},  // cost above 119
+        {4, 4, false, true},   // its own square (emptied when the action began)
+        {5, 5, false, true},   // a ballista square for a unit on foot
+        {5, 5, true, false},   // another ballista for a rider
+        {4, 4, true, true},    // a rider back on its origin
+        {5, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        lord->state = c.inBallista ? (lord->state | US_IN_BALLISTA) : (lord->state & ~US_IN_BALLISTA);
+        EXPECT_EQ(CanMoveActiveUnitTo(c.x, c.y), c.ok) << c.x << "," << c.y << " " << c.inBallista;
+    }
+}
+
+TEST_F(PlayerPhaseTest, TheLButtonWrapsAndStaysOnALoneUnit) {
+    Player(1, kLordChar, 2, 3);
+    Player(2, kRiderChar, 3, 4);
+    Player(3, kPickChar, 1, 5);
+    struct Case {
+        int fromX, fromY;
+        int toX, toY;
+    };
+    const Case cases[] = {{2, 3, 3, 4}, {3, 4, 1, 5}, {1, 5, 2, 3}, {9, 9, 2, 3}};
+    for (const Case& c : cases) {
+        TrySwitchViewedUnit(c.fromX, c.fromY);
+        EXPECT_EQ(gBmSt.cursorX, c.toX) << c.fromX << "," << c.fromY;
+        EXPECT_EQ(gBmSt.cursorY, c.toY) << c.fromX << "," << c.fromY;
+    }
+    // Acted units are skipped; the last one left keeps the cursor.
+    GetUnit(1)->state |= US_UNSELECTABLE;
+    GetUnit(3)->state |= US_UNSELECTABLE;
+    TrySwitchViewedUnit(3, 4);
+    EXPECT_EQ(gBmSt.cursorX, 3);
+    EXPECT_EQ(gBmSt.cursorY, 4);
+}
+
+// The danger zone from the map menu has no active unit: an event that takes the unit over
+// must not reach through it.
+TEST_F(PlayerPhaseTest, ClearActiveUnitWithoutAnActiveUnitOnlyResetsThePhase) {
+    Unit* lord = Player(1, kLordChar, 2, 3);
+    Proc* phase = Proc_Start(gProcScr_PlayerPhase, PROC_TREE(3));
+    ASSERT_NE(phase, nullptr);
+    gActiveUnit = nullptr;
+    ClearActiveUnit(lord);
+    EXPECT_EQ(gActiveUnit, lord);
+    EXPECT_EQ(gActiveUnitMoveOrigin[0], 2);
+    EXPECT_EQ(gActiveUnitMoveOrigin[1], 3);
+    EXPECT_EQ(gBmSt.cursorX, 2);
+    EXPECT_FALSE(lord->state & US_HIDDEN);
+    Proc_End(phase);
+}
+
+TEST_F(PlayerPhaseTest, TheActionSlotResolvesToTheUnitsItemTheBallistaOrNothing) {
+    Unit* lord = Player(1, kLordChar, 5, 5);
+    lord->items[0] = 0x0101;
+    lord->items[4] = 0x0204;
+    AddTrap(5, 5, TRAP_BALLISTA, 0x30);
+    gActiveUnit = lord;
+    struct Case {
+        int slot;
+        int item;
+    };
+    const Case cases[] = {{0, 0x0101}, {4, 0x0204}, {8, GetBallistaItemAt(5, 5)}, {5, 0}, {7, 0}, {255, 0}};
+    for (const Case& c : cases) {
+        gActionData.itemSlotIndex = (u8)c.slot;
+        EXPECT_EQ(ActionSlotItem(), c.item) << c.slot;
+    }
+}
+
+// Column 0: the left neighbour is off the map and counts as empty.
+TEST_F(PlayerPhaseTest, SupplyLooksForTheLordOnlyOnTheMap) {
+    Unit* rider = Player(2, kRiderChar, 0, 4);
+    gActiveUnit = rider;
+    gPlaySt.chapterIndex = 2;   // a chapter with the convoy at hand
+    ASSERT_TRUE(HasConvoyAccess());
+    EXPECT_EQ(UnitActionMenu_SupplyUsability(nullptr, 27), MENU_NOTSHOWN);
+    Player(1, kLordChar, 1, 4);
+    EXPECT_EQ(UnitActionMenu_SupplyUsability(nullptr, 27), MENU_ENABLED);
+}
+
+TEST_F(PlayerPhaseTest, ACantoUnitSeesOnlyTheCommandsWithoutACantoTest) {
+    Unit* rider = Player(2, kRiderChar, 3, 4);
+    rider->items[0] = 0x1E14;   // its own weapon, a rank to wield it
+    for (u8& rank : rider->ranks) rank = 251;
+    Player(0x81, kSoldierChar, 4, 4)->index = 0x81;
+    RefreshEntityBmMaps();
+    gActiveUnit = rider;
+    const MenuItemDef* items = HlvPtr<const MenuItemDef>(kUnitActionMenuItems);
+    EXPECT_EQ(items[1].availability(&items[1], 1), MENU_ENABLED) << "Attack before the canto move";
+    rider->state |= US_HAS_MOVED;
+    for (int i = 0; i < kUnitActionMenuItemCount; i++) {
+        const u8 got = items[i].availability(&items[i], i);
+        if (i == 28) {
+            EXPECT_EQ(got, MENU_ENABLED) << "Wait";
+        } else if (i != 4 && i != 5 && i != 27) {
+            EXPECT_EQ(got, MENU_NOTSHOWN) << "item " << i;
+        }
+    }
+}
+
+TEST_F(PlayerPhaseTest, TheRangeOverlayStartsOnceAndEndsWithItsBg) {
+    HideMoveRangeGraphics();
+    gBG2TilemapBuffer[0] = 0x1234;
+    DisplayMoveRangeGraphics(MLV_MOVE | MLV_ATTACK);
+    Proc_Run(gProcTreeRootArray[4]);
+    EXPECT_TRUE(gBmSt.gameStateBits & 0x01);
+    DisplayMoveRangeGraphics(MLV_MOVE);   // a redraw: still one overlay
+    EXPECT_EQ(CountProcs(sProcScr_MoveLimitView), 1);
+    HideMoveRangeGraphics();
+    EXPECT_EQ(CountProcs(sProcScr_MoveLimitView), 0);
+    EXPECT_FALSE(gBmSt.gameStateBits & 0x01);
+    EXPECT_EQ(gBG2TilemapBuffer[0], 0);
+}
+
+}  // namespace
