@@ -406,6 +406,6 @@ void WriteTestCartMenus(u8* image) {
         CartPutBytes(image, header, h, 4);
         CartPut32(image, header + 4, kSoundVoices);
         CartPut32(image, kSongTable + 8u * kTestCartUiSongs[i], header);
-        CartPut16(image, kSongTable + 8u * kTestCartUiSongs[i] + 4, (u16)(2 + i));
+        CartPut16(image, kSongTable + 8u * kTestCartUiSongs[i] + 4, (u16)TestCartUiSongRow(i));
     }
 }

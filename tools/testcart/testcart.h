@@ -71,10 +71,10 @@ void WriteTestCartChapterAssets(u8* image);
 
 // The sound driver's test song set (cart_sound.cpp): the music-player table, the song
 // table, a voice group with a looped sample and PSG voices, and these songs. The song table
-// has kTestSongCount rows (0x08224470-0x08224C6F); the data it points at lies behind it.
-constexpr u32 kTestSoundSample = 0x08225100;       // looped 32-sample sine, key 60 at 13,379 Hz
+// has kTestSongCount rows (0x08224470-0x08225D2F); the data it points at lies behind it.
+constexpr u32 kTestSoundSample = 0x08226000;       // looped 32-sample sine, key 60 at 13,379 Hz
 constexpr u32 kTestSoundSampleSize = 32;
-constexpr u32 kTestSoundVoices = 0x08225140;       // 0 sample, 1 square 1, 2 square 2, 3 noise
+constexpr u32 kTestSoundVoices = 0x08226040;       // 0 sample, 1 square 1, 2 square 2, 3 noise
 constexpr u8 kTestSongMain = 0;        // player 0: a held note, pattern calls, a PSG track
 constexpr u8 kTestSongEffect = 1;      // player 2 (priority checked): noise effect, priority 10
 constexpr u8 kTestSongLow = 2;         // player 2: priority 5
@@ -96,10 +96,10 @@ void WriteTestCartTextPalettes(u8* image);
 // The music-control test songs (cart_songs.cpp): song table rows kTestSongFirstDummy up to
 // kTestSongCount - 1, each with its own header on player row 1 (BGM2), one silent track
 // that loops for ever.
-constexpr int kTestSongCount = 256;
+constexpr int kTestSongCount = 792;
 constexpr int kTestSongFirstDummy = 4;
 constexpr u32 kTestSongDummyHeaders = 0x08228000;   // 16 bytes a song
-constexpr u32 kTestSongDummyTrack = 0x08228FF0;
+constexpr u32 kTestSongDummyTrack = 0x0822C000;
 void WriteTestCartDummySongs(u8* image);
 
 // The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
@@ -126,9 +126,12 @@ constexpr u32 kTestCartWordSelectSwitchIn = 0x080710B1;
 constexpr u32 kTestCartWordSelectSwitchOut = 0x080710C1;
 constexpr u32 kTestCartWordSelectSelect = 0x080710D1;
 constexpr u32 kTestCartWordSelectCancel = 0x080710E1;
-// The interface sounds: song n on music-player row 2 + its index here.
-constexpr int kTestCartUiSongCount = 5;
-constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
+// The interface sounds: each an empty song on a sound-effect player row of its own while
+// there are rows (2 to 8), then round again.
+constexpr int kTestCartUiSongCount = 22;
+constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107, 90,  92,  101, 105, 108, 109,
+                                                        111, 112, 113, 115, 116, 118, 120, 121, 128, 185, 791};
+constexpr int TestCartUiSongRow(int i) { return 2 + i % 7; }
 constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
 void WriteTestCartMenus(u8* image);
 
