@@ -295,9 +295,7 @@ void BeginMapAnimForPoisonDmg() { PORT_PENDING("BeginMapAnimForPoisonDmg", 0); }
 void BeginMapAnimForEggDmg() { PORT_PENDING("BeginMapAnimForEggDmg", 0); }
 void BeginMapAnimForCritAtk() { PORT_PENDING("BeginMapAnimForCritAtk", 0); }
 void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
-// No subtitle line, range display or popups yet: nothing is shown.
-void StartSubtitleHelp(Proc*, int) { PORT_PENDING("StartSubtitleHelp", 0); }
-void EndSubtitleHelp() { PORT_PENDING("EndSubtitleHelp", 0); }
+// No popups yet: nothing is shown.
 void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
 void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
 // No warp range yet: no square may be chosen.
