@@ -252,7 +252,6 @@ void SetBattleAnimFacing(int, int, int) { PORT_PENDING("SetBattleAnimFacing", 0)
 int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
 int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
 void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
-void ResetBkselPalette() { PORT_PENDING("ResetBkselPalette", 0); }
 void EndCgText() { PORT_PENDING("EndCgText", 0); }
 // The event commands not written yet do nothing and let the script go on.
 #define EVCMD_BUILT(name)
@@ -534,12 +533,8 @@ int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDire
 void StartUnitItemSelect(Unit*) { PORT_PENDING("StartUnitItemSelect", 0); }
 void StartUnitDanceSelect(Unit*) { PORT_PENDING("StartUnitDanceSelect", 0); }
 void StartStealItemMenu(TargetSelectionProc*) { PORT_PENDING("StartStealItemMenu", 0); }
-// No battle forecast window yet: the target is chosen without one.
-PENDING_SCREEN(gProcScr_BKSEL, "gProcScr_BKSEL")
-void NewBattleForecast() { PORT_PENDING("NewBattleForecast", 0); }
-void UpdateBattleForecastContents() { PORT_PENDING("UpdateBattleForecastContents", 0); }
-void CloseBattleForecast() { PORT_PENDING("CloseBattleForecast", 0); }
-int StartBattleForecastHelpBox() { PORT_PENDING("StartBattleForecastHelpBox", 0); return 0; }
+// No moving help boxes yet: none opens.
+void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }

@@ -28,6 +28,9 @@ void StartBmSupply(Proc* parent);
 void StartTradeMenu(Unit* unit, Unit* partner, Proc* parent);
 void StartArenaScreen();
 void StartItemHelpBox(int x, int y, int item);
+// A help box that moves between its record's neighbours, its x shifted by tiles.
+struct HelpBoxInfo;
+void StartMovingHelpBox(const HelpBoxInfo* info, Proc* parent, int tilesRight);
 // The preparations' test of a character that may be moved.
 int CanCharacterBePrepMoved(int characterId);
 // The carried unit's short hop in a direction; the direction from one square to another.
