@@ -121,7 +121,6 @@ static void ChapterIntro_Pending(Proc*) {
 const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_END};
 // The phases' other screens and displays end at once: the phase loop goes round without them.
 PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
-PENDING_SCREEN(ProcScr_PhaseIntro, "ProcScr_PhaseIntro")
 PENDING_SCREEN(gProcScr_UpdateTraps, "gProcScr_UpdateTraps")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.

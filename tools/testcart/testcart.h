@@ -191,3 +191,24 @@ void WriteTestCartMapAnims(u8* image);
 #include "tools/testcart/cart_triggers.h"
 #include "tools/testcart/cart_ai.h"
 #include "tools/testcart/cart_evcmda.h"
+
+// The map interface's graphics at the game's places (cart_mapui.cpp).
+constexpr u32 kTestCartLimitViewSquares = 0x08A02C34;   // five 128-byte frames, then the full square
+constexpr u32 kTestCartPalLimitViewBlue = 0x08A02F34;   // 47 colours each
+constexpr u32 kTestCartPalLimitViewRed = 0x08A02F94;
+constexpr u32 kTestCartPalLimitViewGreen = 0x08A02FF4;
+constexpr u32 kTestCartTsaForecastStandard = 0x085A09A8;
+constexpr u32 kTestCartTsaForecastExtended = 0x085A0AEC;
+constexpr u32 kTestCartForecastX2x4Gfx = 0x085A0C80;
+constexpr u32 kTestCartForecastX2x4Pal = 0x085A0D2C;
+constexpr u32 kTestCartTsaStealWindow = 0x085A0D4C;
+constexpr u32 kTestCartUiFramePaletteA = 0x085B6BB4;    // B, C and D follow, 32 bytes apart
+constexpr u32 kTestCartImgPhaseChangeUnk = 0x0859F020;
+constexpr u32 kTestCartImgPhaseChangePlayer = 0x0859F3F8;
+constexpr u32 kTestCartPalPhaseChangePlayer = 0x0859FA2C;
+constexpr u32 kTestCartImgPhaseChangeEnemy = 0x0859FA4C;
+constexpr u32 kTestCartPalPhaseChangeEnemy = 0x085A0068;
+constexpr u32 kTestCartImgPhaseChangeOther = 0x085A0088;
+constexpr u32 kTestCartPalPhaseChangeOther = 0x085A0698;
+constexpr u32 kTestCartImgPhaseChangeSquares = 0x085A06D8;
+void WriteTestCartMapUi(u8* image);

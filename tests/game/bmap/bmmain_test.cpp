@@ -444,11 +444,12 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {75, 0xD3B19A53, "the opening conversation: two faces over a background, the text box"},
     {140, 0x78E62C05, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0xD33526A0, "the player's turn: the map menu open on an empty square"},
-    {290, 0x0BFC5AC5, "the enemy phase: the computer's units have moved and acted"},
+    {160, 0x01828F59, "the player phase's banner crossing the map"},
+    {266, 0x11F12432, "the player's turn: the map menu open on an empty square"},
+    {400, 0x6AD37525, "the enemy phase: the computer's units have moved and acted"},
 };
-constexpr int kLastCheckpoint = 290;
-constexpr int kLastFrame = 400;   // far enough for turn 2
+constexpr int kLastCheckpoint = 400;
+constexpr int kLastFrame = 700;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 128, kTalkCropH = 144;
 

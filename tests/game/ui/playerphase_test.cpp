@@ -6,6 +6,7 @@
 #include "game/engine/menu.h"
 #include "game/engine/proc.h"
 #include "game/ui/mapmenu.h"
+#include "game/ui/phaseintro.h"
 #include "game/ui/movelimitview.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/unitactionmenu.h"
@@ -188,6 +189,42 @@ TEST_F(PlayerPhaseTest, TheRangeOverlayStartsOnceAndEndsWithItsBg) {
     EXPECT_EQ(CountProcs(sProcScr_MoveLimitView), 0);
     EXPECT_FALSE(gBmSt.gameStateBits & 0x01);
     EXPECT_EQ(gBG2TilemapBuffer[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+class PhaseIntroTest : public BmMapTest {};
+
+// A phase whose every unit has acted starts without its banner.
+TEST_F(PhaseIntroTest, APhaseWithoutAbleUnitsHasNoBanner) {
+    LoadChapter(0);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    RefreshEntityBmMaps();
+    gPlaySt.faction = 0x00;
+    lord->state |= US_UNSELECTABLE;
+    Proc_Start(ProcScr_PhaseIntro, PROC_TREE(3));
+    EXPECT_EQ(Proc_Find(ProcScr_PhaseIntro), nullptr);
+    lord->state &= ~US_UNSELECTABLE;
+    Proc_Start(ProcScr_PhaseIntro, PROC_TREE(3));
+    EXPECT_NE(Proc_Find(ProcScr_PhaseIntro), nullptr);
+    EXPECT_NE(Proc_Find(gProcScr_PhaseIntroSquares), nullptr);
+    Proc_Init();
+}
+
+TEST(PhaseIntro, TheSquaresFillAlongADiagonalWave) {
+    // The wave starts in the bottom-left corner and reaches the top-right one last.
+    EXPECT_EQ(GetPhaseIntroSquareLevel(14, 0, 4, false), 0);
+    EXPECT_EQ(GetPhaseIntroSquareLevel(0, 9, 4, false), 8);
+    EXPECT_EQ(GetPhaseIntroSquareLevel(0, 9, 33, false), 16);
+    EXPECT_EQ(GetPhaseIntroSquareLevel(14, 0, 33, false), 14);
+    EXPECT_EQ(GetPhaseIntroSquareLevel(7, 3, 21, false) % 2, 0);
+    // Emptying, the wave goes the same way.
+    EXPECT_EQ(GetPhaseIntroSquareLevel(0, 9, 35, true), 0);
+    EXPECT_EQ(GetPhaseIntroSquareLevel(14, 0, 0, true), 16);
 }
 
 }  // namespace
