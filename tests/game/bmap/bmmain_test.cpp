@@ -419,19 +419,6 @@ TEST_F(CameraTest, TheMoveSoundMarksEveryOtherCall) {
 
 // ---- The test program ----
 
-// The frame a dump holds, back in 15-bit colour, and its hash as the renderer computes it.
-u32 DumpHash(const std::string& path, int* litPixels) {
-    std::vector<unsigned char> ppm = ReadBytes(path);
-    static u16 frame[240 * 160];
-    size_t header = std::string(ppm.begin(), ppm.begin() + 20).find("255\n") + 4;
-    *litPixels = 0;
-    for (int i = 0; i < 240 * 160; i++) {
-        const unsigned char* p = &ppm[header + 3 * i];
-        frame[i] = (u16)((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
-        *litPixels += frame[i] != 0;
-    }
-    return RenderHashFrame555(frame);
-}
 
 // The test program on the test cartridge with the key script that ends the first turn. The
 // checkpoints of the test chapter's run; the pictures were checked by eye; MV8PC_DUMP_FRAMES
@@ -488,7 +475,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         int lit = 0;
         char name[32];
         snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        u32 hash = DumpHash(dir + name, &lit);
+        u32 hash = uitest::FrameDumpHash(dir + name, &lit);
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
