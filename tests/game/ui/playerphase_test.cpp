@@ -2,6 +2,8 @@
 #include "game/bmap/arena.h"
 #include "game/bmap/bmmap.h"
 #include "game/bmap/convoy.h"
+#include "game/bmap/bmcursor.h"
+#include "game/engine/text.h"
 #include "game/bmap/trap.h"
 #include "game/engine/menu.h"
 #include "game/engine/proc.h"
@@ -225,6 +227,49 @@ TEST(PhaseIntro, TheSquaresFillAlongADiagonalWave) {
     // Emptying, the wave goes the same way.
     EXPECT_EQ(GetPhaseIntroSquareLevel(0, 9, 35, true), 0);
     EXPECT_EQ(GetPhaseIntroSquareLevel(14, 0, 0, true), 16);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+class PlayerPhaseRunTest : public BmMapTest {
+protected:
+    void SetUp() override {
+        BmMapTest::SetUp();
+        LoadChapter(0);
+        SetLang(1);
+        ResetText();
+        gPlaySt.config |= 0x02;
+        phase_ = Proc_Start(gProcScr_PlayerPhase, PROC_TREE(2));
+        Proc_Goto(phase_, PLAYER_PHASE_IDLE);
+    }
+    void Frame(u16 held, u16 fresh = 0) {
+        gKeyStatusPtr->heldKeys = held;
+        gKeyStatusPtr->repeatedKeys = held | fresh;
+        gKeyStatusPtr->newKeys = fresh;
+        ClearSprites();
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    }
+    Proc* phase_ = nullptr;
+};
+
+TEST_F(PlayerPhaseRunTest, TheCursorGlidesASquareAtATimeAndNoCommandActsBetweenSquares) {
+    SetCursorMapPosition(4, 4);
+    Frame(0);
+    Frame(DPAD_RIGHT);
+    EXPECT_EQ(gBmSt.cursorX, 5);
+    EXPECT_EQ(gBmSt.cursorDisplayX, 4 * 16 + 4);
+    // Halfway there, A does nothing: no map menu opens.
+    Frame(0, A_BUTTON);
+    EXPECT_EQ(Proc_Find(sProc_Menu), nullptr);
+    for (int i = 0; i < 4; i++) Frame(0);
+    EXPECT_EQ(gBmSt.cursorDisplayX, 5 * 16);
+    // On the square, A on an empty square opens the map menu.
+    Frame(0, A_BUTTON);
+    EXPECT_NE(Proc_Find(sProc_Menu), nullptr);
 }
 
 }  // namespace
