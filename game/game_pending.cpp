@@ -528,10 +528,6 @@ int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); r
 // No hop of a carried unit is shown; it faces no way in particular.
 void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
 int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
-// The item, dance and steal submenus are not built yet: none opens.
-void StartUnitItemSelect(Unit*) { PORT_PENDING("StartUnitItemSelect", 0); }
-void StartUnitDanceSelect(Unit*) { PORT_PENDING("StartUnitDanceSelect", 0); }
-void StartStealItemMenu(TargetSelectionProc*) { PORT_PENDING("StartStealItemMenu", 0); }
 // No moving help boxes yet: none opens.
 void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
