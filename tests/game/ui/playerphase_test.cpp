@@ -251,7 +251,9 @@ protected:
         gKeyStatusPtr->repeatedKeys = held | fresh;
         gKeyStatusPtr->newKeys = fresh;
         ClearSprites();
-        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+        // Tree 2 (the phase) waits while the game lock is held, as in the battle map's frame.
+        for (int tree = 0; tree < kProcTreeCount; tree++)
+            if (tree != 2 || !gBmSt.gameLock) Proc_Run(gProcTreeRootArray[tree]);
     }
     Proc* phase_ = nullptr;
 };
@@ -270,6 +272,87 @@ TEST_F(PlayerPhaseRunTest, TheCursorGlidesASquareAtATimeAndNoCommandActsBetweenS
     // On the square, A on an empty square opens the map menu.
     Frame(0, A_BUTTON);
     EXPECT_NE(Proc_Find(sProc_Menu), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// The commit of an action at the phase's action label, from a unit that moved.
+class PlayerPhaseActionTest : public PlayerPhaseRunTest {
+protected:
+    Unit* Moved(int index, int charId, int fromX, int fromY, int toX, int toY, int moved) {
+        Unit* unit = PutUnit(index, charId, fromX, fromY);
+        RefreshEntityBmMaps();
+        UnitBeginAction(unit);
+        gActionData.xMove = (u8)toX;
+        gActionData.yMove = (u8)toY;
+        gActionData.moveCount = (u8)moved;
+        unit->xPos = (s8)toX;
+        unit->yPos = (s8)toY;
+        return unit;
+    }
+    void Commit(int type, u8 partial = 0) {
+        gActionData.unitActionType = (u8)type;
+        gBmSt.unk3D = partial;
+        Proc_Goto(phase_, PLAYER_PHASE_ACTION);
+        for (int i = 0; i < 90; i++) Frame(0);
+    }
+};
+
+TEST_F(PlayerPhaseActionTest, BRightAfterMovingPutsTheUnitBackOnItsOrigin) {
+    Unit* lord = Moved(1, kLordChar, 2, 3, 3, 3, 2);
+    Commit(0);
+    EXPECT_EQ(lord->xPos, 2);
+    EXPECT_EQ(lord->yPos, 3);
+    EXPECT_FALSE(lord->state & US_UNSELECTABLE) << "its turn goes on";
+    EXPECT_TRUE(gBmSt.gameStateBits & 0x02) << "choosing a destination again";
+}
+
+TEST_F(PlayerPhaseActionTest, BAfterATakeEndsTheTurnAsAWait) {
+    Unit* lord = Moved(1, kLordChar, 2, 3, 3, 3, 2);
+    Commit(0, kPartialTakeGive);
+    EXPECT_EQ(lord->xPos, 3);
+    EXPECT_TRUE(lord->state & US_UNSELECTABLE);
+}
+
+TEST_F(PlayerPhaseActionTest, ATakeSetsItsPartialBitAndReopensTheMenu) {
+    Moved(1, kLordChar, 2, 3, 3, 3, 2);
+    gActionData.unitActionType = UNIT_ACTION_TAKE;
+    Proc_Goto(phase_, PLAYER_PHASE_ACTION);
+    for (int i = 0; i < 10; i++) Frame(0);
+    EXPECT_EQ(gBmSt.unk3D & kPartialTakeGive, kPartialTakeGive);
+    EXPECT_EQ(gActionData.unitActionType, 0);
+    Proc* menu = Proc_Find(sProc_Menu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(reinterpret_cast<MenuProc*>(menu)->def, UnitActionMenuDef());
+}
+
+TEST_F(PlayerPhaseActionTest, CantoFollowsAPartialWaitButNeverAFullMoveOrAWait) {
+    struct Case {
+        int type;
+        int moved;
+        bool canto;
+    };
+    const int mov = GetClassData(GetCharacterData(kRiderChar)->defaultClass)->baseMov;
+    const Case cases[] = {{UNIT_ACTION_WAIT_AFTER_PARTIAL, 2, true},
+                          {UNIT_ACTION_WAIT_AFTER_PARTIAL, mov, false},
+                          {UNIT_ACTION_WAIT, 2, false}};
+    int row = 4;
+    for (const Case& c : cases) {
+        Unit* rider = Moved(row - 2, kRiderChar, 3, row, 4, row, c.moved);
+        row++;
+        Commit(c.type, c.type == UNIT_ACTION_WAIT_AFTER_PARTIAL ? kPartialTakeGive : 0);
+        // A canto move: the unit not done, its second destination being chosen.
+        EXPECT_EQ((gBmSt.gameStateBits & 0x02) != 0, c.canto) << c.type << " " << c.moved;
+        EXPECT_EQ((rider->state & US_UNSELECTABLE) != 0, !c.canto) << c.type << " " << c.moved;
+        EndAllMus();
+        HideMoveRangeGraphics();
+        Proc_Goto(phase_, PLAYER_PHASE_IDLE);
+        Frame(0);
+    }
 }
 
 }  // namespace
