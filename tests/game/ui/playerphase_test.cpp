@@ -356,3 +356,58 @@ TEST_F(PlayerPhaseActionTest, CantoFollowsAPartialWaitButNeverAFullMoveOrAWait) 
 }
 
 }  // namespace
+
+#include "port/sound_driver.h"
+#include "tests/port/sound_fixture.h"
+#include "tools/testcart/testcart.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// Whether the interface sound started since the players were cleared.
+bool SoundStarted(int song) {
+    for (int i = 0; i < kTestCartUiSongCount; i++)
+        if (kTestCartUiSongs[i] == song)
+            return MPlayTable()[TestCartUiSongRow(i)].player->song == SongTable()[song].header;
+    return false;
+}
+void ClearSoundPlayers() {
+    for (int i = 0; i < kTestCartUiSongCount; i++) MPlayTable()[TestCartUiSongRow(i)].player->song = nullptr;
+}
+
+class InterfaceSoundTest : public PlayerPhaseRunTest {
+protected:
+    void SetUp() override {
+        PlayerPhaseRunTest::SetUp();
+        ResetSoundMachine();
+        sx4SoundInit();
+        ClearSoundPlayers();
+    }
+    void TearDown() override {
+        ResetSoundMachine();
+        PlayerPhaseRunTest::TearDown();
+    }
+};
+
+// Sound Effects off (play state +0x41 bit 1) silences the range display and the banner's
+// jingle; on, each plays.
+TEST_F(InterfaceSoundTest, SoundEffectsOffSilencesThePlayerPhase) {
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    RefreshEntityBmMaps();
+    UnitBeginAction(lord);
+    for (bool off : {true, false}) {
+        ClearSoundPlayers();
+        gPlaySt.config = off ? 0x02 : 0x00;
+        DisplayActiveUnitEffectRange(phase_);
+        EXPECT_EQ(SoundStarted(104), !off) << "range shown, sound effects off " << off;
+        HideMoveRangeGraphics();
+        ClearSoundPlayers();
+        Proc_Start(ProcScr_PhaseIntro, PROC_TREE(3));
+        for (int i = 0; i < 8; i++) Frame(0);
+        EXPECT_EQ(SoundStarted(115), !off) << "phase jingle, sound effects off " << off;
+        Proc_EndEach(ProcScr_PhaseIntro);
+    }
+}
+
+}  // namespace
