@@ -411,3 +411,51 @@ TEST_F(InterfaceSoundTest, SoundEffectsOffSilencesThePlayerPhase) {
 }
 
 }  // namespace
+
+#include "game/ui/bksel.h"
+#include "game/ui/uiscreens.h"
+#include "game/engine/target.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// Attack from the unit-action menu: the weapon menu, the target selection with its forecast
+// (a brave sword strikes twice), A commits the fight on the target.
+TEST_F(PlayerPhaseRunTest, AttackGoesThroughTheWeaponMenuAndTheForecastToTheTarget) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 5, 5);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(0x02);   // brave sword
+    lord->items[1] = (u16)MakeNewItem(0x01);
+    Unit* soldier = PutUnit(0x81, kSoldierChar, 6, 5);
+    soldier->index = 0x81;
+    soldier->items[0] = (u16)MakeNewItem(0x01);
+    for (u8& rank : soldier->ranks) rank = 251;
+    RefreshEntityBmMaps();
+    UnitBeginAction(lord);
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    ASSERT_EQ(items[1].availability(&items[1], 1), MENU_ENABLED);
+    UnitActionMenu_Attack(nullptr, nullptr);
+    auto* weapons = reinterpret_cast<MenuProc*>(Proc_Find(sProc_Menu));
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(weapons->def, HlvPtr<const MenuDef>(kWeaponSelectMenuDef));
+    ASSERT_EQ(weapons->count, 2);
+    WeaponMenu_Select(weapons, weapons->items[0]);
+    EndAllMenus();
+    for (int i = 0; i < 8; i++) Frame(0);
+    auto* forecast = reinterpret_cast<BattleForecastProc*>(Proc_Find(gProcScr_BKSEL));
+    ASSERT_NE(forecast, nullptr);
+    EXPECT_EQ(forecast->kind, 1);
+    EXPECT_EQ(forecast->hitCountA, 2) << "the brave sword, no follow-up";
+    EXPECT_EQ(forecast->hitCountB, 1);
+    EXPECT_EQ(forecast->side, 1) << "the target on the left half: the window on the right";
+    auto* selection = reinterpret_cast<TargetSelectionProc*>(Proc_Find(gProcScr_TargetSelection));
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(AttackSelection_OnSelect(selection, selection->current), 0x17);
+    EXPECT_EQ(gActionData.unitActionType, UNIT_ACTION_COMBAT);
+    EXPECT_EQ(gActionData.targetIndex, 0x81);
+    EXPECT_EQ(Proc_Find(gProcScr_BKSEL), nullptr);
+}
+
+}  // namespace
