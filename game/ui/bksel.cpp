@@ -252,7 +252,8 @@ void BattleForecast_OnNewBattle(Proc* proc) {
     DrawContents(p);
     const int side = GetBattleForecastSide(gBattleTarget.unit.xPos * 16 - gBmSt.cameraX);
     if (side) p->side = (s8)side;
-    if (!p->side) p->side = -1;
+    // A first target exactly at the middle: the window starts on the right.
+    if (!p->side) p->side = 1;
     p->x = (s8)(p->side < 0 ? 0 : 20);
     p->y = 0;
     p->slideStep = 0;

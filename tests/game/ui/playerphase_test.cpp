@@ -459,3 +459,4 @@ TEST_F(PlayerPhaseRunTest, AttackGoesThroughTheWeaponMenuAndTheForecastToTheTarg
 }
 
 }  // namespace
+
