@@ -460,3 +460,70 @@ TEST_F(PlayerPhaseRunTest, AttackGoesThroughTheWeaponMenuAndTheForecastToTheTarg
 
 }  // namespace
 
+
+#include <algorithm>
+#include <vector>
+#include "game/save/sram.h"
+#include "game/save/savedata.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The suspend save the commit writes before the action: none for a wait, a class-change
+// item or a resumed game; one for a wait after a partial action. The camera's move to the
+// unit holds the commit for a frame after that save, before the action itself.
+class SuspendBeforeActionTest : public PlayerPhaseActionTest {
+protected:
+    void SetUp() override {
+        PlayerPhaseActionTest::SetUp();
+        std::memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, HLV_SRAM_USED);
+        SramInit();
+        InitGlobalSaveInfodata();
+    }
+    void TearDown() override {
+        std::memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, HLV_SRAM_USED);
+        PlayerPhaseActionTest::TearDown();
+    }
+    bool WritesBeforeTheAction(int type, u8 partial, int item, u8 resumed) {
+        Unit* lord = Moved(1, kLordChar, 17, 9, 18, 9, 1);
+        lord->items[0] = item ? (u16)MakeNewItem(item) : 0;
+        gActionData.itemSlotIndex = 0;
+        gBmSt.cameraX = gBmSt.cameraY = 0;
+        gBmSt.cameraMaxX = 80;
+        gBmSt.cameraMaxY = 32;
+        gBmSt.resumed = resumed;
+        gActionData.unitActionType = (u8)type;
+        gBmSt.unk3D = partial;
+        const u8* sram = HlvPtr<const u8>(HLV_SRAM_BASE);
+        const std::vector<u8> before(sram, sram + HLV_SRAM_USED);
+        Proc_Goto(phase_, PLAYER_PHASE_ACTION);
+        Frame(0);
+        const bool written = !std::equal(before.begin(), before.end(), sram);
+        EndAllMus();
+        Proc_EndEach(ProcScr_CamMove);
+        ClearUnit(lord);
+        return written;
+    }
+};
+
+TEST_F(SuspendBeforeActionTest, OnlyActionsThatMayNotBeRedoneWriteASuspendSaveFirst) {
+    struct Case {
+        int type;
+        u8 partial;
+        int item;
+        u8 resumed;
+        bool written;
+    };
+    const Case cases[] = {
+        {UNIT_ACTION_WAIT, 0, 0x01, 0, false},      // waiting
+        {0, kPartialTakeGive, 0x01, 0, true},       // B after a take: a wait of type 31
+        {UNIT_ACTION_USE_ITEM, 0, 100, 0, false},   // a class-change item
+        {0, kPartialTakeGive, 0x01, 1, false},      // after resuming
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WritesBeforeTheAction(c.type, c.partial, c.item, c.resumed), c.written)
+            << c.type << " " << (int)c.partial << " " << c.item << " " << (int)c.resumed;
+}
+
+}  // namespace
