@@ -527,3 +527,38 @@ TEST_F(SuspendBeforeActionTest, OnlyActionsThatMayNotBeRedoneWriteASuspendSaveFi
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// Showing the unit-action menu brings a fallen phantom back into the party's records, and
+// leaving Summon's selection leaves it off the map.
+TEST_F(PlayerPhaseTest, SummonShowsForAFallenPhantomThatStaysOffTheMapWhenCancelled) {
+    Unit* evoker = Player(1, 0x18, 5, 5);
+    Unit* shade = PutUnit(2, 0x3F, 0, 0);
+    shade->state = US_DEAD | US_HIDDEN;
+    shade->xPos = -1;
+    RefreshEntityBmMaps();
+    gActiveUnit = evoker;
+    UnitBeginAction(evoker);
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    EXPECT_EQ(items[9].availability(&items[9], 9), MENU_ENABLED);
+    EXPECT_FALSE(shade->state & (US_DEAD | US_NOT_DEPLOYED | US_BIT16)) << "the bits went with showing the menu";
+    SetLang(1);
+    ResetText();
+    UnitActionMenu_SummonEffect(nullptr, nullptr);
+    auto* selection = reinterpret_cast<TargetSelectionProc*>(Proc_Find(gProcScr_TargetSelection));
+    ASSERT_NE(selection, nullptr);
+    GenericSelection_BackToUM(selection, selection->current);
+    RefreshEntityBmMaps();
+    for (int y = 0; y < gBmMapSize.y; y++)
+        for (int x = 0; x < gBmMapSize.x; x++) EXPECT_NE(gBmMapUnit[y][x], 2) << x << "," << y;
+    // On the map, the phantom hides the command.
+    shade->xPos = 8;
+    shade->yPos = 8;
+    EXPECT_EQ(items[9].availability(&items[9], 9), MENU_NOTSHOWN);
+    EndAllMenus();
+}
+
+}  // namespace
