@@ -591,9 +591,7 @@ bool CanMoveActiveUnitTo(int x, int y) {
 }
 
 void ClearActiveUnit(Unit* unit) {
-    Proc* phase = GetPlayerPhaseProc();
-    if (!phase) return;
-    Proc_Goto(phase, PLAYER_PHASE_IDLE);
+    if (Proc* phase = GetPlayerPhaseProc()) Proc_Goto(phase, PLAYER_PHASE_IDLE);
     EndAllMus();
     // No active unit while the danger zone was shown from the map menu.
     if (gActiveUnit) gActiveUnit->state &= ~US_HIDDEN;

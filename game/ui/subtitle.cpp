@@ -22,6 +22,7 @@ constexpr int kEntryY[7] = {144, 145, 146, 148, 150, 153, 156};   // by entry st
 constexpr int kCameraMarginStep = 16;
 constexpr int kDarkenerFirstLine = 140, kDarkenerLastLine = 160;
 constexpr u16 kDarkenBg2Bg3Backdrop = 0xEC;
+constexpr int kDarkenerFadeOutLabel = 1;
 // The 32 x 16 sprite of one chunk.
 const u16 kObjChunk[] = {1, 0x4000, 0x8000, 0};
 
@@ -93,7 +94,8 @@ void SubtitleHelp_Loop(Proc* proc) {
 void SubtitleHelp_OnEnd(Proc*) {
     gBmSt.cameraMaxY = (s16)(gBmSt.cameraMaxY - kCameraMarginStep);
     EnsureCameraOntoPosition(nullptr, gBmSt.cursorX, gBmSt.cursorY);
-    if (Proc* darkener = Proc_Find(gProcScr_SubtitleHelpDarkener)) Proc_Break(darkener);
+    // Told to fade out at any step, even while it still fades in.
+    if (Proc* darkener = Proc_Find(gProcScr_SubtitleHelpDarkener)) Proc_Goto(darkener, kDarkenerFadeOutLabel);
 }
 
 // The text in the two sprite strips: what passes 224 pixels goes on in the second strip,
@@ -133,6 +135,7 @@ const ProcCmd gProcScr_SubtitleHelpDarkener[] = {
     PROC_CALL(Darkener_Init),
     PROC_REPEAT(Darkener_FadeIn),
     PROC_REPEAT(Darkener_Wait),
+    PROC_LABEL(kDarkenerFadeOutLabel),
     PROC_REPEAT(Darkener_FadeOut),
     PROC_END,
 };

@@ -41,6 +41,9 @@ TEST_F(SubtitleHelpTest, TheLineWidensTheCameraMarginWhileItRuns) {
     EndSubtitleHelp();
     EXPECT_FALSE(IsSubtitleHelpActive());
     EXPECT_EQ(gBmSt.cameraMaxY, 32);
+    // The darkener, ended while it still faded in, fades out and ends.
+    for (int i = 0; i < 12; i++) Proc_Run(gProcTreeRootArray[3]);
+    EXPECT_EQ(CountProcs(gProcScr_SubtitleHelpDarkener), 0);
 }
 
 TEST_F(SubtitleHelpTest, WithSubtitleHelpOffNothingHappens) {
