@@ -271,3 +271,12 @@ u8 DanceSelection_OnSelect(TargetSelectionProc*, SelectTarget* target) {
 }
 
 }  // extern "C"
+
+// The heal and warp selections of the staves: the HP window of the target.
+extern "C" {
+void HealSelection_OnInit(TargetSelectionProc* proc) { StartUnitHpInfoWindow(reinterpret_cast<Proc*>(proc)); }
+void HealSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget* target) {
+    ChangeActiveUnitFacing(target->x, target->y);
+    RefreshUnitHpInfoWindow(GetUnit(target->uid));
+}
+}

@@ -45,4 +45,6 @@ void ItemMenuHelpBox(MenuProc*, MenuItemProc*);
 void DanceSelection_OnInit(TargetSelectionProc*);
 void DanceSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget*);
 u8 DanceSelection_OnSelect(TargetSelectionProc*, SelectTarget*);
+void HealSelection_OnInit(TargetSelectionProc*);
+void HealSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget*);
 }
