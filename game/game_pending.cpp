@@ -519,7 +519,7 @@ PENDING_SCREEN(ProcScr_E_Guide1, "ProcScr_E_Guide1")
 void StartDungeonRecordProcFromMenu() { PORT_PENDING("StartDungeonRecordProcFromMenu", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
-void StartBmSupply(Proc*) { PORT_PENDING("StartBmSupply", 0); }
+void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }

@@ -102,7 +102,7 @@ u8 ItemMenu_Usability(const MenuItemDef*, int row) {
     if (!item) return MENU_NOTSHOWN;
     return CanUnitUseItem(Active(), item) ? MENU_ENABLED : MENU_DISABLED;
 }
-void ItemMenu_Draw(MenuProc*, MenuItemProc* menuItem) {
+void ItemSelectMenu_TextDraw(MenuProc*, MenuItemProc* menuItem) {
     const int item = SlotItem(menuItem->listIndex);
     bool usable;
     if (GetItemAttributes(item) & IA_WEAPON) usable = CanUnitUseWeapon(Active(), item);

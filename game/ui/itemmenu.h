@@ -16,7 +16,7 @@ constexpr int kItemRowsSaveX = 11, kItemRowsSaveY = 1, kItemRowsSaveW = 9, kItem
 
 extern "C" {
 u8 ItemMenu_Usability(const MenuItemDef*, int);
-void ItemMenu_Draw(MenuProc*, MenuItemProc*);
+void ItemSelectMenu_TextDraw(MenuProc*, MenuItemProc*);
 void ItemMenu_SwitchIn(MenuProc*, MenuItemProc*);
 u8 ItemMenu_Select(MenuProc*, MenuItemProc*);
 u8 ItemSubMenu_UseUsability(const MenuItemDef*, int);

@@ -24,7 +24,7 @@ extern const ProcCmd ProcScr_E_Guide1[];
 void StartDungeonRecordProcFromMenu();
 extern const ProcCmd ProcScr_Config_Field[];
 void StartSuspendPrompt(Proc* parent);
-void StartBmSupply(Proc* parent);
+void StartBmSupply(Unit* unit);
 void StartTradeMenu(Unit* unit, Unit* partner, Proc* parent);
 void StartArenaScreen();
 void StartItemHelpBox(int x, int y, int item);

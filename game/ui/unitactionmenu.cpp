@@ -465,9 +465,9 @@ u8 UnitActionMenu_SupplyUsability(const MenuItemDef*, int) {
     }
     return Shown(Ostravel_ConvoyAnywhere() != 0);
 }
-u8 UnitActionMenu_SupplyEffect(MenuProc* menu, MenuItemProc*) {
+u8 SupplyCommandEffect(MenuProc*, MenuItemProc*) {
     gActionData.unitActionType = UNIT_ACTION_TRADE_UNCHANGED;
-    StartBmSupply(reinterpret_cast<Proc*>(menu));
+    StartBmSupply(Active());
     return 0x17;
 }
 

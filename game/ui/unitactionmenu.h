@@ -120,7 +120,7 @@ u8 UnitActionMenu_ItemEffect(MenuProc*, MenuItemProc*);
 u8 UnitActionMenu_TradeUsability(const MenuItemDef*, int);
 u8 UnitActionMenu_TradeEffect(MenuProc*, MenuItemProc*);
 u8 UnitActionMenu_SupplyUsability(const MenuItemDef*, int);
-u8 UnitActionMenu_SupplyEffect(MenuProc*, MenuItemProc*);
+u8 SupplyCommandEffect(MenuProc*, MenuItemProc*);
 u8 UnitActionMenu_WaitUsability(const MenuItemDef*, int);
 u8 UnitActionMenu_WaitEffect(MenuProc*, MenuItemProc*);
 
