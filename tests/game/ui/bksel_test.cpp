@@ -115,3 +115,37 @@ TEST_F(BattleForecastTask, EndingTheWindowGivesBackTheAItTookAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The forecast's figures as drawn: a unit of 100 HP or more and a target without a weapon
+// show dashes where a number would stand.
+TEST_F(BattleForecastTask, FiguresShowDashesForHundredHpAndATargetWithoutAWeapon) {
+    Unit* lord = PutUnit(1, bmmaptest::kLordChar, 5, 5);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(kIronSword);
+    Unit* soldier = PutUnit(0x81, bmmaptest::kSoldierChar, 6, 5);
+    soldier->index = 0x81;
+    RefreshEntityBmMaps();
+    gActiveUnit = lord;
+    BattleGenerateSimulation(lord, soldier, -1, -1, 0);
+    gBattleActor.hpInitial = 100;
+    NewBattleForecast();
+    for (int i = 0; i < 8; i++) Proc_Run(gProcTreeRootArray[3]);
+    u16 dashes[2] = {};
+    PutTwoSpecialChar(dashes, TEXT_COLOR_SYSTEM_BLUE, TEXT_SPECIAL_DASH, TEXT_SPECIAL_DASH);
+    auto at = [](int x, int y) { return gUiTmScratchA[y * 32 + x]; };
+    // The actor's HP (column 8, row 3).
+    EXPECT_EQ(at(8, 3), dashes[0]);
+    EXPECT_EQ(at(9, 3), dashes[1]);
+    // The target's damage, hit and critical (column 2, rows 5, 7, 9).
+    for (int row : {5, 7, 9}) {
+        EXPECT_EQ(at(2, row), dashes[0]) << row;
+        EXPECT_EQ(at(3, row), dashes[1]) << row;
+    }
+    // The target's HP is a number.
+    EXPECT_NE(at(3, 3), dashes[1]);
+    CloseBattleForecast();
+}
+
+}  // namespace
