@@ -11,6 +11,7 @@
 #include "game/bmap/item.h"
 #include "game/bmap/itemuse.h"
 #include "game/bmap/playst.h"
+#include "game/bmap/trap.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
 #include "game/engine/face.h"
@@ -184,8 +185,10 @@ u8 BallistaMenu_Usability(const MenuItemDef*, int) {
     const int item = GetBallistaItemAt(Active()->xPos, Active()->yPos);
     return (item >> 8) ? MENU_ENABLED : MENU_DISABLED;
 }
+// A ballista without shots is drawn with its item all the same (greyed).
 void BallistaMenu_Draw(MenuProc*, MenuItemProc* item) {
-    const int ballista = GetBallistaItemAt(Active()->xPos, Active()->yPos);
+    const Trap* trap = GetTrapAt(Active()->xPos, Active()->yPos);
+    const int ballista = trap && IsBallista(trap) ? GetBallistaItem(trap) : 0;
     DrawItemMenuLine(&item->text, ballista, item->availability == MENU_ENABLED, RowTiles(item));
 }
 void FillBallistaRange(MenuProc*, MenuItemProc*) {

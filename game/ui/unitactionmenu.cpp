@@ -162,7 +162,8 @@ u8 UnitActionMenu_BallistaAttackUsability(const MenuItemDef*, int) {
     if (!(unit->state & US_IN_BALLISTA) || InCanto()) return MENU_NOTSHOWN;
     const Trap* trap = BallistaHere();
     if (!trap || !IsBallista(trap)) return MENU_NOTSHOWN;
-    MakeTargetListForWeapon(unit, GetBallistaItemAt(unit->xPos, unit->yPos));
+    // The targets of the ballista's item even when it has no shots left (it is greyed then).
+    MakeTargetListForWeapon(unit, GetBallistaItem(trap));
     if (!HasTargets()) return MENU_NOTSHOWN;
     return GetBallistaItemUses(trap) ? MENU_ENABLED : MENU_DISABLED;
 }

@@ -562,3 +562,35 @@ TEST_F(PlayerPhaseTest, SummonShowsForAFallenPhantomThatStaysOffTheMapWhenCancel
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// A unit in a ballista: its shot is offered with targets in reach, greyed when the ballista
+// has no shots left, and hidden in the canto move; the ballista menu's row follows the shots.
+TEST_F(PlayerPhaseTest, TheBallistaShotFollowsItsUsesAndIsHiddenInCanto) {
+    constexpr int kIronBow = 0x2D;
+    Unit* rider = Player(1, kLordChar, 5, 5);
+    Unit* soldier = PutUnit(0x81, kSoldierChar, 7, 5);
+    soldier->index = 0x81;
+    RefreshEntityBmMaps();
+    AddBallista(5, 5, kIronBow);
+    rider->state |= US_IN_BALLISTA;
+    gActiveUnit = rider;
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    const MenuItemDef* row = HlvPtr<const MenuDef>(kBallistaRangeMenuDef)->items;
+    Trap* trap = GetTrapAt(5, 5);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(items[2].availability(&items[2], 2), MENU_ENABLED);
+    EXPECT_EQ(row[0].availability(&row[0], 0), MENU_ENABLED);
+    EXPECT_EQ(items[1].availability(&items[1], 1), MENU_NOTSHOWN) << "no plain Attack from a ballista";
+    trap->data[2] = 0;   // no shots left
+    EXPECT_EQ(items[2].availability(&items[2], 2), MENU_DISABLED);
+    EXPECT_EQ(row[0].availability(&row[0], 0), MENU_DISABLED);
+    rider->state |= US_HAS_MOVED;
+    EXPECT_EQ(items[2].availability(&items[2], 2), MENU_NOTSHOWN);
+    EXPECT_EQ(items[5].availability(&items[5], 5), MENU_ENABLED) << "Exit stays";
+}
+
+}  // namespace
