@@ -594,3 +594,53 @@ TEST_F(PlayerPhaseTest, TheBallistaShotFollowsItsUsesAndIsHiddenInCanto) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// Steal: a thief next to a foe with a stealable item; greyed with a full inventory, hidden
+// in the canto move. Take: hidden once a take or give was done this action.
+TEST_F(PlayerPhaseTest, StealAndTakeFollowTheInventoryAndThePartialBits) {
+    Unit* pick = Player(3, kPickChar, 5, 5);
+    Unit* soldier = PutUnit(0x81, kSoldierChar, 6, 5);
+    soldier->index = 0x81;
+    soldier->items[0] = (u16)MakeNewItem(0x6C);   // a vulnerary
+    soldier->spd = 0;
+    RefreshEntityBmMaps();
+    gActiveUnit = pick;
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int items;
+        u32 state;
+        u8 result;
+    };
+    const Case cases[] = {{1, 0, MENU_ENABLED}, {4, 0, MENU_ENABLED}, {5, 0, MENU_DISABLED}, {1, US_HAS_MOVED, MENU_NOTSHOWN}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 5; i++) pick->items[i] = i < c.items ? (u16)MakeNewItem(0x01) : 0;
+        pick->state = c.state;
+        EXPECT_EQ(items[8].availability(&items[8], 8), c.result) << c.items << " " << c.state;
+    }
+    // Take from a neighbour who carries a unit, until a take or give was done: the Rider
+    // (mounted, it carries more) next to the Lord, who carries the Pick.
+    Unit* lord = Player(1, kLordChar, 7, 6);
+    Unit* rider = Player(2, kRiderChar, 7, 7);
+    lord->state |= US_RESCUING;
+    lord->rescue = 3;
+    pick->state = US_RESCUED | US_HIDDEN;
+    pick->rescue = 1;
+    pick->xPos = 7;
+    pick->yPos = 6;
+    for (int i = 0; i < 5; i++) pick->items[i] = 0;
+    RefreshEntityBmMaps();
+    gActiveUnit = rider;
+    gBmSt.unk3D = 0;
+    const u8 before = items[23].availability(&items[23], 23);
+    EXPECT_EQ(before, MENU_ENABLED) << "the lord carries the rider next to the pick";
+    gBmSt.unk3D = kPartialTakeGive;
+    EXPECT_EQ(items[23].availability(&items[23], 23), MENU_NOTSHOWN);
+    gBmSt.unk3D = 0;
+    EXPECT_EQ(items[23].availability(&items[23], 23), before);
+}
+
+}  // namespace
