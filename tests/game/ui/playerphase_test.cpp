@@ -452,6 +452,23 @@ TEST_F(PlayerPhaseRunTest, AttackGoesThroughTheWeaponMenuAndTheForecastToTheTarg
     EXPECT_EQ(forecast->side, 1) << "the target on the left half: the window on the right";
     auto* selection = reinterpret_cast<TargetSelectionProc*>(Proc_Find(gProcScr_TargetSelection));
     ASSERT_NE(selection, nullptr);
+    // B: the weapon menu comes back only once the forecast has slid out.
+    EXPECT_EQ(AttackSelection_OnCancel(selection, selection->current), 0x0B);
+    EndTargetSelection(selection);
+    bool menuWhileForecast = false;
+    for (int i = 0; i < 12; i++) {
+        Frame(0);
+        menuWhileForecast |= Proc_Find(gProcScr_BKSEL) && Proc_Find(sProc_Menu);
+    }
+    EXPECT_FALSE(menuWhileForecast);
+    weapons = reinterpret_cast<MenuProc*>(Proc_Find(sProc_Menu));
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(weapons->def, HlvPtr<const MenuDef>(kWeaponSelectMenuDef));
+    WeaponMenu_Select(weapons, weapons->items[0]);
+    EndAllMenus();
+    for (int i = 0; i < 8; i++) Frame(0);
+    selection = reinterpret_cast<TargetSelectionProc*>(Proc_Find(gProcScr_TargetSelection));
+    ASSERT_NE(selection, nullptr);
     EXPECT_EQ(AttackSelection_OnSelect(selection, selection->current), 0x17);
     EXPECT_EQ(gActionData.unitActionType, UNIT_ACTION_COMBAT);
     EXPECT_EQ(gActionData.targetIndex, 0x81);
