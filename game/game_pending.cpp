@@ -117,8 +117,6 @@ static void ChapterIntro_Pending(Proc*) {
 const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_END};
 // The phases' other screens and displays end at once: the phase loop goes round without them.
 PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
-PENDING_SCREEN(gProcScr_PlayerPhase, "gProcScr_PlayerPhase")
-PENDING_SCREEN(ProcScr_PhaseIntro, "ProcScr_PhaseIntro")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // Every map is a story map.
@@ -250,7 +248,6 @@ void SetBattleAnimFacing(int, int, int) { PORT_PENDING("SetBattleAnimFacing", 0)
 int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
 int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
 void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
-void ResetBkselPalette() { PORT_PENDING("ResetBkselPalette", 0); }
 void EndCgText() { PORT_PENDING("EndCgText", 0); }
 // The event commands not written yet do nothing and let the script go on.
 #define EVCMD_BUILT(name)
@@ -293,11 +290,7 @@ void BeginMapAnimForPoisonDmg() { PORT_PENDING("BeginMapAnimForPoisonDmg", 0); }
 void BeginMapAnimForEggDmg() { PORT_PENDING("BeginMapAnimForEggDmg", 0); }
 void BeginMapAnimForCritAtk() { PORT_PENDING("BeginMapAnimForCritAtk", 0); }
 void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
-// No subtitle line, range display or popups yet: nothing is shown.
-void StartSubtitleHelp(Proc*, int) { PORT_PENDING("StartSubtitleHelp", 0); }
-void EndSubtitleHelp() { PORT_PENDING("EndSubtitleHelp", 0); }
-void HideMoveRangeGraphics() { PORT_PENDING("HideMoveRangeGraphics", 0); }
-void DisplayMoveRangeGraphics(int) { PORT_PENDING("DisplayMoveRangeGraphics", 0); }
+// No popups yet: nothing is shown.
 void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
 void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
 // No warp range yet: no square may be chosen.
@@ -305,8 +298,7 @@ void FillWarpRangeMap(Unit*, Unit*) {
     PORT_PENDING("FillWarpRangeMap", 0);
     BmMapFill(gBmMapMovement, 255);
 }
-// No unit menu to go back to and no promotion screen yet.
-PENDING_SCREEN(gProcScr_BackToUnitMenu, "gProcScr_BackToUnitMenu")
+// No promotion screen yet.
 void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
 
 // ---- Called by the battle-animation frame engine ----
@@ -453,15 +445,13 @@ void BeginBattleMapAnims() { PORT_PENDING("BeginBattleMapAnims", 0); }
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No picture scenes, picture text, player-phase ranges, gold popup, brown text box,
+// No picture scenes, picture text, gold popup, brown text box,
 // preparation screens or unit effects yet: nothing is shown and nothing runs (so nothing is
 // waited for); gold still changes hands.
 void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
 Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
 void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
 int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
-void DisplayUnitEffectRange(Unit*) { PORT_PENDING("DisplayUnitEffectRange", 0); }
-void ClearActiveUnit(Unit*) { PORT_PENDING("ClearActiveUnit", 0); }
 void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
     PORT_PENDING("NewPopup_GoldGot", 0);
     if (unit && UNIT_FACTION(unit) == 0) {
@@ -484,13 +474,6 @@ void RemoveGlowingCrossDirectlyWithAnim(int, Proc*) { PORT_PENDING("RemoveGlowin
 #include "game/ai/aiphase.h"
 // No map-interface popups yet: the stolen item is shown by no window.
 void NewPopup_ItemStealing(Proc*) { PORT_PENDING("NewPopup_ItemStealing", 0); }
-// The player phase's own routine; until it is built the due wait event is started here.
-int RunPotentialWaitEvents(Proc*) {
-    PORT_PENDING("RunPotentialWaitEvents", 0);
-    if (!CheckForWaitEvents()) return 1;
-    RunWaitEvents();
-    return 0;
-}
 #include "game/event/evtutorial.h"
 // The map banners' graphics are not located in the image yet: empty compressed images and tile
 // maps, black palettes and a sprite of no pieces; and no battle-effect palette whitening.
@@ -504,3 +487,48 @@ const u8* const ImgLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ
 const u8* const TsaLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77};
 const u16 Obj_EventMapAnimBanner[] = {0};
 void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0); }
+
+// ---- Called by the player phase, its menus and target selections ----
+#include "game/ui/uiscreens.h"
+#include "port/ostravel/ostravel_mapui.h"
+// The screens and windows the map opens are not built yet: each ends at once (a blocking
+// child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
+void StartPlayerPhaseSideWindows() { PORT_PENDING("StartPlayerPhaseSideWindows", 0); }
+void EndPlayerPhaseSideWindows() { PORT_PENDING("EndPlayerPhaseSideWindows", 0); }
+void StartMinimapPlayerPhase(Proc*) { PORT_PENDING("StartMinimapPlayerPhase", 0); }
+void SetStatScreenConfig(int) { PORT_PENDING("SetStatScreenConfig", 0); }
+void StartStatScreen(Unit*, Proc*) { PORT_PENDING("StartStatScreen", 0); }
+void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
+void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
+// No guide yet: it is locked, and nothing in it is unread.
+bool IsGuideLocked() { PORT_PENDING("IsGuideLocked", 0); return true; }
+int BmGuideTextShowGreenOrNormal() { PORT_PENDING("BmGuideTextShowGreenOrNormal", 0); return 1; }
+PENDING_SCREEN(ProcScr_E_Guide1, "ProcScr_E_Guide1")
+void StartDungeonRecordProcFromMenu() { PORT_PENDING("StartDungeonRecordProcFromMenu", 0); }
+PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
+void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
+void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
+void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
+void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
+void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
+// Every character may be moved in the preparations.
+int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); return 1; }
+// No hop of a carried unit is shown; it faces no way in particular.
+void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
+int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
+// No moving help boxes yet: none opens.
+void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
+// The enhancement layer's map-interface hooks: the game's own values.
+const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
+int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }
+int Ostravel_RandoMapSongPeek(int song) { PORT_PENDING("Ostravel_RandoMapSongPeek", 0); return song; }
+int Ostravel_FixCantoMoveCount(int count) { PORT_PENDING("Ostravel_FixCantoMoveCount", 0); return count; }
+int Ostravel_ForecastUses(int, int uses) { PORT_PENDING("Ostravel_ForecastUses", 0); return uses; }
+int Ostravel_DangerZoneFreeMap(Proc*) { PORT_PENDING("Ostravel_DangerZoneFreeMap", 0); return 0; }
+int Ostravel_DangerZoneFreeMapIdle(Proc*) { PORT_PENDING("Ostravel_DangerZoneFreeMapIdle", 0); return 0; }
+int Ostravel_RewindIdle(Proc*) { PORT_PENDING("Ostravel_RewindIdle", 0); return 0; }
+int Ostravel_ConvoyAnywhere() { PORT_PENDING("Ostravel_ConvoyAnywhere", 0); return 0; }
+void Ostravel_MouseMapIdle(int) { PORT_PENDING("Ostravel_MouseMapIdle", 0); }
+void Ostravel_DangerZoneSelect() { PORT_PENDING("Ostravel_DangerZoneSelect", 0); }
+void Ostravel_DangerZonePathArrow() { PORT_PENDING("Ostravel_DangerZonePathArrow", 0); }
+void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwner", 0); }

@@ -57,10 +57,12 @@ typedef void (*MainCallback)(void);
 #define HLV_VAR(type, name, address, size) extern "C" type name;
 #define HLV_ARRAY(type, name, count, address, size) extern "C" type name[count];
 #define HLV_ALIAS(type, name, address, size, of) extern "C" type name;
+#define HLV_ARRAY_ALIAS(type, name, count, address, size, of) extern "C" type name[count];
 #include "port/hlv_globals.def"
 #undef HLV_VAR
 #undef HLV_ARRAY
 #undef HLV_ALIAS
+#undef HLV_ARRAY_ALIAS
 
 // One row of the table above, for the checks that run over all of them.
 struct HlvGlobalRow {

@@ -21,6 +21,7 @@
 #include "game/event/evcheck.h"
 #include "game/event/evscr.h"
 #include "game/event/evneeds.h"
+#include "game/ui/bksel.h"
 #include "game/event/evcmd_map.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"

@@ -8,7 +8,5 @@ int IsBattleDeamonActive();
 // The world map is showing, and its reaction to a skipped script.
 int WM_Exists();
 void WorldMap_OnEventSkip();
-// The forecast's frame palettes back to normal (when the forecast runs).
-void ResetBkselPalette();
 // Ends the text shown over a picture.
 void EndCgText();

@@ -60,7 +60,7 @@ static const char* const kMapT01[] = {
 };
 
 static int MetatileOf(char c) {
-    const char* kinds = "~.FWDCRT";
+    const char* kinds = "?.FWDCRT~";   // metatile 0, the blank one, is never on a map
     return (int)(strchr(kinds, c) - kinds);
 }
 
@@ -78,7 +78,7 @@ static std::vector<u8> MapBytes(const char* const* rows, int width, int height) 
 // The tileset configuration: four tile words per metatile, then one terrain byte each.
 static std::vector<u8> TileConfigBytes() {
     std::vector<u8> config(0x2400, 0);
-    for (int n = 0; n < 8; n++) {
+    for (int n = 0; n < kTestTileCount; n++) {
         for (int k = 0; k < 4; k++) {
             u16 word = (u16)(4 * n + k);
             if (n == kTestTileForest && k == 1) word |= 0x400;
@@ -93,11 +93,8 @@ static std::vector<u8> TileConfigBytes() {
 // The metatiles' pictures, 16 x 16 each, in the colours of kTestMapPaletteLetters: grass
 // (g G), leaves (t T), bark (b), water (w W), stone (s S), wood (d), gold (y), roof (r R),
 // outline (k) and foam (o). The wall's bricks and the roof's shingles are patterns.
-static const char* const kMetatilePictures[8][16] = {
-    {"wwwwwwwwwwwwwwww", "wwwWWwwwwwwwwwww", "wwWwwWwwwwwwwWww", "wwwwwwwwwwwwWwWw", "wwwwwwwwwwwwwwww",
-     "wwwwwwwwWWwwwwww", "wwwwwwwWwwWwwwww", "wWwwwwwwwwwwwwww", "WwWwwwwwwwwwwwww", "wwwwwwwwwwwwwWWw",
-     "wwwwwwwwwwwwWwwW", "wwwwWWwwwwwwwwww", "wwwWwwWwwwwwwwww", "wwwwwwwwwwwwwwww", "wwwwwwwwwwwWWwww",
-     "wwwwwwwwwwWwwWww"},   // water
+static const char* const kMetatilePictures[kTestTileCount][16] = {
+    {},   // blank: MetatilePixel leaves it see-through
     {"gggggggggggggggg", "ggggggggggGggggg", "gggGgggggggggggg", "ggGgGggggggggggg", "gggggggggggggggg",
      "ggggggggggggGggg", "gggggggggggGgGgg", "gggggggggggggggg", "gGgggggggggggggg", "GgGggggggggggggg",
      "ggggggggGggggggg", "gggggggGgGgggggg", "gggggggggggggggg", "gggggggggggggGgg", "ggggggggggggGgGg",
@@ -120,22 +117,27 @@ static const char* const kMetatilePictures[8][16] = {
      "gkSSSSkkkSSSSkgg", "gkSSSkdddkSSSkgg", "gksSkdddddkSskgg", "gkSSkdddddkSSkgg", "gkSSkdddddkSSkgg",
      "gksSkdddddkSskgg", "gkSSkdddddkSSkgg", "gkkkkkkkkkkkkkgg", "gGgggggggggggGgg", "gggggggggggggggg",
      "gggggggggggggggg"},   // fort
+    {"wwwwwwwwwwwwwwww", "wwwWWwwwwwwwwwww", "wwWwwWwwwwwwwWww", "wwwwwwwwwwwwWwWw", "wwwwwwwwwwwwwwww",
+     "wwwwwwwwWWwwwwww", "wwwwwwwWwwWwwwww", "wWwwwwwwwwwwwwww", "WwWwwwwwwwwwwwww", "wwwwwwwwwwwwwWWw",
+     "wwwwwwwwwwwwWwwW", "wwwwWWwwwwwwwwww", "wwwWwwWwwwwwwwww", "wwwwwwwwwwwwwwww", "wwwwwwwwwwwWWwww",
+     "wwwwwwwwwwWwwWww"},   // water
 };
 static const char kTestMapPaletteLetters[] = ".gGTtbwWsSdyrRko";
 
 static char MetatilePixel(int n, int x, int y) {
+    if (n == kTestTileBlank) return '.';
     if (n == kTestTileWall) return y % 4 == 0 || (x + y / 4 % 2 * 4) % 8 == 7 ? 's' : 'S';   // courses of bricks
     if (n == kTestTileRoof) return y % 3 == 0 || (x + y / 3 % 2 * 2) % 4 == 3 ? 'R' : 'r';   // rows of shingles
     return kMetatilePictures[n][y][x];
 }
 
-// The metatiles' 32 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
+// The metatiles' 36 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
 // tile is stored mirrored, as its tile word flips it), then the 4 tiles of the second part:
 // a plain metatile.
 static std::vector<u8> TileGraphics(int first, int count) {
     std::vector<u8> tiles;
     for (int t = first; t < first + count; t++) {
-        const int n = t < 32 ? t / 4 : kTestTilePlain, k = t % 4;
+        const int n = t < 4 * kTestTileCount ? t / 4 : kTestTilePlain, k = t % 4;
         for (int row = 0; row < 8; row++)
             for (int i = 0; i < 4; i++) {
                 u8 pair = 0;
@@ -218,8 +220,8 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetMapChangesT00, w.MapChanges({{0, 12, 3, 2, 2, wall}, {1, 17, 3, 1, 1, door}}));
     u32 traps = w.Put(kTrapsT00, sizeof(kTrapsT00)), hard = w.Put(kTrapsT00Hard, sizeof(kTrapsT00Hard));
     w.Asset(kTestAssetEventsT00, w.Events(traps, hard));
-    w.Asset(kTestAssetTiles1, w.PutLZ77(TileGraphics(0, 32)));
-    w.Asset(kTestAssetTiles2, w.PutLZ77(TileGraphics(32, 4)));
+    w.Asset(kTestAssetTiles1, w.PutLZ77(TileGraphics(0, 4 * kTestTileCount)));
+    w.Asset(kTestAssetTiles2, w.PutLZ77(TileGraphics(4 * kTestTileCount, 4)));
     std::vector<u8> palette(10 * 32);
     for (int p = 0; p < 10; p++)
         for (int k = 0; k < 16; k++) {

@@ -24,8 +24,8 @@ const PlayerRow kRows[9] = {
 
 constexpr u32 kMPlayTable = 0x08224404;
 constexpr u32 kSongTable = 0x08224470;
-constexpr u32 kSongHeaders = 0x08225180;
-constexpr u32 kStreams = 0x08225200;
+constexpr u32 kSongHeaders = 0x08226080;
+constexpr u32 kStreams = 0x08226100;
 
 // A track stream under construction at a cartridge address.
 struct Stream {

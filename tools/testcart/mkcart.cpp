@@ -32,6 +32,7 @@ static const TestCartSection kSections[] = {
     {"trigger lists, quotes, map effects and banners", WriteTestCartTriggers},
     {"computer player scripts, scores and item use", WriteTestCartAi},
     {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
+    {"map interface graphics", WriteTestCartMapUi},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -40,7 +40,7 @@ constexpr u32 kTestCartSinLookup = 0x080D751C;
 void WriteTestCartSinLookup(u8* image);
 
 // The chapter asset table and the test campaign's chapter assets (cart_chapters.cpp): two
-// maps (chapter 0, 20 x 12; chapter 1, 15 x 10) on one tileset of 8 metatiles, chapter 0's
+// maps (chapter 0, 20 x 12; chapter 1, 15 x 10) on one tileset of 9 metatiles, chapter 0's
 // map changes and event record with its trap lists. Entry 0 of the table is null.
 constexpr u32 kTestCartChapterAssetTable = 0x088B363C;
 constexpr u32 kTestCartChapterAssets = 0x08A00000;
@@ -48,7 +48,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT00 = 1,          // LZ77
     kTestAssetMapChangesT00 = 2,   // ids 0 (the wall, 2 x 2) and 1 (the door)
     kTestAssetEventsT00 = 3,       // slot 8 the traps, slot 9 the difficult-mode traps
-    kTestAssetTiles1 = 4,          // LZ77, 32 tiles: the 8 metatiles' pictures
+    kTestAssetTiles1 = 4,          // LZ77, 36 tiles: the 9 metatiles' pictures
     kTestAssetTiles2 = 5,          // LZ77, 4 tiles: a plain metatile's
     kTestAssetPalette = 6,         // 10 palettes, plain: kTestMapPalette, the 6th fogged
     kTestAssetTileConfig = 7,      // LZ77, 0x2400 bytes
@@ -57,13 +57,16 @@ enum TestCartChapterAsset : u8 {
     kTestAssetEventsT01 = 10,      // no traps
 };
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
-// bottom-left, bottom-right); the forest's top-right one is also flipped (0x400).
+// bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0
+// is blank and no map uses it: the game blanks its four tiles whenever no scene talks on the
+// map (RegisterTilesetBlankTiles), as a tileset's first metatile is.
 enum TestCartMetatile : u8 {
-    kTestTileWater = 0, kTestTilePlain = 1, kTestTileForest = 2, kTestTileWall = 3,
-    kTestTileDoor = 4, kTestTileChest = 5, kTestTileRoof = 6, kTestTileFort = 7,
+    kTestTileBlank = 0, kTestTilePlain = 1, kTestTileForest = 2, kTestTileWall = 3,
+    kTestTileDoor = 4, kTestTileChest = 5, kTestTileRoof = 6, kTestTileFort = 7, kTestTileWater = 8,
 };
+constexpr int kTestTileCount = 9;
 // Their terrains.
-constexpr u8 kTestTileTerrain[8] = {21, 1, 12, 27, 30, 33, 34, 13};
+constexpr u8 kTestTileTerrain[kTestTileCount] = {0, 1, 12, 27, 30, 33, 34, 13, 21};
 // The map's colours: 0 unused, grass 1-2, leaves 3-4, bark 5, water 6-7, stone 8-9, wood 10,
 // gold 11, roof 12-13, outline 14, foam 15; the fogged squares' palette (bank 11) the same
 // at half brightness (TestMapFoggedColour). The first pixel of each metatile's top-left tile is
@@ -71,7 +74,7 @@ constexpr u8 kTestTileTerrain[8] = {21, 1, 12, 27, 30, 33, 34, 13};
 constexpr u16 kTestMapPalette[16] = {0x0000, 0x1ACC, 0x1628, 0x1163, 0x1606, 0x0CEC, 0x5924, 0x724A,
                                      0x316B, 0x5294, 0x1572, 0x1ADC, 0x14D6, 0x0C6E, 0x0C63, 0x739C};
 constexpr u16 TestMapFoggedColour(int k) { return (u16)((kTestMapPalette[k] >> 1) & 0x3DEF); }
-constexpr u8 kTestTileFirstColour[8] = {6, 1, 1, 8, 8, 1, 13, 1};
+constexpr u8 kTestTileFirstColour[kTestTileCount] = {0, 1, 1, 8, 8, 1, 13, 1, 6};
 // Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
 // variant unpacks it too).
 std::vector<u8> CartLZ77(const u8* data, u32 length);
@@ -79,10 +82,10 @@ void WriteTestCartChapterAssets(u8* image);
 
 // The sound driver's test song set (cart_sound.cpp): the music-player table, the song
 // table, a voice group with a looped sample and PSG voices, and these songs. The song table
-// has kTestSongCount rows (0x08224470-0x08224C6F); the data it points at lies behind it.
-constexpr u32 kTestSoundSample = 0x08225100;       // looped 32-sample sine, key 60 at 13,379 Hz
+// has kTestSongCount rows (0x08224470-0x08225D2F); the data it points at lies behind it.
+constexpr u32 kTestSoundSample = 0x08226000;       // looped 32-sample sine, key 60 at 13,379 Hz
 constexpr u32 kTestSoundSampleSize = 32;
-constexpr u32 kTestSoundVoices = 0x08225140;       // 0 sample, 1 square 1, 2 square 2, 3 noise
+constexpr u32 kTestSoundVoices = 0x08226040;       // 0 sample, 1 square 1, 2 square 2, 3 noise
 constexpr u8 kTestSongMain = 0;        // player 0: a held note, pattern calls, a PSG track
 constexpr u8 kTestSongEffect = 1;      // player 2 (priority checked): noise effect, priority 10
 constexpr u8 kTestSongLow = 2;         // player 2: priority 5
@@ -111,10 +114,10 @@ void WriteTestCartTextPalettes(u8* image);
 // The music-control test songs (cart_songs.cpp): song table rows kTestSongFirstDummy up to
 // kTestSongCount - 1, each with its own header on player row 1 (BGM2), one silent track
 // that loops for ever.
-constexpr int kTestSongCount = 256;
+constexpr int kTestSongCount = 792;
 constexpr int kTestSongFirstDummy = 4;
 constexpr u32 kTestSongDummyHeaders = 0x08228000;   // 16 bytes a song
-constexpr u32 kTestSongDummyTrack = 0x08228FF0;
+constexpr u32 kTestSongDummyTrack = 0x0822C000;
 // The test campaign's two tunes take two of these rows (header and tracks at
 // kTestSongTunes): row 33, the test chapter's player-phase song, a march on the sampled
 // voice, square 1 and noise; row 10, the opening conversation's song, a slow tune on square 2
@@ -127,10 +130,12 @@ void WriteTestCartDummySongs(u8* image);
 
 // The menu engine's test definitions (cart_menus.cpp): a menu of three items (the second
 // hidden) and a target selection, their callback words relocated to the TestCart* callbacks
-// of test_reloc_targets.cpp.
-constexpr u32 kTestCartMenuItems = 0x0859CA34;
-constexpr u32 kTestCartMenuDef = 0x0859D1F0;
-constexpr u32 kTestCartSelectInfo = 0x0859D238;
+// of test_reloc_targets.cpp. They lie in the test cartridge's own area, clear of the game's
+// menu and selection records.
+constexpr u32 kTestCartMenuDef = 0x08E80000;
+constexpr u32 kTestCartMenuItems = 0x08E80034;
+constexpr u32 kTestCartSelectInfo = 0x08E80100;
+constexpr u32 kTestCartMenuLabels = 0x08E80140;   // three strings, 8 bytes apart
 // The words the image holds before relocation.
 constexpr u32 kTestCartWordItemUsable = 0x08071001;
 constexpr u32 kTestCartWordItemHidden = 0x08071011;
@@ -147,12 +152,15 @@ constexpr u32 kTestCartWordSelectSwitchIn = 0x080710B1;
 constexpr u32 kTestCartWordSelectSwitchOut = 0x080710C1;
 constexpr u32 kTestCartWordSelectSelect = 0x080710D1;
 constexpr u32 kTestCartWordSelectCancel = 0x080710E1;
-// The interface sounds: song n on music-player row 2 + its index here.
-constexpr int kTestCartUiSongCount = 5;
-constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107};
-// Their headers (12 bytes each) and their one-track blips on a square voice.
-constexpr u32 kTestCartUiSongHeaders = 0x0859C980;
-constexpr u32 kTestCartUiSongTracks = 0x08238400;
+// The interface sounds: each a short blip on a square voice, on a sound-effect player row
+// of its own while there are rows (2 to 8), then round again.
+constexpr int kTestCartUiSongCount = 22;
+constexpr u16 kTestCartUiSongs[kTestCartUiSongCount] = {102, 103, 104, 106, 107, 90,  92,  101, 105, 108, 109,
+                                                        111, 112, 113, 115, 116, 118, 120, 121, 128, 185, 791};
+constexpr int TestCartUiSongRow(int i) { return 2 + i % 7; }
+// Their headers (12 bytes each) and their one-track blips, behind the campaign's tunes.
+constexpr u32 kTestCartUiSongHeaders = 0x08238400;
+constexpr u32 kTestCartUiSongTracks = 0x08238600;   // behind the 22 headers
 void WriteTestCartMenus(u8* image);
 
 // What the relocated callbacks note: code << 8 | argument (the list index of a menu item, the
@@ -211,3 +219,24 @@ void WriteTestCartMapAnims(u8* image);
 #include "tools/testcart/cart_triggers.h"
 #include "tools/testcart/cart_ai.h"
 #include "tools/testcart/cart_evcmda.h"
+
+// The map interface's graphics at the game's places (cart_mapui.cpp).
+constexpr u32 kTestCartLimitViewSquares = 0x08A02C34;   // five 128-byte frames, then the full square
+constexpr u32 kTestCartPalLimitViewBlue = 0x08A02F34;   // 47 colours each
+constexpr u32 kTestCartPalLimitViewRed = 0x08A02F94;
+constexpr u32 kTestCartPalLimitViewGreen = 0x08A02FF4;
+constexpr u32 kTestCartTsaForecastStandard = 0x085A09A8;
+constexpr u32 kTestCartTsaForecastExtended = 0x085A0AEC;
+constexpr u32 kTestCartForecastX2x4Gfx = 0x085A0C80;
+constexpr u32 kTestCartForecastX2x4Pal = 0x085A0D2C;
+constexpr u32 kTestCartTsaStealWindow = 0x085A0D4C;
+constexpr u32 kTestCartUiFramePaletteA = 0x085B6BB4;    // B, C and D follow, 32 bytes apart
+constexpr u32 kTestCartImgPhaseChangeUnk = 0x0859F020;
+constexpr u32 kTestCartImgPhaseChangePlayer = 0x0859F3F8;
+constexpr u32 kTestCartPalPhaseChangePlayer = 0x0859FA2C;
+constexpr u32 kTestCartImgPhaseChangeEnemy = 0x0859FA4C;
+constexpr u32 kTestCartPalPhaseChangeEnemy = 0x085A0068;
+constexpr u32 kTestCartImgPhaseChangeOther = 0x085A0088;
+constexpr u32 kTestCartPalPhaseChangeOther = 0x085A0698;
+constexpr u32 kTestCartImgPhaseChangeSquares = 0x085A06D8;
+void WriteTestCartMapUi(u8* image);

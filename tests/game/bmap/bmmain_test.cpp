@@ -13,6 +13,9 @@
 #include "tests/game/bmap/bmmain_fixture.h"
 #include "tests/support/run_program.h"
 #include "tools/testcart/testcart.h"
+#include "game/ui/playerphase.h"
+#include "game/event/event.h"
+#include "tests/game/ui/keyscripts.h"
 
 using namespace bmaptest;
 
@@ -137,6 +140,8 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
     for (int frame = 0; frame < 400 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
         Frame();
         note();
+        // The player ends each turn at once (the map menu's End).
+        if (!EventEngineExists()) Proc_EndEach(gProcScr_PlayerPhase);
         if (!lockedOnce && gPlaySt.faction == kPhaseEnemy) {
             // An event holds the map: the loop stands still, then goes on.
             lockedOnce = true;
@@ -414,23 +419,10 @@ TEST_F(CameraTest, TheMoveSoundMarksEveryOtherCall) {
 
 // ---- The test program ----
 
-// The frame a dump holds, back in 15-bit colour, and its hash as the renderer computes it.
-u32 DumpHash(const std::string& path, int* litPixels) {
-    std::vector<unsigned char> ppm = ReadBytes(path);
-    static u16 frame[240 * 160];
-    size_t header = std::string(ppm.begin(), ppm.begin() + 20).find("255\n") + 4;
-    *litPixels = 0;
-    for (int i = 0; i < 240 * 160; i++) {
-        const unsigned char* p = &ppm[header + 3 * i];
-        frame[i] = (u16)((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
-        *litPixels += frame[i] != 0;
-    }
-    return RenderHashFrame555(frame);
-}
 
-// The test program on the test cartridge with A pressed every 8 frames (it answers the
-// opening conversation): the checkpoints of the test chapter's run. The pictures were checked
-// by eye; MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out to look at before pinning again.
+// The test program on the test cartridge with the key script that ends the first turn. The
+// checkpoints of the test chapter's run; the pictures were checked by eye; MV8PC_DUMP_FRAMES
+// with MV8PC_DUMP_DIR writes them out to look at before pinning again.
 struct Checkpoint {
     int frame;
     u32 hash;
@@ -440,10 +432,12 @@ constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
     {140, 0x33FBF907, "after the opening scene: the chapter's units standing on the map"},
-    {200, 0x987FD37D, "the enemy phase: the computer's units have moved and acted"},
+    {160, 0xA5C91608, "the player phase's banner crossing the map"},
+    {266, 0x9BC012BA, "the player's turn: the map menu open on an empty square"},
+    {400, 0xDC3750ED, "the enemy phase: the computer's units have moved and acted"},
 };
-constexpr int kLastCheckpoint = 200;
-constexpr int kLastFrame = 400;   // far enough for turn 2
+constexpr int kLastCheckpoint = 400;
+constexpr int kLastFrame = 700;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 
@@ -465,7 +459,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
     for (const Checkpoint& c : kCheckpoints) frames += (frames.empty() ? "" : ",") + std::to_string(c.frame);
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(kLastFrame), "MV8PC_PACE=0",
-                                     "MV8PC_AUTOPRESS=0x001,8,0,2",
+                                     "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(kCheckpoints[0].frame) + "-" +
                                          std::to_string(kLastCheckpoint),
                                      "MV8PC_DUMP_DIR=" + dir});
@@ -482,7 +476,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         int lit = 0;
         char name[32];
         snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        u32 hash = DumpHash(dir + name, &lit);
+        u32 hash = uitest::FrameDumpHash(dir + name, &lit);
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }

@@ -43,7 +43,7 @@ const u8 kGoldenTerrainT00[12][20] = {
 
 // The metatile of a terrain in the test tileset (each terrain has one).
 int MetatileOfTerrain(int terrain) {
-    for (int n = 0; n < 8; n++)
+    for (int n = 1; n < kTestTileCount; n++)
         if (kTestTileTerrain[n] == terrain) return n;
     return -1;
 }
@@ -83,9 +83,9 @@ TEST_F(BmMapTest, ChapterGraphicsGoToVramAndThePaletteBuffer) {
     LoadChapter(0);
     // Metatile n's top-left tile is tile 4n; the second part's first tile is a plain's.
     const u8* tiles = HlvPtr<const u8>(HLV_VRAM_BASE + 0x8000);
-    for (int n = 0; n < 8; n++) EXPECT_EQ(tiles[4 * n * 32] & 15, kTestTileFirstColour[n]) << "metatile " << n;
-    EXPECT_NE(tiles[32 * 32 - 1], 0xEE) << "the 32 tiles of the first part";
-    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[0] & 15, kTestTileFirstColour[kTestTilePlain]) << "second part: tile 32";
+    for (int n = 0; n < kTestTileCount; n++) EXPECT_EQ(tiles[4 * n * 32] & 15, kTestTileFirstColour[n]) << "metatile " << n;
+    EXPECT_NE(tiles[4 * kTestTileCount * 32 - 1], 0xEE) << "the 36 tiles of the first part";
+    EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[0] & 15, kTestTileFirstColour[kTestTilePlain]) << "second part: its first tile";
     EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[4 * 32], 0xEE) << "the second part is 4 tiles";
     for (int k = 0; k < 16; k++) {
         EXPECT_EQ(gPaletteBuffer[6 * 16 + k], kTestMapPalette[k]) << k;

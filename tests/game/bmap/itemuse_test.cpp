@@ -146,6 +146,7 @@ TEST_F(ItemUseTest, WarpSquareSelectionTakesOnlyAllowedSquares) {
     Unit* warped = PutUnit(0x02, kRiderChar, 5, 6);
     RefreshEntityBmMaps();
     gActiveUnit = caster;
+    ResetText();            // cancelling reopens the unit-action menu, which draws its labels
     SetTextFont(nullptr);   // the selection resets the text font when it closes
     auto frame = [] {
         for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);

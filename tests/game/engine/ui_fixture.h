@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override { ResetSoundMachine(); }
 
-    static MPlayInfo* UiSoundPlayer(int i) { return MPlayTable()[2 + i].player; }
+    static MPlayInfo* UiSoundPlayer(int i) { return MPlayTable()[TestCartUiSongRow(i)].player; }
     static void ClearUiSounds() {
         for (int i = 0; i < kTestCartUiSongCount; i++) UiSoundPlayer(i)->song = nullptr;
     }

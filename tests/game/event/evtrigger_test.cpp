@@ -10,6 +10,8 @@
 #include "game/event/evmapfx.h"
 #include "game/event/evscr.h"
 #include "tests/game/event/trigger_fixture.h"
+#include "game/ui/playerphase.h"
+#include "game/event/event.h"
 
 extern const u16 EventScr_T00_Turn1[];
 extern const u16 EventScr_T00_Turn1Second[];
@@ -464,6 +466,8 @@ TEST_F(TriggerChapterTest, OpeningRunsToItsEndAndTheTriggersFireAcrossTurns) {
     bool openingEndedFirst = false;
     for (int frame = 0; frame < 3000 && gPlaySt.chapterTurnNumber < 6; frame++) {
         Frame();
+        // The player ends each turn at once (the map menu's End).
+        if (!EventEngineExists()) Proc_EndEach(gProcScr_PlayerPhase);
         for (int flag : {10, 13, 20, 21, 22, 24})
             if (!turnOfFlag[flag] && CheckFlag(flag)) turnOfFlag[flag] = gPlaySt.chapterTurnNumber ? gPlaySt.chapterTurnNumber : -1;
         if (!openingEndedFirst && CheckFlag(24) && !EventEngineExists() && gPlaySt.chapterTurnNumber <= 1)

@@ -22,6 +22,7 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/savefile_pc.h"
+#include "tests/game/ui/keyscripts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -121,9 +122,10 @@ protected:
         std::memset(Sram(), 0xFF, kSramSize);
         PortSave_Reset();
     }
-    // A is pressed every 8 frames: it answers the test chapter's opening conversation.
+    // The key script answers the test chapter's opening conversation and ends the first turn.
     std::vector<std::string> Env(const char* frames) const {
-        std::vector<std::string> env = {"MV8PC_USER_DIR=" + user, "MV8PC_PACE=0", "MV8PC_AUTOPRESS=0x001,8,0,2"};
+        std::vector<std::string> env = {"MV8PC_USER_DIR=" + user, "MV8PC_PACE=0",
+                                        "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript()};
         if (frames) env.push_back(std::string("MV8PC_FRAMES=") + frames);
         return env;
     }
