@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -507,3 +508,14 @@ int Platform_RemoveStaleTemps(const char* path, const char* tag) {
     return removed;
 }
 #endif
+
+int Platform_LocalTimeStamp(char* buf, size_t size) {
+    time_t now = time(nullptr);
+    struct tm local;
+#ifdef _WIN32
+    if (localtime_s(&local, &now) != 0) return 0;
+#else
+    if (!localtime_r(&now, &local)) return 0;
+#endif
+    return strftime(buf, size, "%Y%m%d-%H%M%S", &local) ? 1 : 0;
+}

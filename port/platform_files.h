@@ -54,3 +54,5 @@ const char* Platform_FileName(const char* path, int backslash = kHostBackslashPa
 // process's id: call it before this process writes path). Logs each one with `tag`;
 // returns how many were removed.
 int Platform_RemoveStaleTemps(const char* path, const char* tag);
+// The local time now as "YYYYMMDD-HHMMSS" (a file-name stamp); 0 when the clock cannot say.
+int Platform_LocalTimeStamp(char* buf, size_t size);

@@ -594,9 +594,7 @@ static bool NewCopyName(char* bak, size_t size) {
     u64 fileSize = 0, fileTime = 0;
     if (Platform_FileStamp(bak, &fileSize, &fileTime) == 1) return true;
     char stamp[32];
-    time_t now = time(nullptr);
-    struct tm local;
-    if (!localtime_r(&now, &local) || !strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return false;
+    if (!Platform_LocalTimeStamp(stamp, sizeof stamp)) return false;
     for (int i = 1; i < 1000; i++) {
         n = i == 1 ? snprintf(bak, size, "%s.%s.bak", sWritePath, stamp)
                    : snprintf(bak, size, "%s.%s-%d.bak", sWritePath, stamp, i);
