@@ -253,7 +253,7 @@ static const OstravelOvlSprite* FindOverlay(u16 a0, u16 a1, u16 a2) {
     return nullptr;
 }
 
-static void ApplyOverlayHits(const OvlHit* hits, int count, RenderSpriteLine* out) {
+static void ApplyOverlayHits(const OvlHit* hits, int count, RenderSpriteLine* out, u32 clip) {
     for (int i = 0; i < count; i++) {
         const OvlHit& h = hits[i];
         const int iy = (int)h.row - h.ovl->dy;
@@ -261,9 +261,10 @@ static void ApplyOverlayHits(const OvlHit* hits, int count, RenderSpriteLine* ou
         const u16* src = h.ovl->pixels + iy * 16;
         for (int ix = 0; ix < 16; ix++) {
             const int sx = h.x + h.ovl->dx + ix;
-            if (sx < 0 || sx >= kRenderWidth || !(src[ix] & 0x8000)) continue;
+            if (sx < 0 || sx >= kRenderWidth || !(src[ix] & 0x8000) || !((clip >> (sx >> 3)) & 1)) continue;
             const u8 f = out->flags[sx];
             if (!(f & RENDER_OBJ_PIXEL)) {
+                out->chunks |= 1u << (sx >> 3);
                 out->color[sx] = src[ix] & 0x7FFF;
                 out->priority[sx] = h.priority;
                 out->flags[sx] = (u8)(f | RENDER_OBJ_PIXEL | (h.semi ? RENDER_OBJ_SEMI : 0));
@@ -365,27 +366,135 @@ static void BuildObjPalette(const u16* objPal) {
     sObjPalReady = 1;
 }
 
-void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
+// The chunks of `set` as runs of pixels: the first run at or after pixel `from`, as
+// [*runFrom, *runTo); false when there is none.
+static inline bool NextChunkRun(u32 set, int from, int* runFrom, int* runTo) {
+    if (from >= kRenderWidth) return false;
+    set &= ~((1u << (from >> 3)) - 1);
+    if (!set) return false;
+    const int c0 = __builtin_ctz(set);
+    const u32 rest = ~set & ~((1u << c0) - 1);
+    const int c1 = __builtin_ctz(rest);   // bit 30 and up are clear in `set`
+    *runFrom = c0 * 8 > from ? c0 * 8 : from;
+    *runTo = c1 * 8;
+    return true;
+}
+
+// The chunks that pixels from..to-1 touch.
+static inline u32 ChunksOf(int from, int to) {
+    if (from >= to) return 0;
+    const int c0 = from >> 3, c1 = (to - 1) >> 3;
+    return (c1 >= 31 ? ~0u : (2u << c1) - 1) & ~((1u << c0) - 1);
+}
+
+// A sprite entry that the sprite pass of a line lets through to be drawn.
+struct ObjEntry {
+    u8 oam;
+    u8 row;         // the line's row within the sprite's box
+    s16 x;          // the box's screen x
+    s16 from, to;   // the box's pixels on the line: x = from .. to - 1
+};
+
+// One sprite's pixels at screen x from..to-1 (inside its box, clipped to the line).
+[[gnu::always_inline]] static inline void DrawObjSpan(int line, u16 dispcnt, const RenderMem* mem,
+                                                     RenderSpriteLine* out, const ObjEntry& e, int from, int to,
+                                                     bool* anyPixel) {
+    const int i = e.oam, row = e.row, x = e.x;
+    const u16* oam = mem->oam;
+    const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+    const bool affine = (a0 & 0x100) != 0;
+    const bool map1d = (dispcnt & 0x40) != 0;
+    const u8* objVram = mem->vram + kObjVramOffset;
+    const ObjSize size = sObjSizes[a0 >> 14][a1 >> 14];
+    const int w = size.w, h = size.h;
+    const bool dbl = affine && (a0 & 0x200);
+    const int boxW = dbl ? 2 * w : w, boxH = dbl ? 2 * h : h;
+    const u32 mode = (a0 >> 10) & 3;
+    const u32 tile = a2 & 0x3FF;
+    const u32 prio = (a2 >> 10) & 3;
+    const u16* pal = mem->pltt + 256 + ((a2 >> 12) << 4);
+    const u32 semi = mode == 1, window = mode == 2;
+    const int x0 = from, x1 = to;
+
+    if (!affine) {
+        const bool hflip = (a1 & 0x1000) != 0;
+        const int r = (a1 & 0x2000) ? h - 1 - row : row;
+        // One tile row (8 pixels, a 32-bit word) at a time.
+        for (int sx = x0; sx < x1;) {
+            const int col = hflip ? w - 1 - (sx - x) : sx - x;
+            const int c = col & 7;
+            u32 bits = *reinterpret_cast<const u32*>(
+                objVram + ObjPixelOffset(line, tile, (u32)w, (u32)(col - c), (u32)r, map1d));
+            int n = hflip ? c + 1 : 8 - c;
+            if (n > x1 - sx) n = x1 - sx;
+            if (bits == 0 && !*anyPixel) {
+                sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
+                continue;
+            }
+            // The row in screen order from this pixel on.
+            bits = hflip ? RenderMirrorTileRow(bits) >> ((7 - c) * 4) : bits >> (c * 4);
+            u64 flagsHere = 0;
+            if (n == 8) memcpy(&flagsHere, out->flags + sx, 8);
+            if (n == 8 && flagsHere == 0 && !window) {
+                // Nothing marked here yet: every pixel is written, a transparent one as
+                // "no pixel" (the other fields count only where a pixel is).
+                const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
+                const u32* pairs = sObjPalPairs + ((a2 >> 12) << 8);
+                const u32 colours[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
+                                        pairs[bits >> 24]};
+                memcpy(out->color + sx, colours, sizeof colours);
+                memset(out->priority + sx, (int)prio, 8);
+                memset(out->oam + sx, i, 8);
+                for (int j = 0; j < 8; j++, bits >>= 4) out->flags[sx + j] = (bits & 15) ? drawn : 0;
+            } else if (n == 8 && !window) {
+                MergeObj8(out, sx, bits, sObjPalPairs + ((a2 >> 12) << 8), prio, semi, i);
+            } else {
+                for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
+            }
+            if (!window) *anyPixel = true;
+            sx += n;
+        }
+    } else {
+        const u32 group = (a1 >> 9) & 31;
+        const s32 pa = (s16)oam[group * 16 + 3], pb = (s16)oam[group * 16 + 7];
+        const s32 pc = (s16)oam[group * 16 + 11], pd = (s16)oam[group * 16 + 15];
+        const s32 dy = row - boxH / 2;
+        s32 dx = x0 - x - boxW / 2;
+        s32 tx = pa * dx + pb * dy + w * 128, ty = pc * dx + pd * dy + h * 128;
+        for (int sx = x0; sx < x1; sx++, tx += pa, ty += pc) {
+            const s32 col = tx >> 8, r = ty >> 8;
+            if (col < 0 || col >= w || r < 0 || r >= h) continue;
+            const u8 byte = objVram[ObjPixelOffset(line, tile, (u32)w, (u32)col, (u32)r, map1d)];
+            PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
+        }
+        if (!window && x0 < x1) *anyPixel = true;
+    }
+}
+
+// The entries a line draws, in OAM order: the OBJ-window ones and the others.
+struct ObjLineEntries {
+    int windowCount, normalCount;
+    ObjEntry window[128], normal[128];
+};
+
+// The sprite pass of a line: every entry on the line in OAM order with its cycle cost, the
+// budget and the tripwires; the entries to draw are listed in `list`.
+static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, ObjLineEntries* list) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
+    out->chunks = 0;
+    list->windowCount = list->normalCount = 0;
     if (!(dispcnt & 0x1000)) return;
 
-    const bool map1d = (dispcnt & 0x40) != 0;
     s32 budget = (dispcnt & 0x20) ? kObjBudgetHBlankFree : kObjBudgetFree;
     bool budgetTripped = false;
-    const u8* objVram = mem->vram + kObjVramOffset;
     const u16* oam = mem->oam;
-    const bool overlayOn = gOstravelOverlay.count > 0 && OstravelOvlFresh(gOstravelOverlay.frameStamp, gPortFrameCount);
-    OvlHit hits[128];
-    int hitCount = 0;
-    bool anyPixel = false;   // whether any sprite pixel may be on the line yet
 
     int listCount;
-    const u8* list = ObjLineList(line, oam, &listCount);
-    if (listCount) BuildObjPalette(mem->pltt + 256);
+    const u8* onLine = ObjLineList(line, oam, &listCount);
     for (int n = 0; n < listCount; n++) {
-        const int i = list[n];
-        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+        const int i = onLine[n];
+        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1];
         const bool affine = (a0 & 0x100) != 0;
         if (!affine && (a0 & 0x200)) continue;
         const u32 shape = a0 >> 14;
@@ -418,75 +527,81 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
             Trip(RENDER_TRIP_OBJ_256, line, (u32)i);
             continue;
         }
-
         const int x = (a1 & 0x100) ? (int)(a1 & 0x1FF) - 512 : (int)(a1 & 0x1FF);
-        const u32 tile = a2 & 0x3FF;
-        const u32 prio = (a2 >> 10) & 3;
-        const u16* pal = mem->pltt + 256 + ((a2 >> 12) << 4);
-        const u32 semi = mode == 1, window = mode == 2;
-        const int x0 = x < 0 ? 0 : x;
+        const ObjEntry e = {(u8)i, (u8)row, (s16)x, (s16)(x < 0 ? 0 : x),
+                            (s16)(x + boxW > kRenderWidth ? kRenderWidth : x + boxW)};
+        if (mode == 2)
+            list->window[list->windowCount++] = e;
+        else
+            list->normal[list->normalCount++] = e;
+    }
+    if (out->cost > sPeakCycles) sPeakCycles = out->cost;
+}
 
-        if (!affine) {
-            const int x1 = x + w > kRenderWidth ? kRenderWidth : x + w;
-            const bool hflip = (a1 & 0x1000) != 0;
-            const int r = (a1 & 0x2000) ? h - 1 - row : row;
-            // One tile row (8 pixels, a 32-bit word) at a time.
-            for (int sx = x0; sx < x1;) {
-                const int col = hflip ? w - 1 - (sx - x) : sx - x;
-                const int c = col & 7;
-                u32 bits = *reinterpret_cast<const u32*>(objVram + ObjPixelOffset(line, tile, (u32)w, (u32)(col - c), (u32)r, map1d));
-                int n = hflip ? c + 1 : 8 - c;
-                if (n > x1 - sx) n = x1 - sx;
-                if (bits == 0 && !anyPixel) {
-                    sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
-                    continue;
-                }
-                // The row in screen order from this pixel on.
-                bits = hflip ? RenderMirrorTileRow(bits) >> ((7 - c) * 4) : bits >> (c * 4);
-                u64 flagsHere = 0;
-                if (n == 8) memcpy(&flagsHere, out->flags + sx, 8);
-                if (n == 8 && flagsHere == 0 && !window) {
-                    // Nothing marked here yet: every pixel is written, a transparent one as
-                    // "no pixel" (the other fields count only where a pixel is).
-                    const u8 drawn = (u8)(RENDER_OBJ_PIXEL | (semi ? RENDER_OBJ_SEMI : 0));
-                    const u32* pairs = sObjPalPairs + ((a2 >> 12) << 8);
-                    const u32 colours[4] = {pairs[bits & 255], pairs[(bits >> 8) & 255], pairs[(bits >> 16) & 255],
-                                            pairs[bits >> 24]};
-                    memcpy(out->color + sx, colours, sizeof colours);
-                    memset(out->priority + sx, (int)prio, 8);
-                    memset(out->oam + sx, i, 8);
-                    for (int j = 0; j < 8; j++, bits >>= 4) out->flags[sx + j] = (bits & 15) ? drawn : 0;
-                } else if (n == 8 && !window) {
-                    MergeObj8(out, sx, bits, sObjPalPairs + ((a2 >> 12) << 8), prio, semi, i);
-                } else {
-                    for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
-                }
-                if (!window) anyPixel = true;
-                sx += n;
-            }
-            if (overlayOn && !window && hitCount < 128) {
-                if (const OstravelOvlSprite* e = FindOverlay(a0, a1, a2))
-                    hits[hitCount++] = OvlHit{e, (s16)x, (u8)row, (u8)prio, (u8)semi, (u8)i};
-            }
-        } else {
-            const int x1 = x + boxW > kRenderWidth ? kRenderWidth : x + boxW;
-            const u32 group = (a1 >> 9) & 31;
-            const s32 pa = (s16)oam[group * 16 + 3], pb = (s16)oam[group * 16 + 7];
-            const s32 pc = (s16)oam[group * 16 + 11], pd = (s16)oam[group * 16 + 15];
-            const s32 dy = row - boxH / 2;
-            s32 dx = x0 - x - boxW / 2;
-            s32 tx = pa * dx + pb * dy + w * 128, ty = pc * dx + pd * dy + h * 128;
-            for (int sx = x0; sx < x1; sx++, tx += pa, ty += pc) {
-                const s32 col = tx >> 8, r = ty >> 8;
-                if (col < 0 || col >= w || r < 0 || r >= h) continue;
-                const u8 byte = objVram[ObjPixelOffset(line, tile, (u32)w, (u32)col, (u32)r, map1d)];
-                PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
-            }
-            if (!window) anyPixel = true;
+// Draws `count` entries over the chunks of `clip`; true when any was drawn.
+static bool DrawObjClipped(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, const ObjEntry& e,
+                           u32 clip, bool* anyPixel) {
+    const int from = e.from, to = e.to;
+    if (from >= to) return false;
+    const u32 box = ChunksOf(from, to);
+    if ((clip & box) == box) {   // the whole box
+        DrawObjSpan(line, dispcnt, mem, out, e, from, to, anyPixel);
+        out->chunks |= box;
+        return true;
+    }
+    int runFrom, runTo;
+    bool drawn = false;
+    for (int at = from; at < to && NextChunkRun(clip, at, &runFrom, &runTo); at = runTo) {
+        if (runFrom >= to) break;
+        const int end = runTo < to ? runTo : to;
+        DrawObjSpan(line, dispcnt, mem, out, e, runFrom, end, anyPixel);
+        out->chunks |= ChunksOf(runFrom, end);
+        drawn = true;
+    }
+    return drawn;
+}
+
+// The OBJ-window entries over the chunks of `clip`: they only mark where the OBJ window is.
+static void DrawObjWindows(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out,
+                           const ObjLineEntries* list, u32 clip) {
+    if (!list->windowCount || !clip) return;
+    const u32 chunksBefore = out->chunks;
+    bool anyPixel = false;
+    for (int n = 0; n < list->windowCount; n++) DrawObjClipped(line, dispcnt, mem, out, list->window[n], clip, &anyPixel);
+    out->chunks = chunksBefore;   // no sprite pixels
+}
+
+// The other entries in OAM order over the chunks of `clip`, then the sprite overlay.
+static void DrawObjEntries(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out,
+                           const ObjLineEntries* list, u32 clip) {
+    const ObjEntry* entries = list->normal;
+    const int count = list->normalCount;
+    if (!count || !clip) return;
+    BuildObjPalette(mem->pltt + 256);
+    const u16* oam = mem->oam;
+    const bool overlayOn = gOstravelOverlay.count > 0 && OstravelOvlFresh(gOstravelOverlay.frameStamp, gPortFrameCount);
+    OvlHit hits[128];
+    int hitCount = 0;
+    bool anyPixel = false;   // whether any sprite pixel may be on the line yet
+    for (int n = 0; n < count; n++) {
+        const int i = entries[n].oam, row = entries[n].row;
+        DrawObjClipped(line, dispcnt, mem, out, entries[n], clip, &anyPixel);
+        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+        if (overlayOn && !(a0 & 0x100) && hitCount < 128) {
+            if (const OstravelOvlSprite* o = FindOverlay(a0, a1, a2))
+                hits[hitCount++] =
+                    OvlHit{o, entries[n].x, (u8)row, (u8)((a2 >> 10) & 3), (u8)(((a0 >> 10) & 3) == 1), (u8)i};
         }
     }
-    if (hitCount) ApplyOverlayHits(hits, hitCount, out);
-    if (out->cost > sPeakCycles) sPeakCycles = out->cost;
+    if (hitCount) ApplyOverlayHits(hits, hitCount, out, clip);
+}
+
+void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
+    ObjLineEntries list;
+    ObjLinePass(line, dispcnt, mem, out, &list);
+    if (list.windowCount) BuildObjPalette(mem->pltt + 256);
+    DrawObjWindows(line, dispcnt, mem, out, &list, kRenderAllChunks);
+    DrawObjEntries(line, dispcnt, mem, out, &list, kRenderAllChunks);
 }
 
 // ---- Windows ----
@@ -496,9 +611,9 @@ static void PaintRange(u8* mask, int from, int to, u8 value) {
     if (from < to) memset(mask + from, value, (size_t)(to - from));
 }
 
-static void PaintWindow(int line, u16 h, u8* mask, u8 value) {
+static void PaintWindow(int line, u16 h, u8* mask, u8 value, bool trip = true) {
     const int left = h >> 8, right = h & 0xFF;
-    if (right < left || right > kRenderWidth) Trip(RENDER_TRIP_WINDOW, line, h);
+    if (trip && (right < left || right > kRenderWidth)) Trip(RENDER_TRIP_WINDOW, line, h);
     if (left > kRenderWidth && left > right) {
         PaintRange(mask, 0, right, value);
     } else if (right > kRenderWidth) {
@@ -553,8 +668,10 @@ struct ComposeTopTwo {
     u16 secColour[kRenderWidth], secTags[kRenderWidth];
 };
 
-[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, u16 colour, u16 tags) {
-    for (int x = 0; x < kRenderWidth; x++) {
+// Each step works on the pixels x0..x1-1 of the line.
+[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, int x0, int x1, u16 colour,
+                                                      u16 tags) {
+    for (int x = x0; x < x1; x++) {
         t->topColour[x] = t->secColour[x] = colour;
         t->topTags[x] = t->secTags[x] = tags;
     }
@@ -564,9 +681,10 @@ struct ComposeTopTwo {
 static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
-[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, const u16* __restrict px, const u8* __restrict mask, u32 k, u16 tags) {
+[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, int x0, int x1, const u16* __restrict px,
+                                                const u8* __restrict mask, u32 k, u16 tags) {
     const u8 bit = (u8)(1 << k);
-    for (int x = 0; x < kRenderWidth; x++) {
+    for (int x = x0; x < x1; x++) {
         const u16 p = px[x];
         const u16 opaque = (u16)~((s16)p >> 15);
         const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
@@ -578,12 +696,13 @@ static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & 
 }
 
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
-[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, const RenderSpriteLine* __restrict s,
-                          const u8* __restrict mask, u16 tags) {
+[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, int x0, int x1,
+                                                        const RenderSpriteLine* __restrict s,
+                                                        const u8* __restrict mask, u16 tags) {
     const u8* __restrict flags = s->flags;
     const u8* __restrict priority = s->priority;
     const u16* __restrict colours = s->color;
-    for (int x = 0; x < kRenderWidth; x++) {
+    for (int x = x0; x < x1; x++) {
         const u16 f = flags[x];
         const u16 prio = priority[x];
         const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
@@ -616,49 +735,101 @@ struct ComposeFx {
     u32 semiAnywhere;   // 1: semi-transparent sprites blend where windows forbid effects
 };
 
-// The effect of every pixel into `out`: a semi-transparent sprite on top blends with a
-// second target below it (where the window allows effects, or anywhere with
-// semiAnywhere); otherwise, where the window allows, a first target on top takes the
-// line's effect. The hardware arithmetic is worked out for every pixel and picked by a
-// select; the 8-bit style (compares only) calls its helpers where they apply.
+// The effect of one pixel: a semi-transparent sprite on top blends with a second target
+// below it (where the window allows effects, or anywhere with semiAnywhere); otherwise,
+// where the window allows, a first target on top takes the line's effect. The hardware
+// arithmetic is worked out every time and picked by a select; the 8-bit style (compares
+// only) calls its helpers where they apply.
 template <bool kMhlv8, u32 kFxMode>
-[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, const u8* __restrict mask, const ComposeFx fx,
-                         u16* __restrict out) {
+[[gnu::always_inline]] static inline u16 EffectPixel(u16 top, u16 topTags, u16 sec, u16 secTags, u8 maskByte,
+                                                     const ComposeFx& fx) {
     const u16 eva = (u16)fx.eva, evb = (u16)fx.evb, semiAnywhere = (u16)fx.semiAnywhere;
-    for (int x = 0; x < kRenderWidth; x++) {
-        const u16 top = t->topColour[x], sec = t->secColour[x];
-        const u16 topTags = t->topTags[x], secTags = t->secTags[x];
-        const u16 fxHere = (mask[x] >> 5) & 1;
-        const u16 first = fxHere & (topTags >> 3);
-        const u16 semi = (topTags >> kTagSemiShift) & (fxHere | semiAnywhere);
-        const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
-        const bool brightness = kFxMode >= 2 && (first & 1);
-        u32 result;
-        if (kMhlv8) {
-            result = top;
-            if (alpha)
-                result = RenderBlendAlphaMhlv8((u16)top, (u16)sec, fx.eva, fx.evb);
-            else if (brightness)
-                result = kFxMode == 2 ? RenderBrightenMhlv8((u16)top, fx.evy) : RenderDarkenMhlv8((u16)top, fx.evy);
-        } else {
-            result = top;
-            if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
-            if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
-            const u32 blended = Alpha5Lanes16(top, sec, eva, evb);
-            result = alpha ? blended : result;
-        }
-        out[x] = (u16)result;
+    const u16 fxHere = (maskByte >> 5) & 1;
+    const u16 first = fxHere & (topTags >> 3);
+    const u16 semi = (topTags >> kTagSemiShift) & (fxHere | semiAnywhere);
+    const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
+    const bool brightness = kFxMode >= 2 && (first & 1);
+    u32 result = top;
+    if (kMhlv8) {
+        if (alpha)
+            result = RenderBlendAlphaMhlv8(top, sec, fx.eva, fx.evb);
+        else if (brightness)
+            result = kFxMode == 2 ? RenderBrightenMhlv8(top, fx.evy) : RenderDarkenMhlv8(top, fx.evy);
+    } else {
+        if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
+        if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
+        const u32 blended = Alpha5Lanes16(top, sec, eva, evb);
+        result = alpha ? blended : result;
     }
+    return (u16)result;
+}
+
+template <bool kMhlv8, u32 kFxMode>
+[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, int x0, int x1,
+                                                       const u8* __restrict mask, const ComposeFx fx,
+                                                       u16* __restrict out) {
+    for (int x = x0; x < x1; x++)
+        out[x] = EffectPixel<kMhlv8, kFxMode>(t->topColour[x], t->topTags[x], t->secColour[x], t->secTags[x], mask[x],
+                                              fx);
+}
+
+// The colour table's words worked out with vector shifts (the same values as the table).
+static inline u32 RgbaOf(u32 c) {
+    const u32 r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+    return ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
+}
+
+[[gnu::always_inline]] static inline void RgbaRange(const u16* __restrict line, int x0, int x1, u32* __restrict rgba) {
+    for (int x = x0; x < x1; x++) rgba[x] = RgbaOf(line[x]);
+}
+
+// Pixels that show only the backdrop: its colour, with the effect where the window allows it.
+[[gnu::always_inline]] static inline void FillBackdrop(int x0, int x1, const u8* __restrict mask, u16 plain, u16 withFx,
+                                                       u16* __restrict out, u32* __restrict rgba) {
+    const u32 plainRgba = RgbaOf(plain), fxRgba = RgbaOf(withFx);
+    if (plain == withFx) {
+        for (int x = x0; x < x1; x++) out[x] = plain;
+        for (int x = x0; x < x1; x++) rgba[x] = plainRgba;
+        return;
+    }
+    for (int x = x0; x < x1; x++) out[x] = (mask[x] & kWinFx) ? withFx : plain;
+    for (int x = x0; x < x1; x++) rgba[x] = (mask[x] & kWinFx) ? fxRgba : plainRgba;
 }
 
 // Where a line goes when nobody wants it in RGBA.
 static u32 sRgbaScratch[kRenderWidth];
 PORT_STATE_SESSION(sRgbaScratch)
 
+// Which chunks of the line each layer may show in: bits 0-3 BG0-BG3 where the window shows
+// them, 4 the sprites where the window shows them and a sprite pixel may lie.
+struct ComposeChunks {
+    u32 layer[5];
+};
+
+// Pixels x0..x1-1 (the chunks of `run`) from the backdrop up: each BG and the sprites only
+// where `layerChunks` lets them show in the run.
+template <bool kMhlv8, u32 kFxMode>
+[[gnu::always_inline]] static inline void ComposeRun(ComposeTopTwo* t, int x0, int x1, u32 run,
+                                                     const RenderLayers* layers, const int* order, int orderCount,
+                                                     const u32* layerChunks, const u16* bgTags, u16 backdrop,
+                                                     u16 backdropTags, const RenderSpriteLine* sprites, u16 objTags,
+                                                     const u8* mask, const ComposeFx& fx, u16* out555, u32* outRgba) {
+    LayBackdrop(t, x0, x1, backdrop, backdropTags);
+    for (int i = orderCount - 1; i >= 0; i--) {
+        const u32 k = (u32)order[i];
+        if (layerChunks[k] & run) LayBg(t, x0, x1, layers->px[k], mask, k, bgTags[k]);
+    }
+    if (layerChunks[4] & run) SortInSprites(t, x0, x1, sprites, mask, objTags);
+    ApplyEffects<kMhlv8, kFxMode>(t, x0, x1, mask, fx, out555);
+    RgbaRange(out555, x0, x1, outRgba);
+}
+
+// With `chunks`, a chunk where no layer may show takes the backdrop fill, and each step runs
+// only over the chunk runs its layer shows in; without, every step covers the whole line.
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                       const RenderSpriteLine* sprites, const u8* mask, u16* out555,
-                                                      u32* outRgba) {
+                                                      u32* outRgba, const ComposeChunks* chunks) {
     // BGs in priority order then number order; laid from the last to the first.
     int order[4], orderCount = 0;
     for (u32 p = 0; p < 4; p++)
@@ -670,39 +841,54 @@ template <bool kMhlv8, u32 kFxMode>
     const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
     const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
                           gRenderSemiIgnoresWinFx ? 1u : 0u};
-    ComposeTopTwo t;
-    LayBackdrop(&t, backdrop, backdropTags);
-    for (int i = orderCount - 1; i >= 0; i--) {
-        const u32 k = (u32)order[i];
-        LayBg(&t, layers->px[k], mask, k, bgTags[k]);
+    u32 layerChunks[5] = {kRenderAllChunks, kRenderAllChunks, kRenderAllChunks, kRenderAllChunks, kRenderAllChunks};
+    u32 active = kRenderAllChunks;
+    if (chunks) {
+        active = chunks->layer[4];
+        for (int i = 0; i < orderCount; i++) active |= chunks->layer[order[i]];
+        for (int k = 0; k < 5; k++) layerChunks[k] = chunks->layer[k];
     }
-    SortInSprites(&t, sprites, mask, objTags);
-    ApplyEffects<kMhlv8, kFxMode>(&t, mask, fx, out555);
-
-    const u16* __restrict line = out555;
-    u32* __restrict rgba = outRgba;
-    // The colour table's words worked out with vector shifts (the same values as the table).
-    for (int x = 0; x < kRenderWidth; x++) {
-        const u32 c = line[x];
-        const u32 r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
-        rgba[x] = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
+    ComposeTopTwo t;
+    if (active == kRenderAllChunks) {   // the whole line in one run, its bounds known to the compiler
+        ComposeRun<kMhlv8, kFxMode>(&t, 0, kRenderWidth, kRenderAllChunks, layers, order, orderCount, layerChunks,
+                                    bgTags, backdrop, backdropTags, sprites, objTags, mask, fx, out555, outRgba);
+        return;
+    }
+    for (int c = 0; c < kRenderChunks;) {
+        // The next run of chunks that are all active or all not.
+        const bool on = (active >> c) & 1;
+        const u32 rest = (on ? ~active : active) & ~((1u << c) - 1);
+        int end = rest ? __builtin_ctz(rest) : kRenderChunks;
+        if (end > kRenderChunks) end = kRenderChunks;
+        const int x0 = c * 8, x1 = end * 8;
+        const u32 run = ((end >= 32 ? 0u : 1u << end) - 1) & ~((1u << c) - 1);
+        c = end;
+        if (!on) {
+            const u16 plain = EffectPixel<kMhlv8, kFxMode>(backdrop, backdropTags, backdrop, backdropTags, 0, fx);
+            const u16 withFx = EffectPixel<kMhlv8, kFxMode>(backdrop, backdropTags, backdrop, backdropTags, kWinFx, fx);
+            FillBackdrop(x0, x1, mask, plain, withFx, out555, outRgba);
+            continue;
+        }
+        ComposeRun<kMhlv8, kFxMode>(&t, x0, x1, run, layers, order, orderCount, layerChunks, bgTags, backdrop,
+                                    backdropTags, sprites, objTags, mask, fx, out555, outRgba);
     }
 }
 
 using ComposeFn = void (*)(const RenderRegs*, const RenderLayers*, u16, const RenderSpriteLine*, const u8*, u16*,
-                           u32*);
+                           u32*, const ComposeChunks*);
 // The composition built twice: for SSE2, and for the 256-bit AVX2 vectors where the
 // processor has them (the same integer steps, twice the pixels a step).
 template <bool kMhlv8, u32 kFxMode>
 static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
-                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba);
+                            const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba,
+                            const ComposeChunks* chunks) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
 }
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                     const RenderSpriteLine* sprites, const u8* mask, u16* out555,
-                                                    u32* outRgba) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba);
+                                                    u32* outRgba, const ComposeChunks* chunks) {
+    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
 }
 static const ComposeFn kComposers[2][2][4] = {
     {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
@@ -712,13 +898,21 @@ static const ComposeFn kComposers[2][2][4] = {
 };
 
 u32 gRenderComposeAvx2;
+u32 gRenderSkipHidden = 1;
+PORT_STATE_SESSION(gRenderSkipHidden)
 
 void RenderChooseVectors() { gRenderComposeAvx2 = __builtin_cpu_supports("avx2") ? 1 : 0; }
 
+static void ComposeWith(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
+                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* outRgba,
+                        const ComposeChunks* chunks) {
+    const ComposeFn compose = kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3];
+    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch, chunks);
+}
+
 void RenderComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                        const RenderSpriteLine* sprites, const u8* mask, u16* out, u32* outRgba) {
-    const ComposeFn compose = kComposers[gRenderComposeAvx2 != 0][gRenderBlendMode == 1][(regs->bldcnt >> 6) & 3];
-    compose(regs, layers, backdrop, sprites, mask, out, outRgba ? outRgba : sRgbaScratch);
+    ComposeWith(regs, layers, backdrop, sprites, mask, out, outRgba, nullptr);
 }
 
 // ---- The whole line ----
@@ -748,10 +942,27 @@ static void ApplyScreenOverlay(int line, u16* out) {
 
 static RenderSpriteLine sSpriteLine;
 static u8 sWindowMask[kRenderWidth];
+// What the windows of the line being drawn show, by chunk (bits 0-5 of the mask), as
+// RenderObjWindowLine left it; every chunk with the skipping off.
+static u32 sShownChunks[6];
 PORT_STATE_SESSION(sSpriteLine)
 PORT_STATE_SESSION(sWindowMask)
+PORT_STATE_SESSION(sShownChunks)
 
-const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem) {
+// Which chunks hold a pixel that neither WIN0 nor WIN1 covers on the line (where an OBJ
+// window can change the mask).
+static u32 ChunksOutsideWindows(int line, const RenderRegs* regs) {
+    u8 outside[kRenderWidth];
+    memset(outside, 1, sizeof outside);
+    const u16 dispcnt = regs->dispcnt;
+    if ((dispcnt & 0x4000) && RenderWindowCoversLine(regs->win1v, line)) PaintWindow(line, regs->win1h, outside, 0, false);
+    if ((dispcnt & 0x2000) && RenderWindowCoversLine(regs->win0v, line)) PaintWindow(line, regs->win0h, outside, 0, false);
+    u32 chunks[6];
+    RenderMaskChunks(outside, chunks);
+    return chunks[0];
+}
+
+const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem, u32 chunks[6]) {
     const u16 dispcnt = regs->dispcnt;
     if (regs->mosaic) Trip(RENDER_TRIP_MOSAIC, line, regs->mosaic);
     if (dispcnt & 0x3E) Trip(RENDER_TRIP_DISPCNT, line, dispcnt);
@@ -760,18 +971,38 @@ const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem*
         (fxMode >= 2 && (regs->bldy & 31) > 16))
         Trip(RENDER_TRIP_COEFF, line, fxMode == 1 ? regs->bldalpha : regs->bldy);
 
-    RenderObjLine(line, dispcnt, mem, &sSpriteLine);
-    RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
+    if (!gRenderSkipHidden) {
+        RenderObjLine(line, dispcnt, mem, &sSpriteLine);
+        RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
+        for (int k = 0; k < 6; k++) sShownChunks[k] = kRenderAllChunks;
+    } else {
+        // The OBJ-window sprites count only where the OBJ window changes the mask, outside
+        // WIN0 and WIN1; the others only where a window shows the sprites.
+        ObjLineEntries list;
+        const bool objWindow =
+            (dispcnt & 0x9000) == 0x9000 && ((regs->winout >> 8) & 0x3F) != (regs->winout & 0x3F);
+        ObjLinePass(line, dispcnt, mem, &sSpriteLine, &list);
+        if (objWindow) DrawObjWindows(line, dispcnt, mem, &sSpriteLine, &list, ChunksOutsideWindows(line, regs));
+        RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
+        RenderMaskChunks(sWindowMask, sShownChunks);
+        DrawObjEntries(line, dispcnt, mem, &sSpriteLine, &list, sShownChunks[4]);
+    }
+    if (chunks)
+        for (int k = 0; k < 6; k++) chunks[k] = sShownChunks[k];
     return sWindowMask;
 }
 
 void RenderFxLine(int line, const RenderRegs* regs, const RenderLayers* layers, u16* out, u32* outRgba) {
+    ComposeChunks chunks;
+    for (int k = 0; k < 4; k++) chunks.layer[k] = sShownChunks[k];
+    chunks.layer[4] = sShownChunks[4] & sSpriteLine.chunks;
+    const ComposeChunks* use = gRenderSkipHidden ? &chunks : nullptr;
     if (ScreenOverlayOnLine(line)) {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr);
+        ComposeWith(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr, use);
         ApplyScreenOverlay(line, out);
         if (outRgba) RenderPixelsToRgba8888(out, outRgba, kRenderWidth);
     } else {
-        RenderComposeLine(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, outRgba);
+        ComposeWith(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, outRgba, use);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include "port/startup.h"
 #include "tests/port/render_scene.h"
@@ -136,6 +137,70 @@ TEST_F(RenderDriverTest, ByteShuffleAndTableTileFetchGiveTheSameFrames) {
         EXPECT_EQ(hashes[0], hashes[1]) << c.name;
     }
     RenderBgInit();
+}
+
+// Skipping what no window shows changes no frame: the scenes whose windows hide most of the
+// picture, each also with its windows moved off the 8-pixel chunk edges and in the other
+// effect modes and blend style, beside the busy scenes, the sprite overlay and the OBJ window.
+TEST_F(RenderDriverTest, SkippingWhatNoWindowShowsGivesTheSameFrames) {
+    struct Scene {
+        const char* name;
+        void (*build)();
+    };
+    const Scene scenes[] = {{"A", BuildWindowSceneA},
+                            {"B", BuildWindowSceneB},
+                            {"C", BuildWindowSceneC},
+                            {"D", BuildWindowSceneD},
+                            {"busy", [] { BuildBusyScene(); }},
+                            {"busy_noise", [] { BuildBusyScene(true); }},
+                            {"affine", BuildAffineScene},
+                            {"battle_map", BuildBattleMapScene},
+                            {"window_heavy", BuildWindowHeavyScene},
+                            {"line_budget", BuildLineBudgetScene}};
+    struct Variant {
+        const char* name;
+        void (*apply)();
+    };
+    const Variant variants[] = {
+        {"as built", [] {}},
+        {"windows moved 3 right", [] {
+             for (u32 r : {REG_ADDR_WIN0H, REG_ADDR_WIN1H}) Reg16(r, (u16)(HLV_REG16(r) + 0x0303));
+         }},
+        {"windows 1 wide at chunk edges", [] {
+             Reg16(REG_ADDR_WIN0H, 0x1011);
+             Reg16(REG_ADDR_WIN1H, 0x3F48);
+         }},
+        {"effects everywhere, brighten", [] {
+             Reg16(REG_ADDR_WINOUT, (u16)(HLV_REG16(REG_ADDR_WINOUT) | 0x2020));
+             Reg16(REG_ADDR_BLDCNT, (u16)((HLV_REG16(REG_ADDR_BLDCNT) & ~0xC0) | 0x80 | 0x20));
+             Reg16(REG_ADDR_BLDY, 7);
+         }},
+        {"darken, 8-bit blend", [] {
+             Reg16(REG_ADDR_BLDCNT, (u16)((HLV_REG16(REG_ADDR_BLDCNT) & ~0xC0) | 0xC0 | 0x20));
+             Reg16(REG_ADDR_BLDY, 11);
+             gRenderBlendMode = 1;
+         }},
+        {"semi sprites blend only where allowed", [] { gRenderSemiIgnoresWinFx = 0; }},
+    };
+    static u16 frames[2][160 * 240];
+    for (const Scene& c : scenes) {
+        for (const Variant& v : variants) {
+            c.build();
+            v.apply();
+            for (u32 skip = 0; skip < 2; skip++) {
+                gRenderSkipHidden = skip;
+                RenderOneFrame();
+                memcpy(frames[skip], gRenderFrame555, sizeof gRenderFrame555);
+                EXPECT_TRUE(RgbaMatchesFrame()) << c.name << ", " << v.name << ", skipping " << skip;
+            }
+            int differ = 0;
+            for (int i = 0; i < 160 * 240; i++) differ += frames[0][i] != frames[1][i];
+            EXPECT_EQ(differ, 0) << c.name << ", " << v.name;
+            gRenderBlendMode = 0;
+            gRenderSemiIgnoresWinFx = 1;
+        }
+    }
+    gRenderSkipHidden = 1;
 }
 
 TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
