@@ -168,8 +168,6 @@ static void BuildBgPalette() {
     sBgPalReady = 1;
 }
 
-static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
-
 // Where one line of text BG k reads its map row and tiles.
 struct TextBgLine {
     u32 charBase;
@@ -324,44 +322,61 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, u32 ne
 }
 
 // The affine BG2 over the 8-pixel screen chunks set in `need` (bit c: x = 8 c .. 8 c + 7).
-static void DrawAffineBg2(const RenderRegs* regs, u16* out, u32 need) {
+// Its map entries are bytes, so a tile (at most char base 0xC000 + 255 x 64) always lies
+// inside BG VRAM.
+static_assert(3 * 0x4000 + 255 * 64 + 63 < kBgVramSize);
+
+// Built for each size (128 << kSize pixels square) so the wrap mask and the map's row length
+// are constants. The eight map and pixel offsets of a chunk are worked out on vectors, then
+// fetched one by one.
+template <bool kWrap, int kSize>
+[[gnu::target("sse2")]] static void DrawAffineRuns(const RenderRegs* regs, u16* out, u32 need) {
     const u16 cnt = regs->bgcnt[2];
-    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
-    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
-    const s32 size = 128 << (cnt >> 14);
-    const bool wrap = (cnt & 0x2000) != 0;
-    const u32 tilesPerRow = (u32)size / 8;
+    const u8* chars = kVram + ((cnt >> 2) & 3) * 0x4000;
+    const u8* map = kVram + ((cnt >> 8) & 31) * 0x800;
+    constexpr s32 size = 128 << kSize;
+    constexpr int rowShift = 4 + kSize;   // log2 of the map's tiles per row
     const s32 pa = regs->bg2pa, pc = regs->bg2pc;
-    need &= (1u << (kRenderWidth / 8)) - 1;
+    const __m128i wrapMask = _mm_set1_epi32(size - 1), seven = _mm_set1_epi32(7);
+    const __m128i lanesX = _mm_setr_epi32(0, pa, 2 * pa, 3 * pa), lanesY = _mm_setr_epi32(0, pc, 2 * pc, 3 * pc);
+    const __m128i fourX = _mm_set1_epi32(4 * pa), fourY = _mm_set1_epi32(4 * pc);
+    alignas(16) u16 mapAt[8], pixAt[8], colours[8];
     while (need) {
-        const int c0 = __builtin_ctz(need);
-        const u32 rest = ~need & ~((1u << c0) - 1);
-        const int c1 = __builtin_ctz(rest);   // bit 30 and up are clear in `need`
-        need &= ~((1u << c1) - 1);
-        const int x1 = c1 * 8;
-        int x = c0 * 8;
-        s32 px = sAffine.x + pa * x, py = sAffine.y + pc * x;
-        for (; x < x1; x++, px += pa, py += pc) {
-            s32 ix = px >> 8, iy = py >> 8;
-            if (wrap) {
-                ix &= size - 1;
-                iy &= size - 1;
-            } else if (ix < 0 || ix >= size || iy < 0 || iy >= size) {
-                out[x] = kRenderTransparent;
-                continue;
-            }
-            const u32 tile = kVram[screenBase + (u32)(iy >> 3) * tilesPerRow + (u32)(ix >> 3)];
-            const u32 tileAddr = charBase + tile * 64;
-            if (tileAddr >= kBgVramSize) {
-                RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM,
-                              "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent", tile, charBase);
-                out[x] = kRenderTransparent;
-                continue;
-            }
-            const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
-            out[x] = Pal256(v);
+        const int c = __builtin_ctz(need);
+        need &= need - 1;
+        const int x = c * 8;
+        const __m128i x0 = _mm_add_epi32(_mm_set1_epi32(sAffine.x + pa * x), lanesX);
+        const __m128i y0 = _mm_add_epi32(_mm_set1_epi32(sAffine.y + pc * x), lanesY);
+        const __m128i xs[2] = {_mm_srai_epi32(x0, 8), _mm_srai_epi32(_mm_add_epi32(x0, fourX), 8)};
+        const __m128i ys[2] = {_mm_srai_epi32(y0, 8), _mm_srai_epi32(_mm_add_epi32(y0, fourY), 8)};
+        __m128i mapIdx[2], pixIdx[2], inside[2];
+        for (int h = 0; h < 2; h++) {
+            // Inside the square (all ones): no bit above the size's is set (a negative value has them all).
+            inside[h] = _mm_cmpeq_epi32(_mm_andnot_si128(wrapMask, _mm_or_si128(xs[h], ys[h])), _mm_setzero_si128());
+            const __m128i ix = _mm_and_si128(xs[h], wrapMask), iy = _mm_and_si128(ys[h], wrapMask);
+            mapIdx[h] = _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(iy, 3), rowShift), _mm_srli_epi32(ix, 3));
+            pixIdx[h] = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(iy, seven), 3), _mm_and_si128(ix, seven));
         }
+        _mm_store_si128(reinterpret_cast<__m128i*>(mapAt), _mm_packs_epi32(mapIdx[0], mapIdx[1]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(pixAt), _mm_packs_epi32(pixIdx[0], pixIdx[1]));
+        for (int i = 0; i < 8; i++) colours[i] = sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]];
+        __m128i px = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
+        if (!kWrap) {
+            const __m128i in = _mm_packs_epi32(inside[0], inside[1]);
+            px = _mm_or_si128(_mm_and_si128(in, px), _mm_andnot_si128(in, _mm_set1_epi16((short)0x8000)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), px);
     }
+}
+
+static void DrawAffineBg2(const RenderRegs* regs, u16* out, u32 need) {
+    using Draw = void (*)(const RenderRegs*, u16*, u32);
+    static const Draw kDraw[2][4] = {
+        {DrawAffineRuns<false, 0>, DrawAffineRuns<false, 1>, DrawAffineRuns<false, 2>, DrawAffineRuns<false, 3>},
+        {DrawAffineRuns<true, 0>, DrawAffineRuns<true, 1>, DrawAffineRuns<true, 2>, DrawAffineRuns<true, 3>},
+    };
+    const u16 cnt = regs->bgcnt[2];
+    kDraw[(cnt >> 13) & 1][cnt >> 14](regs, out, need & ((1u << (kRenderWidth / 8)) - 1));
 }
 
 // Each chunk's eight mask bytes ORed together, then bit k of every chunk gathered with a

@@ -635,8 +635,10 @@ void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u
     memset(mask, regs->winout & 0x3F, kRenderWidth);
     if ((dispcnt & 0x9000) == 0x9000) {
         const u8 objWin = (regs->winout >> 8) & 0x3F;
-        for (int x = 0; x < kRenderWidth; x++)
-            if (spriteFlags[x] & RENDER_OBJ_WINDOW) mask[x] = objWin;
+        for (int x = 0; x < kRenderWidth; x++) {   // a select, so the loop runs on vectors
+            const u8 marked = (u8)(0 - ((spriteFlags[x] & RENDER_OBJ_WINDOW) != 0));
+            mask[x] = (u8)((objWin & marked) | (mask[x] & ~marked));
+        }
     }
     if ((dispcnt & 0x4000) && RenderWindowCoversLine(regs->win1v, line))
         PaintWindow(line, regs->win1h, mask, (regs->winin >> 8) & 0x3F);
@@ -662,59 +664,86 @@ static inline u16 LayerTags(u32 code, u32 prio, u32 bldcnt) {
     return (u16)(prio | ((bldcnt >> code) & 1) << 3 | ((bldcnt >> (8 + code)) & 1) << 4);
 }
 
+// The composition works on blocks of 16 pixels (x = 16 b .. 16 b + 15), 15 to a line, kept
+// in sets like the chunk sets. Each step runs over blocks b0..b1-1 sixteen pixels at a time,
+// so its vector loop has no remainder.
+constexpr int kBlockPx = 16, kBlocks = kRenderWidth / kBlockPx;
+constexpr u32 kAllBlocks = (1u << kBlocks) - 1;
+
+// The blocks that hold any chunk of `chunks` (block b holds chunks 2 b and 2 b + 1).
+static inline u32 BlocksOf(u32 chunks) {
+    u32 x = (chunks | chunks >> 1) & 0x55555555u;
+    x = (x | x >> 1) & 0x33333333u;
+    x = (x | x >> 2) & 0x0F0F0F0Fu;
+    x = (x | x >> 4) & 0x00FF00FFu;
+    return (x | x >> 8) & 0xFFFFu;
+}
+
+// Takes the first run of blocks b0..b1-1 out of `*set` (bit 15 and up clear); false when
+// the set is empty.
+[[gnu::always_inline]] static inline bool NextBlockRun(u32* set, int* b0, int* b1) {
+    if (!*set) return false;
+    *b0 = __builtin_ctz(*set);
+    *b1 = __builtin_ctz(~*set & ~((1u << *b0) - 1));
+    *set &= ~((1u << *b1) - 1);
+    return true;
+}
+
 // The top two layers of every pixel of a line.
 struct ComposeTopTwo {
     u16 topColour[kRenderWidth], topTags[kRenderWidth];
     u16 secColour[kRenderWidth], secTags[kRenderWidth];
 };
 
-// Each step works on the pixels x0..x1-1 of the line.
-[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, int x0, int x1, u16 colour,
+[[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, int b0, int b1, u16 colour,
                                                       u16 tags) {
-    for (int x = x0; x < x1; x++) {
-        t->topColour[x] = t->secColour[x] = colour;
-        t->topTags[x] = t->secTags[x] = tags;
-    }
+    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
+        for (int x = xb; x < xb + kBlockPx; x++) {
+            t->topColour[x] = t->secColour[x] = colour;
+            t->topTags[x] = t->secTags[x] = tags;
+        }
 }
 
 // `a` where `pick` is all ones, `b` where it is 0: a select the compiler keeps free of branches.
 static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
-[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, int x0, int x1, const u16* __restrict px,
+[[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, int b0, int b1, const u16* __restrict px,
                                                 const u8* __restrict mask, u32 k, u16 tags) {
     const u8 bit = (u8)(1 << k);
-    for (int x = x0; x < x1; x++) {
-        const u16 p = px[x];
-        const u16 opaque = (u16)~((s16)p >> 15);
-        const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
-        t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
-        t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
-        t->topColour[x] = Pick(show, p, t->topColour[x]);
-        t->topTags[x] = Pick(show, tags, t->topTags[x]);
-    }
+    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
+        for (int x = xb; x < xb + kBlockPx; x++) {
+            const u16 p = px[x];
+            const u16 opaque = (u16)~((s16)p >> 15);
+            const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
+            t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
+            t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
+            t->topColour[x] = Pick(show, p, t->topColour[x]);
+            t->topTags[x] = Pick(show, tags, t->topTags[x]);
+        }
 }
 
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
-[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, int x0, int x1,
+[[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, int b0, int b1,
                                                         const RenderSpriteLine* __restrict s,
                                                         const u8* __restrict mask, u16 tags) {
     const u8* __restrict flags = s->flags;
     const u8* __restrict priority = s->priority;
     const u16* __restrict colours = s->color;
-    for (int x = x0; x < x1; x++) {
-        const u16 f = flags[x];
-        const u16 prio = priority[x];
-        const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
-        const u16 front = shown & (u16)(0 - (prio <= (t->topTags[x] & kTagPrio)));
-        const u16 behind = shown & ~front & (u16)(0 - (prio <= (t->secTags[x] & kTagPrio)));
-        const u16 colour = colours[x];
-        const u16 objTags = (u16)(prio | tags | (f & RENDER_OBJ_SEMI) << (kTagSemiShift - 1));
-        t->secColour[x] = Pick(front, t->topColour[x], Pick(behind, colour, t->secColour[x]));
-        t->secTags[x] = Pick(front, t->topTags[x], Pick(behind, objTags, t->secTags[x]));
-        t->topColour[x] = Pick(front, colour, t->topColour[x]);
-        t->topTags[x] = Pick(front, objTags, t->topTags[x]);
-    }
+    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
+        for (int x = xb; x < xb + kBlockPx; x++) {
+            const u16 f = flags[x];
+            const u16 prio = priority[x];
+            const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
+            const u16 front = shown & (u16)(0 - (prio <= (t->topTags[x] & kTagPrio)));
+            const u16 behind = shown & ~front & (u16)(0 - (prio <= (t->secTags[x] & kTagPrio)));
+            const u16 colour = colours[x];
+            const u16 objTags = (u16)(prio | tags | (f & RENDER_OBJ_SEMI) << (kTagSemiShift - 1));
+            t->secColour[x] = Pick(front, t->topColour[x], Pick(behind, colour, t->secColour[x]));
+            t->secTags[x] = Pick(front, t->topTags[x], Pick(behind, objTags, t->secTags[x]));
+            t->topColour[x] = Pick(front, colour, t->topColour[x]);
+            t->topTags[x] = Pick(front, objTags, t->topTags[x]);
+        }
 }
 
 // Alpha5 in 16-bit steps (no sum exceeds 31 * 16 * 2), so the vector loop works on sixteen
@@ -765,12 +794,19 @@ template <bool kMhlv8, u32 kFxMode>
 }
 
 template <bool kMhlv8, u32 kFxMode>
-[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, int x0, int x1,
+[[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, int b0, int b1,
                                                        const u8* __restrict mask, const ComposeFx fx,
                                                        u16* __restrict out) {
-    for (int x = x0; x < x1; x++)
-        out[x] = EffectPixel<kMhlv8, kFxMode>(t->topColour[x], t->topTags[x], t->secColour[x], t->secTags[x], mask[x],
-                                              fx);
+    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
+        for (int x = xb; x < xb + kBlockPx; x++)
+            out[x] = EffectPixel<kMhlv8, kFxMode>(t->topColour[x], t->topTags[x], t->secColour[x], t->secTags[x],
+                                                  mask[x], fx);
+}
+
+// Where no effect can apply: the top layer as it is.
+[[gnu::always_inline]] static inline void TakeTop(const ComposeTopTwo* __restrict t, int b0, int b1,
+                                                  u16* __restrict out) {
+    memcpy(out + b0 * kBlockPx, t->topColour + b0 * kBlockPx, (size_t)(b1 - b0) * kBlockPx * sizeof(u16));
 }
 
 // The colour table's words worked out with vector shifts (the same values as the table).
@@ -779,14 +815,17 @@ static inline u32 RgbaOf(u32 c) {
     return ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
 }
 
-[[gnu::always_inline]] static inline void RgbaRange(const u16* __restrict line, int x0, int x1, u32* __restrict rgba) {
-    for (int x = x0; x < x1; x++) rgba[x] = RgbaOf(line[x]);
+[[gnu::always_inline]] static inline void RgbaRange(const u16* __restrict line, int b0, int b1,
+                                                    u32* __restrict rgba) {
+    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
+        for (int x = xb; x < xb + kBlockPx; x++) rgba[x] = RgbaOf(line[x]);
 }
 
 // Pixels that show only the backdrop: its colour, with the effect where the window allows it.
-[[gnu::always_inline]] static inline void FillBackdrop(int x0, int x1, const u8* __restrict mask, u16 plain, u16 withFx,
-                                                       u16* __restrict out, u32* __restrict rgba) {
+[[gnu::always_inline]] static inline void FillBackdrop(int b0, int b1, const u8* __restrict mask, u16 plain,
+                                                       u16 withFx, u16* __restrict out, u32* __restrict rgba) {
     const u32 plainRgba = RgbaOf(plain), fxRgba = RgbaOf(withFx);
+    const int x0 = b0 * kBlockPx, x1 = b1 * kBlockPx;
     if (plain == withFx) {
         for (int x = x0; x < x1; x++) out[x] = plain;
         for (int x = x0; x < x1; x++) rgba[x] = plainRgba;
@@ -801,76 +840,82 @@ static u32 sRgbaScratch[kRenderWidth];
 PORT_STATE_SESSION(sRgbaScratch)
 
 // Which chunks of the line each layer may show in: bits 0-3 BG0-BG3 where the window shows
-// them, 4 the sprites where the window shows them and a sprite pixel may lie.
+// them, 4 the sprites where the window shows them and a sprite pixel may lie, 5 where the
+// window allows the effect.
 struct ComposeChunks {
-    u32 layer[5];
+    u32 layer[6];
 };
 
-// Pixels x0..x1-1 (the chunks of `run`) from the backdrop up: each BG and the sprites only
-// where `layerChunks` lets them show in the run.
+// What a line's composition needs beside the pixels.
+struct ComposePlan {
+    int order[4], orderCount;   // the BGs in priority order then number order
+    u16 bgTags[4], backdropTags, objTags;
+    u32 blocks[5];              // per BG and the sprites, the blocks it may show in
+    u32 fxBlocks;               // the blocks where an effect may apply
+};
+
+// Blocks b0..b1-1 from the backdrop up, each BG and the sprites only over their blocks.
 template <bool kMhlv8, u32 kFxMode>
-[[gnu::always_inline]] static inline void ComposeRun(ComposeTopTwo* t, int x0, int x1, u32 run,
-                                                     const RenderLayers* layers, const int* order, int orderCount,
-                                                     const u32* layerChunks, const u16* bgTags, u16 backdrop,
-                                                     u16 backdropTags, const RenderSpriteLine* sprites, u16 objTags,
-                                                     const u8* mask, const ComposeFx& fx, u16* out555, u32* outRgba) {
-    LayBackdrop(t, x0, x1, backdrop, backdropTags);
-    for (int i = orderCount - 1; i >= 0; i--) {
-        const u32 k = (u32)order[i];
-        if (layerChunks[k] & run) LayBg(t, x0, x1, layers->px[k], mask, k, bgTags[k]);
+[[gnu::always_inline]] static inline void ComposeRun(ComposeTopTwo* t, int b0, int b1, const ComposePlan& plan,
+                                                     const RenderLayers* layers, u16 backdrop,
+                                                     const RenderSpriteLine* sprites, const u8* mask,
+                                                     const ComposeFx& fx, u16* out555, u32* outRgba) {
+    const u32 run = ((1u << b1) - 1) & ~((1u << b0) - 1);
+    LayBackdrop(t, b0, b1, backdrop, plan.backdropTags);
+    int c0, c1;
+    for (int i = plan.orderCount - 1; i >= 0; i--) {
+        const u32 k = (u32)plan.order[i];
+        for (u32 set = plan.blocks[k] & run; NextBlockRun(&set, &c0, &c1);)
+            LayBg(t, c0, c1, layers->px[k], mask, k, plan.bgTags[k]);
     }
-    if (layerChunks[4] & run) SortInSprites(t, x0, x1, sprites, mask, objTags);
-    ApplyEffects<kMhlv8, kFxMode>(t, x0, x1, mask, fx, out555);
-    RgbaRange(out555, x0, x1, outRgba);
+    for (u32 set = plan.blocks[4] & run; NextBlockRun(&set, &c0, &c1);)
+        SortInSprites(t, c0, c1, sprites, mask, plan.objTags);
+    for (u32 set = plan.fxBlocks & run; NextBlockRun(&set, &c0, &c1);)
+        ApplyEffects<kMhlv8, kFxMode>(t, c0, c1, mask, fx, out555);
+    for (u32 set = ~plan.fxBlocks & run; NextBlockRun(&set, &c0, &c1);) TakeTop(t, c0, c1, out555);
+    RgbaRange(out555, b0, b1, outRgba);
 }
 
-// With `chunks`, a chunk where no layer may show takes the backdrop fill, and each step runs
-// only over the chunk runs its layer shows in; without, every step covers the whole line.
+// With `chunks`, blocks where no layer may show take the backdrop fill, and each step runs
+// only over the blocks its layer shows in; without, every step covers the whole line.
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                       const RenderSpriteLine* sprites, const u8* mask, u16* out555,
                                                       u32* outRgba, const ComposeChunks* chunks) {
-    // BGs in priority order then number order; laid from the last to the first.
-    int order[4], orderCount = 0;
+    ComposePlan plan;
+    plan.orderCount = 0;
     for (u32 p = 0; p < 4; p++)
         for (int k = 0; k < 4; k++)
-            if (layers->enabled[k] && layers->priority[k] == p) order[orderCount++] = k;
+            if (layers->enabled[k] && layers->priority[k] == p) plan.order[plan.orderCount++] = k;
     const u32 bldcnt = regs->bldcnt;
-    u16 bgTags[4];
-    for (u32 k = 0; k < 4; k++) bgTags[k] = LayerTags(k, layers->priority[k], bldcnt);
-    const u16 backdropTags = LayerTags(5, 4, bldcnt), objTags = LayerTags(4, 0, bldcnt);
+    for (u32 k = 0; k < 4; k++) plan.bgTags[k] = LayerTags(k, layers->priority[k], bldcnt);
+    plan.backdropTags = LayerTags(5, 4, bldcnt);
+    plan.objTags = LayerTags(4, 0, bldcnt);
     const ComposeFx fx = {Coeff(regs->bldalpha), Coeff(regs->bldalpha >> 8), Coeff(regs->bldy),
                           gRenderSemiIgnoresWinFx ? 1u : 0u};
-    u32 layerChunks[5] = {kRenderAllChunks, kRenderAllChunks, kRenderAllChunks, kRenderAllChunks, kRenderAllChunks};
-    u32 active = kRenderAllChunks;
-    if (chunks) {
-        active = chunks->layer[4];
-        for (int i = 0; i < orderCount; i++) active |= chunks->layer[order[i]];
-        for (int k = 0; k < 5; k++) layerChunks[k] = chunks->layer[k];
-    }
     ComposeTopTwo t;
-    if (active == kRenderAllChunks) {   // the whole line in one run, its bounds known to the compiler
-        ComposeRun<kMhlv8, kFxMode>(&t, 0, kRenderWidth, kRenderAllChunks, layers, order, orderCount, layerChunks,
-                                    bgTags, backdrop, backdropTags, sprites, objTags, mask, fx, out555, outRgba);
+    if (!chunks) {   // the whole line in one run, its bounds known to the compiler
+        for (int k = 0; k < 5; k++) plan.blocks[k] = kAllBlocks;
+        plan.fxBlocks = kAllBlocks;
+        ComposeRun<kMhlv8, kFxMode>(&t, 0, kBlocks, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
         return;
     }
-    for (int c = 0; c < kRenderChunks;) {
-        // The next run of chunks that are all active or all not.
-        const bool on = (active >> c) & 1;
-        const u32 rest = (on ? ~active : active) & ~((1u << c) - 1);
-        int end = rest ? __builtin_ctz(rest) : kRenderChunks;
-        if (end > kRenderChunks) end = kRenderChunks;
-        const int x0 = c * 8, x1 = end * 8;
-        const u32 run = ((end >= 32 ? 0u : 1u << end) - 1) & ~((1u << c) - 1);
-        c = end;
-        if (!on) {
-            const u16 plain = EffectPixel<kMhlv8, kFxMode>(backdrop, backdropTags, backdrop, backdropTags, 0, fx);
-            const u16 withFx = EffectPixel<kMhlv8, kFxMode>(backdrop, backdropTags, backdrop, backdropTags, kWinFx, fx);
-            FillBackdrop(x0, x1, mask, plain, withFx, out555, outRgba);
-            continue;
-        }
-        ComposeRun<kMhlv8, kFxMode>(&t, x0, x1, run, layers, order, orderCount, layerChunks, bgTags, backdrop,
-                                    backdropTags, sprites, objTags, mask, fx, out555, outRgba);
+    u32 active = 0;
+    for (int k = 0; k < 5; k++) plan.blocks[k] = BlocksOf(chunks->layer[k]);
+    for (int i = 0; i < plan.orderCount; i++) active |= plan.blocks[plan.order[i]];
+    active |= plan.blocks[4];
+    // A semi-transparent sprite may blend wherever it shows; the line's effect only where
+    // the window allows it.
+    plan.fxBlocks = plan.blocks[4] | (kFxMode != 0 ? BlocksOf(chunks->layer[5]) : 0);
+    int b0, b1;
+    for (u32 set = active; NextBlockRun(&set, &b0, &b1);)
+        ComposeRun<kMhlv8, kFxMode>(&t, b0, b1, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
+    if (active != kAllBlocks) {
+        const u16 plain = EffectPixel<kMhlv8, kFxMode>(backdrop, plan.backdropTags, backdrop, plan.backdropTags, 0, fx);
+        const u16 withFx =
+            EffectPixel<kMhlv8, kFxMode>(backdrop, plan.backdropTags, backdrop, plan.backdropTags, kWinFx, fx);
+        for (u32 set = ~active & kAllBlocks; NextBlockRun(&set, &b0, &b1);)
+            FillBackdrop(b0, b1, mask, plain, withFx, out555, outRgba);
     }
 }
 
@@ -996,6 +1041,7 @@ void RenderFxLine(int line, const RenderRegs* regs, const RenderLayers* layers, 
     ComposeChunks chunks;
     for (int k = 0; k < 4; k++) chunks.layer[k] = sShownChunks[k];
     chunks.layer[4] = sShownChunks[4] & sSpriteLine.chunks;
+    chunks.layer[5] = sShownChunks[5];
     const ComposeChunks* use = gRenderSkipHidden ? &chunks : nullptr;
     if (ScreenOverlayOnLine(line)) {
         ComposeWith(regs, layers, layers->backdrop, &sSpriteLine, sWindowMask, out, nullptr, use);

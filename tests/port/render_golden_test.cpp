@@ -189,7 +189,7 @@ TEST_F(RenderGoldenTest, BenchScenesRenderToTheirPinnedHashes) {
         {"window_a", BuildWindowSceneA, 0x427645F2},
         {"window_b", BuildWindowSceneB, 0x1A0CA8F8},
         {"window_c", BuildWindowSceneC, 0xF204F05E},
-        {"window_d", BuildWindowSceneD, 0x4CB36FE3},
+        {"window_d", BuildWindowSceneD, 0xBAE1B39B},
     };
     for (const Golden& g : scenes) {
         Render(g.build);

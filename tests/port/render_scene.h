@@ -290,11 +290,14 @@ inline void BuildWindowSceneC() {
     Reg16(REG_ADDR_DISPCNT, 0x3F40);
 }
 
-// D: the affine scene (mode 1, BG2 affine) with eight of its sprites as an OBJ window that
-// shows BG3 only (not drawn in mode 1), WIN1 showing everything, BG2 alone outside.
+// D: the affine scene's rotated BG2 in mode 1 with the busy scene's sprites, eight of them an
+// OBJ window that shows BG3 only (not drawn in mode 1); WIN1 shows everything, BG2 alone
+// shows outside.
 inline void BuildWindowSceneD() {
     BuildAffineScene();
-    for (int i = 0; i < 8; i++) Oam()[i * 16] = (u16)((Oam()[i * 16] & ~0x0C00) | 0x800);   // OBJ window sprites
+    for (int i = 0; i < 128; i++)
+        if (i % 8 != 0) Oam()[i * 4] &= (u16)~0x100;   // every eighth sprite affine again
+    for (int i = 0; i < 8; i++) Oam()[i * 16] = (u16)((Oam()[i * 16] & ~0x0F00) | 0x800);   // OBJ window sprites
     Reg16(REG_ADDR_WINOUT, 0x080C);
     Reg16(REG_ADDR_DISPCNT, 0xDF51);
 }
