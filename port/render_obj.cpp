@@ -396,9 +396,10 @@ struct ObjEntry {
 };
 
 // One sprite's pixels at screen x from..to-1 (inside its box, clipped to the line).
-[[gnu::always_inline]] static inline void DrawObjSpan(int line, u16 dispcnt, const RenderMem* mem,
+// `anyPixel`: whether any sprite pixel may be on the line yet; returned as it is after.
+[[gnu::always_inline]] static inline bool DrawObjSpan(int line, u16 dispcnt, const RenderMem* mem,
                                                      RenderSpriteLine* out, const ObjEntry& e, int from, int to,
-                                                     bool* anyPixel) {
+                                                     bool anyPixel) {
     const int i = e.oam, row = e.row, x = e.x;
     const u16* oam = mem->oam;
     const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
@@ -427,7 +428,7 @@ struct ObjEntry {
                 objVram + ObjPixelOffset(line, tile, (u32)w, (u32)(col - c), (u32)r, map1d));
             int n = hflip ? c + 1 : 8 - c;
             if (n > x1 - sx) n = x1 - sx;
-            if (bits == 0 && !*anyPixel) {
+            if (bits == 0 && !anyPixel) {
                 sx += n;   // nothing drawn yet on this line: transparent pixels change nothing
                 continue;
             }
@@ -451,7 +452,7 @@ struct ObjEntry {
             } else {
                 for (int j = 0; j < n; j++, bits >>= 4) PlotObj(out, sx + j, bits & 15, pal, prio, semi, window, i);
             }
-            if (!window) *anyPixel = true;
+            if (!window) anyPixel = true;
             sx += n;
         }
     } else {
@@ -467,8 +468,9 @@ struct ObjEntry {
             const u8 byte = objVram[ObjPixelOffset(line, tile, (u32)w, (u32)col, (u32)r, map1d)];
             PlotObj(out, sx, (col & 1) ? byte >> 4 : byte & 15, pal, prio, semi, window, i);
         }
-        if (!window && x0 < x1) *anyPixel = true;
+        if (!window && x0 < x1) anyPixel = true;
     }
+    return anyPixel;
 }
 
 // The entries a line draws, in OAM order: the OBJ-window ones and the others.
@@ -538,27 +540,24 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
     if (out->cost > sPeakCycles) sPeakCycles = out->cost;
 }
 
-// Draws `count` entries over the chunks of `clip`; true when any was drawn.
+// Draws an entry over the chunks of `clip`; `anyPixel` as DrawObjSpan takes and returns it.
 static bool DrawObjClipped(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, const ObjEntry& e,
-                           u32 clip, bool* anyPixel) {
+                           u32 clip, bool anyPixel) {
     const int from = e.from, to = e.to;
-    if (from >= to) return false;
+    if (from >= to) return anyPixel;
     const u32 box = ChunksOf(from, to);
     if ((clip & box) == box) {   // the whole box
-        DrawObjSpan(line, dispcnt, mem, out, e, from, to, anyPixel);
         out->chunks |= box;
-        return true;
+        return DrawObjSpan(line, dispcnt, mem, out, e, from, to, anyPixel);
     }
     int runFrom, runTo;
-    bool drawn = false;
     for (int at = from; at < to && NextChunkRun(clip, at, &runFrom, &runTo); at = runTo) {
         if (runFrom >= to) break;
         const int end = runTo < to ? runTo : to;
-        DrawObjSpan(line, dispcnt, mem, out, e, runFrom, end, anyPixel);
         out->chunks |= ChunksOf(runFrom, end);
-        drawn = true;
+        anyPixel = DrawObjSpan(line, dispcnt, mem, out, e, runFrom, end, anyPixel);
     }
-    return drawn;
+    return anyPixel;
 }
 
 // The OBJ-window entries over the chunks of `clip`: they only mark where the OBJ window is.
@@ -567,7 +566,8 @@ static void DrawObjWindows(int line, u16 dispcnt, const RenderMem* mem, RenderSp
     if (!list->windowCount || !clip) return;
     const u32 chunksBefore = out->chunks;
     bool anyPixel = false;
-    for (int n = 0; n < list->windowCount; n++) DrawObjClipped(line, dispcnt, mem, out, list->window[n], clip, &anyPixel);
+    for (int n = 0; n < list->windowCount; n++)
+        anyPixel = DrawObjClipped(line, dispcnt, mem, out, list->window[n], clip, anyPixel);
     out->chunks = chunksBefore;   // no sprite pixels
 }
 
@@ -585,7 +585,7 @@ static void DrawObjEntries(int line, u16 dispcnt, const RenderMem* mem, RenderSp
     bool anyPixel = false;   // whether any sprite pixel may be on the line yet
     for (int n = 0; n < count; n++) {
         const int i = entries[n].oam, row = entries[n].row;
-        DrawObjClipped(line, dispcnt, mem, out, entries[n], clip, &anyPixel);
+        anyPixel = DrawObjClipped(line, dispcnt, mem, out, entries[n], clip, anyPixel);
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
         if (overlayOn && !(a0 & 0x100) && hitCount < 128) {
             if (const OstravelOvlSprite* o = FindOverlay(a0, a1, a2))
@@ -695,67 +695,99 @@ struct ComposeTopTwo {
     u16 secColour[kRenderWidth], secTags[kRenderWidth];
 };
 
+// A block's 16 pixels as one vector of the compiler's (two SSE2 registers, or one AVX2
+// register in the AVX2 build), and its 16 mask bytes. The helpers taking and returning them
+// are all inlined, so how such a vector would be passed between functions does not matter.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// kVB is the vector's size in bytes: 32 (one AVX2 register) or 16 (one SSE2 register, so
+// the 32-bit build's eight vector registers hold the working set); a step works on a
+// vector's pixels at a time.
+template <int kVB>
+struct Vec {
+    static constexpr int kLanes = kVB / 2;
+    typedef u16 V __attribute__((vector_size(kVB)));
+    typedef s16 SV __attribute__((vector_size(kVB)));
+    typedef u8 Bytes __attribute__((vector_size(kVB / 2)));
+    typedef u16 HalfV __attribute__((vector_size(kVB / 2)));
+    typedef u32 RgbaV __attribute__((vector_size(kVB)));
+
+    [[gnu::always_inline]] static inline V Load(const u16* p) {
+        V v;
+        memcpy(&v, p, sizeof v);
+        return v;
+    }
+    [[gnu::always_inline]] static inline void Store(u16* p, V v) { memcpy(p, &v, sizeof v); }
+    // A lane's worth of bytes, each widened to its lane.
+    [[gnu::always_inline]] static inline V LoadBytes(const u8* p) {
+        Bytes v;
+        memcpy(&v, p, sizeof v);
+        return __builtin_convertvector(v, V);
+    }
+    static inline V Splat(u16 v) { return V{} + v; }
+    // All ones where `cond` (lanes 0 or 1) is 1.
+    static inline V Ones(V cond) { return V{} - cond; }
+    static inline V Pick(V pick, V a, V b) { return (a & pick) | (b & ~pick); }
+};
+
+template <int kVB>
 [[gnu::always_inline]] static inline void LayBackdrop(ComposeTopTwo* __restrict t, int b0, int b1, u16 colour,
                                                       u16 tags) {
-    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
-        for (int x = xb; x < xb + kBlockPx; x++) {
-            t->topColour[x] = t->secColour[x] = colour;
-            t->topTags[x] = t->secTags[x] = tags;
-        }
+    using W = Vec<kVB>;
+    const typename W::V c = W::Splat(colour), g = W::Splat(tags);
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        W::Store(t->topColour + x, c);
+        W::Store(t->secColour + x, c);
+        W::Store(t->topTags + x, g);
+        W::Store(t->secTags + x, g);
+    }
 }
 
 // `a` where `pick` is all ones, `b` where it is 0: a select the compiler keeps free of branches.
 static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
+template <int kVB>
 [[gnu::always_inline]] static inline void LayBg(ComposeTopTwo* __restrict t, int b0, int b1, const u16* __restrict px,
                                                 const u8* __restrict mask, u32 k, u16 tags) {
-    const u8 bit = (u8)(1 << k);
-    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
-        for (int x = xb; x < xb + kBlockPx; x++) {
-            const u16 p = px[x];
-            const u16 opaque = (u16)~((s16)p >> 15);
-            const u16 show = opaque & (u16)(0 - ((mask[x] & bit) != 0));
-            t->secColour[x] = Pick(show, t->topColour[x], t->secColour[x]);
-            t->secTags[x] = Pick(show, t->topTags[x], t->secTags[x]);
-            t->topColour[x] = Pick(show, p, t->topColour[x]);
-            t->topTags[x] = Pick(show, tags, t->topTags[x]);
-        }
+    using W = Vec<kVB>;
+    using V = typename W::V;
+    const V g = W::Splat(tags);
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        const V p = W::Load(px + x);
+        const V opaque = (V)((typename W::SV)p >> 15) ^ W::Splat(0xFFFF);
+        const V show = opaque & W::Ones((W::LoadBytes(mask + x) >> k) & 1);
+        const V top = W::Load(t->topColour + x), topTags = W::Load(t->topTags + x);
+        W::Store(t->secColour + x, W::Pick(show, top, W::Load(t->secColour + x)));
+        W::Store(t->secTags + x, W::Pick(show, topTags, W::Load(t->secTags + x)));
+        W::Store(t->topColour + x, W::Pick(show, p, top));
+        W::Store(t->topTags + x, W::Pick(show, g, topTags));
+    }
 }
 
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
+template <int kVB>
 [[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, int b0, int b1,
                                                         const RenderSpriteLine* __restrict s,
                                                         const u8* __restrict mask, u16 tags) {
-    const u8* __restrict flags = s->flags;
-    const u8* __restrict priority = s->priority;
-    const u16* __restrict colours = s->color;
-    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
-        for (int x = xb; x < xb + kBlockPx; x++) {
-            const u16 f = flags[x];
-            const u16 prio = priority[x];
-            const u16 shown = (u16)(0 - (f & (mask[x] >> 4) & RENDER_OBJ_PIXEL));
-            const u16 front = shown & (u16)(0 - (prio <= (t->topTags[x] & kTagPrio)));
-            const u16 behind = shown & ~front & (u16)(0 - (prio <= (t->secTags[x] & kTagPrio)));
-            const u16 colour = colours[x];
-            const u16 objTags = (u16)(prio | tags | (f & RENDER_OBJ_SEMI) << (kTagSemiShift - 1));
-            t->secColour[x] = Pick(front, t->topColour[x], Pick(behind, colour, t->secColour[x]));
-            t->secTags[x] = Pick(front, t->topTags[x], Pick(behind, objTags, t->secTags[x]));
-            t->topColour[x] = Pick(front, colour, t->topColour[x]);
-            t->topTags[x] = Pick(front, objTags, t->topTags[x]);
-        }
-}
-
-// Alpha5 in 16-bit steps (no sum exceeds 31 * 16 * 2), so the vector loop works on sixteen
-// pixels a step instead of eight.
-static inline u16 Alpha5Lanes16(u16 a, u16 b, u16 eva, u16 evb) {
-    u16 out = 0;
-    for (int s = 0; s < 15; s += 5) {
-        u16 c = (u16)((u16)((u16)((a >> s) & 31) * eva) + (u16)((u16)((b >> s) & 31) * evb)) >> 4;
-        c = c > 31 ? 31 : c;
-        out = (u16)(out | c << s);
+    using W = Vec<kVB>;
+    using V = typename W::V;
+    using SV = typename W::SV;
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        const V f = W::LoadBytes(s->flags + x);
+        const V prio = W::LoadBytes(s->priority + x);
+        const V shown = W::Ones(f & (W::LoadBytes(mask + x) >> 4) & (u16)RENDER_OBJ_PIXEL);
+        const V top = W::Load(t->topColour + x), topTags = W::Load(t->topTags + x);
+        const V sec = W::Load(t->secColour + x), secTags = W::Load(t->secTags + x);
+        // Priority numbers are small: signed compares give the same answers.
+        const V front = shown & (V)((SV)prio <= (SV)(topTags & kTagPrio));
+        const V behind = shown & ~front & (V)((SV)prio <= (SV)(secTags & kTagPrio));
+        const V colour = W::Load(s->color + x);
+        const V objTags = prio | tags | (f & (u16)RENDER_OBJ_SEMI) << (kTagSemiShift - 1);
+        W::Store(t->secColour + x, W::Pick(front, top, W::Pick(behind, colour, sec)));
+        W::Store(t->secTags + x, W::Pick(front, topTags, W::Pick(behind, objTags, secTags)));
+        W::Store(t->topColour + x, W::Pick(front, colour, top));
+        W::Store(t->topTags + x, W::Pick(front, objTags, topTags));
     }
-    return out;
 }
 
 // The line's colour effect settings.
@@ -766,47 +798,84 @@ struct ComposeFx {
 
 // The effect of one pixel: a semi-transparent sprite on top blends with a second target
 // below it (where the window allows effects, or anywhere with semiAnywhere); otherwise,
-// where the window allows, a first target on top takes the line's effect. The hardware
-// arithmetic is worked out every time and picked by a select; the 8-bit style (compares
-// only) calls its helpers where they apply.
+// where the window allows, a first target on top takes the line's effect.
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline u16 EffectPixel(u16 top, u16 topTags, u16 sec, u16 secTags, u8 maskByte,
                                                      const ComposeFx& fx) {
-    const u16 eva = (u16)fx.eva, evb = (u16)fx.evb, semiAnywhere = (u16)fx.semiAnywhere;
     const u16 fxHere = (maskByte >> 5) & 1;
     const u16 first = fxHere & (topTags >> 3);
-    const u16 semi = (topTags >> kTagSemiShift) & (fxHere | semiAnywhere);
+    const u16 semi = (topTags >> kTagSemiShift) & (fxHere | (u16)fx.semiAnywhere);
     const bool alpha = (secTags >> 4) & (semi | (kFxMode == 1 ? first : 0)) & 1;
     const bool brightness = kFxMode >= 2 && (first & 1);
-    u32 result = top;
     if (kMhlv8) {
-        if (alpha)
-            result = RenderBlendAlphaMhlv8(top, sec, fx.eva, fx.evb);
-        else if (brightness)
-            result = kFxMode == 2 ? RenderBrightenMhlv8(top, fx.evy) : RenderDarkenMhlv8(top, fx.evy);
-    } else {
-        if (kFxMode == 2) result = brightness ? EachChannel<BrightenChannel>(top, fx.evy) : top;
-        if (kFxMode == 3) result = brightness ? EachChannel<DarkenChannel>(top, fx.evy) : top;
-        const u32 blended = Alpha5Lanes16(top, sec, eva, evb);
-        result = alpha ? blended : result;
+        if (alpha) return RenderBlendAlphaMhlv8(top, sec, fx.eva, fx.evb);
+        if (brightness) return kFxMode == 2 ? RenderBrightenMhlv8(top, fx.evy) : RenderDarkenMhlv8(top, fx.evy);
+        return top;
     }
-    return (u16)result;
+    if (alpha) return (u16)Alpha5(top, sec, fx.eva, fx.evb);
+    if (brightness) return (u16)(kFxMode == 2 ? EachChannel<BrightenChannel>(top, fx.evy) : EachChannel<DarkenChannel>(top, fx.evy));
+    return top;
 }
 
-template <bool kMhlv8, u32 kFxMode>
+// The same for a block in the hardware arithmetic, every outcome worked out and picked by
+// selects (16-bit lanes: no sum exceeds 31 x 16 x 2).
+template <int kVB, u32 kFxMode>
+[[gnu::always_inline]] static inline typename Vec<kVB>::V EffectBlock(typename Vec<kVB>::V top,
+                                                                      typename Vec<kVB>::V topTags,
+                                                                      typename Vec<kVB>::V sec,
+                                                                      typename Vec<kVB>::V secTags,
+                                                                      typename Vec<kVB>::V maskBytes,
+                                                                      const ComposeFx& fx) {
+    using W = Vec<kVB>;
+    using V = typename W::V;
+    const V fxHere = (maskBytes >> 5) & 1;
+    const V first = fxHere & (topTags >> 3);
+    const V semi = (topTags >> kTagSemiShift) & (fxHere | (u16)fx.semiAnywhere);
+    const V alpha = W::Ones((secTags >> 4) & (semi | (kFxMode == 1 ? first : V{})) & 1);
+    V result = top;
+    if (kFxMode >= 2) {
+        const u16 evy = (u16)fx.evy;
+        V changed = V{};
+        for (int s = 0; s < 15; s += 5) {
+            const V c = (top >> s) & 31;
+            changed |= (kFxMode == 2 ? c + (((31 - c) * evy) >> 4) : c - ((c * evy) >> 4)) << s;
+        }
+        result = W::Pick(W::Ones(first & 1), changed, top);
+    }
+    V blended = V{};
+    const u16 eva = (u16)fx.eva, evb = (u16)fx.evb;
+    for (int s = 0; s < 15; s += 5) {
+        V c = (((top >> s) & 31) * eva + ((sec >> s) & 31) * evb) >> 4;
+        c = W::Pick((V)((typename W::SV)c > 31), W::Splat(31), c);
+        blended |= c << s;
+    }
+    return W::Pick(alpha, blended, result);
+}
+
+template <int kVB, bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ApplyEffects(const ComposeTopTwo* __restrict t, int b0, int b1,
                                                        const u8* __restrict mask, const ComposeFx fx,
                                                        u16* __restrict out) {
-    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
-        for (int x = xb; x < xb + kBlockPx; x++)
-            out[x] = EffectPixel<kMhlv8, kFxMode>(t->topColour[x], t->topTags[x], t->secColour[x], t->secTags[x],
-                                                  mask[x], fx);
+    using W = Vec<kVB>;
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        if (kMhlv8) {   // compares only: pixel by pixel through the 8-bit helpers
+            for (int i = x; i < x + W::kLanes; i++)
+                out[i] = EffectPixel<true, kFxMode>(t->topColour[i], t->topTags[i], t->secColour[i], t->secTags[i],
+                                                    mask[i], fx);
+        } else {
+            W::Store(out + x, EffectBlock<kVB, kFxMode>(W::Load(t->topColour + x), W::Load(t->topTags + x),
+                                                        W::Load(t->secColour + x), W::Load(t->secTags + x),
+                                                        W::LoadBytes(mask + x), fx));
+        }
+    }
 }
 
 // Where no effect can apply: the top layer as it is.
+template <int kVB>
 [[gnu::always_inline]] static inline void TakeTop(const ComposeTopTwo* __restrict t, int b0, int b1,
                                                   u16* __restrict out) {
-    memcpy(out + b0 * kBlockPx, t->topColour + b0 * kBlockPx, (size_t)(b1 - b0) * kBlockPx * sizeof(u16));
+    using W = Vec<kVB>;
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) W::Store(out + x, W::Load(t->topColour + x));
 }
 
 // The colour table's words worked out with vector shifts (the same values as the table).
@@ -815,10 +884,19 @@ static inline u32 RgbaOf(u32 c) {
     return ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
 }
 
+template <int kVB>
 [[gnu::always_inline]] static inline void RgbaRange(const u16* __restrict line, int b0, int b1,
                                                     u32* __restrict rgba) {
-    for (int xb = b0 * kBlockPx; xb < b1 * kBlockPx; xb += kBlockPx)
-        for (int x = xb; x < xb + kBlockPx; x++) rgba[x] = RgbaOf(line[x]);
+    using W = Vec<kVB>;
+    using R = typename W::RgbaV;
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes / 2) {
+        typename W::HalfV h;
+        memcpy(&h, line + x, sizeof h);
+        const R c = __builtin_convertvector(h, R);
+        const R r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        const R w = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
+        memcpy(rgba + x, &w, sizeof w);
+    }
 }
 
 // Pixels that show only the backdrop: its colour, with the effect where the window allows it.
@@ -855,30 +933,30 @@ struct ComposePlan {
 };
 
 // Blocks b0..b1-1 from the backdrop up, each BG and the sprites only over their blocks.
-template <bool kMhlv8, u32 kFxMode>
+template <int kVB, bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeRun(ComposeTopTwo* t, int b0, int b1, const ComposePlan& plan,
                                                      const RenderLayers* layers, u16 backdrop,
                                                      const RenderSpriteLine* sprites, const u8* mask,
                                                      const ComposeFx& fx, u16* out555, u32* outRgba) {
     const u32 run = ((1u << b1) - 1) & ~((1u << b0) - 1);
-    LayBackdrop(t, b0, b1, backdrop, plan.backdropTags);
+    LayBackdrop<kVB>(t, b0, b1, backdrop, plan.backdropTags);
     int c0, c1;
     for (int i = plan.orderCount - 1; i >= 0; i--) {
         const u32 k = (u32)plan.order[i];
         for (u32 set = plan.blocks[k] & run; NextBlockRun(&set, &c0, &c1);)
-            LayBg(t, c0, c1, layers->px[k], mask, k, plan.bgTags[k]);
+            LayBg<kVB>(t, c0, c1, layers->px[k], mask, k, plan.bgTags[k]);
     }
     for (u32 set = plan.blocks[4] & run; NextBlockRun(&set, &c0, &c1);)
-        SortInSprites(t, c0, c1, sprites, mask, plan.objTags);
+        SortInSprites<kVB>(t, c0, c1, sprites, mask, plan.objTags);
     for (u32 set = plan.fxBlocks & run; NextBlockRun(&set, &c0, &c1);)
-        ApplyEffects<kMhlv8, kFxMode>(t, c0, c1, mask, fx, out555);
-    for (u32 set = ~plan.fxBlocks & run; NextBlockRun(&set, &c0, &c1);) TakeTop(t, c0, c1, out555);
-    RgbaRange(out555, b0, b1, outRgba);
+        ApplyEffects<kVB, kMhlv8, kFxMode>(t, c0, c1, mask, fx, out555);
+    for (u32 set = ~plan.fxBlocks & run; NextBlockRun(&set, &c0, &c1);) TakeTop<kVB>(t, c0, c1, out555);
+    RgbaRange<kVB>(out555, b0, b1, outRgba);
 }
 
 // With `chunks`, blocks where no layer may show take the backdrop fill, and each step runs
 // only over the blocks its layer shows in; without, every step covers the whole line.
-template <bool kMhlv8, u32 kFxMode>
+template <int kVB, bool kMhlv8, u32 kFxMode>
 [[gnu::always_inline]] static inline void ComposeLine(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                       const RenderSpriteLine* sprites, const u8* mask, u16* out555,
                                                       u32* outRgba, const ComposeChunks* chunks) {
@@ -897,7 +975,7 @@ template <bool kMhlv8, u32 kFxMode>
     if (!chunks) {   // the whole line in one run, its bounds known to the compiler
         for (int k = 0; k < 5; k++) plan.blocks[k] = kAllBlocks;
         plan.fxBlocks = kAllBlocks;
-        ComposeRun<kMhlv8, kFxMode>(&t, 0, kBlocks, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
+        ComposeRun<kVB, kMhlv8, kFxMode>(&t, 0, kBlocks, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
         return;
     }
     u32 active = 0;
@@ -909,7 +987,7 @@ template <bool kMhlv8, u32 kFxMode>
     plan.fxBlocks = plan.blocks[4] | (kFxMode != 0 ? BlocksOf(chunks->layer[5]) : 0);
     int b0, b1;
     for (u32 set = active; NextBlockRun(&set, &b0, &b1);)
-        ComposeRun<kMhlv8, kFxMode>(&t, b0, b1, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
+        ComposeRun<kVB, kMhlv8, kFxMode>(&t, b0, b1, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
     if (active != kAllBlocks) {
         const u16 plain = EffectPixel<kMhlv8, kFxMode>(backdrop, plan.backdropTags, backdrop, plan.backdropTags, 0, fx);
         const u16 withFx =
@@ -927,13 +1005,13 @@ template <bool kMhlv8, u32 kFxMode>
 static void ComposeLineSse2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                             const RenderSpriteLine* sprites, const u8* mask, u16* out555, u32* outRgba,
                             const ComposeChunks* chunks) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
+    ComposeLine<16, kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
 }
 template <bool kMhlv8, u32 kFxMode>
 [[gnu::target("avx2")]] static void ComposeLineAvx2(const RenderRegs* regs, const RenderLayers* layers, u16 backdrop,
                                                     const RenderSpriteLine* sprites, const u8* mask, u16* out555,
                                                     u32* outRgba, const ComposeChunks* chunks) {
-    ComposeLine<kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
+    ComposeLine<32, kMhlv8, kFxMode>(regs, layers, backdrop, sprites, mask, out555, outRgba, chunks);
 }
 static const ComposeFn kComposers[2][2][4] = {
     {{ComposeLineSse2<false, 0>, ComposeLineSse2<false, 1>, ComposeLineSse2<false, 2>, ComposeLineSse2<false, 3>},
