@@ -304,8 +304,57 @@ static constexpr ObjIndexList MakeAllSprites() {
 }
 static constexpr ObjIndexList kAllSprites = MakeAllSprites();
 
+// What the sprite pass of a line needs of an OAM entry, worked out once from its first two
+// attribute words.
+enum ObjKind : u8 {
+    OBJ_KIND_NORMAL,
+    OBJ_KIND_WINDOW,       // marks the OBJ window
+    OBJ_KIND_HIDDEN,       // not affine, with bit 9: not shown
+    OBJ_KIND_SHAPE3,       // skipped with its tripwire
+    OBJ_KIND_PROHIBITED,   // mode 3: costs, not drawn
+    OBJ_KIND_256,          // 256 colours: costs, not drawn
+};
+struct ObjDecoded {
+    u8 y, boxH, kind, pad;
+    s16 cost;       // sprite cycles on a line it covers
+    s16 x;          // screen x of the box
+    s16 from, to;   // the box's pixels on a line
+};
+static_assert(sizeof(ObjDecoded) == 12);
+
+static inline ObjDecoded DecodeObj(u16 a0, u16 a1) {
+    ObjDecoded d{};
+    const bool affine = (a0 & 0x100) != 0;
+    const u32 shape = a0 >> 14, mode = (a0 >> 10) & 3;
+    if (!affine && (a0 & 0x200)) {
+        d.kind = OBJ_KIND_HIDDEN;
+        return d;
+    }
+    if (shape == 3) {
+        d.kind = OBJ_KIND_SHAPE3;
+        return d;
+    }
+    const ObjSize size = sObjSizes[shape][a1 >> 14];
+    const bool dbl = affine && (a0 & 0x200);
+    const int boxW = dbl ? 2 * size.w : size.w;
+    const int x = (a1 & 0x100) ? (int)(a1 & 0x1FF) - 512 : (int)(a1 & 0x1FF);
+    d.y = (u8)a0;
+    d.boxH = (u8)(dbl ? 2 * size.h : size.h);
+    d.kind = mode == 3 ? OBJ_KIND_PROHIBITED : (a0 & 0x2000) ? OBJ_KIND_256 : mode == 2 ? OBJ_KIND_WINDOW : OBJ_KIND_NORMAL;
+    d.cost = (s16)(affine ? 2 * boxW + 10 : size.w);
+    d.x = (s16)x;
+    d.from = (s16)(x < 0 ? 0 : x);
+    d.to = (s16)(x + boxW > kRenderWidth ? kRenderWidth : x + boxW);
+    return d;
+}
+
+// The entries of the OAM copy the line lists were built from.
+static ObjDecoded sObjDecoded[128];
+PORT_STATE_SESSION(sObjDecoded)
+
 static void BuildObjLineLists(const u16* oam) {
     memcpy(sObjLines.oam, oam, sizeof sObjLines.oam);
+    for (int i = 0; i < 128; i++) sObjDecoded[i] = DecodeObj(oam[i * 4], oam[i * 4 + 1]);
     memset(sObjLines.count, 0, sizeof sObjLines.count);
     for (int i = 0; i < 128; i++) {
         const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1];
@@ -494,45 +543,36 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
 
     int listCount;
     const u8* onLine = ObjLineList(line, oam, &listCount);
+    const bool decoded = onLine != kAllSprites.index;   // the lists are those of the OAM as it stands
     for (int n = 0; n < listCount; n++) {
         const int i = onLine[n];
-        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1];
-        const bool affine = (a0 & 0x100) != 0;
-        if (!affine && (a0 & 0x200)) continue;
-        const u32 shape = a0 >> 14;
-        if (shape == 3) {
+        const ObjDecoded d = decoded ? sObjDecoded[i] : DecodeObj(oam[i * 4], oam[i * 4 + 1]);
+        if (d.kind == OBJ_KIND_HIDDEN) continue;
+        if (d.kind == OBJ_KIND_SHAPE3) {
             Trip(RENDER_TRIP_OBJ_SHAPE3, line, (u32)i);
             continue;
         }
-        const ObjSize size = sObjSizes[shape][a1 >> 14];
-        const int w = size.w, h = size.h;
-        const bool dbl = affine && (a0 & 0x200);
-        const int boxW = dbl ? 2 * w : w, boxH = dbl ? 2 * h : h;
-        const int row = (line - (a0 & 0xFF)) & 0xFF;
-        if (row >= boxH) continue;
+        const int row = (line - d.y) & 0xFF;
+        if (row >= d.boxH) continue;
 
-        const s32 cost = affine ? 2 * boxW + 10 : w;
-        out->cost += cost;
+        out->cost += d.cost;
         const s32 left = budget;
-        budget -= cost;
+        budget -= d.cost;
         if (gRenderObjCycleLimit && left <= 0) {
             if (!budgetTripped) Trip(RENDER_TRIP_OBJ_BUDGET, line, (u32)i);
             budgetTripped = true;
             continue;
         }
-        const u32 mode = (a0 >> 10) & 3;
-        if (mode == 3) {
+        if (d.kind == OBJ_KIND_PROHIBITED) {
             Trip(RENDER_TRIP_OBJ_PROHIBITED, line, (u32)i);
             continue;
         }
-        if (a0 & 0x2000) {
+        if (d.kind == OBJ_KIND_256) {
             Trip(RENDER_TRIP_OBJ_256, line, (u32)i);
             continue;
         }
-        const int x = (a1 & 0x100) ? (int)(a1 & 0x1FF) - 512 : (int)(a1 & 0x1FF);
-        const ObjEntry e = {(u8)i, (u8)row, (s16)x, (s16)(x < 0 ? 0 : x),
-                            (s16)(x + boxW > kRenderWidth ? kRenderWidth : x + boxW)};
-        if (mode == 2)
+        const ObjEntry e = {(u8)i, (u8)row, d.x, d.from, d.to};
+        if (d.kind == OBJ_KIND_WINDOW)
             list->window[list->windowCount++] = e;
         else
             list->normal[list->normalCount++] = e;
@@ -606,24 +646,68 @@ void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine
 
 // ---- Windows ----
 
-static void PaintRange(u8* mask, int from, int to, u8 value) {
-    if (to > kRenderWidth) to = kRenderWidth;
-    if (from < to) memset(mask + from, value, (size_t)(to - from));
+// The pixel ranges [from[i], to[i]) that a window's WINxH (left in the high byte, right in
+// the low byte, right exclusive) covers, clamped to the line; returns how many (0..2).
+static int WindowRanges(u16 h, int from[2], int to[2]) {
+    const int left = h >> 8, right = h & 0xFF;
+    int n = 0;
+    const auto add = [&](int a, int b) {
+        if (b > kRenderWidth) b = kRenderWidth;
+        if (a >= b) return;
+        from[n] = a;
+        to[n] = b;
+        n++;
+    };
+    if (left > kRenderWidth && left > right) {
+        add(0, right);
+    } else if (right > kRenderWidth) {
+        add(left, kRenderWidth);
+    } else if (right < left) {
+        add(0, right);
+        add(left, kRenderWidth);
+    } else {
+        add(left, right);
+    }
+    return n;
 }
 
-static void PaintWindow(int line, u16 h, u8* mask, u8 value, bool trip = true) {
+static void PaintWindow(int line, u16 h, u8* mask, u8 value) {
     const int left = h >> 8, right = h & 0xFF;
-    if (trip && (right < left || right > kRenderWidth)) Trip(RENDER_TRIP_WINDOW, line, h);
-    if (left > kRenderWidth && left > right) {
-        PaintRange(mask, 0, right, value);
-    } else if (right > kRenderWidth) {
-        PaintRange(mask, left, kRenderWidth, value);
-    } else if (right < left) {
-        PaintRange(mask, 0, right, value);
-        PaintRange(mask, left, kRenderWidth, value);
-    } else {
-        PaintRange(mask, left, right, value);
+    if (right < left || right > kRenderWidth) Trip(RENDER_TRIP_WINDOW, line, h);
+    int from[2], to[2];
+    const int n = WindowRanges(h, from, to);
+    for (int i = 0; i < n; i++) memset(mask + from[i], value, (size_t)(to[i] - from[i]));
+}
+
+// The chunks that WIN0 (w = 0) or WIN1 (w = 1) touches on the line, and those it covers whole.
+static void WindowChunks(int line, const RenderRegs* regs, int w, u32* touched, u32* whole) {
+    *touched = *whole = 0;
+    if (!(regs->dispcnt & (w ? 0x4000 : 0x2000)) || !RenderWindowCoversLine(w ? regs->win1v : regs->win0v, line))
+        return;
+    int from[2], to[2];
+    const int n = WindowRanges(w ? regs->win1h : regs->win0h, from, to);
+    for (int i = 0; i < n; i++) {
+        *touched |= ChunksOf(from[i], to[i]);
+        *whole |= ChunksOf((from[i] + 7) & ~7, to[i] & ~7);
     }
+}
+
+// What RenderMaskChunks gives for the mask of a line on which the OBJ window plays no part,
+// worked out from the windows' ranges. A chunk may be counted for WIN1 where WIN0 hides all
+// of WIN1's pixels, or for the outside where the two windows together cover it: more chunks
+// only mean more work, never a different picture.
+static void WindowMaskChunks(int line, const RenderRegs* regs, u32 chunks[6]) {
+    if (!(regs->dispcnt & 0xE000)) {
+        for (int k = 0; k < 6; k++) chunks[k] = kRenderAllChunks;
+        return;
+    }
+    u32 touched0, whole0, touched1, whole1;
+    WindowChunks(line, regs, 0, &touched0, &whole0);
+    WindowChunks(line, regs, 1, &touched1, &whole1);
+    const u32 outside = kRenderAllChunks & ~(whole0 | whole1), win1 = touched1 & ~whole0;
+    const u32 in0 = regs->winin & 0x3F, in1 = (regs->winin >> 8) & 0x3F, out = regs->winout & 0x3F;
+    for (int k = 0; k < 6; k++)
+        chunks[k] = (((in0 >> k) & 1) ? touched0 : 0) | (((in1 >> k) & 1) ? win1 : 0) | (((out >> k) & 1) ? outside : 0);
 }
 
 void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u8* mask) {
@@ -1073,16 +1157,12 @@ PORT_STATE_SESSION(sWindowMask)
 PORT_STATE_SESSION(sShownChunks)
 
 // Which chunks hold a pixel that neither WIN0 nor WIN1 covers on the line (where an OBJ
-// window can change the mask).
+// window can change the mask; a chunk that the two cover only together counts too).
 static u32 ChunksOutsideWindows(int line, const RenderRegs* regs) {
-    u8 outside[kRenderWidth];
-    memset(outside, 1, sizeof outside);
-    const u16 dispcnt = regs->dispcnt;
-    if ((dispcnt & 0x4000) && RenderWindowCoversLine(regs->win1v, line)) PaintWindow(line, regs->win1h, outside, 0, false);
-    if ((dispcnt & 0x2000) && RenderWindowCoversLine(regs->win0v, line)) PaintWindow(line, regs->win0h, outside, 0, false);
-    u32 chunks[6];
-    RenderMaskChunks(outside, chunks);
-    return chunks[0];
+    u32 touched0, whole0, touched1, whole1;
+    WindowChunks(line, regs, 0, &touched0, &whole0);
+    WindowChunks(line, regs, 1, &touched1, &whole1);
+    return kRenderAllChunks & ~(whole0 | whole1);
 }
 
 const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem, u32 chunks[6]) {
@@ -1107,7 +1187,10 @@ const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem*
         ObjLinePass(line, dispcnt, mem, &sSpriteLine, &list);
         if (objWindow) DrawObjWindows(line, dispcnt, mem, &sSpriteLine, &list, ChunksOutsideWindows(line, regs));
         RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
-        RenderMaskChunks(sWindowMask, sShownChunks);
+        if ((dispcnt & 0x9000) == 0x9000)
+            RenderMaskChunks(sWindowMask, sShownChunks);
+        else
+            WindowMaskChunks(line, regs, sShownChunks);
         DrawObjEntries(line, dispcnt, mem, &sSpriteLine, &list, sShownChunks[4]);
     }
     if (chunks)

@@ -95,19 +95,24 @@ TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
 
 TEST_F(RenderDriverTest, AvxAndSse2CompositionGiveTheSameFrames) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
-    BuildBusyScene();
-    Reg16(REG_ADDR_BLDY, 9);
-    for (u32 mode = 0; mode < 2; mode++) {
-        gRenderBlendMode = mode;
-        for (u16 effect = 0; effect < 4; effect++) {
-            Reg16(REG_ADDR_BLDCNT, (u16)(0x3E11 | effect << 6));
-            u32 hashes[2];
-            for (u32 avx = 0; avx < 2; avx++) {
-                gRenderComposeAvx2 = avx;
-                RenderOneFrame();
-                hashes[avx] = RenderFrameHash();
+    // The busy scene in mode 0, and the affine BG2 of mode 1 wrapping and not.
+    for (int scene = 0; scene < 3; scene++) {
+        if (scene == 0) BuildBusyScene();
+        if (scene >= 1) BuildAffineScene();
+        if (scene == 2) Reg16(REG_ADDR_BG2CNT, (u16)(HLV_REG16(REG_ADDR_BG2CNT) & ~0x2000));
+        Reg16(REG_ADDR_BLDY, 9);
+        for (u32 mode = 0; mode < 2; mode++) {
+            gRenderBlendMode = mode;
+            for (u16 effect = 0; effect < 4; effect++) {
+                Reg16(REG_ADDR_BLDCNT, (u16)(0x3E11 | effect << 6));
+                u32 hashes[2];
+                for (u32 avx = 0; avx < 2; avx++) {
+                    gRenderComposeAvx2 = avx;
+                    RenderOneFrame();
+                    hashes[avx] = RenderFrameHash();
+                }
+                EXPECT_EQ(hashes[0], hashes[1]) << "scene " << scene << ", blend style " << mode << ", effect " << effect;
             }
-            EXPECT_EQ(hashes[0], hashes[1]) << "blend style " << mode << ", effect " << effect;
         }
     }
     gRenderBlendMode = 0;
