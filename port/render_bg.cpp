@@ -340,7 +340,7 @@ template <bool kWrap, int kSize>
     const __m128i wrapMask = _mm_set1_epi32(size - 1), seven = _mm_set1_epi32(7);
     const __m128i lanesX = _mm_setr_epi32(0, pa, 2 * pa, 3 * pa), lanesY = _mm_setr_epi32(0, pc, 2 * pc, 3 * pc);
     const __m128i fourX = _mm_set1_epi32(4 * pa), fourY = _mm_set1_epi32(4 * pc);
-    alignas(16) u16 mapAt[8], pixAt[8], colours[8];
+    alignas(16) u16 mapAt[8], pixAt[8];
     while (need) {
         const int c = __builtin_ctz(need);
         need &= need - 1;
@@ -359,13 +359,16 @@ template <bool kWrap, int kSize>
         }
         _mm_store_si128(reinterpret_cast<__m128i*>(mapAt), _mm_packs_epi32(mapIdx[0], mapIdx[1]));
         _mm_store_si128(reinterpret_cast<__m128i*>(pixAt), _mm_packs_epi32(pixIdx[0], pixIdx[1]));
-        for (int i = 0; i < 8; i++) colours[i] = sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]];
-        __m128i px = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
-        if (!kWrap) {
-            const __m128i in = _mm_packs_epi32(inside[0], inside[1]);
-            px = _mm_or_si128(_mm_and_si128(in, px), _mm_andnot_si128(in, _mm_set1_epi16((short)0x8000)));
+        // Written pixel by pixel: a vector load of pixels just stored one by one would wait
+        // for the stores to reach the cache.
+        u16* dst = out + x;
+        if (kWrap) {
+            for (int i = 0; i < 8; i++) dst[i] = sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]];
+        } else {
+            const u32 in = (u32)_mm_movemask_epi8(_mm_packs_epi32(inside[0], inside[1]));   // two bits a pixel
+            for (int i = 0; i < 8; i++)
+                dst[i] = ((in >> (2 * i)) & 1) ? sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]] : kRenderTransparent;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), px);
     }
 }
 

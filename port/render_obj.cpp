@@ -848,6 +848,21 @@ template <int kVB>
     }
 }
 
+// Where BG `k` is the only layer that may show and no effect applies: it where it is opaque
+// and the window shows it, else the backdrop.
+template <int kVB>
+[[gnu::always_inline]] static inline void SingleBg(int b0, int b1, const u16* __restrict px, const u8* __restrict mask,
+                                                   u32 k, u16 backdrop, u16* __restrict out) {
+    using W = Vec<kVB>;
+    using V = typename W::V;
+    const V b = W::Splat(backdrop);
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        const V p = W::Load(px + x);
+        const V opaque = (V)((typename W::SV)p >> 15) ^ W::Splat(0xFFFF);
+        W::Store(out + x, W::Pick(opaque & W::Ones((W::LoadBytes(mask + x) >> k) & 1), p, b));
+    }
+}
+
 // The sprite pixels go in front of the first layer whose priority number is equal or greater.
 template <int kVB>
 [[gnu::always_inline]] static inline void SortInSprites(ComposeTopTwo* __restrict t, int b0, int b1,
@@ -1069,8 +1084,24 @@ template <int kVB, bool kMhlv8, u32 kFxMode>
     // A semi-transparent sprite may blend wherever it shows; the line's effect only where
     // the window allows it.
     plan.fxBlocks = plan.blocks[4] | (kFxMode != 0 ? BlocksOf(chunks->layer[5]) : 0);
+    // Blocks that only one BG may show in, without sprites or effects, take that BG where
+    // it shows and the backdrop elsewhere.
+    u32 single = 0;
+    for (int i = 0; i < plan.orderCount; i++) {
+        const int k = plan.order[i];
+        u32 others = plan.blocks[4] | plan.fxBlocks;
+        for (int j = 0; j < plan.orderCount; j++)
+            if (j != i) others |= plan.blocks[plan.order[j]];
+        const u32 alone = plan.blocks[k] & ~others;
+        single |= alone;
+        int c0, c1;
+        for (u32 set = alone; NextBlockRun(&set, &c0, &c1);) {
+            SingleBg<kVB>(c0, c1, layers->px[k], mask, (u32)k, backdrop, out555);
+            RgbaRange<kVB>(out555, c0, c1, outRgba);
+        }
+    }
     int b0, b1;
-    for (u32 set = active; NextBlockRun(&set, &b0, &b1);)
+    for (u32 set = active & ~single; NextBlockRun(&set, &b0, &b1);)
         ComposeRun<kVB, kMhlv8, kFxMode>(&t, b0, b1, plan, layers, backdrop, sprites, mask, fx, out555, outRgba);
     if (active != kAllBlocks) {
         const u16 plain = EffectPixel<kMhlv8, kFxMode>(backdrop, plan.backdropTags, backdrop, plan.backdropTags, 0, fx);
