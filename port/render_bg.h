@@ -24,13 +24,14 @@ static_assert(offsetof(RenderRegs, bg2pa) == 26 && offsetof(RenderRegs, bg2x) ==
 static_assert(offsetof(RenderRegs, win0h) == 44 && offsetof(RenderRegs, bldy) == 62);
 
 // The four BG lines of one scanline (0x8000 = transparent) with what the composer needs.
-struct RenderLayers {
+// Word-aligned, so a line may be filled two pixels at a time.
+struct alignas(4) RenderLayers {
     u16 px[4][kRenderWidth];
     u16 backdrop;          // palette entry 0
     u8 enabled[4];
     u8 priority[4];        // BGxCNT bits 0-1
 };
-static_assert(sizeof(RenderLayers) == 1930);
+static_assert(sizeof(RenderLayers) == 1932);
 static_assert(offsetof(RenderLayers, backdrop) == 1920 && offsetof(RenderLayers, priority) == 1926);
 
 // Log-once slots.
