@@ -983,18 +983,28 @@ static inline u32 RgbaOf(u32 c) {
     return ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
 }
 
+// Worked out in 16-bit lanes: the channels widened to 8 bits, red and green joined as the
+// word's high half, blue and 0xFF as its low half, the halves then interleaved.
 template <int kVB>
 [[gnu::always_inline]] static inline void RgbaRange(const u16* __restrict line, int b0, int b1,
                                                     u32* __restrict rgba) {
     using W = Vec<kVB>;
-    using R = typename W::RgbaV;
-    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes / 2) {
-        typename W::HalfV h;
-        memcpy(&h, line + x, sizeof h);
-        const R c = __builtin_convertvector(h, R);
-        const R r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
-        const R w = ((r << 3) | (r >> 2)) << 24 | ((g << 3) | (g >> 2)) << 16 | ((b << 3) | (b >> 2)) << 8 | 0xFF;
-        memcpy(rgba + x, &w, sizeof w);
+    using V = typename W::V;
+    for (int x = b0 * kBlockPx; x < b1 * kBlockPx; x += W::kLanes) {
+        const V c = W::Load(line + x);
+        const V r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        const V high = ((r << 3) | (r >> 2)) << 8 | (g << 3) | (g >> 2);
+        const V low = ((b << 3) | (b >> 2)) << 8 | 0xFF;
+        V first, second;
+        if constexpr (W::kLanes == 16) {
+            first = __builtin_shufflevector(low, high, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            second = __builtin_shufflevector(low, high, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        } else {
+            first = __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+            second = __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
+        }
+        memcpy(rgba + x, &first, sizeof first);
+        memcpy(rgba + x + W::kLanes / 2, &second, sizeof second);
     }
 }
 
