@@ -340,7 +340,10 @@ static inline ObjDecoded DecodeObj(u16 a0, u16 a1) {
     const int x = (a1 & 0x100) ? (int)(a1 & 0x1FF) - 512 : (int)(a1 & 0x1FF);
     d.y = (u8)a0;
     d.boxH = (u8)(dbl ? 2 * size.h : size.h);
-    d.kind = mode == 3 ? OBJ_KIND_PROHIBITED : (a0 & 0x2000) ? OBJ_KIND_256 : mode == 2 ? OBJ_KIND_WINDOW : OBJ_KIND_NORMAL;
+    d.kind = mode == 3          ? OBJ_KIND_PROHIBITED
+             : (a0 & 0x2000)    ? OBJ_KIND_256
+             : mode == 2        ? OBJ_KIND_WINDOW
+                                : OBJ_KIND_NORMAL;
     d.cost = (s16)(affine ? 2 * boxW + 10 : size.w);
     d.x = (s16)x;
     d.from = (s16)(x < 0 ? 0 : x);
@@ -581,8 +584,9 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
 }
 
 // Draws an entry over the chunks of `clip`; `anyPixel` as DrawObjSpan takes and returns it.
-static bool DrawObjClipped(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, const ObjEntry& e,
-                           u32 clip, bool anyPixel) {
+[[gnu::always_inline]] static inline bool DrawObjClipped(int line, u16 dispcnt, const RenderMem* mem,
+                                                        RenderSpriteLine* out, const ObjEntry& e, u32 clip,
+                                                        bool anyPixel) {
     const int from = e.from, to = e.to;
     if (from >= to) return anyPixel;
     const u32 box = ChunksOf(from, to);
@@ -707,7 +711,8 @@ static void WindowMaskChunks(int line, const RenderRegs* regs, u32 chunks[6]) {
     const u32 outside = kRenderAllChunks & ~(whole0 | whole1), win1 = touched1 & ~whole0;
     const u32 in0 = regs->winin & 0x3F, in1 = (regs->winin >> 8) & 0x3F, out = regs->winout & 0x3F;
     for (int k = 0; k < 6; k++)
-        chunks[k] = (((in0 >> k) & 1) ? touched0 : 0) | (((in1 >> k) & 1) ? win1 : 0) | (((out >> k) & 1) ? outside : 0);
+        chunks[k] = (((in0 >> k) & 1) ? touched0 : 0) | (((in1 >> k) & 1) ? win1 : 0) |
+                    (((out >> k) & 1) ? outside : 0);
 }
 
 void RenderWindowLine(int line, const RenderRegs* regs, const u8* spriteFlags, u8* mask) {
@@ -912,7 +917,8 @@ template <bool kMhlv8, u32 kFxMode>
         return top;
     }
     if (alpha) return (u16)Alpha5(top, sec, fx.eva, fx.evb);
-    if (brightness) return (u16)(kFxMode == 2 ? EachChannel<BrightenChannel>(top, fx.evy) : EachChannel<DarkenChannel>(top, fx.evy));
+    if (brightness)
+        return (u16)(kFxMode == 2 ? EachChannel<BrightenChannel>(top, fx.evy) : EachChannel<DarkenChannel>(top, fx.evy));
     return top;
 }
 
