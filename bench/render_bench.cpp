@@ -67,6 +67,18 @@ BENCHMARK(BM_RenderWindowSceneC)->Unit(benchmark::kMicrosecond);
 void BM_RenderWindowSceneD(benchmark::State& state) { RunScene(state, BuildWindowSceneD); }
 BENCHMARK(BM_RenderWindowSceneD)->Unit(benchmark::kMicrosecond);
 
+// The busy scene behind a window that shows only the backdrop on every line: what a line
+// costs beside filling it.
+void BM_RenderBackdropOnlyLines(benchmark::State& state) {
+    RunScene(state, [] {
+        BuildBusyScene();
+        Reg16(REG_ADDR_WIN0V, 0);   // WIN0 covers no line
+        Reg16(REG_ADDR_WINOUT, 0);
+        Reg16(REG_ADDR_DISPCNT, 0x3F40);
+    });
+}
+BENCHMARK(BM_RenderBackdropOnlyLines)->Unit(benchmark::kMicrosecond);
+
 // The busy scene with scroll and blend registers changed before every line.
 void BM_RenderLineRegisterChanges(benchmark::State& state) {
     BuildBusyScene();

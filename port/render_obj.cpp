@@ -289,8 +289,9 @@ struct ObjLineLists {
     u8 ready;
     u8 rebuildsLeft;   // rebuilds still allowed in this frame
     u8 pad[2];
+    u32 generation;    // counts the builds
 };
-static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 8);
+static_assert(sizeof(ObjLineLists) == 1024 + 160 + 160 * 128 + 12);
 static ObjLineLists sObjLines;
 PORT_STATE_SESSION(sObjLines)
 
@@ -375,7 +376,22 @@ static void BuildObjLineLists(const u16* oam) {
         }
     }
     sObjLines.ready = 1;
+    sObjLines.generation++;
 }
+
+// What the sprite pass of each line came to when it last ran over the current lists: a
+// line that no window shows sprites on, with the same lists and settings and no tripwire
+// hit on it then, has the same cycle cost again and needs no pass.
+struct ObjLineMemo {
+    u32 generation;   // of the lists it ran over (0: none)
+    u16 dispcntBits;  // DISPCNT bits 5 and 12
+    u8 cycleLimit;    // gRenderObjCycleLimit
+    u8 tripFree;      // 1: no tripwire was hit on the line
+    s32 cost;
+};
+static_assert(sizeof(ObjLineMemo) == 12);
+static ObjLineMemo sObjMemo[kRenderHeight];
+PORT_STATE_SESSION(sObjMemo)
 
 // The OAM numbers to look at on `line` and how many there are.
 static const u8* ObjLineList(int line, const u16* oam, int* count) {
@@ -533,7 +549,10 @@ struct ObjLineEntries {
 
 // The sprite pass of a line: every entry on the line in OAM order with its cycle cost, the
 // budget and the tripwires; the entries to draw are listed in `list`.
-static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, ObjLineEntries* list) {
+// With `hidden` (no window shows sprites on the line, and no OBJ window counts), the line's
+// pass may be taken from its memo, and nothing is listed.
+static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, ObjLineEntries* list,
+                        bool hidden = false) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
     out->chunks = 0;
@@ -541,18 +560,27 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
     if (!(dispcnt & 0x1000)) return;
 
     s32 budget = (dispcnt & 0x20) ? kObjBudgetHBlankFree : kObjBudgetFree;
-    bool budgetTripped = false;
+    bool budgetTripped = false, tripped = false;
     const u16* oam = mem->oam;
 
     int listCount;
     const u8* onLine = ObjLineList(line, oam, &listCount);
     const bool decoded = onLine != kAllSprites.index;   // the lists are those of the OAM as it stands
+    const u16 dispcntBits = dispcnt & 0x1020;
+    ObjLineMemo* memo = decoded && line >= 0 && line < kRenderHeight ? &sObjMemo[line] : nullptr;
+    if (hidden && memo && memo->tripFree && memo->generation == sObjLines.generation &&
+        memo->dispcntBits == dispcntBits && memo->cycleLimit == (gRenderObjCycleLimit != 0)) {
+        out->cost = memo->cost;
+        if (out->cost > sPeakCycles) sPeakCycles = out->cost;
+        return;
+    }
     for (int n = 0; n < listCount; n++) {
         const int i = onLine[n];
         const ObjDecoded d = decoded ? sObjDecoded[i] : DecodeObj(oam[i * 4], oam[i * 4 + 1]);
         if (d.kind == OBJ_KIND_HIDDEN) continue;
         if (d.kind == OBJ_KIND_SHAPE3) {
             Trip(RENDER_TRIP_OBJ_SHAPE3, line, (u32)i);
+            tripped = true;
             continue;
         }
         const int row = (line - d.y) & 0xFF;
@@ -563,15 +591,17 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
         budget -= d.cost;
         if (gRenderObjCycleLimit && left <= 0) {
             if (!budgetTripped) Trip(RENDER_TRIP_OBJ_BUDGET, line, (u32)i);
-            budgetTripped = true;
+            budgetTripped = tripped = true;
             continue;
         }
         if (d.kind == OBJ_KIND_PROHIBITED) {
             Trip(RENDER_TRIP_OBJ_PROHIBITED, line, (u32)i);
+            tripped = true;
             continue;
         }
         if (d.kind == OBJ_KIND_256) {
             Trip(RENDER_TRIP_OBJ_256, line, (u32)i);
+            tripped = true;
             continue;
         }
         const ObjEntry e = {(u8)i, (u8)row, d.x, d.from, d.to};
@@ -581,6 +611,7 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
             list->normal[list->normalCount++] = e;
     }
     if (out->cost > sPeakCycles) sPeakCycles = out->cost;
+    if (memo) *memo = ObjLineMemo{sObjLines.generation, dispcntBits, (u8)(gRenderObjCycleLimit != 0), (u8)!tripped, out->cost};
 }
 
 // Draws an entry over the chunks of `clip`; `anyPixel` as DrawObjSpan takes and returns it.
@@ -1228,16 +1259,16 @@ const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem*
     } else {
         // The OBJ-window sprites count only where the OBJ window changes the mask, outside
         // WIN0 and WIN1; the others only where a window shows the sprites.
+        // Without an OBJ window that counts, the mask is known from the registers first, and
+        // a line that no window shows sprites on needs the sprites only for their cost.
         ObjLineEntries list;
         const bool objWindow =
             (dispcnt & 0x9000) == 0x9000 && ((regs->winout >> 8) & 0x3F) != (regs->winout & 0x3F);
-        ObjLinePass(line, dispcnt, mem, &sSpriteLine, &list);
+        if (!objWindow) WindowMaskChunks(line, regs, sShownChunks);
+        ObjLinePass(line, dispcnt, mem, &sSpriteLine, &list, !objWindow && !sShownChunks[4]);
         if (objWindow) DrawObjWindows(line, dispcnt, mem, &sSpriteLine, &list, ChunksOutsideWindows(line, regs));
         RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
-        if ((dispcnt & 0x9000) == 0x9000)
-            RenderMaskChunks(sWindowMask, sShownChunks);
-        else
-            WindowMaskChunks(line, regs, sShownChunks);
+        if (objWindow) RenderMaskChunks(sWindowMask, sShownChunks);
         DrawObjEntries(line, dispcnt, mem, &sSpriteLine, &list, sShownChunks[4]);
     }
     if (chunks)

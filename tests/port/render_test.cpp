@@ -186,21 +186,39 @@ TEST_F(RenderDriverTest, SkippingWhatNoWindowShowsGivesTheSameFrames) {
              gRenderBlendMode = 1;
          }},
         {"semi sprites blend only where allowed", [] { gRenderSemiIgnoresWinFx = 0; }},
+        {"sprites that trip on every line", [] {
+             SetSprite(125, 0x0400 | 0x0800 | 0x2000, 0x4000, 0);   // 256 colours
+             SetSprite(126, 0x0C00, 0xC000 | 100, 0);              // prohibited mode
+             SetSprite(127, 0xC000, 0, 0);                         // shape 3
+         }},
     };
     static u16 frames[2][160 * 240];
+    // Besides the picture, the sprite cycles and the tripwires the sprites raise stay the
+    // same, on a second frame too (when the sprites of hidden lines are not looked at again).
+    const int trips[] = {RENDER_TRIP_OBJ_256, RENDER_TRIP_OBJ_PROHIBITED, RENDER_TRIP_OBJ_SHAPE3, RENDER_TRIP_OBJ_BUDGET};
     for (const Scene& c : scenes) {
         for (const Variant& v : variants) {
             c.build();
             v.apply();
+            u32 counts[2][4];
+            s32 peaks[2];
             for (u32 skip = 0; skip < 2; skip++) {
                 gRenderSkipHidden = skip;
                 RenderOneFrame();
+                RenderFxTripReset();
+                RenderObjTakePeakCycles();
+                RenderOneFrame();
                 memcpy(frames[skip], gRenderFrame555, sizeof gRenderFrame555);
                 EXPECT_TRUE(RgbaMatchesFrame()) << c.name << ", " << v.name << ", skipping " << skip;
+                for (int t = 0; t < 4; t++) counts[skip][t] = RenderFxTripCount(trips[t]);
+                peaks[skip] = RenderObjTakePeakCycles();
             }
             int differ = 0;
             for (int i = 0; i < 160 * 240; i++) differ += frames[0][i] != frames[1][i];
             EXPECT_EQ(differ, 0) << c.name << ", " << v.name;
+            for (int t = 0; t < 4; t++)
+                EXPECT_EQ(counts[0][t], counts[1][t]) << c.name << ", " << v.name << ", T" << trips[t];
+            EXPECT_EQ(peaks[0], peaks[1]) << c.name << ", " << v.name;
             gRenderBlendMode = 0;
             gRenderSemiIgnoresWinFx = 1;
         }
