@@ -549,10 +549,21 @@ struct ObjLineEntries {
 
 // The sprite pass of a line: every entry on the line in OAM order with its cycle cost, the
 // budget and the tripwires; the entries to draw are listed in `list`.
+// An overlay decoration over a drawn non-affine, non-window entry, when one matches it.
+static inline void NoteOverlay(const u16* oam, const ObjEntry& e, OvlHit* hits, int* hitCount) {
+    const int i = e.oam;
+    const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
+    if ((a0 & 0x100) || *hitCount >= 128) return;
+    if (const OstravelOvlSprite* o = FindOverlay(a0, a1, a2))
+        hits[(*hitCount)++] = OvlHit{o, e.x, e.row, (u8)((a2 >> 10) & 3), (u8)(((a0 >> 10) & 3) == 1), (u8)i};
+}
+
 // With `hidden` (no window shows sprites on the line, and no OBJ window counts), the line's
-// pass may be taken from its memo, and nothing is listed.
+// pass may be taken from its memo, and nothing is listed. With kDrawNow (the sprites show
+// wherever they lie), every entry is drawn as the pass meets it, the overlay after them.
+template <bool kDrawNow>
 static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out, ObjLineEntries* list,
-                        bool hidden = false) {
+                        bool hidden) {
     memset(out->flags, 0, sizeof out->flags);
     out->cost = 0;
     out->chunks = 0;
@@ -562,6 +573,11 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
     s32 budget = (dispcnt & 0x20) ? kObjBudgetHBlankFree : kObjBudgetFree;
     bool budgetTripped = false, tripped = false;
     const u16* oam = mem->oam;
+    bool paletteBuilt = false, anyPixel = false;
+    const bool overlayOn =
+        kDrawNow && gOstravelOverlay.count > 0 && OstravelOvlFresh(gOstravelOverlay.frameStamp, gPortFrameCount);
+    OvlHit hits[128];
+    int hitCount = 0;
 
     int listCount;
     const u8* onLine = ObjLineList(line, oam, &listCount);
@@ -605,11 +621,24 @@ static void ObjLinePass(int line, u16 dispcnt, const RenderMem* mem, RenderSprit
             continue;
         }
         const ObjEntry e = {(u8)i, (u8)row, d.x, d.from, d.to};
+        if (kDrawNow) {
+            if (!paletteBuilt) {
+                BuildObjPalette(mem->pltt + 256);
+                paletteBuilt = true;
+            }
+            if (e.from < e.to) {
+                anyPixel = DrawObjSpan(line, dispcnt, mem, out, e, e.from, e.to, anyPixel);
+                if (d.kind != OBJ_KIND_WINDOW) out->chunks |= ChunksOf(e.from, e.to);
+            }
+            if (overlayOn && d.kind != OBJ_KIND_WINDOW) NoteOverlay(oam, e, hits, &hitCount);
+            continue;
+        }
         if (d.kind == OBJ_KIND_WINDOW)
             list->window[list->windowCount++] = e;
         else
             list->normal[list->normalCount++] = e;
     }
+    if (hitCount) ApplyOverlayHits(hits, hitCount, out, kRenderAllChunks);
     if (out->cost > sPeakCycles) sPeakCycles = out->cost;
     if (memo) *memo = ObjLineMemo{sObjLines.generation, dispcntBits, (u8)(gRenderObjCycleLimit != 0), (u8)!tripped, out->cost};
 }
@@ -659,24 +688,15 @@ static void DrawObjEntries(int line, u16 dispcnt, const RenderMem* mem, RenderSp
     int hitCount = 0;
     bool anyPixel = false;   // whether any sprite pixel may be on the line yet
     for (int n = 0; n < count; n++) {
-        const int i = entries[n].oam, row = entries[n].row;
         anyPixel = DrawObjClipped(line, dispcnt, mem, out, entries[n], clip, anyPixel);
-        const u16 a0 = oam[i * 4], a1 = oam[i * 4 + 1], a2 = oam[i * 4 + 2];
-        if (overlayOn && !(a0 & 0x100) && hitCount < 128) {
-            if (const OstravelOvlSprite* o = FindOverlay(a0, a1, a2))
-                hits[hitCount++] =
-                    OvlHit{o, entries[n].x, (u8)row, (u8)((a2 >> 10) & 3), (u8)(((a0 >> 10) & 3) == 1), (u8)i};
-        }
+        if (overlayOn) NoteOverlay(oam, entries[n], hits, &hitCount);
     }
     if (hitCount) ApplyOverlayHits(hits, hitCount, out, clip);
 }
 
 void RenderObjLine(int line, u16 dispcnt, const RenderMem* mem, RenderSpriteLine* out) {
     ObjLineEntries list;
-    ObjLinePass(line, dispcnt, mem, out, &list);
-    if (list.windowCount) BuildObjPalette(mem->pltt + 256);
-    DrawObjWindows(line, dispcnt, mem, out, &list, kRenderAllChunks);
-    DrawObjEntries(line, dispcnt, mem, out, &list, kRenderAllChunks);
+    ObjLinePass<true>(line, dispcnt, mem, out, &list, false);
 }
 
 // ---- Windows ----
@@ -1265,7 +1285,10 @@ const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem*
         const bool objWindow =
             (dispcnt & 0x9000) == 0x9000 && ((regs->winout >> 8) & 0x3F) != (regs->winout & 0x3F);
         if (!objWindow) WindowMaskChunks(line, regs, sShownChunks);
-        ObjLinePass(line, dispcnt, mem, &sSpriteLine, &list, !objWindow && !sShownChunks[4]);
+        if (!objWindow && sShownChunks[4] == kRenderAllChunks)
+            ObjLinePass<true>(line, dispcnt, mem, &sSpriteLine, &list, false);
+        else
+            ObjLinePass<false>(line, dispcnt, mem, &sSpriteLine, &list, !objWindow && !sShownChunks[4]);
         if (objWindow) DrawObjWindows(line, dispcnt, mem, &sSpriteLine, &list, ChunksOutsideWindows(line, regs));
         RenderWindowLine(line, regs, sSpriteLine.flags, sWindowMask);
         if (objWindow) RenderMaskChunks(sWindowMask, sShownChunks);
