@@ -866,6 +866,7 @@ struct Vec {
     static inline V Splat(u16 v) { return V{} + v; }
     // All ones where `cond` (lanes 0 or 1) is 1.
     static inline V Ones(V cond) { return V{} - cond; }
+    // `a` where `pick` is all ones, `b` where it is 0: a select free of branches.
     static inline V Pick(V pick, V a, V b) { return (a & pick) | (b & ~pick); }
 };
 
@@ -881,9 +882,6 @@ template <int kVB>
         W::Store(t->secTags + x, g);
     }
 }
-
-// `a` where `pick` is all ones, `b` where it is 0: a select the compiler keeps free of branches.
-static inline u16 Pick(u16 pick, u16 a, u16 b) { return (u16)((a & pick) | (b & ~pick)); }
 
 // BG `k` in front of what is laid so far, where it is opaque and the window shows it.
 template <int kVB>
