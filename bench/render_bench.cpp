@@ -57,6 +57,28 @@ BENCHMARK(BM_RenderLineBudget64)->Unit(benchmark::kMicrosecond);
 void BM_RenderWindowHeavy(benchmark::State& state) { RunScene(state, BuildWindowHeavyScene); }
 BENCHMARK(BM_RenderWindowHeavy)->Unit(benchmark::kMicrosecond);
 
+// Windows that show little but the backdrop (scenes A-D of the window-cost measurements).
+void BM_RenderWindowSceneA(benchmark::State& state) { RunScene(state, BuildWindowSceneA); }
+BENCHMARK(BM_RenderWindowSceneA)->Unit(benchmark::kMicrosecond);
+void BM_RenderWindowSceneB(benchmark::State& state) { RunScene(state, BuildWindowSceneB); }
+BENCHMARK(BM_RenderWindowSceneB)->Unit(benchmark::kMicrosecond);
+void BM_RenderWindowSceneC(benchmark::State& state) { RunScene(state, BuildWindowSceneC); }
+BENCHMARK(BM_RenderWindowSceneC)->Unit(benchmark::kMicrosecond);
+void BM_RenderWindowSceneD(benchmark::State& state) { RunScene(state, BuildWindowSceneD); }
+BENCHMARK(BM_RenderWindowSceneD)->Unit(benchmark::kMicrosecond);
+
+// The busy scene behind a window that shows only the backdrop on every line: what a line
+// costs beside filling it.
+void BM_RenderBackdropOnlyLines(benchmark::State& state) {
+    RunScene(state, [] {
+        BuildBusyScene();
+        Reg16(REG_ADDR_WIN0V, 0);   // WIN0 covers no line
+        Reg16(REG_ADDR_WINOUT, 0);
+        Reg16(REG_ADDR_DISPCNT, 0x3F40);
+    });
+}
+BENCHMARK(BM_RenderBackdropOnlyLines)->Unit(benchmark::kMicrosecond);
+
 // The busy scene with scroll and blend registers changed before every line.
 void BM_RenderLineRegisterChanges(benchmark::State& state) {
     BuildBusyScene();

@@ -219,8 +219,9 @@ void RenderLine(int line) {
         RenderPixelsToRgba8888(row, rgba, kRenderWidth);
     } else {
         // Sprites and windows first, so the BG lines skip what the windows hide.
-        const u8* shown = RenderObjWindowLine(line, &regs, &sMem);
-        RenderBgLine(line, &regs, &sLayers, shown);
+        u32 shown[6];
+        RenderObjWindowLine(line, &regs, &sMem, shown);
+        RenderBgLineChunks(line, &regs, &sLayers, gRenderSkipHidden ? shown : nullptr);
         RenderFxLine(line, &regs, &sLayers, row, rgba);
     }
     if (gRenderWideOn) RenderWideLine(line, &regs);

@@ -32,6 +32,7 @@ static RenderAffineRef sAffine;
 // sBgPalPairs holds, for every palette bank and byte of a 4 bpp tile row, its two pixels as
 // one word (the even column in the low half), so a whole tile row is four loads.
 static u16 sBgPal[256];
+static u16 sBgPal8[256];   // the same for 8 bpp tiles: only entry 0 is transparent
 static u32 sBgPalPairs[16 * 256];
 // The same palette as byte tables for the byte-shuffle fetch: per bank, the 16 low bytes and
 // the 16 high bytes of its colours.
@@ -44,6 +45,7 @@ PORT_STATE_SESSION(gRenderBgShuffle)
 static u16 sBgPalSource[256];
 static u32 sBgPalReady;
 PORT_STATE_SESSION(sBgPal)
+PORT_STATE_SESSION(sBgPal8)
 PORT_STATE_SESSION(sBgPalPairs)
 PORT_STATE_SESSION(sBgPalSource)
 PORT_STATE_SESSION(sBgPalReady)
@@ -155,6 +157,7 @@ static void BuildBgPalette() {
     if (sBgPalReady && memcmp(sBgPalSource, kPltt, sizeof sBgPalSource) == 0) return;
     memcpy(sBgPalSource, kPltt, sizeof sBgPalSource);
     for (int i = 0; i < 256; i++) sBgPal[i] = (i & 15) ? (u16)(kPltt[i] & 0x7FFF) : kRenderTransparent;
+    for (int i = 0; i < 256; i++) sBgPal8[i] = i ? (u16)(kPltt[i] & 0x7FFF) : kRenderTransparent;
     for (int bank = 0; bank < 16; bank++)
         for (int v = 0; v < 256; v++)
             sBgPalPairs[bank * 256 + v] = sBgPal[bank * 16 + (v & 15)] | (u32)sBgPal[bank * 16 + (v >> 4)] << 16;
@@ -164,8 +167,6 @@ static void BuildBgPalette() {
     }
     sBgPalReady = 1;
 }
-
-static inline u16 Pal256(u32 v) { return v ? (u16)(kPltt[v] & 0x7FFF) : kRenderTransparent; }
 
 // Where one line of text BG k reads its map row and tiles.
 struct TextBgLine {
@@ -197,32 +198,23 @@ static inline u16 TextBgEntry(const u8* rowBase, u32 tileCol) {
     return *reinterpret_cast<const u16*>(rowBase + (tileCol >> 5) * 0x800 + (tileCol & 31) * 2);
 }
 
-// An 8 bpp text BG line, pixel by pixel (the log asks for it to be noticed; no game uses it).
-static void DrawTextBg8(u32 charBase, const u8* rowBase, u32 pixRow, u32 sx, u32 wMask, u16* out) {
-    int x = 0;
-    while (x < kRenderWidth) {
-        const u16 entry = TextBgEntry(rowBase, sx >> 3);
+// `count` whole 8 bpp tile rows from consecutive map entries into `dst` (8 pixels a tile).
+static void DrawTileRun8(const u16* entries, int count, u32 charBase, u32 pixRow, u16* dst) {
+    for (int t = 0; t < count; t++, dst += 8) {
+        const u16 entry = entries[t];
         const u32 tile = entry & 0x3FF;
-        const bool hflip = (entry & 0x400) != 0;
-        const u32 r = (entry & 0x800) ? 7 - pixRow : pixRow;
-        const int first = (int)(sx & 7);
-        int count = 8 - first;
-        if (count > kRenderWidth - x) count = kRenderWidth - x;
-        u16* dst = out + x;
         const u32 tileAddr = charBase + tile * 64;
         if (tileAddr >= kBgVramSize) {
             RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM, "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent",
                           tile, charBase);
-            for (int i = 0; i < count; i++) dst[i] = kRenderTransparent;
-        } else {
-            const u8* bytes = kVram + tileAddr + r * 8;
-            for (int i = 0; i < count; i++) {
-                const int c = first + i;
-                dst[i] = Pal256(bytes[hflip ? 7 - c : c]);
-            }
+            for (int i = 0; i < 8; i++) dst[i] = kRenderTransparent;
+            continue;
         }
-        x += count;
-        sx = (sx + (u32)count) & wMask;
+        const u32 r = pixRow ^ (((entry >> 11) & 1) * 7);
+        u64 bytes;
+        memcpy(&bytes, kVram + tileAddr + r * 8, sizeof bytes);
+        if (entry & 0x400) bytes = __builtin_bswap64(bytes);
+        for (int i = 0; i < 8; i++, bytes >>= 8) dst[i] = sBgPal8[bytes & 255];
     }
 }
 
@@ -291,12 +283,10 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, u32 ne
     const TextBgLine t = TextBgLineOf(k, line, regs);
     const u32 charBase = t.charBase, pixRow = t.pixRow, sx = t.sx, wMask = t.wMask;
     const u8* rowBase = t.rowBase;
-    if (cnt & 0x80) {
+    const bool bpp8 = (cnt & 0x80) != 0;
+    if (bpp8)
         RenderLogOnce(RENDER_LOG_TEXT_8BPP, "BG%d is an 8bpp text BG (BG%dCNT 0x%04X): using the 8bpp fetch", k, k,
                       cnt);
-        DrawTextBg8(charBase, rowBase, pixRow, sx, wMask, out);
-        return;
-    }
 
     // Whole tile rows from the tile under the line's first pixel, into a line that starts at
     // that tile's left edge; the visible pixels are then copied. Flips are selects, as the
@@ -317,8 +307,11 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, u32 ne
             const u32 col = (tileCol + (u32)j) & colMask;
             int run = 32 - (int)(col & 31);
             if (run > j1 - j) run = j1 - j;
-            DrawTileRun(reinterpret_cast<const u16*>(rowBase + (col >> 5) * 0x800) + (col & 31), run, charBase, pixRow,
-                        wideRow + j * 4);
+            const u16* entries = reinterpret_cast<const u16*>(rowBase + (col >> 5) * 0x800) + (col & 31);
+            if (bpp8)
+                DrawTileRun8(entries, run, charBase, pixRow, reinterpret_cast<u16*>(wideRow + j * 4));
+            else
+                DrawTileRun(entries, run, charBase, pixRow, wideRow + j * 4);
             j += run;
         }
         int from = j0 * 8 - (int)first, to = j1 * 8 - (int)first;
@@ -329,62 +322,94 @@ static void DrawTextBg(int k, int line, const RenderRegs* regs, u16* out, u32 ne
 }
 
 // The affine BG2 over the 8-pixel screen chunks set in `need` (bit c: x = 8 c .. 8 c + 7).
-static void DrawAffineBg2(const RenderRegs* regs, u16* out, u32 need) {
+// Its map entries are bytes, so a tile (at most char base 0xC000 + 255 x 64) always lies
+// inside BG VRAM.
+static_assert(3 * 0x4000 + 255 * 64 + 63 < kBgVramSize);
+
+// Built for each size (128 << kSize pixels square) so the wrap mask and the map's row length
+// are constants. The eight map and pixel offsets of a chunk are worked out on vectors, then
+// fetched one by one.
+template <bool kWrap, int kSize>
+[[gnu::target("sse2")]] static void DrawAffineRuns(const RenderRegs* regs, u16* out, u32 need) {
     const u16 cnt = regs->bgcnt[2];
-    const u32 charBase = ((cnt >> 2) & 3) * 0x4000;
-    const u32 screenBase = ((cnt >> 8) & 31) * 0x800;
-    const s32 size = 128 << (cnt >> 14);
-    const bool wrap = (cnt & 0x2000) != 0;
-    const u32 tilesPerRow = (u32)size / 8;
+    const u8* chars = kVram + ((cnt >> 2) & 3) * 0x4000;
+    const u8* map = kVram + ((cnt >> 8) & 31) * 0x800;
+    constexpr s32 size = 128 << kSize;
+    constexpr int rowShift = 4 + kSize;   // log2 of the map's tiles per row
     const s32 pa = regs->bg2pa, pc = regs->bg2pc;
-    need &= (1u << (kRenderWidth / 8)) - 1;
+    const __m128i wrapMask = _mm_set1_epi32(size - 1), seven = _mm_set1_epi32(7);
+    const __m128i lanesX = _mm_setr_epi32(0, pa, 2 * pa, 3 * pa), lanesY = _mm_setr_epi32(0, pc, 2 * pc, 3 * pc);
+    const __m128i fourX = _mm_set1_epi32(4 * pa), fourY = _mm_set1_epi32(4 * pc);
+    alignas(16) u16 mapAt[8], pixAt[8];
     while (need) {
-        const int c0 = __builtin_ctz(need);
-        const u32 rest = ~need & ~((1u << c0) - 1);
-        const int c1 = __builtin_ctz(rest);   // bit 30 and up are clear in `need`
-        need &= ~((1u << c1) - 1);
-        const int x1 = c1 * 8;
-        int x = c0 * 8;
-        s32 px = sAffine.x + pa * x, py = sAffine.y + pc * x;
-        for (; x < x1; x++, px += pa, py += pc) {
-            s32 ix = px >> 8, iy = py >> 8;
-            if (wrap) {
-                ix &= size - 1;
-                iy &= size - 1;
-            } else if (ix < 0 || ix >= size || iy < 0 || iy >= size) {
-                out[x] = kRenderTransparent;
-                continue;
-            }
-            const u32 tile = kVram[screenBase + (u32)(iy >> 3) * tilesPerRow + (u32)(ix >> 3)];
-            const u32 tileAddr = charBase + tile * 64;
-            if (tileAddr >= kBgVramSize) {
-                RenderLogOnce(RENDER_LOG_TILE_PAST_VRAM,
-                              "8bpp BG tile %u at char base 0x%X is past BG VRAM: drawn transparent", tile, charBase);
-                out[x] = kRenderTransparent;
-                continue;
-            }
-            const u32 v = kVram[tileAddr + (u32)(iy & 7) * 8 + (u32)(ix & 7)];
-            out[x] = Pal256(v);
+        const int c = __builtin_ctz(need);
+        need &= need - 1;
+        const int x = c * 8;
+        const __m128i x0 = _mm_add_epi32(_mm_set1_epi32(sAffine.x + pa * x), lanesX);
+        const __m128i y0 = _mm_add_epi32(_mm_set1_epi32(sAffine.y + pc * x), lanesY);
+        const __m128i xs[2] = {_mm_srai_epi32(x0, 8), _mm_srai_epi32(_mm_add_epi32(x0, fourX), 8)};
+        const __m128i ys[2] = {_mm_srai_epi32(y0, 8), _mm_srai_epi32(_mm_add_epi32(y0, fourY), 8)};
+        __m128i mapIdx[2], pixIdx[2], inside[2];
+        for (int h = 0; h < 2; h++) {
+            // Inside the square (all ones): no bit above the size's is set (a negative value has them all).
+            inside[h] = _mm_cmpeq_epi32(_mm_andnot_si128(wrapMask, _mm_or_si128(xs[h], ys[h])), _mm_setzero_si128());
+            const __m128i ix = _mm_and_si128(xs[h], wrapMask), iy = _mm_and_si128(ys[h], wrapMask);
+            mapIdx[h] = _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(iy, 3), rowShift), _mm_srli_epi32(ix, 3));
+            pixIdx[h] = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(iy, seven), 3), _mm_and_si128(ix, seven));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(mapAt), _mm_packs_epi32(mapIdx[0], mapIdx[1]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(pixAt), _mm_packs_epi32(pixIdx[0], pixIdx[1]));
+        // Written pixel by pixel: a vector load of pixels just stored one by one would wait
+        // for the stores to reach the cache.
+        u16* dst = out + x;
+        if (kWrap) {
+            for (int i = 0; i < 8; i++) dst[i] = sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]];
+        } else {
+            const u32 in = (u32)_mm_movemask_epi8(_mm_packs_epi32(inside[0], inside[1]));   // two bits a pixel
+            for (int i = 0; i < 8; i++)
+                dst[i] = ((in >> (2 * i)) & 1) ? sBgPal8[chars[map[mapAt[i]] * 64u + pixAt[i]]] : kRenderTransparent;
         }
     }
 }
 
-// Which 8-pixel screen chunks of the line show each BG (bit c of chunks[k]: some pixel of
-// x = 8 c .. 8 c + 7 has mask bit k).
-static void ShownChunks(const u8* mask, u32 chunks[4]) {
-    chunks[0] = chunks[1] = chunks[2] = chunks[3] = 0;
-    for (int c = 0; c < kRenderWidth / 8; c++) {
-        u64 v;
-        memcpy(&v, mask + c * 8, 8);
-        v |= v >> 32;
-        v |= v >> 16;
-        v |= v >> 8;
-        const u32 bits = (u32)v;
-        for (int k = 0; k < 4; k++) chunks[k] |= ((bits >> k) & 1u) << c;
+static void DrawAffineBg2(const RenderRegs* regs, u16* out, u32 need) {
+    using Draw = void (*)(const RenderRegs*, u16*, u32);
+    static const Draw kDraw[2][4] = {
+        {DrawAffineRuns<false, 0>, DrawAffineRuns<false, 1>, DrawAffineRuns<false, 2>, DrawAffineRuns<false, 3>},
+        {DrawAffineRuns<true, 0>, DrawAffineRuns<true, 1>, DrawAffineRuns<true, 2>, DrawAffineRuns<true, 3>},
+    };
+    const u16 cnt = regs->bgcnt[2];
+    kDraw[(cnt >> 13) & 1][cnt >> 14](regs, out, need & ((1u << (kRenderWidth / 8)) - 1));
+}
+
+// Each chunk's eight mask bytes ORed together, then bit k of every chunk gathered with a
+// byte-sign mask.
+[[gnu::target("sse2")]] void RenderMaskChunks(const u8* mask, u32 chunks[6]) {
+    alignas(16) u8 merged[32] = {};
+    for (int i = 0; i < kRenderChunks / 2; i++) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 16 * i));
+        v = _mm_or_si128(v, _mm_srli_epi64(v, 32));
+        v = _mm_or_si128(v, _mm_srli_epi64(v, 16));
+        v = _mm_or_si128(v, _mm_srli_epi64(v, 8));
+        merged[2 * i] = (u8)_mm_cvtsi128_si32(v);
+        merged[2 * i + 1] = (u8)_mm_extract_epi16(v, 4);
+    }
+    const __m128i lo = _mm_load_si128(reinterpret_cast<const __m128i*>(merged));
+    const __m128i hi = _mm_load_si128(reinterpret_cast<const __m128i*>(merged + 16));
+    for (int k = 0; k < 6; k++) {
+        const __m128i shift = _mm_cvtsi32_si128(7 - k);
+        chunks[k] = (u32)_mm_movemask_epi8(_mm_sll_epi16(lo, shift)) |
+                    (u32)_mm_movemask_epi8(_mm_sll_epi16(hi, shift)) << 16;
     }
 }
 
 void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8* shown) {
+    u32 chunks[6];
+    if (shown) RenderMaskChunks(shown, chunks);
+    RenderBgLineChunks(line, regs, out, shown ? chunks : nullptr);
+}
+
+void RenderBgLineChunks(int line, const RenderRegs* regs, RenderLayers* out, const u32* shown) {
     const u16 dispcnt = regs->dispcnt;
     if (line > 0 && dispcnt != sDispcntSeen) {
         RenderLogOnce(RENDER_LOG_DISPCNT_CHANGED,
@@ -415,12 +440,13 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8*
     else
         RenderLogOnce(RENDER_LOG_MODE, "DISPCNT mode %u at line %d: no BGs drawn", mode, line);
 
-    if (enables & sLayerMask) BuildBgPalette();
     // Only what the windows show is drawn (all of it for the mHLV cut, which redraws from
     // the layer lines as they are).
-    u32 chunks[4] = {kAllTiles, kAllTiles, kAllTiles, kAllTiles};
     const bool skipHidden = shown && !gRenderMhlvBgClip && (dispcnt & 0xE000);
-    if (skipHidden) ShownChunks(shown, chunks);
+    u32 chunks[4] = {kAllTiles, kAllTiles, kAllTiles, kAllTiles};
+    if (skipHidden)
+        for (int k = 0; k < 4; k++) chunks[k] = shown[k];
+    bool paletteBuilt = false;
     for (int k = 0; k < 4; k++) {
         const u16 cnt = regs->bgcnt[k];
         const bool on = ((enables >> k) & 1) && ((sLayerMask >> k) & 1);
@@ -436,6 +462,10 @@ void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8*
         if (skipHidden && !chunks[k]) {
             out->enabled[k] = 0;   // hidden on the whole line
             continue;
+        }
+        if (!paletteBuilt) {
+            BuildBgPalette();
+            paletteBuilt = true;
         }
         if (mode == 1 && k == 2) {
             DrawAffineBg2(regs, out->px[k], chunks[k]);

@@ -24,13 +24,14 @@ static_assert(offsetof(RenderRegs, bg2pa) == 26 && offsetof(RenderRegs, bg2x) ==
 static_assert(offsetof(RenderRegs, win0h) == 44 && offsetof(RenderRegs, bldy) == 62);
 
 // The four BG lines of one scanline (0x8000 = transparent) with what the composer needs.
-struct RenderLayers {
+// Word-aligned, so a line may be filled two pixels at a time.
+struct alignas(4) RenderLayers {
     u16 px[4][kRenderWidth];
     u16 backdrop;          // palette entry 0
     u8 enabled[4];
     u8 priority[4];        // BGxCNT bits 0-1
 };
-static_assert(sizeof(RenderLayers) == 1930);
+static_assert(sizeof(RenderLayers) == 1932);
 static_assert(offsetof(RenderLayers, backdrop) == 1920 && offsetof(RenderLayers, priority) == 1926);
 
 // Log-once slots.
@@ -67,6 +68,14 @@ inline u32 RenderHashFold(u32 h, u32 pixel) {
     return (h ^ (pixel >> 8)) * 16777619u;
 }
 
+// A line is cut into 30 chunks of 8 pixels; sets of them are 32-bit words (bit c: chunk c).
+constexpr int kRenderChunks = kRenderWidth / 8;
+constexpr u32 kRenderAllChunks = (1u << kRenderChunks) - 1;
+
+// Which chunks of a line's window mask (240 bytes) have some pixel with mask bit k set, for
+// k = 0..5 (BG0-BG3, sprites, effect).
+void RenderMaskChunks(const u8* mask, u32 chunks[6]);
+
 // Reads the current display registers into a snapshot.
 void RenderSnapshotRegs(RenderRegs* out);
 
@@ -78,6 +87,9 @@ void RenderBgBeginFrame();
 // 240 bytes), a layer's pixels that no window shows may be left undrawn (they keep whatever
 // the layer line held), and a layer hidden on the whole line is marked not enabled.
 void RenderBgLine(int line, const RenderRegs* regs, RenderLayers* out, const u8* shown = nullptr);
+// The same with what the windows show given as chunk sets (bit c of shown[k]: some pixel of
+// x = 8 c .. 8 c + 7 shows BG k); nullptr draws everything.
+void RenderBgLineChunks(int line, const RenderRegs* regs, RenderLayers* out, const u32* shown);
 
 // With gRenderMhlvBgClip and a window on: redraws the flipped tiles of the 4 bpp text BGs
 // that a window segment cuts, as mHLV does.

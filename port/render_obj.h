@@ -22,8 +22,9 @@ struct RenderSpriteLine {
     u8 flags[kRenderWidth];
     u8 oam[kRenderWidth];    // OAM number of the sprite that drew the pixel
     s32 cost;                // sprite cycles of the line
+    u32 chunks;              // bit c: a sprite pixel may lie in x = 8 c .. 8 c + 7
 };
-static_assert(sizeof(RenderSpriteLine) == 1204);
+static_assert(sizeof(RenderSpriteLine) == 1208);
 static_assert(offsetof(RenderSpriteLine, flags) == 720 && offsetof(RenderSpriteLine, cost) == 1200);
 
 // Window mask bits of one pixel.
@@ -35,6 +36,7 @@ extern u32 gRenderSemiIgnoresWinFx;    // 1: semi-transparent sprites blend wher
 extern u32 gRenderObjCycleLimit;       // 1: the per-line sprite budget is enforced
 extern void (*gRenderFxTripHook)(int index, int line, u32 detail);
 extern u32 gRenderComposeAvx2;         // 1: the composition runs on AVX2 vectors (same results)
+extern u32 gRenderSkipHidden;          // 1: no per-pixel work where no window shows a layer (same results)
 }
 
 // At start-up: AVX2 composition where the processor has it.
@@ -62,7 +64,10 @@ void RenderObjFxLine(int line, const RenderRegs* regs, const RenderMem* mem, con
 // The same in two halves, so the BG lines can be drawn in between knowing what the windows
 // show: the sprite line and window mask of a line (not in forced blank), returned as the
 // mask; then the composition, effects and overlays of that line.
-const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem);
+// With gRenderSkipHidden, `chunks` (when given) receives which chunks show each layer and
+// the effect (bits 0-5 of the mask, as RenderMaskChunks gives them), and the sprites are
+// drawn only where the windows show them.
+const u8* RenderObjWindowLine(int line, const RenderRegs* regs, const RenderMem* mem, u32 chunks[6] = nullptr);
 void RenderFxLine(int line, const RenderRegs* regs, const RenderLayers* layers, u16* out, u32* outRgba = nullptr);
 // Folds `count` BGR555 pixels into an FNV-1a-32 state (low byte, then high byte).
 inline u32 RenderHashPixels(u32 h, const u16* pixels, int count) {

@@ -186,6 +186,10 @@ TEST_F(RenderGoldenTest, BenchScenesRenderToTheirPinnedHashes) {
         {"battle_map", BuildBattleMapScene, 0x10BA7C87},
         {"line_budget", BuildLineBudgetScene, 0xCB6172A4},
         {"window_heavy", BuildWindowHeavyScene, 0xAB72B577},
+        {"window_a", BuildWindowSceneA, 0x427645F2},
+        {"window_b", BuildWindowSceneB, 0x1A0CA8F8},
+        {"window_c", BuildWindowSceneC, 0xF204F05E},
+        {"window_d", BuildWindowSceneD, 0xBAE1B39B},
     };
     for (const Golden& g : scenes) {
         Render(g.build);

@@ -243,6 +243,65 @@ inline void BuildWindowHeavyScene() {
     Reg16(REG_ADDR_DISPCNT, 0xFF40);
 }
 
+// Four scenes of the busy scene's tiles, maps and sprites whose windows hide most of the
+// picture, with the registers as a game writes them.
+// A: BG0, BG1, BG3 and sprites with WIN0 (x 49-54, lines 60-104) showing BG0 and BG2, WIN1
+// (x 71-166, every line but 20 and 21) showing BG3 with the effect, only the backdrop
+// outside them; an alpha blend and three 64 x 64 sprites that no window shows.
+inline void BuildWindowSceneA() {
+    BuildBusyScene();
+    for (int i = 3; i < 128; i++) Oam()[i * 4] = 0x200;
+    SetSprite(0, 30, 0xC000 | 20, 0x0010);
+    SetSprite(1, 0x400 | 70, 0xC000 | 90, 0x1420);   // semi-transparent
+    SetSprite(2, 120, 0xC000 | 180, 0x2830);
+    Reg16(REG_ADDR_WIN0H, 0x3136);
+    Reg16(REG_ADDR_WIN0V, 0x3C69);
+    Reg16(REG_ADDR_WIN1H, 0x47A7);
+    Reg16(REG_ADDR_WIN1V, 0x1614);
+    Reg16(REG_ADDR_WININ, 0xA885);
+    Reg16(REG_ADDR_WINOUT, 0xBC00);
+    Reg16(REG_ADDR_BLDCNT, 0xA76D);
+    Reg16(REG_ADDR_BLDALPHA, 0x0010);
+    Reg16(REG_ADDR_DISPCNT, 0x7B10);
+}
+
+// B: an 8 bpp BG0, BG2, BG3 and sprites; WIN1 (x 131-192, lines 64-133) shows BG0, BG1, BG3,
+// the sprites and the effect, outside it only the backdrop; no colour effect.
+inline void BuildWindowSceneB() {
+    BuildBusyScene();
+    Reg16(REG_ADDR_BG0CNT, (u16)(HLV_REG16(REG_ADDR_BG0CNT) | 0x80));
+    Reg16(REG_ADDR_WIN1H, 0x83C1);
+    Reg16(REG_ADDR_WIN1V, 0x4086);
+    Reg16(REG_ADDR_WININ, 0xBB8D);
+    Reg16(REG_ADDR_WINOUT, 0x5AC0);
+    Reg16(REG_ADDR_BLDCNT, 0xB215);
+    Reg16(REG_ADDR_DISPCNT, 0x5D70);
+}
+
+// C: all four BGs (BG0 and BG1 8 bpp) and sprites; WIN0 (x 0-28 and 113-239, lines 119-154)
+// shows them all without the effect, outside it BG3 only.
+inline void BuildWindowSceneC() {
+    BuildBusyScene();
+    for (int k = 0; k < 2; k++) Reg16(REG_ADDR_BG0CNT + 2 * k, (u16)(HLV_REG16(REG_ADDR_BG0CNT + 2 * k) | 0x80));
+    Reg16(REG_ADDR_WIN0H, 0x711D);
+    Reg16(REG_ADDR_WIN0V, 0x779B);
+    Reg16(REG_ADDR_WININ, 0x61DF);
+    Reg16(REG_ADDR_WINOUT, 0xC888);
+    Reg16(REG_ADDR_DISPCNT, 0x3F40);
+}
+
+// D: the affine scene's rotated BG2 in mode 1 with the busy scene's sprites, eight of them an
+// OBJ window that shows BG3 only (not drawn in mode 1); WIN1 shows everything, BG2 alone
+// shows outside.
+inline void BuildWindowSceneD() {
+    BuildAffineScene();
+    for (int i = 0; i < 128; i++)
+        if (i % 8 != 0) Oam()[i * 4] &= (u16)~0x100;   // every eighth sprite affine again
+    for (int i = 0; i < 8; i++) Oam()[i * 16] = (u16)((Oam()[i * 16] & ~0x0F00) | 0x800);   // OBJ window sprites
+    Reg16(REG_ADDR_WINOUT, 0x080C);
+    Reg16(REG_ADDR_DISPCNT, 0xDF51);
+}
+
 // One frame of the busy scene with its scroll and blend registers changed before every
 // line, as HBlank handlers do for waves and gradients.
 inline void RenderFrameWithLineChanges() {

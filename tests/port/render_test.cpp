@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include "port/startup.h"
 #include "tests/port/render_scene.h"
@@ -94,19 +95,24 @@ TEST_F(RenderDriverTest, HashAndRgbaTakenWhileDrawingMatchTheFinishedFrame) {
 
 TEST_F(RenderDriverTest, AvxAndSse2CompositionGiveTheSameFrames) {
     if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
-    BuildBusyScene();
-    Reg16(REG_ADDR_BLDY, 9);
-    for (u32 mode = 0; mode < 2; mode++) {
-        gRenderBlendMode = mode;
-        for (u16 effect = 0; effect < 4; effect++) {
-            Reg16(REG_ADDR_BLDCNT, (u16)(0x3E11 | effect << 6));
-            u32 hashes[2];
-            for (u32 avx = 0; avx < 2; avx++) {
-                gRenderComposeAvx2 = avx;
-                RenderOneFrame();
-                hashes[avx] = RenderFrameHash();
+    // The busy scene in mode 0, and the affine BG2 of mode 1 wrapping and not.
+    for (int scene = 0; scene < 3; scene++) {
+        if (scene == 0) BuildBusyScene();
+        if (scene >= 1) BuildAffineScene();
+        if (scene == 2) Reg16(REG_ADDR_BG2CNT, (u16)(HLV_REG16(REG_ADDR_BG2CNT) & ~0x2000));
+        Reg16(REG_ADDR_BLDY, 9);
+        for (u32 mode = 0; mode < 2; mode++) {
+            gRenderBlendMode = mode;
+            for (u16 effect = 0; effect < 4; effect++) {
+                Reg16(REG_ADDR_BLDCNT, (u16)(0x3E11 | effect << 6));
+                u32 hashes[2];
+                for (u32 avx = 0; avx < 2; avx++) {
+                    gRenderComposeAvx2 = avx;
+                    RenderOneFrame();
+                    hashes[avx] = RenderFrameHash();
+                }
+                EXPECT_EQ(hashes[0], hashes[1]) << "scene " << scene << ", blend style " << mode << ", effect " << effect;
             }
-            EXPECT_EQ(hashes[0], hashes[1]) << "blend style " << mode << ", effect " << effect;
         }
     }
     gRenderBlendMode = 0;
@@ -136,6 +142,88 @@ TEST_F(RenderDriverTest, ByteShuffleAndTableTileFetchGiveTheSameFrames) {
         EXPECT_EQ(hashes[0], hashes[1]) << c.name;
     }
     RenderBgInit();
+}
+
+// Skipping what no window shows changes no frame: the scenes whose windows hide most of the
+// picture, each also with its windows moved off the 8-pixel chunk edges and in the other
+// effect modes and blend style, beside the busy scenes, the sprite overlay and the OBJ window.
+TEST_F(RenderDriverTest, SkippingWhatNoWindowShowsGivesTheSameFrames) {
+    struct Scene {
+        const char* name;
+        void (*build)();
+    };
+    const Scene scenes[] = {{"A", BuildWindowSceneA},
+                            {"B", BuildWindowSceneB},
+                            {"C", BuildWindowSceneC},
+                            {"D", BuildWindowSceneD},
+                            {"busy", [] { BuildBusyScene(); }},
+                            {"busy_noise", [] { BuildBusyScene(true); }},
+                            {"affine", BuildAffineScene},
+                            {"battle_map", BuildBattleMapScene},
+                            {"window_heavy", BuildWindowHeavyScene},
+                            {"line_budget", BuildLineBudgetScene}};
+    struct Variant {
+        const char* name;
+        void (*apply)();
+    };
+    const Variant variants[] = {
+        {"as built", [] {}},
+        {"windows moved 3 right", [] {
+             for (u32 r : {REG_ADDR_WIN0H, REG_ADDR_WIN1H}) Reg16(r, (u16)(HLV_REG16(r) + 0x0303));
+         }},
+        {"windows 1 wide at chunk edges", [] {
+             Reg16(REG_ADDR_WIN0H, 0x1011);
+             Reg16(REG_ADDR_WIN1H, 0x3F48);
+         }},
+        {"effects everywhere, brighten", [] {
+             Reg16(REG_ADDR_WINOUT, (u16)(HLV_REG16(REG_ADDR_WINOUT) | 0x2020));
+             Reg16(REG_ADDR_BLDCNT, (u16)((HLV_REG16(REG_ADDR_BLDCNT) & ~0xC0) | 0x80 | 0x20));
+             Reg16(REG_ADDR_BLDY, 7);
+         }},
+        {"darken, 8-bit blend", [] {
+             Reg16(REG_ADDR_BLDCNT, (u16)((HLV_REG16(REG_ADDR_BLDCNT) & ~0xC0) | 0xC0 | 0x20));
+             Reg16(REG_ADDR_BLDY, 11);
+             gRenderBlendMode = 1;
+         }},
+        {"semi sprites blend only where allowed", [] { gRenderSemiIgnoresWinFx = 0; }},
+        {"sprites that trip on every line", [] {
+             SetSprite(125, 0x0400 | 0x0800 | 0x2000, 0x4000, 0);   // 256 colours
+             SetSprite(126, 0x0C00, 0xC000 | 100, 0);              // prohibited mode
+             SetSprite(127, 0xC000, 0, 0);                         // shape 3
+         }},
+    };
+    static u16 frames[2][160 * 240];
+    // Besides the picture, the sprite cycles and the tripwires the sprites raise stay the
+    // same, on a second frame too (when the sprites of hidden lines are not looked at again).
+    const int trips[] = {RENDER_TRIP_OBJ_256, RENDER_TRIP_OBJ_PROHIBITED, RENDER_TRIP_OBJ_SHAPE3, RENDER_TRIP_OBJ_BUDGET};
+    for (const Scene& c : scenes) {
+        for (const Variant& v : variants) {
+            c.build();
+            v.apply();
+            u32 counts[2][4];
+            s32 peaks[2];
+            for (u32 skip = 0; skip < 2; skip++) {
+                gRenderSkipHidden = skip;
+                RenderOneFrame();
+                RenderFxTripReset();
+                RenderObjTakePeakCycles();
+                RenderOneFrame();
+                memcpy(frames[skip], gRenderFrame555, sizeof gRenderFrame555);
+                EXPECT_TRUE(RgbaMatchesFrame()) << c.name << ", " << v.name << ", skipping " << skip;
+                for (int t = 0; t < 4; t++) counts[skip][t] = RenderFxTripCount(trips[t]);
+                peaks[skip] = RenderObjTakePeakCycles();
+            }
+            int differ = 0;
+            for (int i = 0; i < 160 * 240; i++) differ += frames[0][i] != frames[1][i];
+            EXPECT_EQ(differ, 0) << c.name << ", " << v.name;
+            for (int t = 0; t < 4; t++)
+                EXPECT_EQ(counts[0][t], counts[1][t]) << c.name << ", " << v.name << ", T" << trips[t];
+            EXPECT_EQ(peaks[0], peaks[1]) << c.name << ", " << v.name;
+            gRenderBlendMode = 0;
+            gRenderSemiIgnoresWinFx = 1;
+        }
+    }
+    gRenderSkipHidden = 1;
 }
 
 TEST_F(RenderDriverTest, ColourTableWidensEachChannel) {
