@@ -107,9 +107,37 @@ void WriteBanner(u8* image) {
     PutPacked(image, kTestCartImgPhaseChangeSquares, squares);
 }
 
+// The map's interface sprites (18 x 4 tiles, rows of 18): the cursor's top-left corner
+// (tile 0; the sprite flips it for the other three) and the stat arrows (12 up, 13 down),
+// white with a dark edge in interface sprite palette 0, which palette 1 repeats. The rest is
+// see-through, the weather's drops among it (row 3 from tile 14): they are drawn in the path
+// arrow's palette, which the test cartridge does not hold, so a snowy map shows no flakes.
+void WriteObjUiGraphics(u8* image) {
+    constexpr int kTiles = 18 * 4;
+    std::vector<u8> tiles;
+    static const char* const kCorner[8] = {"222222..", "211112..", "2122222.", "212.....", "212.....",
+                                           "222.....", "........", "........"};
+    static const char* const kArrowUp[8] = {"...22...", "..2112..", ".211112.", "22211222", "..2112..",
+                                            "..2112..", "..2222..", "........"};
+    for (int t = 0; t < kTiles; t++) {
+        const char* const* picture = t == 0 ? kCorner : t == 12 || t == 13 ? kArrowUp : nullptr;
+        const bool down = t == 13;
+        PutTile(tiles, [&](int x, int y) {
+            if (!picture) return 0;
+            const char c = picture[down ? 6 - y < 0 ? 7 : 6 - y : y][x];
+            return c == '.' ? 0 : c - '0';
+        });
+    }
+    PutPacked(image, kTestCartObjUiGfx, tiles);
+    static const u16 kColours[16] = {0, 0x7FFF, 0x0C63, 0x6318, 0x03FF};
+    for (int p = 0; p < 2; p++)
+        for (int i = 0; i < 16; i++) CartPut16(image, kTestCartObjUiPalette + 32u * (u32)p + 2u * (u32)i, kColours[i]);
+}
+
 }  // namespace
 
 void WriteTestCartMapUi(u8* image) {
+    WriteObjUiGraphics(image);
     WriteRangeOverlay(image);
     WriteForecast(image);
     WriteBanner(image);

@@ -239,4 +239,6 @@ constexpr u32 kTestCartPalPhaseChangeEnemy = 0x085A0068;
 constexpr u32 kTestCartImgPhaseChangeOther = 0x085A0088;
 constexpr u32 kTestCartPalPhaseChangeOther = 0x085A0698;
 constexpr u32 kTestCartImgPhaseChangeSquares = 0x085A06D8;
+constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface sprites (18 x 4 tiles)
+constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);

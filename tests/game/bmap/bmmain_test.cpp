@@ -433,7 +433,7 @@ constexpr Checkpoint kCheckpoints[] = {
                      "the first one's text inside its bubble"},
     {140, 0x33FBF907, "after the opening scene: the chapter's units standing on the map"},
     {160, 0xA5C91608, "the player phase's banner crossing the map"},
-    {266, 0x9BC012BA, "the player's turn: the map menu open on an empty square"},
+    {266, 0xA8C8A916, "the player's turn: the map menu open on an empty square"},
     {400, 0xDC3750ED, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 400;
