@@ -71,6 +71,9 @@ protected:
         AnimClearAll();
         AP_ClearAll();
         InitMus();
+        // Nor the face slots of an earlier test's portraits: the chapter start ends every
+        // face it finds, and ending a record of the cleared pool would free it twice.
+        std::memset(gFaces, 0, sizeof gFaces);
         // The backgrounds as the game entry sets them up (a sync an earlier test asked for
         // would otherwise copy to tile maps of nowhere).
         SetupBackgrounds(nullptr);
@@ -80,11 +83,13 @@ protected:
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
         std::memset(&gActionData, 0, sizeof(gActionData));
         gActiveUnit = nullptr;
-        // As in a process of its own: the random numbers from their first state, no event
-        // flags, and no save memory (an earlier test's would take the suspend saves the phases
-        // write).
+        // As in a process of its own: the random numbers from their first state, the clock at
+        // 0, no event flags, and no save memory (an earlier test's would take the suspend saves
+        // the phases write).
         static const u16 kFirstRnState[3] = {};
         LoadRNState(kFirstRnState);
+        gGameClock = 0;   // the palette pulses and sprite frames follow the clock
+        sAnswer = 0;
         ResetChapterFlags();
         ResetPermanentFlags();
         gBoolSramWorking = 0;
@@ -117,7 +122,6 @@ protected:
     // otherwise no key is down.
     static void Frame(int n = 1) {
         for (int i = 0; i < n; i++) {
-            static u32 sAnswer;
             const u16 held = EventEngineExists() && (++sAnswer & 1) ? A_BUTTON : 0;
             REG_KEYINPUT = (u16)(~held & 0x3FF);
             OnMain();
@@ -125,6 +129,8 @@ protected:
     }
 
     Proc* parent_ = nullptr;
+    // The frames of the answer so far: each test starts on an unpressed frame.
+    static inline u32 sAnswer = 0;
 
 private:
     u32 savedLimit_ = 0;
