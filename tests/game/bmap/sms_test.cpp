@@ -549,7 +549,10 @@ TEST_F(SmsTest, StandingFacingDrawsTheStandingFigureAndAnUnknownDestinationTurns
     SetStandingMuFacing(MU_FACING_UP, HlvPtr<void>(0x06017000));
     SetStandingMuFacingWM(MU_FACING_UP, HlvPtr<void>(0x06017000));
     EXPECT_EQ(gFrameTmRegisterConfig.count, 0u);
+    const MuMoveTableRow saved = unit_icon_move_table[kArmour - 1];
+    unit_icon_move_table[kArmour - 1] = {};
     EXPECT_EQ(StartStandingMuFacing(kArmour, MU_FACING_UP, HlvPtr<void>(0x06017000), 0), 0) << "no map-unit figure";
+    unit_icon_move_table[kArmour - 1] = saved;
 }
 
 // A world-map figure at the caller's destination: its tile rows one after another.

@@ -15,12 +15,12 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
     {160, 0xA5C91608, "the phase banner crosses the map"},
-    {245, 0x2518E6D6, "the cursor on the Rider"},
-    {262, 0xCB0FAFFE, "A: the Rider's reach"},
-    {320, 0xF52B8E1E, "moved next to the Pick: the unit-action menu"},
-    {345, 0xD801924C, "Rescue: the target selection on the Pick"},
-    {385, 0x636E401F, "the rescue done: the canto range"},
-    {420, 0x7C0A7D03, "the canto move taken: the menu with Wait"},
+    {245, 0x21E9CC9E, "the cursor on the Rider"},
+    {262, 0xE092AD92, "A: the Rider's reach"},
+    {320, 0xF640D91B, "moved next to the Pick: the unit-action menu"},
+    {345, 0x94207E09, "Rescue: the target selection on the Pick"},
+    {385, 0x22B372A7, "the rescue done: the canto range"},
+    {420, 0xAAD512FA, "the canto move taken: the menu with Wait"},
     {495, 0xA2CDFED4, "the map menu on an empty square"},
 };
 constexpr int kFrames = 620;
