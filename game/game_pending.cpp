@@ -126,8 +126,6 @@ int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
 int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
-// No arena or battle scenes yet: nothing is rebuilt or played.
-void BeginBattleAnimations() { PORT_PENDING("BeginBattleAnimations", 0); }
 // Nothing was completed yet.
 
 // ---- Called by messages and music ----
@@ -231,13 +229,6 @@ int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0);
 
 // ---- Called by map-unit sprites and scripted movement ----
 #include "port/sound_driver.h"
-// Without the library's panning the step sounds play centred.
-void PlaySeSpacial(int song, int) {
-    PORT_PENDING("PlaySeSpacial", 0);
-    if (!(gPlaySt.config & 0x02)) sx4SongNumStart((u16)song);
-}
-// Without the map battle's actors nobody turns.
-void SetBattleAnimFacing(int, int, int) { PORT_PENDING("SetBattleAnimFacing", 0); }
 
 // ---- Called by the event engine ----
 #include "game/event/event.h"
@@ -267,11 +258,7 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 #include "game/ui/koido.h"
 #include "game/ui/popup.h"
 #include "game/bmap/unit.h"
-// No map animations of steals and summons and no short hops are shown yet;
-// what they stand for has been applied already.
-void BeginMapAnimForSteal() { PORT_PENDING("BeginMapAnimForSteal", 0); }
-void BeginMapAnimForSummon() { PORT_PENDING("BeginMapAnimForSummon", 0); }
-void BeginMapAnimForSummonDK() { PORT_PENDING("BeginMapAnimForSummonDK", 0); }
+// No short hops are shown yet; what they stand for has been applied already.
 void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
 // The map interface's seize rule is not built: nobody may seize.
 int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
@@ -285,10 +272,7 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/itemeffect.h"
 #include "game/bmap/itemuse.h"
-// No map animations of hazard damage or light runes yet; the change itself is applied.
-void BeginMapAnimForPoisonDmg() { PORT_PENDING("BeginMapAnimForPoisonDmg", 0); }
-void BeginMapAnimForEggDmg() { PORT_PENDING("BeginMapAnimForEggDmg", 0); }
-void BeginMapAnimForCritAtk() { PORT_PENDING("BeginMapAnimForCritAtk", 0); }
+// No map animations of light runes yet; the change itself is applied.
 void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
 // No popups yet: nothing is shown.
 void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
@@ -432,12 +416,10 @@ void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
 
 // ---- Called by the scripted-battle commands ----
 #include "game/event/evcmd_battle.h"
-// No battle scene or map battle animations yet: the scene is never possible and the map
-// animation shows nothing (the battle's outcome is applied when the game lock is back).
+// No battle scene yet: the scene is never possible, so every battle plays on the map.
 int PrepareBattleGraphicsForMapBattle() { PORT_PENDING("PrepareBattleGraphicsForMapBattle", 0); return 0; }
 void SetBanimLinkArenaFlag(int) { PORT_PENDING("SetBanimLinkArenaFlag", 0); }
 void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations", 0); }
-void BeginBattleMapAnims() { PORT_PENDING("BeginBattleMapAnims", 0); }
 
 // ---- Called by the sound, text, map and unit event commands ----
 #include "game/banim/banim.h"
@@ -465,10 +447,6 @@ const ProcCmd gProcScr_SALLYCURSOR[] = {
     PROC_CALL(PrepScreenPending),
     PROC_END,
 };
-void StartSummonUnitFx(Unit*, Proc*) { PORT_PENDING("StartSummonUnitFx", 0); }
-void StartGlowingCross(Unit*, Proc*) { PORT_PENDING("StartGlowingCross", 0); }
-void RemoveGlowingCrossDirectly() { PORT_PENDING("RemoveGlowingCrossDirectly", 0); }
-void RemoveGlowingCrossDirectlyWithAnim(int, Proc*) { PORT_PENDING("RemoveGlowingCrossDirectlyWithAnim", 0); }
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
@@ -532,3 +510,8 @@ void Ostravel_MouseMapIdle(int) { PORT_PENDING("Ostravel_MouseMapIdle", 0); }
 void Ostravel_DangerZoneSelect() { PORT_PENDING("Ostravel_DangerZoneSelect", 0); }
 void Ostravel_DangerZonePathArrow() { PORT_PENDING("Ostravel_DangerZonePathArrow", 0); }
 void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwner", 0); }
+
+// ---- Called by the map battle animations ----
+#include "game/mapanim/manim.h"
+// No dance effect yet: the dance's map animation shows only the dancer's own steps.
+void StartDanceringAnim(Proc*) { PORT_PENDING("StartDanceringAnim", 0); }

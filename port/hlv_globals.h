@@ -34,6 +34,7 @@
 #include "game/bmap/sms.h"
 #include "game/event/evcmd_unit.h"
 #include "game/ai/aidecide.h"
+#include "game/mapanim/manim.h"
 
 struct Proc;
 struct BmSt;

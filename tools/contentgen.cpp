@@ -60,10 +60,15 @@
 //   arena LIST (0 swords, lances, axes; 1 bows; 2 magic; gArenaClassListData): classes (up to
 //       15 class ids, the arena's opponent classes for a player of that weapon type)
 //   spellassoc ITEM (a row of gSpellAssocData, in order, ended by item 0xFFFF; SpellAssoc):
-//       charCount, efxIndex (-1 none), returnsToMap, facing, flashColour; the map-animation
-//       script stays null (the generic one)
+//       charCount, efxIndex (-1 none), returnsToMap, facing, flashColour, script=NAME (the
+//       map-animation round script ProcScr_SpellAssocNAME of game/mapanim/manim_spell.h;
+//       none: null, the generic one)
 //   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
 //   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
+//
+// A set may also hold banim_assets.txt, the cartridge places of the map animations' graphics
+// (the symbols of game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
+// cartridge address 0x08000000-0x08FFFFFF); a symbol the file does not give is not shown.
 //
 // Rows the set does not give are default rows: id byte = the id, the rest 0; a class's unset
 // terrain-bonus pointers point at an all-0 table and its unset move-cost pointers at an
@@ -522,6 +527,9 @@ static bool SplitLine(const std::string& line, std::vector<std::string>* words) 
     return !quoted;
 }
 
+// The round scripts the spellassoc rows name, by item id.
+static std::map<int, std::string> gSpellAssocScripts;
+
 static void ReadLine(const std::string& fileName, const std::string& line, const Loc& at) {
     for (unsigned char b : line)
         if ((b < 0x20 && b != '\t' && b != '\r') || b == 0x7F)
@@ -575,6 +583,14 @@ static void ReadLine(const std::string& fileName, const std::string& line, const
             continue;
         }
         std::string name = words[w].substr(0, eq);
+        if (kind == K_SPELLASSOC && name == "script") {
+            std::string script = words[w].substr(eq + 1);
+            if (!IsName(script))
+                Error(at, "script: '%s' is not a name (letters, digits, _)", script.c_str());
+            else
+                gSpellAssocScripts[r->id] = script;
+            continue;
+        }
         const Field* f = nullptr;
         for (const Field& candidate : k.fields)
             if (name == candidate.name) f = &candidate;
@@ -595,6 +611,53 @@ static void ReadLine(const std::string& fileName, const std::string& line, const
         }
         Assign(*r, (Kind)kind, *f, values, at);
     }
+}
+
+// ---- The map animations' asset table (banim_assets.txt, optional) ----
+
+struct BanimAsset {
+    std::string symbol;
+    unsigned long address;
+};
+static std::vector<BanimAsset> gBanimAssets;
+
+static void ReadBanimAssets(const fs::path& dir) {
+    fs::path path = dir / "banim_assets.txt";
+    FILE* in = fopen(path.string().c_str(), "r");
+    if (!in) return;
+    char buffer[512];
+    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
+        Loc at{path.string(), lineNo};
+        std::string line(buffer);
+        if (line.find('\n') == std::string::npos && !feof(in)) {
+            Error(at, "line too long");
+            for (int c; (c = fgetc(in)) != EOF && c != '\n';) {}
+            continue;
+        }
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words;
+        if (!SplitLine(line, &words)) {
+            Error(at, "a text is not closed (\")");
+            continue;
+        }
+        if (words.empty()) continue;
+        long long address = 0;
+        if (words.size() != 3 || words[0] != "asset") {
+            Error(at, "expected: asset SYMBOL ADDRESS");
+        } else if (!IsName(words[1])) {
+            Error(at, "'%s' is not a name (letters, digits, _)", words[1].c_str());
+        } else if (!ParseNumber(words[2], &address) || address < 0x08000000 || address > 0x08FFFFFF) {
+            Error(at, "'%s' is not a cartridge address (0x08000000-0x08FFFFFF)", words[2].c_str());
+        } else {
+            bool again = false;
+            for (const BanimAsset& a : gBanimAssets) again = again || a.symbol == words[1];
+            if (again)
+                Error(at, "%s is given twice", words[1].c_str());
+            else
+                gBanimAssets.push_back({words[1], (unsigned long)address});
+        }
+    }
+    fclose(in);
 }
 
 static bool ReadSet(const fs::path& dir) {
@@ -628,6 +691,7 @@ static bool ReadSet(const fs::path& dir) {
         if (!line.empty()) ReadLine(name, line, {path.string(), lineNo});
         fclose(in);
     }
+    ReadBanimAssets(dir);
     return true;
 }
 
@@ -834,15 +898,26 @@ static void OutMonsterTables() {
     }
 }
 
+static void OutBanimAssets() {
+    Out("extern const BanimAssetRow gBanimAssetTable[] = {\n");
+    for (const BanimAsset& a : gBanimAssets) Out("    {\"%s\", 0x%08lX},\n", a.symbol.c_str(), a.address);
+    Out("    {nullptr, 0},\n};\n");
+}
+
 static void OutSpellAssoc() {
+    for (const auto& [item, script] : gSpellAssocScripts) Out("extern const ProcCmd ProcScr_SpellAssoc%s[];\n", script.c_str());
     Out("extern const SpellAssoc gSpellAssocData[] = {\n");
     for (const Record& r : gSet[K_SPELLASSOC].records) {
         SpellAssoc a;
         memcpy(&a, r.bytes.data(), sizeof a);
-        Out("    {%u, %u, %d, 0, nullptr, %u, %u, %u, 0},\n", a.item, a.charCount, a.efxIndex, a.returnsToMap,
-            a.facing, a.flashColour);
+        auto script = gSpellAssocScripts.find(r.id);
+        std::string pointer = script == gSpellAssocScripts.end() ? "nullptr" : "ProcScr_SpellAssoc" + script->second;
+        Out("    {%u, %u, %d, 0, %s, %u, %u, %u, 0},\n", a.item, a.charCount, a.efxIndex, pointer.c_str(),
+            a.returnsToMap, a.facing, a.flashColour);
     }
-    Out("    {0xFFFF, 0, -1, 0, nullptr, 0, 0, 0, 0},\n};\n");
+    // The end row answers for every item without a row of its own: two units, the generic
+    // round with the map's HP handling, facing each other.
+    Out("    {0xFFFF, 2, -1, 0, nullptr, 1, 0, 0, 0},\n};\n");
 }
 
 static void OutEffectiveness() {
@@ -863,7 +938,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/mapanim/manim_assets.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -922,6 +997,7 @@ static std::string WriteSource(const std::string& dir) {
     OutEffectiveness();
     OutMonsterTables();
     OutSpellAssoc();
+    OutBanimAssets();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

@@ -103,6 +103,10 @@ void PhaseIntro_WaitForEnd(Proc* proc) {
     BG_EnableSyncByMask(3);
     SetInterrupt_LCDVCountMatch(nullptr);
     for (int bg = 0; bg < 3; bg++) BG_SetPosition(bg, 0, 0);
+    // The band's window and blend go with it: left on, they would hide BG1 (the menus'
+    // frames) for the rest of the phase, its weight having come back to 0.
+    gLCDControlBuffer.dispcnt &= (u16)~0x2000;
+    SetDefaultColorEffects();
     Proc_Break(proc);
 }
 

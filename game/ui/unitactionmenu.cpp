@@ -22,12 +22,12 @@
 #include "game/engine/text.h"
 #include "game/engine/uiwidget.h"
 #include "game/event/evtrigger.h"
+#include "game/mapanim/manim_summon.h"
 #include "game/ui/mapmenu.h"
 #include "game/ui/movelimitview.h"
 #include "game/ui/uiscreens.h"
 #include "game/bmap/bmst.h"
 #include "port/hlv_globals.h"
-#include "port/hlv_map.h"
 #include "port/hlv_map.h"
 #include "port/ostravel/ostravel_mapui.h"
 
@@ -82,7 +82,6 @@ void MakeUnitRescueTransferGraphics(Unit* holder, Unit* receiver) {
 const MenuDef* UnitActionMenuDef() { return HlvPtr<const MenuDef>(kUnitActionMenuDef); }
 const SelectInfo* CartSelectInfo(u32 address) { return HlvPtr<const SelectInfo>(address); }
 
-const SummonPair gSummonConfig[3] = {{0x18, 0x3F}, {0x1F, 0x3E}, {0x23, 0x3B}};
 const s8 gSupplyAdjacentPosLut[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
 
 int ActionSlotItem() {
@@ -264,7 +263,7 @@ u8 UnitActionMenu_SummonUsability(const MenuItemDef*, int) {
     MakeTargetListForSummon(unit);
     if (!HasTargets()) return MENU_NOTSHOWN;
     int summoned = -1;
-    for (const SummonPair& p : gSummonConfig)
+    for (const SummonConfig& p : gSummonConfig)
         if (p.summoner == UNIT_CHAR_ID(unit)) summoned = p.summoned;
     if (summoned < 0) return MENU_NOTSHOWN;
     FOR_EACH_USED_UNIT(other, 1, 63) {

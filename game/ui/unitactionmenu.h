@@ -53,11 +53,6 @@ const SelectInfo* CartSelectInfo(u32 address);
 int ActionSlotItem();
 // Reopens the unit-action menu at the cursor's screen column.
 void ReopenUnitActionMenu();
-// The summoners and their phantoms.
-struct SummonPair {
-    u8 summoner, summoned;
-};
-extern const SummonPair gSummonConfig[3];
 // Where a lord stands next to the unit: left, up, right, down.
 extern const s8 gSupplyAdjacentPosLut[4][2];
 

@@ -99,6 +99,7 @@ void WriteTestCartMu(u8* image) {
     for (u16 f = 0; f < 4; f++)
         anims.push_back({{kTestCartMuApFrameTime, (u16)(2 * f)}, {kTestCartMuApFrameTime, (u16)(2 * f + 1)}, {0, 0xFFFF}});
     anims.push_back({{1, 4}, {0, 0}});
+    anims.push_back({{1, 4}, {0, 0}});   // 5: the map animation's refresh, the same frame
     ApBuilder unit{BuildDefinition(frames, anims)};
     unit.Put(kTestCartMuApDef, image);
 

@@ -13,8 +13,9 @@ constexpr u32 kTestCartMuSheet = 0x08B40000;
 constexpr int kTestCartMuSheetFrames = 8;
 constexpr u32 kTestCartMuSheetBytes = 4096;
 // Its animation definition: animation f (0 left, 1 right, 2 down, 3 up) shows frames 2f and
-// 2f + 1 for 8 frames each, looping; animation 4 (the action) holds frame 4. Every frame is
-// one 32 x 32 sprite 16 pixels left of and 32 above the origin.
+// 2f + 1 for 8 frames each, looping; animation 4 (the action) holds frame 4, and so does
+// animation 5 (the map animation's refresh). Every frame is one 32 x 32 sprite 16 pixels left
+// of and 32 above the origin.
 constexpr u32 kTestCartMuApDef = 0x08B48000;
 constexpr int kTestCartMuApFrameTime = 8;
 // The fog bump's 16 x 16 mark and its two animations (double-size and normal-size affine)

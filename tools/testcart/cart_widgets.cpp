@@ -66,11 +66,12 @@ void PutBgfxEntry(u8* image, u32 list, int index, u8 kind, u32 data, u16 size, u
 void WriteTestCartWidgets(u8* image) {
     for (int c = 0; c < 4; c++) {
         PutCompressed(image, kRomUiFrameImages + c * kRomUiFrameImageStride, FrameTiles(c), kRomUiFrameImageStride);
-        PutCompressed(image, kRomLegacyUiFrameImages + c * kRomUiFrameImageStride,
-                      StripedTiles(kTestCartFrameTiles, FrameB, FrameA, c), kRomUiFrameImageStride);
+        // The older frames (an event battle gives them back to the map) look as the others do.
+        PutCompressed(image, kRomLegacyUiFrameImages + c * kRomUiFrameImageStride, FrameTiles(c),
+                      kRomUiFrameImageStride);
         PutPalette(image, kRomUiFramePalettes + 32 * c, FrameColour, c);
         PutPalette(image, kRomStatBarPalettes + 32 * c, BarColour, c);
-        PutPalette(image, kRomLegacyUiFramePalettes + 32 * c, LegacyColour, c);
+        PutPalette(image, kRomLegacyUiFramePalettes + 32 * c, FrameColour, c);
         PutPalette(image, kRomUnkUiFramePalettes + 32 * c, LegacyColour, c);
         for (int k = 0; k < 16; k++) CartPut16(image, kRomSysHandColours + 32 * c + 2 * k, (u16)(c << 12 | k));
     }

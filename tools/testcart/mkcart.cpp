@@ -33,6 +33,7 @@ static const TestCartSection kSections[] = {
     {"computer player scripts, scores and item use", WriteTestCartAi},
     {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
     {"map interface graphics", WriteTestCartMapUi},
+    {"map battle animations", WriteTestCartBanim},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -242,3 +242,4 @@ constexpr u32 kTestCartImgPhaseChangeSquares = 0x085A06D8;
 constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface sprites (18 x 4 tiles)
 constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
+#include "tools/testcart/cart_banim.h"

@@ -311,7 +311,7 @@ TEST_F(ActionTest, DanceLetsTheTargetActAgain) {
     EXPECT_TRUE(target->state & US_DROP_ITEM);
     EXPECT_EQ(gBattleActor.expGain, 10) << "misc-action experience on the dancer's copy";
     EXPECT_EQ(dancer->exp, 10) << "and in the dancer's own record";
-    EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_REFRESH);
+    EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_REFRESH | BATTLE_CONFIG_MAPANIMS) << "shown on the map";
 }
 
 TEST_F(ActionTest, PlainActionsStartNothing) {

@@ -137,7 +137,7 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
     };
     note();
     bool lockedOnce = false;
-    for (int frame = 0; frame < 400 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
+    for (int frame = 0; frame < 1500 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
         Frame();
         note();
         // The player ends each turn at once (the map menu's End).
@@ -431,13 +431,14 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0x33FBF907, "after the opening scene: the chapter's units standing on the map"},
-    {160, 0xA5C91608, "the player phase's banner crossing the map"},
-    {266, 0xA8C8A916, "the player's turn: the map menu open on an empty square"},
-    {400, 0xDC3750ED, "the enemy phase: the computer's units have moved and acted"},
+    {140, 0xBB924F57, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {200, 0x15557D2F, "the scripted battle's counterattack: the lord's HP counted down on the box"},
+    {277, 0x875FF930, "the player phase's banner crossing the map"},
+    {383, 0x02CE84C0, "the player's turn: the map menu open on an empty square"},
+    {520, 0xE17C5A34, "the enemy phase: the computer's units have moved and acted"},
 };
-constexpr int kLastCheckpoint = 400;
-constexpr int kLastFrame = 700;   // far enough for turn 2
+constexpr int kLastCheckpoint = 520;
+constexpr int kLastFrame = 1400;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 

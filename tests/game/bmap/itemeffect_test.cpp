@@ -190,7 +190,7 @@ TEST_F(ItemEffectTest, EventPromotionShowsBeforeAndAfterAndHidesTheUnit) {
         EXPECT_EQ(gBattleTarget.changeDef, user_->def - before.def);
         EXPECT_EQ(gBattleActor.terrainId, gBmMapTerrain[5][5]);
         EXPECT_EQ(gBattleTarget.terrainId, gBmMapTerrain[5][5]);
-        EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_PROMOTION);
+        EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_PROMOTION | BATTLE_CONFIG_MAPANIMS) << "shown on the map";
         EXPECT_NE(gBattleHitArrayPc[0].info & BATTLE_HIT_INFO_END, 0u);
         if (slot == 0) {
             EXPECT_EQ(GetItemIndex(gBattleActor.weapon), kVulnerary);

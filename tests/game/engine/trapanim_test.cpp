@@ -12,6 +12,7 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/ramfunc.h"
+#include "game/mapanim/manim_spell.h"
 #include "tools/testcart/cart_anims.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(SpellAssoc, EntriesByItemIdAndTheTerminatorForOthers) {
         {0x1E38, 2, 3, 1, 0, 1},    // the uses in the high byte do not matter
         {0x4B, 2, -1, 1, 1, 2},
         {0x2D, 2, 0, 0, 2, 0},
-        {0x99, 0, -1, 0, 0, 0},     // no entry: the terminator's values
+        {0x99, 2, -1, 1, 0, 0},     // no entry: the terminator's values (two units, the map's HP)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.item);
@@ -34,7 +35,7 @@ TEST(SpellAssoc, EntriesByItemIdAndTheTerminatorForOthers) {
         EXPECT_EQ(GetSpellAssocReturnBool(c.item), c.returns);
         EXPECT_EQ(GetSpellAssocFacing(c.item), c.facing);
         EXPECT_EQ(GetSpellAssocFlashColor(c.item), c.flash);
-        EXPECT_EQ(GetSpellAssocMapAnimProcScript(c.item), nullptr);
+        EXPECT_EQ(GetSpellAssocMapAnimProcScript(c.item), c.item == 0x4B ? ProcScr_SpellAssocHeal : nullptr);
     }
     EXPECT_EQ(GetSpellAssocStructPtr(0x99)->item, 0xFFFF);
 }

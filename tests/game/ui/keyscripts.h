@@ -1,6 +1,9 @@
 // Key scripts (MV8PC_KEYSCRIPT) that play the test program's test chapter.
 #pragma once
+#include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 #include "port/render.h"
 #include "port/types.h"
@@ -24,14 +27,33 @@ inline u32 FrameDumpHash(const std::string& path, int* litPixels) {
     return RenderHashFrame555(frame);
 }
 
-// A every 8 frames up to frame 136 (it answers the opening conversation), then the cursor off
-// the lord, A on the empty square (the map menu), Up to its last command (End) and A: the
-// player's first turn ends at frame 282.
-inline std::string EndTurnKeyScript() {
+// The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
+// then plays on the map and the phase banner crosses. The player's first turn takes keys from
+// frame kFirstTurnKeys on.
+constexpr int kFirstTurnKeys = 349;
+
+inline std::string OpeningKeys() {
     std::string script;
     for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(frame) + ":0x001,";
-    return script + "232:0x010,248:0x001,264:0x040,280:0x001";
+    return script;
 }
+
+// Keys of the first turn: {frames after kFirstTurnKeys, key bits}.
+inline std::string TurnKeys(std::initializer_list<std::pair<int, int>> keys) {
+    std::string script = OpeningKeys();
+    char step[32];
+    for (const auto& [at, bits] : keys) {
+        snprintf(step, sizeof step, "%d:0x%03X,", kFirstTurnKeys + at, bits);
+        script += step;
+    }
+    script.pop_back();
+    return script;
+}
+
+// The opening answered, then the cursor off the lord, A on the empty square (the map menu),
+// Up to its last command (End) and A: the player's first turn ends 48 frames after its keys
+// begin.
+inline std::string EndTurnKeyScript() { return TurnKeys({{0, 0x010}, {16, 0x001}, {32, 0x040}, {48, 0x001}}); }
 
 // The player's turn with the Rider: the opening answered as above, then L (the cursor jumps
 // from the lord to the Rider), A (its reach), Down and Left next to the Pick, A (the walk and
@@ -39,10 +61,8 @@ inline std::string EndTurnKeyScript() {
 // on its own square, A on Wait, then Right to an empty square, A (the map menu), Up to End
 // and A.
 inline std::string PlayerTurnKeyScript() {
-    std::string script;
-    for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(frame) + ":0x001,";
-    return script + "232:0x200,248:0x001,264:0x080,280:0x020,296:0x001,336:0x001,352:0x001,400:0x001,430:0x001,"
-                    "470:0x010,486:0x001,502:0x040,518:0x001";
+    return TurnKeys({{0, 0x200}, {16, 0x001}, {32, 0x080}, {48, 0x020}, {64, 0x001}, {104, 0x001}, {120, 0x001},
+                     {168, 0x001}, {198, 0x001}, {238, 0x010}, {254, 0x001}, {270, 0x040}, {286, 0x001}});
 }
 
 }  // namespace uitest

@@ -217,6 +217,22 @@ TEST_F(PhaseIntroTest, APhaseWithoutAbleUnitsHasNoBanner) {
     Proc_Init();
 }
 
+// When the banner has crossed, its window and blend are gone: BG1, where the menus draw their
+// frames, shows again (the band's weight for it ends at 0).
+TEST_F(PhaseIntroTest, TheBannerLeavesNoWindowOrBlendBehind) {
+    LoadChapter(0);
+    PutUnit(1, kLordChar, 2, 3);
+    RefreshEntityBmMaps();
+    gPlaySt.faction = 0x00;
+    Proc_Start(ProcScr_PhaseIntro, PROC_TREE(3));
+    ASSERT_NE(Proc_Find(ProcScr_PhaseIntro), nullptr);
+    for (int frame = 0; frame < 600 && Proc_Find(ProcScr_PhaseIntro); frame++) RunMuFrame();
+    EXPECT_EQ(Proc_Find(ProcScr_PhaseIntro), nullptr) << "the banner ends";
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x2000, 0) << "window 0 off";
+    EXPECT_EQ(gLCDControlBuffer.bldcnt & 0x00C0, 0) << "no colour effect";
+    Proc_Init();
+}
+
 TEST(PhaseIntro, TheSquaresFillAlongADiagonalWave) {
     // The wave starts in the bottom-left corner and reaches the top-right one last.
     EXPECT_EQ(GetPhaseIntroSquareLevel(14, 0, 4, false), 0);

@@ -14,23 +14,23 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {160, 0xA5C91608, "the phase banner crosses the map"},
-    {245, 0x21E9CC9E, "the cursor on the Rider"},
-    {262, 0xE092AD92, "A: the Rider's reach"},
-    {320, 0xF640D91B, "moved next to the Pick: the unit-action menu"},
-    {345, 0x94207E09, "Rescue: the target selection on the Pick"},
-    {385, 0x22B372A7, "the rescue done: the canto range"},
-    {420, 0xAAD512FA, "the canto move taken: the menu with Wait"},
-    {495, 0xA2CDFED4, "the map menu on an empty square"},
+    {277, 0x875FF930, "the phase banner crosses the map"},
+    {362, 0xB20A02DF, "the cursor on the Rider"},
+    {379, 0x33BFB2B4, "A: the Rider's reach"},
+    {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
+    {462, 0x54A51907, "Rescue: the target selection on the Pick"},
+    {502, 0x1F221FA8, "the rescue done: the canto range"},
+    {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
+    {612, 0xA2CDFED4, "the map menu on an empty square"},
 };
-constexpr int kFrames = 620;
+constexpr int kFrames = 740;
 
 std::vector<u32> RunSteps(std::string* log) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(kFrames), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::PlayerTurnKeyScript(),
-                                     "MV8PC_DUMP_FRAMES=160-495", "MV8PC_DUMP_DIR=" + dir});
+                                     "MV8PC_DUMP_FRAMES=277-612", "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     *log = run.out;
     std::vector<u32> hashes;
