@@ -115,6 +115,9 @@ protected:
         gPlaySt.chapterIndex = (u8)chapter;
         parent_ = Proc_Start(kWaitingParent, PROC_TREE(3));
         StartBattleMap(parent_);
+        // The scratch grid starts empty, whatever an earlier test left there (the computer
+        // player's danger map, say), as the opening's scripted moves reserve their tiles in it.
+        BmMapFill(gBmMapOther, 0);
         return Proc_Find(gProc_BMapMain);
     }
     // One frame: the main pass and the VBlank it waits for. While a scene runs (the test
