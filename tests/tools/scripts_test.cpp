@@ -118,6 +118,22 @@ TEST_F(Scripts, TheTestScriptRefusesABuildSettingAndSaysWhereItGoes) {
     }
 }
 
+// The content tools run through the build-root script as the README says: the test campaign
+// passes the check, a faulty set is refused at its line.
+TEST_F(Scripts, TheContentCheckRunsThroughTheBuildRootScript) {
+    const std::string inroot = kSource + "/tools/inroot.sh", contentgen = BuildDir() + "/contentgen";
+    ProgramRun good = RunProgram({inroot, contentgen, "--check", kSource + "/tools/testcart/campaign"});
+    EXPECT_EQ(good.exitCode, 0) << good.err << good.out;
+    const std::string bad = MakeTempDir();
+    for (const char* file : {"characters.txt", "classes.txt", "items.txt", "units.txt", "monsters.txt", "chapters.txt"})
+        WriteBytes(bad + "/" + file, {});
+    const std::string line = "class 0x01 nosuchfield=1\n";
+    WriteBytes(bad + "/classes.txt", std::vector<unsigned char>(line.begin(), line.end()));
+    ProgramRun faulty = RunProgram({inroot, contentgen, "--check", bad});
+    EXPECT_NE(faulty.exitCode, 0) << faulty.err << faulty.out;
+    EXPECT_TRUE(Has(faulty.err + faulty.out, "classes.txt:1:")) << faulty.err << faulty.out;
+}
+
 // The scripts' reading of the program's command line (tools/run-common.sh) finds the image
 // and the save choice the program's own parser finds.
 TEST(RunScriptsCommandLine, TheImageAndTheSaveChoiceAreTheProgramsOwn) {
