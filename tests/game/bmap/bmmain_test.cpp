@@ -16,6 +16,7 @@
 #include "game/ui/playerphase.h"
 #include "game/event/event.h"
 #include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
 
 using namespace bmaptest;
 
@@ -442,18 +443,6 @@ constexpr int kLastFrame = 1400;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 
-// A rectangle of a 240 x 160 PPM dump, as a PPM of its own.
-std::vector<unsigned char> CropPpm(const std::vector<unsigned char>& ppm, int x0, int y0, int w, int h) {
-    const size_t header = std::string(ppm.begin(), ppm.begin() + 20).find("255\n") + 4;
-    const std::string head = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
-    std::vector<unsigned char> out(head.begin(), head.end());
-    for (int y = y0; y < y0 + h; y++) {
-        const unsigned char* row = &ppm[header + 3 * (size_t)(y * 240 + x0)];
-        out.insert(out.end(), row, row + 3 * w);
-    }
-    return out;
-}
-
 TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer) {
     std::string dir = MakeTempDir();
     std::string frames;
@@ -477,7 +466,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
         int lit = 0;
         char name[32];
         snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        u32 hash = uitest::FrameDumpHash(dir + name, &lit);
+        u32 hash = FrameDumpHash(dir + name, &lit);
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
@@ -486,7 +475,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
     // inside the first speaker's bubble, and both faces.
     char name[32];
     snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
-    const std::vector<unsigned char> got = CropPpm(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);
+    const std::vector<unsigned char> got = CropFrameDump(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/bmap/golden/opening_conversation.ppm";
     if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, got);
     EXPECT_EQ(got, ReadBytes(ref));

@@ -4,28 +4,8 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
-#include <vector>
-#include "port/render.h"
-#include "port/types.h"
-#include "tests/support/run_program.h"
 
 namespace uitest {
-
-// The frame a dump holds, back in 15-bit colour, and its hash as the renderer computes it.
-inline u32 FrameDumpHash(const std::string& path, int* litPixels) {
-    std::vector<unsigned char> ppm = ReadBytes(path);
-    static u16 frame[240 * 160];
-    *litPixels = 0;
-    if (ppm.size() < 20) return 0;
-    size_t header = std::string(ppm.begin(), ppm.begin() + 20).find("255\n") + 4;
-    if (ppm.size() < header + 3 * 240 * 160) return 0;
-    for (int i = 0; i < 240 * 160; i++) {
-        const unsigned char* p = &ppm[header + 3 * i];
-        frame[i] = (u16)((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
-        *litPixels += frame[i] != 0;
-    }
-    return RenderHashFrame555(frame);
-}
 
 // The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
 // then plays on the map and the phase banner crosses. The player's first turn takes keys from

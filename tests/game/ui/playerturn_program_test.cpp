@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::vector<u32> RunSteps(std::string* log) {
         char name[32];
         snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
         int lit = 0;
-        hashes.push_back(uitest::FrameDumpHash(dir + name, &lit));
+        hashes.push_back(FrameDumpHash(dir + name, &lit));
         EXPECT_GT(lit, 240 * 160 / 2) << s.what;
     }
     system(("rm -rf " + dir).c_str());
