@@ -446,12 +446,12 @@ constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144
 TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer) {
     std::string dir = MakeTempDir();
     std::string frames;
-    for (const Checkpoint& c : kCheckpoints) frames += (frames.empty() ? "" : ",") + std::to_string(c.frame);
+    for (const Checkpoint& c : kCheckpoints) frames += (frames.empty() ? "" : ",") + std::to_string(uitest::ChapterFrame(c.frame));
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(kLastFrame), "MV8PC_PACE=0",
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kLastFrame)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(kCheckpoints[0].frame) + "-" +
-                                         std::to_string(kLastCheckpoint),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(kCheckpoints[0].frame)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(kLastCheckpoint)),
                                      "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::vector<std::string> phases;
@@ -465,7 +465,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
     for (const Checkpoint& c : kCheckpoints) {
         int lit = 0;
         char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(c.frame));
         u32 hash = FrameDumpHash(dir + name, &lit);
         EXPECT_GT(lit, 240 * 160 / 2) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
@@ -474,7 +474,7 @@ TEST(TestProgram, PlaysTheTestChapterOpeningAndTurnsPhasesWithTheComputerPlayer)
     // (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): "The door is open." with the A arrow
     // inside the first speaker's bubble, and both faces.
     char name[32];
-    snprintf(name, sizeof name, "/frame%06d.ppm", kCheckpoints[0].frame);
+    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kCheckpoints[0].frame));
     const std::vector<unsigned char> got = CropFrameDump(ReadBytes(dir + name), kTalkCropX, kTalkCropY, kTalkCropW, kTalkCropH);
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/bmap/golden/opening_conversation.ppm";
     if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, got);

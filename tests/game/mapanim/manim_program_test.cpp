@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/game/ui/keyscripts.h"
 #include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -30,21 +31,24 @@ constexpr int kBoxFrame = 138, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
 TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=240", "MV8PC_PACE=0", "MV8PC_AUTOPRESS=0x001,8,0,2",
-                                     "MV8PC_DUMP_FRAMES=100-200", "MV8PC_DUMP_DIR=" + dir});
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(240)), "MV8PC_PACE=0",
+                                     "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(100)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(200)),
+                                     "MV8PC_DUMP_DIR=" + dir});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[manim] map battle: unit 0x01 against 0x81"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[manim] Img_"), std::string::npos) << "every graphic is on the test cartridge";
     for (const Checkpoint& c : kCheckpoints) {
         char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(c.frame));
         int lit = 0;
         const u32 hash = FrameDumpHash(dir + name, &lit);
         ASSERT_GT(lit, 0) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
     char name[32];
-    snprintf(name, sizeof name, "/frame%06d.ppm", kBoxFrame);
+    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kBoxFrame));
     const std::vector<unsigned char> box = CropFrameDump(ReadBytes(dir + name), kBoxX, kBoxY, kBoxW, kBoxH);
     ASSERT_FALSE(box.empty());
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/mapanim/golden/battle_box.ppm";

@@ -123,10 +123,11 @@ protected:
         PortSave_Reset();
     }
     // The key script answers the test chapter's opening conversation and ends the first turn.
-    std::vector<std::string> Env(const char* frames) const {
+    // frames counts from the test chapter's start; 0 runs until the program stops.
+    std::vector<std::string> Env(int frames) const {
         std::vector<std::string> env = {"MV8PC_USER_DIR=" + user, "MV8PC_PACE=0",
                                         "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript()};
-        if (frames) env.push_back(std::string("MV8PC_FRAMES=") + frames);
+        if (frames) env.push_back("MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(frames)));
         return env;
     }
     std::string dir, user, save;
@@ -159,7 +160,7 @@ LoggedPhase LastPhaseBeforeLastWrite(const std::string& log, const std::string& 
 }
 
 TEST_F(SaveEndToEnd, ThePhaseSavesOfANewGameReadBackWithTheGamesReaders) {
-    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env("450"));
+    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env(450));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     LoggedPhase logged = LastPhaseBeforeLastWrite(run.out, save);
     ASSERT_GE(logged.writes, 2) << run.out;
@@ -207,7 +208,7 @@ TEST_F(SaveEndToEnd, AKillDuringPlayLeavesTheOldOrTheNewFileNeverATornOne) {
         seed = seed * 1103515245u + 12345u;
         int ms = 50 + (int)((seed >> 8) % 351);
         std::string log = dir + "/run" + std::to_string(round) + ".log";
-        pid_t pid = StartTestProgramLogged({"--save", save, MV8PC_TEST_CART}, Env(nullptr), log);
+        pid_t pid = StartTestProgramLogged({"--save", save, MV8PC_TEST_CART}, Env(0), log);
         ASSERT_GT(pid, 0);
         timespec pause = {0, ms * 1000000L};
         nanosleep(&pause, nullptr);
@@ -240,7 +241,7 @@ TEST_F(SaveEndToEnd, AKillDuringPlayLeavesTheOldOrTheNewFileNeverATornOne) {
     EXPECT_FALSE(std::filesystem::exists(planted));
 
     // A last start removes whatever the last kill left; the file loads as it was.
-    ProgramRun last = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env("1"));
+    ProgramRun last = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env(1));
     EXPECT_EQ(last.exitCode, 0) << last.out;
     EXPECT_TRUE(Temporaries(dir, "game.sav").empty()) << last.out;
     SaveFileCheck c = CheckSaveFile(save);

@@ -7,14 +7,23 @@
 
 namespace uitest {
 
+// From power-on to the test chapter: the keys that reach it, and the frame its opening begins
+// in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
+// only these two.
+constexpr int kChapterStart = 0;
+inline std::string StartKeys() { return ""; }
+
+// Frame f of the test chapter, counted from power-on.
+constexpr int ChapterFrame(int f) { return kChapterStart + f; }
+
 // The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
 // then plays on the map and the phase banner crosses. The player's first turn takes keys from
 // frame kFirstTurnKeys on.
 constexpr int kFirstTurnKeys = 349;
 
 inline std::string OpeningKeys() {
-    std::string script;
-    for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(frame) + ":0x001,";
+    std::string script = StartKeys();
+    for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(ChapterFrame(frame)) + ":0x001,";
     return script;
 }
 
@@ -23,7 +32,7 @@ inline std::string TurnKeys(std::initializer_list<std::pair<int, int>> keys) {
     std::string script = OpeningKeys();
     char step[32];
     for (const auto& [at, bits] : keys) {
-        snprintf(step, sizeof step, "%d:0x%03X,", kFirstTurnKeys + at, bits);
+        snprintf(step, sizeof step, "%d:0x%03X,", ChapterFrame(kFirstTurnKeys + at), bits);
         script += step;
     }
     script.pop_back();

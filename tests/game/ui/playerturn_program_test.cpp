@@ -1,5 +1,6 @@
 // The test program plays the player's turn from a key script: a frame hash per step.
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "tests/game/ui/keyscripts.h"
@@ -29,15 +30,17 @@ constexpr int kFrames = 740;
 std::vector<u32> RunSteps(std::string* log) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(kFrames), "MV8PC_PACE=0",
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::PlayerTurnKeyScript(),
-                                     "MV8PC_DUMP_FRAMES=277-612", "MV8PC_DUMP_DIR=" + dir});
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(kSteps[0].frame)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(kSteps[std::size(kSteps) - 1].frame)),
+                                     "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     *log = run.out;
     std::vector<u32> hashes;
     for (const Step& s : kSteps) {
         char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(s.frame));
         int lit = 0;
         hashes.push_back(FrameDumpHash(dir + name, &lit));
         EXPECT_GT(lit, 240 * 160 / 2) << s.what;
