@@ -66,8 +66,9 @@
 //   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
 //   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
 //
-// A set may also hold banim_assets.txt, the cartridge places of the map animations' graphics
-// (the symbols of game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
+// A set may also hold assets.txt, the cartridge places of the graphics the game names only by
+// their symbols (game/engine/content_asset.h; the map animations' are listed in
+// game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
 // cartridge address 0x08000000-0x08FFFFFF); a symbol the file does not give is not shown.
 //
 // Rows the set does not give are default rows: id byte = the id, the rest 0; a class's unset
@@ -613,16 +614,16 @@ static void ReadLine(const std::string& fileName, const std::string& line, const
     }
 }
 
-// ---- The map animations' asset table (banim_assets.txt, optional) ----
+// ---- The asset table (assets.txt, optional) ----
 
-struct BanimAsset {
+struct ContentAsset {
     std::string symbol;
     unsigned long address;
 };
-static std::vector<BanimAsset> gBanimAssets;
+static std::vector<ContentAsset> gContentAssets;
 
-static void ReadBanimAssets(const fs::path& dir) {
-    fs::path path = dir / "banim_assets.txt";
+static void ReadContentAssets(const fs::path& dir) {
+    fs::path path = dir / "assets.txt";
     FILE* in = fopen(path.string().c_str(), "r");
     if (!in) return;
     char buffer[512];
@@ -650,11 +651,11 @@ static void ReadBanimAssets(const fs::path& dir) {
             Error(at, "'%s' is not a cartridge address (0x08000000-0x08FFFFFF)", words[2].c_str());
         } else {
             bool again = false;
-            for (const BanimAsset& a : gBanimAssets) again = again || a.symbol == words[1];
+            for (const ContentAsset& a : gContentAssets) again = again || a.symbol == words[1];
             if (again)
                 Error(at, "%s is given twice", words[1].c_str());
             else
-                gBanimAssets.push_back({words[1], (unsigned long)address});
+                gContentAssets.push_back({words[1], (unsigned long)address});
         }
     }
     fclose(in);
@@ -691,7 +692,7 @@ static bool ReadSet(const fs::path& dir) {
         if (!line.empty()) ReadLine(name, line, {path.string(), lineNo});
         fclose(in);
     }
-    ReadBanimAssets(dir);
+    ReadContentAssets(dir);
     return true;
 }
 
@@ -898,9 +899,9 @@ static void OutMonsterTables() {
     }
 }
 
-static void OutBanimAssets() {
-    Out("extern const BanimAssetRow gBanimAssetTable[] = {\n");
-    for (const BanimAsset& a : gBanimAssets) Out("    {\"%s\", 0x%08lX},\n", a.symbol.c_str(), a.address);
+static void OutContentAssets() {
+    Out("extern const ContentAssetRow gContentAssetTable[] = {\n");
+    for (const ContentAsset& a : gContentAssets) Out("    {\"%s\", 0x%08lX},\n", a.symbol.c_str(), a.address);
     Out("    {nullptr, 0},\n};\n");
 }
 
@@ -938,7 +939,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/mapanim/manim_assets.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -997,7 +998,7 @@ static std::string WriteSource(const std::string& dir) {
     OutEffectiveness();
     OutMonsterTables();
     OutSpellAssoc();
-    OutBanimAssets();
+    OutContentAssets();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

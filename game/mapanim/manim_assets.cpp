@@ -1,6 +1,7 @@
 // The cartridge places of the map animations' graphics, from the content set's asset table.
 #include "game/mapanim/manim_assets.h"
 #include <cstring>
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/util.h"
 #include "port/hlv_globals.h"
@@ -17,8 +18,7 @@ const char* ManimAssetName(int id) { return id >= 0 && id < MANIM_ASSET_COUNT ? 
 
 const void* ManimAsset(int id) {
     if (id < 0 || id >= MANIM_ASSET_COUNT) return nullptr;
-    for (const BanimAssetRow* row = gBanimAssetTable; row->symbol; row++)
-        if (strcmp(row->symbol, kManimAssetNames[id]) == 0) return HlvPtr<const void>(row->address);
+    if (const void* asset = FindContentAsset(kManimAssetNames[id])) return asset;
     static bool sLogged[MANIM_ASSET_COUNT];
     if (!sLogged[id]) {
         sLogged[id] = true;

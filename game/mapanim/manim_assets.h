@@ -9,14 +9,6 @@ enum ManimAssetId : int {
     MANIM_ASSET_COUNT
 };
 
-// One row of the content set's asset table (banim_assets.txt, compiled by contentgen); the
-// table ends with a row whose symbol is null.
-struct BanimAssetRow {
-    const char* symbol;
-    u32 address;
-};
-extern const BanimAssetRow gBanimAssetTable[];
-
 // The symbol of an asset.
 const char* ManimAssetName(int id);
 // The asset's place in the cartridge image, or null (logged at its first use) when the table

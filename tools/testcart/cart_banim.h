@@ -1,7 +1,7 @@
 // The test cartridge's map battle animation graphics (cart_banim.cpp): the information box,
 // its digits and HP bar, the experience bar, the level-up window and labels, the MISS and
 // NO DAMAGE sprites, the heal glow, the summon graphic and the egg's hatching cloud. The
-// campaign's banim_assets.txt names these places.
+// campaign's assets.txt names these places.
 #pragma once
 #include "port/types.h"
 
@@ -9,7 +9,7 @@
 constexpr u32 kTestCartBanimArea = 0x08E40000;
 constexpr u32 kTestCartBanimAreaEnd = 0x08E80000;
 
-// The places, in the order of banim_assets.txt.
+// The places, in the order of assets.txt.
 constexpr u32 kTestCartImgMapBattleInfoBox = 0x08E40000;    // LZ77: tile 0 border (colour 1), tile 1 inside (colour 2)
 constexpr u32 kTestCartImgMapBattleInfoNum = 0x08E40400;    // LZ77: digits 0-9, blank, dash (colour 1 on 0)
 constexpr u32 kTestCartImgMapBattleInfoHpBar = 0x08E40C00;  // LZ77: 21 cells, k columns of colour 3, then colour 4

@@ -51,11 +51,11 @@ TEST_F(ManimAssetSet, FaultsAreReportedAtTheirLines) {
         const char* lines;
         const char* message;   // after DIR/
     } const kCases[] = {
-        {"an address outside the cartridge", "banim_assets.txt", "asset Img_X 0x02000000\n",
+        {"an address outside the cartridge", "assets.txt", "asset Img_X 0x02000000\n",
          "is not a cartridge address"},
-        {"a symbol given twice", "banim_assets.txt", "asset Img_MapBattleInfoBox 0x08E40000\n",
+        {"a symbol given twice", "assets.txt", "asset Img_MapBattleInfoBox 0x08E40000\n",
          "Img_MapBattleInfoBox is given twice"},
-        {"a line of another shape", "banim_assets.txt", "asset Img_Y\n", "expected: asset SYMBOL ADDRESS"},
+        {"a line of another shape", "assets.txt", "asset Img_Y\n", "expected: asset SYMBOL ADDRESS"},
         {"a script that is not a name", "items.txt", "spellassoc 0x50 script=Heal-2\n", "script: 'Heal-2' is not a name"},
     };
     for (const Case& c : kCases) {
@@ -69,7 +69,7 @@ TEST_F(ManimAssetSet, FaultsAreReportedAtTheirLines) {
     }
     std::filesystem::remove_all(dir_);
     std::filesystem::copy(std::string(MV8PC_SOURCE_DIR) + "/tools/testcart/campaign", dir_);
-    EXPECT_EQ(Check("banim_assets.txt", "# a comment\n\nasset Img_Extra 0x08E7FF00   # trailing\n").exitCode, 0);
+    EXPECT_EQ(Check("assets.txt", "# a comment\n\nasset Img_Extra 0x08E7FF00   # trailing\n").exitCode, 0);
 }
 
 }  // namespace
