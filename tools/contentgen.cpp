@@ -51,7 +51,8 @@
 //       the character's; with monster=1 a monsterclass row), leader, autolevel (0/1),
 //       allegiance (0 blue, 1 green, 2 red, 3 none), level (0-31), x, y (0-63), monster
 //       (0/1), drop (0/1), thin (0/1: a candidate of a load's random thinning, which may also
-//       stand on a taken tile), items (up to 4 item ids), ai (4 bytes)
+//       stand on a taken tile), items (up to 4 item ids), ai (4 bytes), exp (0-99: the
+//       experience a unit that can gain it starts with; 0 none)
 //   moveunit ID (class id 1-143, unit_icon_move_table[ID-1], MuMoveTableRow): sheet,
 //       apDefinition (cartridge addresses of the map-unit sprite's sheet and animation)
 //   monsterclass ROW (0-29, gMonsterClassWeights): classes, weights (5 each)
@@ -230,7 +231,7 @@ static const Field kUnitFields[] = {
     UD("char", charIndex, H_CHAR), UD("class", classIndex, H_CLASS), UD("leader", leaderCharIndex, H_CHAR),
     BITS("autolevel", autolevel, 1), BITS("allegiance", allegiance, 3), BITS("level", level, 31),
     BITS("x", xPosition, 63), BITS("y", yPosition, 63), BITS("monster", genMonster, 1), BITS("drop", itemDrop, 1),
-    BITS("thin", sumFlag, 1),
+    BITS("thin", sumFlag, 1), BITS("exp", startExp, 99),
     UD("items", items, H_ITEM), UD("ai", ai),
 };
 

@@ -772,11 +772,13 @@ const ProcCmd gProcScr_CpPerform[] = {
 void AiRefreshMap() {
     gActiveUnit = GetUnit(gActionData.subjectIndex);
     Unit* unit = gActiveUnit;
-    gBmSt.cursorX = gActionData.xMove;
-    gBmSt.cursorY = gActionData.yMove;
+    // The decision's destination: where the walk ended, or for a scripted battle the
+    // attacker's own square (the action record's move position is left from an earlier action).
+    gBmSt.cursorX = gAiDecision.destX;
+    gBmSt.cursorY = gAiDecision.destY;
     // A unit that left the map has no character any more: nothing of it is moved or shown.
     const bool present = UNIT_IS_VALID(unit);
-    if (present) MoveActiveUnit(gActionData.xMove, gActionData.yMove);
+    if (present) MoveActiveUnit(gAiDecision.destX, gAiDecision.destY);
     RefreshEntityBmMaps();
     RenderBmMap();
     NewBMXFADE(1);

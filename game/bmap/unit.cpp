@@ -633,6 +633,8 @@ Unit* LoadUnit(const UnitDefinition* def) {
 
     if (def->autolevel)
         AutolevelFromDefinition(unit, def);
+    if (def->startExp && def->startExp < 100 && unit->exp != 255)
+        unit->exp = def->startExp;
 
     FixROMUnitStructPtr(unit);
     UnitLoadSupports(unit);

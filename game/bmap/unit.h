@@ -216,7 +216,7 @@ struct UnitDefinition {
     u16 itemDrop : 1;      //      bit 13
     u16 sumFlag : 1;       //      bit 14: placement flag for the free-tile adjustment
     u16 extraFlags : 1;
-    u8 unk06;              // 6
+    u8 startExp;           // 6: spare in the game's lists; a content set's starting experience (0-99)
     u8 redaCount;          // 7: number of waypoints
     const void* redas;     // 8: waypoints, 8 bytes each (first 16 bits: x, y as above)
     u8 items[4];           // 12-15

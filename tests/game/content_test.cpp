@@ -86,6 +86,7 @@ TEST_F(BrokenSet, EachFaultIsReportedAtItsLine) {
         {"value too large", "classes.txt", "class 1 baseHP=200\n",
          "classes.txt:3: baseHP value 200 does not fit (-128 to 127)"},
         {"bit field too large", "units.txt", "units Ch char=1 x=64\n", "units.txt:1: x is 64; it takes 0-63"},
+        {"experience of 100", "units.txt", "units Ch char=1 exp=100\n", "units.txt:1: exp is 100; it takes 0-99"},
         {"number with a leading zero", "classes.txt", "class 1 baseHP=010\n", "classes.txt:3: baseHP: '010' is not a number"},
         {"record without a key", "characters.txt", "character\n", "characters.txt:2: character needs a number"},
         {"unknown kind", "characters.txt", "charactr 1\n", "characters.txt:2: 'charactr' is not a kind of record"},
@@ -229,16 +230,18 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
     EXPECT_EQ(FindContentUnitList("NoSuchList"), nullptr);
     EXPECT_EQ(gContentUnitListCount, 2);   // and the opening scene's enemies
     const UnitDefinition* list = UnitList_TestChapter;
-    const struct { int charId, allegiance, level, x, y, autolevel, monster, drop; u8 items[4]; } expected[] = {
-        {1, 0, 1, 2, 3, 0, 0, 0, {0x01, 0x04, 0x6C, 0}},
-        {2, 0, 3, 3, 4, 1, 0, 0, {0x14, 0x15, 0, 0}},
-        {3, 0, 2, 1, 5, 0, 0, 0, {0x01, 0x6B, 0, 0}},
-        {0x80, 2, 5, 10, 3, 1, 0, 0, {0x01, 0, 0, 0}},
-        {0x68, 2, 10, 15, 6, 1, 0, 1, {0x14, 0x6C, 0, 0}},
-        {0xAA, 2, 5, 12, 8, 0, 1, 0, {0, 0, 0, 0}},
-        {0x80, 3, 1, 0, 0, 0, 0, 0, {0, 0, 0, 0}},
+    const struct { int charId, allegiance, level, x, y, autolevel, monster, drop, exp; u8 items[4], ai[4]; } expected[] = {
+        {1, 0, 1, 2, 3, 0, 0, 0, 95, {0x01, 0x04, 0x6C, 0}, {}},
+        {2, 0, 3, 3, 4, 1, 0, 0, 0, {0x14, 0x15, 0, 0}, {}},
+        {3, 0, 2, 1, 5, 0, 0, 0, 0, {0x01, 0x6B, 0, 0}, {}},
+        {0x80, 2, 5, 10, 3, 1, 0, 0, 0, {0x01, 0, 0, 0}, {}},
+        {0x68, 2, 10, 15, 6, 1, 0, 1, 0, {0x14, 0x6C, 0, 0}, {}},
+        {0xAA, 2, 5, 12, 8, 0, 1, 0, 0, {0, 0, 0, 0}, {}},
+        {0x80, 3, 1, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {}},
+        {0x81, 2, 1, 1, 3, 0, 0, 0, 0, {0x14, 0, 0, 0}, {0, 0, 0, 0x20}},   // the Guard: does not move
     };
-    for (int i = 0; i < 7; i++) {
+    constexpr int kRows = sizeof expected / sizeof expected[0];
+    for (int i = 0; i < kRows; i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i].charIndex, expected[i].charId);
         EXPECT_EQ(list[i].classIndex, 0);
@@ -249,9 +252,11 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
         EXPECT_EQ(list[i].autolevel, expected[i].autolevel);
         EXPECT_EQ(list[i].genMonster, expected[i].monster);
         EXPECT_EQ(list[i].itemDrop, expected[i].drop);
+        EXPECT_EQ(list[i].startExp, expected[i].exp);
         for (int j = 0; j < 4; j++) EXPECT_EQ(list[i].items[j], expected[i].items[j]) << j;
+        for (int j = 0; j < 4; j++) EXPECT_EQ(list[i].ai[j], expected[i].ai[j]) << j;
     }
-    const u8* end = reinterpret_cast<const u8*>(&list[7]);
+    const u8* end = reinterpret_cast<const u8*>(&list[kRows]);
     for (size_t i = 0; i < sizeof(UnitDefinition); i++) EXPECT_EQ(end[i], 0) << "the zero record, byte " << i;
 }
 

@@ -180,6 +180,10 @@ static void WriteTestCartAiScripts(u8* image) {
     at = PutCommand(image, at, AI_CMD_MOVE_TO_ENEMY);
     PutCommand(image, at, AI_CMD_GOTO, 0, 0xFF, 0);
     PutCommand(image, kTestCartAiScriptsB + 0x100u * kTestAiScriptBStay, AI_CMD_NOTHING_06);
+    // The ids below the opening's: the "stay" script; the opening's: toward the enemies.
+    for (int id = kTestAiScriptBStay + 1; id < kTestAiScriptBOpening; id++)
+        CartPut32(image, kTestCartAiScriptTableB + 4 * id, kTestCartAiScriptsB + 0x100u * kTestAiScriptBStay);
+    CartPut32(image, kTestCartAiScriptTableB + 4 * kTestAiScriptBOpening, kTestCartAiScriptsB + 0x100u * kTestAiScriptBToEnemy);
 }
 
 // ---- Computer phase ----

@@ -55,8 +55,14 @@ enum : int {
     kTestAiScriptRareAction = 15, // a standard action of chance 0
     kTestAiScriptCountA = 16,
 };
-// Script B ids; the table ends at kTestAiScriptCountB.
-enum : int { kTestAiScriptBToEnemy = 0, kTestAiScriptBStay = 1, kTestAiScriptCountB = 2 };
+// Script B ids; the table ends at kTestAiScriptCountB. Id 12 is the one the test chapter's
+// opening gives its Soldiers: toward the enemies, as 0 (ids 2 to 11 stay).
+enum : int {
+    kTestAiScriptBToEnemy = 0,
+    kTestAiScriptBStay = 1,
+    kTestAiScriptBOpening = 12,
+    kTestAiScriptCountB = 13,
+};
 constexpr int kTestAiCheckedChar = 2;
 constexpr u8 kTestAiPointX = 10, kTestAiPointY = 3;
 // Parameter blocks: the area test, the foe count, the boss staff and the summon with its list.

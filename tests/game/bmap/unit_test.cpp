@@ -31,19 +31,20 @@ constexpr int kSlayer = kHorseslayer | 16 << 8, kAxe = kIronAxe | 45 << 8, kPoti
 constexpr int kPicks = kLockpick | 15 << 8;
 const LoadedUnit kTestChapter[] = {
     // index, char, class, level, exp, x, y, HP, pow, skl, spd, def, res, lck, items, state
-    {0x01, kLord, kSwordfighter, 1, 0, 2, 3, 18, 5, 9, 9, 4, 2, 5, {kSword, kBlade, kPotion}, 0},
+    {0x01, kLord, kSwordfighter, 1, 95, 2, 3, 18, 5, 9, 9, 4, 2, 5, {kSword, kBlade, kPotion}, 0},
     {0x02, kRiderChar, kRider, 3, 0, 3, 4, 22, 8, 5, 8, 7, 0, 3, {kLance, kSlayer, 0}, 0},
     {0x03, kPick, kThief, 2, 0, 1, 5, 16, 3, 6, 12, 2, 0, 8, {kSword, kPicks, 0}, 0},
     {0x81, kSoldier, kSwordfighter, 5, 255, 10, 3, 19, 5, 9, 10, 4, 2, 1, {kSword, 0, 0}, 0},
     {0x82, kWarden, kArmour, 10, 255, 15, 6, 30, 9, 10, 3, 17, 4, 3, {kLance, kPotion, 0}, US_DROP_ITEM},
     {0x83, kHusk, kHuskClass, 6, 255, 12, 8, 24, 7, 4, 5, 2, 0, 1, {kAxe, 0, 0}, 0},
+    {0x84, 0x81, kArmour, 1, 255, 1, 3, 18, 5, 2, 1, 3, 0, 0, {kLance, 0, 0}, 0},   // the Guard, defence 9 - 6
 };
 
 TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     const UnitDefinition* list = FindContentUnitList("TestChapter");
     ASSERT_NE(list, nullptr);
     // The seventh definition (allegiance 3) makes no unit but is counted.
-    EXPECT_EQ(LoadUnits(list), 7);
+    EXPECT_EQ(LoadUnits(list), 8);
 
     for (const LoadedUnit& want : kTestChapter) {
         SCOPED_TRACE(want.index);
@@ -70,20 +71,24 @@ TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     EXPECT_EQ(GetUnit(0x01)->supports[0], 10);
     // The scratch record of the Warden's levels is free again, and nothing else was made.
     EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x04)));
-    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x84)));
+    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x85)));
     EXPECT_EQ(GetFreeUnit(FACTION_GREEN), GetUnit(0x41));
 }
 
 TEST_F(UnitRules, ExperienceByFactionAndLevel) {
-    struct Case { int allegiance, level, exp; } const cases[] = {
-        {0, 20, 255}, {0, 19, 0}, {0, 1, 0}, {1, 1, 255}, {2, 19, 255},
+    // A definition's starting experience (its spare byte, 0 none) is taken by a unit that can
+    // gain experience; 100 and above are no experience and are left out.
+    struct Case { int allegiance, level, start, exp; } const cases[] = {
+        {0, 20, 0, 255}, {0, 19, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 255}, {2, 19, 0, 255},
+        {0, 1, 95, 95}, {0, 1, 99, 99}, {0, 1, 100, 0}, {0, 20, 95, 255}, {2, 5, 95, 255},
     };
     for (const Case& c : cases) {
         InitUnits();
         UnitDefinition def = Definition(kPick, c.allegiance, c.level, 1, 1);
+        def.startExp = (u8)c.start;
         Unit* unit = LoadUnit(&def);
         ASSERT_NE(unit, nullptr);
-        EXPECT_EQ(unit->exp, c.exp) << "allegiance " << c.allegiance << " level " << c.level;
+        EXPECT_EQ(unit->exp, c.exp) << "allegiance " << c.allegiance << " level " << c.level << " start " << c.start;
     }
 }
 

@@ -464,7 +464,7 @@ TEST_F(TriggerChapterTest, OpeningRunsToItsEndAndTheTriggersFireAcrossTurns) {
     int turnOfFlag[64] = {};
     int lastPhaseStart = -1, turn3OnRuns = 0;
     bool openingEndedFirst = false;
-    for (int frame = 0; frame < 3000 && gPlaySt.chapterTurnNumber < 6; frame++) {
+    for (int frame = 0; frame < 8000 && gPlaySt.chapterTurnNumber < 6; frame++) {
         Frame();
         // The player ends each turn at once (the map menu's End).
         if (!EventEngineExists()) Proc_EndEach(gProcScr_PlayerPhase);

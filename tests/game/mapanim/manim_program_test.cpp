@@ -19,11 +19,11 @@ struct Checkpoint {
 };
 // The battle starts at frame 107 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
-    {112, 0x9FBB3DAC, "both map sprites stand facing each other, no box yet"},
-    {119, 0x9544E25F, "the box rolling out: window 0 opening around its rows"},
-    {126, 0xD18F04F1, "the box whole after its roll-out: names, HP numbers and bars"},
-    {138, 0x08CBBBF6, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {200, 0x15557D2F, "the counter counted: the lord's HP down on the box"},
+    {112, 0x6BBADDA2, "both map sprites stand facing each other, no box yet"},
+    {119, 0xA54FB2FD, "the box rolling out: window 0 opening around its rows"},
+    {126, 0x3B2C29B3, "the box whole after its roll-out: names, HP numbers and bars"},
+    {138, 0xB7DAA5C0, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {200, 0x6987C9D9, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 138.
 constexpr int kBoxFrame = 138, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
@@ -54,6 +54,55 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/mapanim/golden/battle_box.ppm";
     if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, box);
     EXPECT_EQ(box, ReadBytes(ref));
+}
+
+// The enemy phase after the player ends the first turn at once: the Guard beside the lord
+// attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
+// fills its bar past 100 and levels up. The battle starts at frame 582.
+constexpr Checkpoint kEnemyCheckpoints[] = {
+    {590, 0xF0F8939B, "the Guard and the lord stand facing each other, no box yet"},
+    {598, 0x0EE1BDBA, "the box rolling out"},
+    {606, 0xE031A1EF, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {616, 0xB03D1128, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {770, 0xC20840EE, "the lord's experience bar filling from 95"},
+    {790, 0x53786DE1, "the bar past 100: 5 and the level-up next"},
+    {940, 0x9A9DA255, "the level-up window scrolled in: class, level 1 and the figures"},
+    {1010, 0x87590D5E, "the level-up window: level 2 and the labels of the figures that grew"},
+};
+// The level-up window in frame 1010.
+constexpr int kLevelUpFrame = 1010, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
+
+TEST(ManimProgram, TheEnemyPhasesFirstAttackFillsTheLordsExperienceAndLevelsItUp) {
+    std::string dir = MakeTempDir();
+    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(1020)), "MV8PC_PACE=0",
+                                     "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(580)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(1010)),
+                                     "MV8PC_DUMP_DIR=" + dir});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const size_t enemy = run.out.find("[bmap] turn 1, enemy phase");
+    ASSERT_NE(enemy, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[manim] map battle: unit 0x84 against 0x01", enemy), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("has no command"), std::string::npos) << "every computer unit has its scripts";
+    EXPECT_EQ(run.out.find("[manim] Img_"), std::string::npos) << "every graphic is on the test cartridge";
+    for (const Checkpoint& c : kEnemyCheckpoints) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(c.frame));
+        int lit = 0;
+        const u32 hash = FrameDumpHash(dir + name, &lit);
+        ASSERT_GT(lit, 0) << c.what;
+        EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
+    }
+    char name[32];
+    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kLevelUpFrame));
+    const std::vector<unsigned char> window =
+        CropFrameDump(ReadBytes(dir + name), kLevelUpX, kLevelUpY, kLevelUpW, kLevelUpH);
+    ASSERT_FALSE(window.empty());
+    const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/mapanim/golden/levelup_window.ppm";
+    if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, window);
+    EXPECT_EQ(window, ReadBytes(ref));
+    system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

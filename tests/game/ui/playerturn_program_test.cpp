@@ -16,14 +16,14 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {277, 0x875FF930, "the phase banner crosses the map"},
-    {362, 0xB20A02DF, "the cursor on the Rider"},
-    {379, 0x33BFB2B4, "A: the Rider's reach"},
-    {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
-    {462, 0x54A51907, "Rescue: the target selection on the Pick"},
-    {502, 0x1F221FA8, "the rescue done: the canto range"},
-    {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
-    {612, 0xA2CDFED4, "the map menu on an empty square"},
+    {277, 0xFA3B5387, "the phase banner crosses the map"},
+    {362, 0xA41FCB04, "the cursor on the Rider"},
+    {379, 0x8DCA89C4, "A: the Rider's reach"},
+    {437, 0xDD32CF60, "moved next to the Pick: the unit-action menu"},
+    {462, 0x2E5EB778, "Rescue: the target selection on the Pick"},
+    {502, 0xA1CB7D21, "the rescue done: the canto range"},
+    {537, 0xB3EC1AA2, "the canto move taken: the menu with Wait"},
+    {612, 0x41A9E23B, "the map menu on an empty square"},
 };
 constexpr int kFrames = 740;
 
