@@ -117,6 +117,8 @@ TEST_F(EvScriptBattleTest, TwoHitBattleFromTheQueueLeavesTheScriptedHp) {
         int lordHp = lord->curHP, soldierHp = soldier->curHP;
         ASSERT_GT(soldierHp, 5);
         ASSERT_GT(lordHp, 3);
+        // A move position left from an earlier action: the attacker stays on its own square.
+        gActionData.xMove = 1, gActionData.yMove = 1;
         EvScript s;
         EvPushHit(s, EvHitEntry(false, 5, 0));
         EvPushHit(s, EvHitEntry(true, 3, 0));
@@ -129,6 +131,8 @@ TEST_F(EvScriptBattleTest, TwoHitBattleFromTheQueueLeavesTheScriptedHp) {
         EXPECT_FALSE(EventEngineExists());
         EXPECT_EQ(lord->curHP, lordHp - 3);
         EXPECT_EQ(soldier->curHP, soldierHp - 5);
+        EXPECT_EQ(lord->xPos, 5);
+        EXPECT_EQ(lord->yPos, 9);
         EXPECT_EQ(gActionData.scriptedBattleHits, nullptr);
         EXPECT_EQ(gEventBattleScripted, 0);
         EXPECT_EQ(ItemBackupEvtBattle, -1);
