@@ -675,8 +675,12 @@ void BeginBattleMapAnims() {
     }
     gManimSt.mode = MANIM_MODE_BATTLE;
     SetupMapAnimSpellData(&gBattleActor, &gBattleTarget, gBattleHitArrayPc);
-    PortLog("[manim] map battle: unit 0x%02X against 0x%02X with item 0x%02X\n", gBattleActor.unit.index,
-            gBattleTarget.unit.index, gBattleActor.weaponBefore & 0xFF);
+    if (gManimSt.actorCount < 2)
+        PortLog("[manim] map battle: unit 0x%02X alone with item 0x%02X\n", gBattleActor.unit.index,
+                gBattleActor.weaponBefore & 0xFF);
+    else
+        PortLog("[manim] map battle: unit 0x%02X against 0x%02X with item 0x%02X\n", gBattleActor.unit.index,
+                gBattleTarget.unit.index, gBattleActor.weaponBefore & 0xFF);
     StartDriver(EventEngineExists() ? ProcScr_MapAnimEventBattle : ProcScr_MapAnimBattle);
 }
 

@@ -105,4 +105,61 @@ TEST(ManimProgram, TheEnemyPhasesFirstAttackFillsTheLordsExperienceAndLevelsItUp
     system(("rm -rf " + dir).c_str());
 }
 
+// The lord uses its Vulnerary in the first turn (A, A on its square, Down to Item, A, Down
+// twice to the Vulnerary, A, A on Use): the heal glow on the lord and its HP counting up from
+// 15 to 18.
+inline std::string HealKeyScript() {
+    return uitest::TurnKeys({{0, 0x001}, {16, 0x001}, {48, 0x080}, {64, 0x001}, {96, 0x080}, {112, 0x080},
+                             {128, 0x001}, {160, 0x001}});
+}
+constexpr Checkpoint kHealCheckpoints[] = {
+    {576, 0xE85AEEA6, "the heal glow rising on the lord, its HP 15 on the box"},
+    {596, 0xC62F0FE3, "the heal glow whole"},
+    {606, 0xFB2B4847, "the lord's HP counting up under the glow"},
+    {626, 0xFCC1A430, "the glow fading, the HP at 18"},
+};
+
+// Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
+// plays from frame 1405 and the phantom shows at its step 12 (frame 1453).
+constexpr Checkpoint kSummonCheckpoints[] = {
+    {1430, 0x9876C5B0, "the summon graphic, the phantom not shown yet"},
+    {1456, 0x209F5336, "the graphic's step 12: the phantom shows under it"},
+    {1480, 0xE53D7EB8, "the graphic ended: the phantom stands on the map"},
+};
+
+// Runs the program with the keys to the last checkpoint and checks each one's frame.
+template <size_t N>
+std::string RunToCheckpoints(const std::string& keys, const Checkpoint (&checkpoints)[N]) {
+    std::string dir = MakeTempDir();
+    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(checkpoints[N - 1].frame + 2)),
+                                     "MV8PC_PACE=0", "MV8PC_KEYSCRIPT=" + keys,
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(checkpoints[0].frame)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(checkpoints[N - 1].frame)),
+                                     "MV8PC_DUMP_DIR=" + dir});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const Checkpoint& c : checkpoints) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(c.frame));
+        int lit = 0;
+        const u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << c.what;
+        EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
+    }
+    system(("rm -rf " + dir).c_str());
+    return run.out;
+}
+
+TEST(ManimProgram, TheLordsVulneraryShowsTheHealGlowAndCountsItsHpUp) {
+    const std::string log = RunToCheckpoints(HealKeyScript(), kHealCheckpoints);
+    EXPECT_NE(log.find("[manim] map battle: unit 0x01 alone with item 0x6C"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[manim] Img_"), std::string::npos) << "every graphic is on the test cartridge";
+}
+
+TEST(ManimProgram, AnEventBringsAUnitWithTheSummonGraphic) {
+    const std::string log = RunToCheckpoints(uitest::EndTurnKeyScript(), kSummonCheckpoints);
+    EXPECT_NE(log.find("[event] turn 2: the trigger of flag 30 fires"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[manim] Img_"), std::string::npos) << "every graphic is on the test cartridge";
+}
+
 }  // namespace
