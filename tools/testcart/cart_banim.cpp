@@ -1,4 +1,6 @@
 // The test cartridge's map battle animation graphics.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include "game/mapanim/manim_assets.h"
@@ -47,7 +49,10 @@ std::vector<u8> Join(const std::vector<Tile>& tiles) {
 
 void PutPacked(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
     std::vector<u8> packed = CartLZ77(data.data(), (u32)data.size());
-    if (packed.size() > room) return;   // the image's checks below would show it missing
+    if (packed.size() > room) {
+        fprintf(stderr, "mkcart: %zu packed bytes at 0x%08X overrun their room of %u\n", packed.size(), address, room);
+        exit(1);
+    }
     CartPutBytes(image, address, packed.data(), (u32)packed.size());
 }
 
@@ -86,9 +91,119 @@ void PutApDefinition(u8* image, u32 def, u16 attr0, u16 attr1, int frames, int a
     }
 }
 
+// The place assets.txt gives a symbol (cart_banim.h).
+u32 EffectAt(const char* symbol) {
+    for (const TestCartEffectAsset& a : kTestCartEffectAssets)
+        if (strcmp(a.symbol, symbol) == 0) return a.address;
+    fprintf(stderr, "mkcart: no place for %s\n", symbol);
+    exit(1);
+}
+
+// `count` tiles, tile k filled with colour 1 + (k + shift) % 15.
+std::vector<u8> Tiles(int count, int shift = 0) {
+    std::vector<Tile> tiles;
+    for (int k = 0; k < count; k++) tiles.push_back(Filled(1 + (k + shift) % 15));
+    return Join(tiles);
+}
+
+// 16 colours: black, then a ramp from `base`.
+void PutRamp(u8* image, u32 address, u16 base, int colours = 16) {
+    for (int k = 0; k < colours; k++) CartPut16(image, address + 2 * k, (u16)(k % 16 ? (base + 0x0421 * (k % 16)) & 0x7FFF : 0));
+}
+
+// A sheet of `frames` frames of w x h cells side by side; cell (col, row) of frame f shows tile
+// (row * w + col + f) % tiles.
+std::vector<u8> Sheet(int w, int h, int frames, int tiles) {
+    return Tsa(w * frames, h, [=](int col, int row) -> u16 { return (u16)((row * w + col % w + col / w) % tiles); });
+}
+
+// A set of `frames` TSAs of w x h cells (0x{room} bytes apart from `at`) and its pointers.
+void PutTsaSet(u8* image, u32 set, u32 at, u32 room, int frames, int w, int h, int tiles) {
+    for (int f = 0; f < frames; f++) {
+        const u32 tsa = at + room * (u32)f;
+        CartPut32(image, set + 4 * (u32)f, tsa);
+        PutPacked(image, tsa, Tsa(w, h, [=](int col, int row) -> u16 { return (u16)((row * w + col + f) % tiles); }), room);
+    }
+}
+
+// An object effect: its image, palette and sprite set of `anims` animations.
+void PutObjEffect(u8* image, const char* img, const char* pal, const char* ap, int anims, u16 colour) {
+    PutPacked(image, EffectAt(img), Tiles(8, colour & 7), 0x400);
+    PutRamp(image, EffectAt(pal), colour);
+    PutApDefinition(image, EffectAt(ap), 0x4000, 0x8000, 1, anims, 30);
+}
+
+void WriteTestCartEffects(u8* image) {
+    // Hit effects: the wall break (destroyed, damaged) and poison.
+    PutObjEffect(image, "Img_WallBreakAnim", "Pal_WallBreakAnim", "Obj_WallBreakAnim", 2, 0x0842);
+    PutObjEffect(image, "Img_PoisonAnim", "Pal_PoisonAnim", "Obj_PoisonAnim", 1, 0x4008);
+    // The other heal glows and the star sparks.
+    PutPacked(image, EffectAt("Img_MapAnimMend"), Tiles(36, 3), 0x800);
+    PutPacked(image, EffectAt("Img_MapAnimRecover"), Tiles(36, 6), 0x800);
+    PutPacked(image, EffectAt("Img_MapAnimSpark"), Tiles(1, 14), 0x100);
+    PutRamp(image, EffectAt("Pal_MapAnimSpark"), 0x03FF);
+    // The warp sparkle.
+    PutPacked(image, EffectAt("Img_LinkArenaWarpFx"), Tiles(24), 0x400);
+    PutRamp(image, EffectAt("Pal_LinkArenaWarpFx"), 0x7C00);
+    PutPacked(image, EffectAt("Tsa_LinkArenaWarpFx"), Sheet(4, 6, 10, 24), 0x900);
+    // The torch, the unlock and the status sprites.
+    PutObjEffect(image, "Img_MapAnimTorchfx", "Pal_MapAnimTorchfx", "ApConf_MapAnimTorchfx", 1, 0x021F);
+    PutPacked(image, EffectAt("Img_MapAnimUnlockBgfx"), Tiles(16, 2), 0x400);
+    PutPacked(image, EffectAt("Tsa_MapAnimUnlockBgfx"), Sheet(4, 4, 1, 16), 0x100);
+    PutPacked(image, EffectAt("Img_MapAnimUnlockObjfx"), Tiles(8, 4), 0x400);
+    PutRamp(image, EffectAt("Pal_MapAnimUnlockObjfx"), 0x03E0);
+    PutRamp(image, EffectAt("Pal_MapAnimUnlockObjfx_Unk"), 0x0010, 32);
+    PutApDefinition(image, EffectAt("ApConf_MapAnimUnlockfx"), 0x4000, 0x8000, 1, 2, 60);
+    PutObjEffect(image, "Img_MapAnimBerserkfx", "Pal_MapAnimBerserkfx", "ApConf_MapAnimBerserkfx", 1, 0x001F);
+    PutObjEffect(image, "Img_SleepSprites", "Pal_SleepSprites", "ApConf_MapAnimSleep", 1, 0x5294);
+    PutPacked(image, EffectAt("Img_ManimSilenceBgfx"), Tiles(16, 5), 0x400);
+    PutObjEffect(image, "Img_ManimSilenceObjfx", "Pal_ManimSilencefx", "ApConf_ManimSilencefx", 1, 0x4210);
+    // The frame-list effects: antitoxin and pure water, stone, repair and restore, barrier.
+    PutPacked(image, EffectAt("Img_MapAnimAntitoxinPureWater"), Tiles(36, 1), 0x400);
+    PutRamp(image, EffectAt("Pal_MapAnimAntitoxin"), 0x0200);
+    PutRamp(image, EffectAt("Pal_MapAnimPureWater"), 0x4000);
+    PutPacked(image, EffectAt("Tsa_MapAnimAntitoxinPureWater"), Sheet(6, 6, 20, 36), 0x800);
+    PutPacked(image, EffectAt("Img_MonsterStoneMapAnimfx"), Tiles(64, 7), 0x400);
+    PutRamp(image, EffectAt("Pal_MonsterStoneMapAnimfx"), 0x2108);
+    PutTsaSet(image, EffectAt("TsaSet_MonsterStoneMapAnimfx"), kTestCartStoneFrames, 0x100, 10, 8, 8, 64);
+    PutPacked(image, EffectAt("Img_MapAnimRepairfx"), Tiles(44, 8), 0x400);
+    PutRamp(image, EffectAt("Pal_HammerneBg"), 0x0108);
+    PutRamp(image, EffectAt("Pal_MapAnimRestore"), 0x2000);
+    PutPacked(image, EffectAt("Tsa_MapAnimRepairSheet"), Sheet(4, 11, 7, 44), 0x400);
+    PutPacked(image, EffectAt("Tsa_MapAnimRestoreSheet"), Sheet(4, 11, 7, 44), 0x400);
+    PutPacked(image, EffectAt("Img_ManimBarrierBgfx"), Tiles(40, 9), 0x400);
+    PutRamp(image, EffectAt("Pal_BarrierBg"), 0x4200);
+    PutPacked(image, EffectAt("Tsa_MapAnimBarrierSheet"), Sheet(4, 10, 5, 40), 0x400);
+    // The night mare (frames 0 to 32) and the latona.
+    PutPacked(image, EffectAt("Img_NightMareMapAnimfx"), Tiles(64, 10), 0x400);
+    PutRamp(image, EffectAt("Pal_NightMareMapAnimfx"), 0x1004);
+    PutTsaSet(image, EffectAt("TsaSet_NightMareMapAnimfx"), kTestCartNightMareFrames, 0x300, 33, 18, 18, 64);
+    PutPacked(image, EffectAt("Img_MapAnimLatona"), Tiles(64, 11), 0x400);
+
+    // The boss effects: one image, four palettes and four 30 x 20 TSAs, taken in turn by the
+    // frames of every table.
+    const u32 bossImage = kTestCartBossFrames, bossPalettes = bossImage + 0x400, bossTsas = bossImage + 0x800;
+    PutPacked(image, bossImage, Tiles(16, 12), 0x400);
+    for (int v = 0; v < 4; v++) {
+        PutRamp(image, bossPalettes + 32 * (u32)v, (u16)(0x0421 * (u32)(v + 1)));
+        PutPacked(image, bossTsas + 0x800 * (u32)v, Tsa(30, 20, [v](int col, int row) -> u16 { return (u16)((col + row + v) % 16); }), 0x800);
+    }
+    const char* const kTables[5] = {"MapAnimfxConf_DemonKingResurrectionCircle", "MapAnimfxConf_DemonKingResurrectionLightning",
+                                    "MapAnimfxConf_DemonKingResurrectionEndFx", "MapAnimfxConf_BraceletSealBreakFx",
+                                    "MapAnimfxConf_DemonKingSealFx"};
+    for (int t = 0; t < 5; t++)
+        for (int f = 0; f < kTestCartBossFrameCounts[t]; f++) {
+            const u32 row = EffectAt(kTables[t]) + 12 * (u32)f;
+            CartPut32(image, row, bossImage);
+            CartPut32(image, row + 4, bossPalettes + 32 * (u32)(f % 4));
+            CartPut32(image, row + 8, bossTsas + 0x800 * (u32)(f % 4));
+        }
+}
+
 }  // namespace
 
 void WriteTestCartBanim(u8* image) {
+    WriteTestCartEffects(image);
     // The information box.
     PutPacked(image, kTestCartImgMapBattleInfoBox, Join({Filled(1), Filled(2)}), 0x400);
     std::vector<Tile> digits;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "game/engine/content_asset.h"
 #include "game/engine/trapanim.h"
 #include "game/mapanim/manim_assets.h"
 #include "game/mapanim/manim_spell.h"
@@ -20,7 +21,12 @@ TEST(ManimAssets, TheCampaignsTableReachesTheCartridgesGraphics) {
     EXPECT_EQ(ManimAsset(MANIM_Img_MapBattleInfoBox), HlvPtr<const void>(kTestCartImgMapBattleInfoBox));
     EXPECT_EQ(ManimAsset(MANIM_Tsa_MapBattleBoxGfx3), HlvPtr<const void>(kTestCartTsaMapBattleBox));
     EXPECT_EQ(ManimAsset(MANIM_TsaSet_SummonFx), HlvPtr<const void>(kTestCartTsaSetSummonFx));
-    EXPECT_EQ(ManimAsset(MANIM_Img_NightMareMapAnimfx), nullptr) << "not on the test cartridge";
+    // Every graphic the map animations name is on the test cartridge, the effects' where the
+    // cartridge puts them.
+    for (int id = 0; id < MANIM_ASSET_COUNT; id++) EXPECT_NE(ManimAsset(id), nullptr) << ManimAssetName(id);
+    for (const TestCartEffectAsset& a : kTestCartEffectAssets)
+        EXPECT_EQ(FindContentAsset(a.symbol), HlvPtr<const void>(a.address)) << a.symbol;
+    EXPECT_EQ(FindContentAsset("Img_NotOnTheCartridge"), nullptr);
     EXPECT_EQ(ManimAsset(-1), nullptr);
     EXPECT_EQ(ManimAsset(MANIM_ASSET_COUNT), nullptr);
     EXPECT_STREQ(ManimAssetName(MANIM_Pal_SummonFx), "Pal_SummonFx");
