@@ -27,6 +27,12 @@ const void* ManimAsset(int id) {
     return nullptr;
 }
 
+const void* ManimCartPointer(u32 address) {
+    if (address >= HLV_ROM_BASE && address < HLV_ROM_BASE + HLV_ROM_IMAGE_SIZE) return HlvPtr<const void>(address);
+    PORT_LOG_LIMITED(1, "[manim] a graphics table points outside the cartridge image (0x%08X): not shown\n", address);
+    return nullptr;
+}
+
 void ManimDecompress(int id, void* dst) {
     if (const void* src = ManimAsset(id)) Decompress(src, dst);
 }

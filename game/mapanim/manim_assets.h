@@ -23,6 +23,9 @@ inline const T* ManimAssetAs(int id) { return static_cast<const T*>(ManimAsset(i
 void ManimDecompress(int id, void* dst);
 void ManimPalette(int id, int byteOffset, int bytes);
 void ManimPutTsa(const void* tsa, u16* bgMap, int x, int y, int base);
+// A pointer word read from a table of the cartridge image (a TSA set, a frame table): its
+// place in the image, or null (logged once) when it does not point into the image.
+const void* ManimCartPointer(u32 address);
 // The TSA unpacked into the generic buffer: its entries (from the bottom row up) with its
 // width and height, or null when it is missing or does not fit the buffer.
 const u16* ManimUnpackTsa(const void* tsa, int* width, int* height);

@@ -687,7 +687,7 @@ static void FrameFx_Put(ManimEffectProc* p, int frame) {
     BG_Fill(gBG2TilemapBuffer, 0);
     int x = p->x / 8 + c->dx, y = p->y / 8 + c->dy;
     if (c->tsaSet) {
-        if (const u32* set = ManimAssetAs<u32>(c->tsa)) ManimPutTsa(HlvPtr<const void>(set[frame]), gBG2TilemapBuffer, x, y, kEffectBase);
+        if (const u32* set = ManimAssetAs<u32>(c->tsa)) ManimPutTsa(ManimCartPointer(set[frame]), gBG2TilemapBuffer, x, y, kEffectBase);
     } else {
         PutTsaSheetFrame(ManimAsset(c->tsa), x, y, c->w, c->h, frame);
     }
@@ -870,7 +870,7 @@ static void NightMare_Loop(Proc* proc) {
     BG_Fill(gBG2TilemapBuffer, 0);
     const u32* set = ManimAssetAs<u32>(MANIM_TsaSet_NightMareMapAnimfx);
     if (step.frame >= 0 && set)
-        ManimPutTsa(HlvPtr<const void>(set[step.frame]), gBG2TilemapBuffer, p->x / 8 - 9, p->y / 8 - 9, kEffectBase);
+        ManimPutTsa(ManimCartPointer(set[step.frame]), gBG2TilemapBuffer, p->x / 8 - 9, p->y / 8 - 9, kEffectBase);
     BG_EnableSyncByMask(4);
     Alpha(step.eva, 16);
     p->delay = (s16)(step.duration - 1);

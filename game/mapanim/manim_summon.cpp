@@ -234,7 +234,7 @@ static void PutSummonFrame(ManimSummonGfxProc* p, int step) {
     const u32* set = ManimAssetAs<u32>(MANIM_TsaSet_SummonFx);
     if (!set || step < 0 || step >= kSummonGfxSteps) return;
     BG_Fill(gBG2TilemapBuffer, 0);
-    ManimPutTsa(HlvPtr<const void>(set[step]), gBG2TilemapBuffer, p->x / 8 - 4, p->y / 8 - 6, 0x4160);
+    ManimPutTsa(ManimCartPointer(set[step]), gBG2TilemapBuffer, p->x / 8 - 4, p->y / 8 - 6, 0x4160);
     BG_EnableSyncByMask(4);
 }
 
@@ -406,9 +406,9 @@ static void PutBossFrameTo(ManimBossFxProc* p, int table, int n, int lighten, co
     const u32* row = conf + 3 * n;
     int b = p->buffer & 1;
     int tile = chrTable[b], bank = palTable[b];
-    if (row[0]) Decompress(HlvPtr<const void>(row[0]), HlvPtr<void>(HLV_VRAM_BASE + (u32)tile * 32));
-    if (row[1]) {
-        const u16* pal = HlvPtr<const u16>(row[1]);
+    if (const void* tiles = row[0] ? ManimCartPointer(row[0]) : nullptr)
+        Decompress(tiles, HlvPtr<void>(HLV_VRAM_BASE + (u32)tile * 32));
+    if (const u16* pal = row[1] ? static_cast<const u16*>(ManimCartPointer(row[1])) : nullptr) {
         for (int k = 0; k < 16; k++) {
             int c = pal[k], out = 0;
             for (int shift = 0; shift < 15; shift += 5) {
@@ -419,7 +419,7 @@ static void PutBossFrameTo(ManimBossFxProc* p, int table, int n, int lighten, co
         }
         EnablePaletteSync();
     }
-    if (row[2]) ManimPutTsa(HlvPtr<const void>(row[2]), gBG2TilemapBuffer, 0, 0, tile | bank << 12);
+    if (row[2]) ManimPutTsa(ManimCartPointer(row[2]), gBG2TilemapBuffer, 0, 0, tile | bank << 12);
     BG_EnableSyncByMask(4);
     p->buffer ^= 1;
 }
@@ -779,8 +779,9 @@ static void PutSealFrame(ManimBossFxProc* p, int n, bool withPalette) {
     }
     const u32* row = conf + 3 * n;
     int b = p->buffer & 1, tile = gDemonKingSealFxChrTable[b], bank = kSealBanks[(p->buffer ^ 1) & 1];
-    if (row[0]) Decompress(HlvPtr<const void>(row[0]), HlvPtr<void>(HLV_VRAM_BASE + (u32)tile * 32));
-    if (row[2]) ManimPutTsa(HlvPtr<const void>(row[2]), gBG2TilemapBuffer, 0, 0, tile | bank << 12);
+    if (const void* tiles = row[0] ? ManimCartPointer(row[0]) : nullptr)
+        Decompress(tiles, HlvPtr<void>(HLV_VRAM_BASE + (u32)tile * 32));
+    if (row[2]) ManimPutTsa(ManimCartPointer(row[2]), gBG2TilemapBuffer, 0, 0, tile | bank << 12);
     BG_EnableSyncByMask(4);
     p->buffer ^= 1;
 }

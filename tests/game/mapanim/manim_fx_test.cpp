@@ -6,6 +6,7 @@
 #include "game/bmap/action.h"
 #include "game/bmap/trap.h"
 #include "game/engine/rng.h"
+#include "game/mapanim/manim_assets.h"
 #include "game/mapanim/manim_hit.h"
 #include "game/mapanim/manim_scanline.h"
 #include "game/mapanim/manim_spell.h"
@@ -363,11 +364,14 @@ TEST_F(ManimFxTest, FrameListEffectsPlayTheirListsAndClearTheLayer) {
         SCOPED_TRACE(c.name);
         c.start(nullptr);
         int n = 0;
+        bool shown = false;   // a frame of the cartridge's sheet or set on BG2, from tile 0x160
         while (n < 500 && Proc_Find(ProcScr_MapAnimFrameFx)) {
             RunFrames(1);
             n++;
+            for (int k = 0; k < 0x400 && !shown; k++) shown = gBG2TilemapBuffer[k] >= 0x4160;
         }
         EXPECT_EQ(n, 3 + c.frames);
+        EXPECT_TRUE(shown);
         for (int k = 0; k < 0x400; k++) ASSERT_EQ(gBG2TilemapBuffer[k], 0) << k;
     }
 }
@@ -384,12 +388,23 @@ TEST_F(ManimFxTest, TheNightMarePlaysItsThirtyFourSteps) {
     gManimSt.actor[0].unit = unit;
     gManimSt.subject = gManimSt.target = 0;
     MapAnimCallSpellAssocNightMare(nullptr);
+    auto layerUsed = [] {
+        for (int k = 0; k < 0x400; k++)
+            if (gBG2TilemapBuffer[k]) return true;
+        return false;
+    };
     int n = 0;
+    bool shownFirst = false, clearedMidway = false;
     while (n < 500 && Proc_Find(ProcScr_NightMarefx)) {
         RunFrames(1);
         n++;
+        if (n == 4) shownFirst = layerUsed();
+        if (n == 3 + 44 + 15) clearedMidway = !layerUsed();
     }
     EXPECT_EQ(n, 3 + 11 * 4 + 30 + 22 * 6 + 1);
+    EXPECT_TRUE(shownFirst) << "frame 0 of the set";
+    EXPECT_TRUE(clearedMidway) << "the clear step";
+    EXPECT_FALSE(layerUsed());
 }
 
 }  // namespace
@@ -547,6 +562,22 @@ TEST_F(ManimFxTest, TheSealShakesTheCameraAndGivesItBack) {
     EXPECT_EQ(Proc_Find(ProcScr_DemonKingSealShake), nullptr);
     EXPECT_EQ(gBmSt.cameraX, 32);
     EXPECT_EQ(gBmSt.cameraY, 16);
+}
+
+}  // namespace
+}  // namespace manimtest
+
+namespace manimtest {
+namespace {
+
+// A pointer word of a graphics table is taken only inside the cartridge image.
+TEST(ManimCartPointer, OnlyPlacesInsideTheImage) {
+    const struct { u32 address; bool inside; } kCases[] = {
+        {HLV_ROM_BASE, true}, {HLV_ROM_BASE + HLV_ROM_IMAGE_SIZE - 1, true}, {HLV_ROM_BASE + HLV_ROM_IMAGE_SIZE, false},
+        {HLV_ROM_BASE - 1, false}, {0, false}, {0x02000000, false}, {0xFFFFFFFF, false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(ManimCartPointer(c.address), c.inside ? HlvPtr<const void>(c.address) : nullptr) << std::hex << c.address;
 }
 
 }  // namespace
