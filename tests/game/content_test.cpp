@@ -233,12 +233,13 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
         {1, 0, 1, 2, 3, 0, 0, 0, {0x01, 0x04, 0x6C, 0}},
         {2, 0, 3, 3, 4, 1, 0, 0, {0x14, 0x15, 0, 0}},
         {3, 0, 2, 1, 5, 0, 0, 0, {0x01, 0x6B, 0, 0}},
+        {0x0B, 0, 2, 8, 3, 0, 0, 0, {0x02, 0x01, 0, 0}},
         {0x80, 2, 5, 10, 3, 1, 0, 0, {0x01, 0, 0, 0}},
         {0x68, 2, 10, 15, 6, 1, 0, 1, {0x14, 0x6C, 0, 0}},
         {0xAA, 2, 5, 12, 8, 0, 1, 0, {0, 0, 0, 0}},
         {0x80, 3, 1, 0, 0, 0, 0, 0, {0, 0, 0, 0}},
     };
-    for (int i = 0; i < 7; i++) {
+    for (int i = 0; i < 8; i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i].charIndex, expected[i].charId);
         EXPECT_EQ(list[i].classIndex, 0);
@@ -251,7 +252,7 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
         EXPECT_EQ(list[i].itemDrop, expected[i].drop);
         for (int j = 0; j < 4; j++) EXPECT_EQ(list[i].items[j], expected[i].items[j]) << j;
     }
-    const u8* end = reinterpret_cast<const u8*>(&list[7]);
+    const u8* end = reinterpret_cast<const u8*>(&list[8]);
     for (size_t i = 0; i < sizeof(UnitDefinition); i++) EXPECT_EQ(end[i], 0) << "the zero record, byte " << i;
 }
 

@@ -15,19 +15,30 @@ struct Step {
     const char* what;
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
+constexpr int kRider = 349 + uitest::kRiderAgainKeys;   // the second L after the fight
 constexpr Step kSteps[] = {
-    {277, 0x875FF930, "the phase banner crosses the map"},
-    {362, 0xB20A02DF, "the cursor on the Rider"},
-    {379, 0x33BFB2B4, "A: the Rider's reach"},
-    {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
-    {462, 0x54A51907, "Rescue: the target selection on the Pick"},
-    {502, 0x1F221FA8, "the rescue done: the canto range"},
-    {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
-    {612, 0xA2CDFED4, "the map menu on an empty square"},
+    {277, 0x8366290E, "the phase banner crosses the map"},
+    {362, 0xE1B8292E, "the cursor on the Rider"},
+    {379, 0xED8CF839, "A: the Rider's reach"},
+    {440, 0x772BF96F, "B, then L twice: the Blade's reach"},
+    {480, 0x2BB28CED, "moved next to the soldier: the unit-action menu"},
+    {517, 0x272A5260, "Attack: the weapon menu and the red range"},
+    {549, 0xE4353D5B, "the brave sword: the forecast with its two strikes"},
+    {760, 0x7DD142B1, "A: the fight on the map"},
+    {kRider + 15, 0x7E504242, "after the fight, the cursor on the Rider"},
+    {kRider + 88, 0xF86F68F6, "moved next to the Pick: the unit-action menu"},
+    {kRider + 113, 0x02106086, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x1A290167, "the rescue done: the canto range"},
+    {kRider + 188, 0x2AE5E0CF, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0x542CC15C, "the map menu on an empty square"},
 };
-constexpr int kFrames = 740;
+// The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
+// window on the left, the target on the right half; the brave sword's x2 beside the Blade's
+// might.
+constexpr int kForecastFrame = 549, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
+constexpr int kFrames = kRider + 420;
 
-std::vector<u32> RunSteps(std::string* log) {
+std::vector<u32> RunSteps(std::string* log, std::vector<unsigned char>* forecast) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
@@ -37,6 +48,9 @@ std::vector<u32> RunSteps(std::string* log) {
                                      "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     *log = run.out;
+    char name[32];
+    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kForecastFrame));
+    *forecast = CropFrameDump(ReadBytes(dir + name), kForecastX, kForecastY, kForecastW, kForecastH);
     std::vector<u32> hashes;
     for (const Step& s : kSteps) {
         char name[32];
@@ -49,16 +63,26 @@ std::vector<u32> RunSteps(std::string* log) {
     return hashes;
 }
 
-TEST(PlayerTurnProgram, TheRiderRescuesThePickTakesItsCantoWaitsAndTheTurnEnds) {
+TEST(PlayerTurnProgram, TheBladeAttacksTheRiderRescuesThePickTakesItsCantoWaitsAndTheTurnEnds) {
     std::string log;
-    const std::vector<u32> hashes = RunSteps(&log);
+    std::vector<unsigned char> forecast;
+    const std::vector<u32> hashes = RunSteps(&log, &forecast);
     for (size_t i = 0; i < hashes.size(); i++)
         EXPECT_EQ(hashes[i], kSteps[i].hash) << kSteps[i].what << std::hex << ": 0x" << hashes[i];
+    const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/ui/golden/forecast_brave.ppm";
+    if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, forecast);
+    EXPECT_EQ(forecast, ReadBytes(ref)) << "the forecast's picture";
+    // The fight is the Blade's, with the brave sword, on the soldier; the enemy phase follows
+    // the End.
+    const size_t fight = log.find("[manim] map battle: unit 0x04 against 0x81 with item 0x02");
+    EXPECT_NE(fight, std::string::npos) << log;
     const size_t enemy = log.find("[bmap] turn 1, enemy phase");
     EXPECT_NE(enemy, std::string::npos) << log;
+    EXPECT_LT(fight, enemy);
     // The same keys give the same frames.
     std::string again;
-    EXPECT_EQ(RunSteps(&again), hashes);
+    std::vector<unsigned char> forecastAgain;
+    EXPECT_EQ(RunSteps(&again, &forecastAgain), hashes);
 }
 
 }  // namespace
