@@ -132,7 +132,7 @@ TEST_F(BattleForecastTask, FiguresShowDashesForHundredHpAndATargetWithoutAWeapon
     gBattleActor.hpInitial = 100;
     NewBattleForecast();
     for (int i = 0; i < 8; i++) Proc_Run(gProcTreeRootArray[3]);
-    u16 dashes[2] = {};
+    u16 dashes[2 * 32] = {};   // a special character covers two rows
     PutTwoSpecialChar(dashes, TEXT_COLOR_SYSTEM_BLUE, TEXT_SPECIAL_DASH, TEXT_SPECIAL_DASH);
     auto at = [](int x, int y) { return gUiTmScratchA[y * 32 + x]; };
     // The actor's HP (column 8, row 3).
@@ -146,6 +146,60 @@ TEST_F(BattleForecastTask, FiguresShowDashesForHundredHpAndATargetWithoutAWeapon
     // The target's HP is a number.
     EXPECT_NE(at(3, 3), dashes[1]);
     CloseBattleForecast();
+}
+
+}  // namespace
+
+namespace {
+
+// The strike multipliers and figures as the forecast shows them: the brave sword strikes twice,
+// four times with a follow-up; the stone gaze never follows up and shows dashes for its damage
+// (its hit petrifies).
+TEST_F(BattleForecastTask, BraveStrikesDoubleAndTheStoneGazeNeverFollowsUp) {
+    constexpr int kStoneGaze = 0xB5;
+    struct Case {
+        int item;
+        bool fast;
+        int strikes;
+        bool dashes;
+    };
+    const Case cases[] = {
+        {kBraveSword, false, 2, false}, {kBraveSword, true, 4, false}, {kIronSword, true, 2, false},
+        {kStoneGaze, true, 1, true},    {kStoneGaze, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        Unit* blade = PutUnit(4, 0x0B, 5, 5);
+        for (u8& rank : blade->ranks) rank = 251;
+        blade->items[0] = (u16)MakeNewItem(c.item);
+        blade->spd = c.fast ? 20 : 8;
+        Unit* soldier = PutUnit(0x81, bmmaptest::kSoldierChar, 6, 5);
+        soldier->index = 0x81;
+        soldier->items[0] = (u16)MakeNewItem(kIronSword);
+        soldier->spd = 8;
+        RefreshEntityBmMaps();
+        gActiveUnit = blade;
+        BattleGenerateSimulation(blade, soldier, -1, -1, 0);
+        NewBattleForecast();
+        for (int i = 0; i < 8; i++) {
+            ClearSprites();
+            Proc_Run(gProcTreeRootArray[3]);
+        }
+        auto* p = reinterpret_cast<BattleForecastProc*>(Proc_Find(gProcScr_BKSEL));
+        ASSERT_NE(p, nullptr) << c.item;
+        u16 dashes[2 * 32] = {};   // a special character covers two rows
+        PutTwoSpecialChar(dashes, TEXT_COLOR_SYSTEM_BLUE, TEXT_SPECIAL_DASH, TEXT_SPECIAL_DASH);
+        EXPECT_EQ(p->hitCountA, c.strikes) << c.item << " fast " << (c.fast ? 1 : 0);
+        // The actor's damage (column 8, row 5).
+        EXPECT_EQ(gUiTmScratchA[5 * 32 + 9] == dashes[1] && gUiTmScratchA[5 * 32 + 8] == dashes[0], c.dashes)
+            << c.item << " fast " << c.fast;
+        CloseBattleForecast();
+        for (int i = 0; i < 4; i++) {
+            ClearSprites();
+            Proc_Run(gProcTreeRootArray[3]);
+        }
+        ClearUnit(blade);
+        ClearUnit(soldier);
+    }
 }
 
 }  // namespace

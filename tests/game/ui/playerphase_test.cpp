@@ -677,3 +677,177 @@ TEST_F(PlayerPhaseTest, StealAndTakeFollowTheInventoryAndThePartialBits) {
 }
 
 }  // namespace
+
+#include "game/bmap/arena.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The chapter's own ballistae: the one at (5,9) has spent its shots, the one at (19,0) has
+// five; a unit in either sees the shot with a soldier in reach, greyed on the spent one.
+TEST_F(PlayerPhaseTest, TheChaptersBallistaeOfferTheirShotsWhileTheyHaveSome) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int x, y;
+        int targetX, targetY;   // five squares off, in reach of both
+        u8 shot;
+    };
+    const Case cases[] = {{5, 9, 5, 4, MENU_DISABLED}, {19, 0, 19, 5, MENU_ENABLED}};
+    for (const Case& c : cases) {
+        Unit* lord = Player(1, kLordChar, c.x, c.y);
+        RideBallista(lord);
+        Unit* soldier = PutUnit(0x81, kSoldierChar, c.targetX, c.targetY);
+        soldier->index = 0x81;
+        RefreshEntityBmMaps();
+        gActiveUnit = lord;
+        ASSERT_TRUE(lord->state & US_IN_BALLISTA) << c.x << "," << c.y;
+        EXPECT_EQ(items[2].availability(&items[2], 2), c.shot) << c.x << "," << c.y;
+        EXPECT_EQ(items[5].availability(&items[5], 5), MENU_ENABLED) << "Exit, " << c.x << "," << c.y;
+        ClearBallistaOccupied(GetTrap(lord->ballistaIndex));
+        ClearUnit(lord);
+        ClearUnit(soldier);
+    }
+}
+
+// The dancer: Dance shows with a unit to refresh or a ring to hand on; with a unit to refresh
+// and no ring it goes straight to the refresh selection, with the ring it opens the dance menu.
+TEST_F(PlayerPhaseTest, TheDancerRefreshesOrOffersItsRing) {
+    constexpr int kDancerChar = 0x0C, kRing = 0x7D;
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        bool ring;
+        bool actedNeighbour;
+        u8 dance;
+        bool menu;   // the dance menu, else the refresh selection
+    };
+    const Case cases[] = {
+        {false, false, MENU_NOTSHOWN, false},
+        {false, true, MENU_ENABLED, false},
+        {true, true, MENU_ENABLED, true},
+        {true, false, MENU_ENABLED, true},
+    };
+    SetLang(1);
+    ResetText();
+    for (const Case& c : cases) {
+        Unit* dancer = Player(5, kDancerChar, 5, 5);
+        dancer->items[0] = c.ring ? (u16)MakeNewItem(kRing) : 0;
+        Unit* lord = Player(1, kLordChar, 6, 5);
+        if (c.actedNeighbour) lord->state |= US_UNSELECTABLE;
+        gActiveUnit = dancer;
+        const u8 got = items[7].availability(&items[7], 7);
+        EXPECT_EQ(got, c.dance) << c.ring << " " << c.actedNeighbour;
+        EXPECT_EQ(gBmSt.itemMenuItem, 165) << "the dance pseudo-item";
+        if (got == MENU_ENABLED) {
+            PlayCommandEffect(nullptr, nullptr);
+            auto* menu = reinterpret_cast<MenuProc*>(Proc_Find(sProc_Menu));
+            if (c.menu) {
+                ASSERT_NE(menu, nullptr) << c.ring << " " << c.actedNeighbour;
+                EXPECT_EQ(menu->def, HlvPtr<const MenuDef>(kItemMenuDef));
+                // The pseudo-item row shows only with a unit to refresh; the ring's row follows.
+                const MenuItemDef* rows = menu->def->items;
+                EXPECT_EQ(rows[0].availability(&rows[0], 0), c.actedNeighbour ? MENU_ENABLED : MENU_NOTSHOWN);
+                EXPECT_EQ(rows[1].availability(&rows[1], 1), MENU_ENABLED);
+            } else {
+                EXPECT_EQ(menu, nullptr);
+                EXPECT_NE(Proc_Find(gProcScr_TargetSelection), nullptr) << "the refresh selection";
+            }
+            EndAllMenus();
+            Proc_EndEach(gProcScr_TargetSelection);
+        }
+        ClearUnit(dancer);
+        ClearUnit(lord);
+    }
+}
+
+}  // namespace
+
+#include "game/ui/itemmenu.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The live menu of a definition, or null.
+MenuProc* sFoundMenu;
+const MenuDef* sWantedMenu;
+MenuProc* LiveMenu(u32 def) {
+    sFoundMenu = nullptr;
+    sWantedMenu = HlvPtr<const MenuDef>(def);
+    Proc_ForAll([](Proc* p) {
+        if (p->script == sProc_Menu && reinterpret_cast<MenuProc*>(p)->def == sWantedMenu) sFoundMenu = reinterpret_cast<MenuProc*>(p);
+    });
+    return sFoundMenu;
+}
+
+class ItemMenuRoundTripTest : public PlayerPhaseRunTest {
+protected:
+    // A key pressed for a frame, then the menus left to settle.
+    void Press(u16 key) {
+        Frame(0, key);
+        for (int i = 0; i < 6; i++) Frame(0);
+    }
+};
+
+// A discard as the player makes it: A on the first item (its submenu), Up to Discard (the
+// cursor wraps to the last row), A (the yes/no, on No), Up to Yes and A. The item goes, the
+// others move up, and the item menu comes back with the rows left.
+TEST_F(ItemMenuRoundTripTest, DiscardThroughTheSubmenuAndTheYesNo) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(0x01);
+    lord->items[1] = (u16)MakeNewItem(0x6C);
+    const u16 vulnerary = lord->items[1];
+    RefreshEntityBmMaps();
+    UnitBeginAction(lord);
+    StartUnitItemSelect(lord);
+    for (int i = 0; i < 6; i++) Frame(0);
+    ASSERT_NE(LiveMenu(kItemSelectMenuDef), nullptr);
+    Press(A_BUTTON);
+    MenuProc* sub = LiveMenu(kItemSubMenuDef);
+    ASSERT_NE(sub, nullptr) << "the submenu";
+    EXPECT_EQ(gActionData.itemSlotIndex, 0);
+    Press(DPAD_UP);
+    ASSERT_EQ(sub->items[sub->current]->def, &HlvPtr<const MenuDef>(kItemSubMenuDef)->items[3]) << "Discard";
+    Press(A_BUTTON);
+    MenuProc* yesNo = LiveMenu(kYesNoSelectionMenuDef);
+    ASSERT_NE(yesNo, nullptr) << "the yes/no";
+    EXPECT_EQ(yesNo->current, 1) << "on No";
+    Press(DPAD_UP);
+    EXPECT_EQ(yesNo->current, 0);
+    Press(A_BUTTON);
+    EXPECT_EQ(LiveMenu(kYesNoSelectionMenuDef), nullptr);
+    EXPECT_EQ(LiveMenu(kItemSubMenuDef), nullptr);
+    EXPECT_EQ(lord->items[0], vulnerary) << "the sword went, the vulnerary moved up";
+    EXPECT_EQ(lord->items[1], 0);
+    MenuProc* again = LiveMenu(kItemSelectMenuDef);
+    ASSERT_NE(again, nullptr) << "the item menu is back";
+    EXPECT_EQ(again->count, 1);
+    EndAllMenus();
+}
+
+// A keepsake (attribute 0x10) cannot be discarded: its Discard row is greyed; a sword of a
+// sealed type cannot be equipped even by a master of swords.
+TEST_F(ItemMenuRoundTripTest, AKeepsakeStaysAndASealedSwordIsNotEquipped) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(0x77);
+    lord->items[1] = (u16)MakeNewItem(0x0B);
+    gActiveUnit = lord;
+    const MenuItemDef* sub = HlvPtr<const MenuDef>(kItemSubMenuDef)->items;
+    struct Case {
+        int slot;
+        u8 equip, discard;
+    };
+    const Case cases[] = {{0, MENU_NOTSHOWN, MENU_DISABLED}, {1, MENU_DISABLED, MENU_ENABLED}};
+    for (const Case& c : cases) {
+        gActionData.itemSlotIndex = (u8)c.slot;
+        EXPECT_EQ(sub[1].availability(&sub[1], 1), c.equip) << "Equip, slot " << c.slot;
+        EXPECT_EQ(sub[3].availability(&sub[3], 3), c.discard) << "Discard, slot " << c.slot;
+    }
+    EXPECT_FALSE(CanUnitUseWeapon(lord, lord->items[1]));
+}
+
+}  // namespace
