@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "game/bmap/battle.h"
 #include "game/bmap/bmst.h"
 #include "game/bmap/item.h"
@@ -200,6 +202,65 @@ TEST_F(BattleForecastTask, BraveStrikesDoubleAndTheStoneGazeNeverFollowsUp) {
         ClearUnit(blade);
         ClearUnit(soldier);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's columns on screen (BG1 row 2) in the left and right thirds.
+int WindowColumns(int firstX) {
+    int n = 0;
+    for (int x = firstX; x < firstX + 10; x++) n += gBG1TilemapBuffer[2 * 32 + x] != 0;
+    return n;
+}
+
+// A switch to a target on the other half: the window slides out on its side and back in on
+// the other one, never showing on both.
+TEST_F(BattleForecastTask, ASwitchToTheOtherHalfSlidesTheWindowOutAndBackIn) {
+    Unit* lord = PutUnit(1, bmmaptest::kLordChar, 7, 5);   // at the middle of the screen
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(kIronSword);
+    Unit* right = PutUnit(0x81, bmmaptest::kSoldierChar, 8, 5);
+    right->index = 0x81;
+    Unit* left = PutUnit(0x82, bmmaptest::kSoldierChar, 6, 5);
+    left->index = 0x82;
+    RefreshEntityBmMaps();
+    gActiveUnit = lord;
+    gBmSt.cameraX = gBmSt.cameraY = 0;
+    auto frame = [] {
+        ClearSprites();
+        Proc_Run(gProcTreeRootArray[3]);
+    };
+    BattleGenerateSimulation(lord, right, -1, -1, 0);
+    NewBattleForecast();
+    for (int i = 0; i < 8; i++) frame();
+    auto* p = reinterpret_cast<BattleForecastProc*>(Proc_Find(gProcScr_BKSEL));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->side, -1) << "the target on the right half: the window on the left";
+    EXPECT_EQ(WindowColumns(0), 10);
+    EXPECT_EQ(WindowColumns(20), 0);
+
+    BattleGenerateSimulation(lord, left, -1, -1, 0);
+    UpdateBattleForecastContents();
+    std::vector<int> leftSeen, rightSeen;
+    for (int i = 0; i < 12; i++) {
+        frame();
+        leftSeen.push_back(WindowColumns(0));
+        rightSeen.push_back(WindowColumns(20));
+        EXPECT_FALSE(leftSeen.back() && rightSeen.back()) << "frame " << i;
+    }
+    EXPECT_EQ(p->side, 1);
+    EXPECT_EQ(leftSeen.back(), 0);
+    EXPECT_EQ(rightSeen.back(), 10);
+    // It went out column by column before it came in.
+    EXPECT_TRUE(std::is_sorted(leftSeen.rbegin(), leftSeen.rend())) << "the left side only shrinks";
+    EXPECT_GT(std::count_if(leftSeen.begin(), leftSeen.end(), [](int n) { return n > 0 && n < 10; }), 0);
+    EXPECT_GT(std::count_if(rightSeen.begin(), rightSeen.end(), [](int n) { return n > 0 && n < 10; }), 0);
+    CloseBattleForecast();
+    for (int i = 0; i < 6; i++) frame();
+    EXPECT_EQ(Proc_Find(gProcScr_BKSEL), nullptr);
+    EXPECT_EQ(WindowColumns(20), 0) << "closed: slid out";
 }
 
 }  // namespace

@@ -851,3 +851,44 @@ TEST_F(ItemMenuRoundTripTest, AKeepsakeStaysAndASealedSwordIsNotEquipped) {
 }
 
 }  // namespace
+
+#include "game/bmap/bmstart.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// A canto move after a partial wait: with fog the range waits for the map's cross-fade to end;
+// without fog it shows at once.
+TEST_F(PlayerPhaseActionTest, WithFogTheCantoRangeWaitsForTheCrossFade) {
+    for (int vision : {3, 0}) {
+        gPlaySt.chapterVisionRange = (u8)vision;
+        Unit* rider = Moved(2, kRiderChar, 3, 4, 4, 4, 2);
+        gActionData.unitActionType = UNIT_ACTION_WAIT_AFTER_PARTIAL;
+        gBmSt.unk3D = kPartialTakeGive;
+        Proc_Goto(phase_, PLAYER_PHASE_ACTION);
+        bool fadeSeen = false, rangeDuringFade = false;
+        int rangeFrame = -1;
+        for (int i = 0; i < 90; i++) {
+            Frame(0);
+            const bool fading = Proc_Find(sProcScr_BMXFADE) != nullptr;
+            const bool range = CountProcs(sProcScr_MoveLimitView) > 0;
+            fadeSeen |= fading;
+            rangeDuringFade |= fading && range;
+            if (range && rangeFrame < 0) rangeFrame = i;
+        }
+        EXPECT_EQ(fadeSeen, vision != 0) << "vision " << vision;
+        EXPECT_FALSE(rangeDuringFade) << "vision " << vision;
+        EXPECT_GE(rangeFrame, 0) << "the canto range shows, vision " << vision;
+        EXPECT_TRUE(rider->state & US_HAS_MOVED) << "vision " << vision;
+        EndAllMus();
+        HideMoveRangeGraphics();
+        Proc_EndEach(sProcScr_BMXFADE);
+        Proc_Goto(phase_, PLAYER_PHASE_IDLE);
+        Frame(0);
+        ClearUnit(rider);
+    }
+    gPlaySt.chapterVisionRange = 0;
+}
+
+}  // namespace
