@@ -1,5 +1,6 @@
 // The test program plays the player's turn from a key script: a frame hash per step.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,10 +39,14 @@ constexpr Step kSteps[] = {
 constexpr int kForecastFrame = 549, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
 constexpr int kFrames = kRider + 420;
 
-std::vector<u32> RunSteps(std::string* log, std::vector<unsigned char>* forecast) {
+// With `save`, the run keeps a save file of its own (the log says each time it is written).
+std::vector<u32> RunSteps(std::string* log, std::vector<unsigned char>* forecast, bool save = false) {
     std::string dir = MakeTempDir();
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
+    std::filesystem::create_directory(dir + "/user");
+    ProgramRun run = RunTestProgram(save ? std::vector<std::string>{"--save", dir + "/game.sav", MV8PC_TEST_CART}
+                                         : std::vector<std::string>{"--no-save", MV8PC_TEST_CART},
+                                    {"MV8PC_USER_DIR=" + dir + "/user",
+                                     "MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::PlayerTurnKeyScript(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(kSteps[0].frame)) + "-" +
                                          std::to_string(uitest::ChapterFrame(kSteps[std::size(kSteps) - 1].frame)),
@@ -79,10 +84,16 @@ TEST(PlayerTurnProgram, TheBladeAttacksTheRiderRescuesThePickTakesItsCantoWaitsA
     const size_t enemy = log.find("[bmap] turn 1, enemy phase");
     EXPECT_NE(enemy, std::string::npos) << log;
     EXPECT_LT(fight, enemy);
-    // The same keys give the same frames.
+    // The same keys give the same frames, with a save file too; a suspend save follows each
+    // action: the fight, the rescue and the wait.
     std::string again;
     std::vector<unsigned char> forecastAgain;
-    EXPECT_EQ(RunSteps(&again, &forecastAgain), hashes);
+    EXPECT_EQ(RunSteps(&again, &forecastAgain, true), hashes);
+    const size_t fightAgain = again.find("[manim] map battle: unit 0x04 against 0x81");
+    const size_t enemyAgain = again.find("[bmap] turn 1, enemy phase");
+    ASSERT_NE(fightAgain, std::string::npos) << again;
+    ASSERT_NE(enemyAgain, std::string::npos) << again;
+    EXPECT_GE(CountLines(again.substr(fightAgain, enemyAgain - fightAgain), ": wrote '"), 3) << again;
 }
 
 }  // namespace
