@@ -892,3 +892,41 @@ TEST_F(PlayerPhaseActionTest, WithFogTheCantoRangeWaitsForTheCrossFade) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// Who gets a canto move after an action: a rider that rescued with squares left, never after a
+// wait, an attack or a staff, never a second time, never with no squares left, never a unit
+// without canto.
+TEST_F(PlayerPhaseActionTest, CantoIsGrantedOnlyAfterOtherActionsWithSquaresLeft) {
+    const int mov = GetClassData(GetCharacterData(kRiderChar)->defaultClass)->baseMov;
+    struct Case {
+        int charId;
+        int type;
+        int moved;
+        u32 state;
+        bool canto;
+    };
+    const Case cases[] = {
+        {kRiderChar, UNIT_ACTION_RESCUE, 1, 0, true},
+        {kRiderChar, UNIT_ACTION_WAIT, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_COMBAT, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_STAFF, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_RESCUE, mov, 0, false},
+        {kRiderChar, UNIT_ACTION_RESCUE, 1, US_HAS_MOVED, false},
+        {kLordChar, UNIT_ACTION_RESCUE, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        Unit* unit = Moved(2, c.charId, 3, 4, 4, 4, c.moved);
+        unit->state |= c.state;
+        gActionData.unitActionType = (u8)c.type;
+        EXPECT_EQ(TryMakeCantoUnit(phase_), c.canto) << c.charId << " " << c.type << " " << c.moved << " " << c.state;
+        EXPECT_EQ((unit->state & US_HAS_MOVED) != 0, c.canto || c.state) << c.charId << " " << c.type;
+        EndAllMus();
+        ClearUnit(unit);
+    }
+}
+
+}  // namespace
