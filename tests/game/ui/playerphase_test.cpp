@@ -930,3 +930,44 @@ TEST_F(PlayerPhaseActionTest, CantoIsGrantedOnlyAfterOtherActionsWithSquaresLeft
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// The commands a square offers: the chapter's armory on the fort, the arena on its terrain;
+// none in the canto move.
+TEST_F(PlayerPhaseTest, TheSquaresCommandsFollowItsTerrainAndTileEvents) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int x, y;
+        int terrain;   // -1 keeps the map's
+        u32 state;
+        int item;
+        u8 result;
+    };
+    const Case cases[] = {
+        {15, 6, -1, 0, 17, MENU_ENABLED},               // the armory on the fort
+        {14, 6, -1, 0, 17, MENU_NOTSHOWN},              // beside it
+        {15, 6, -1, US_HAS_MOVED, 17, MENU_NOTSHOWN},   // in the canto move
+        {15, 6, -1, 0, 18, MENU_NOTSHOWN},              // no vendor there
+        {4, 4, 8, 0, 20, MENU_ENABLED},                 // the arena, a weapon at hand
+        {4, 4, 8, US_HAS_MOVED, 20, MENU_NOTSHOWN},
+        {4, 4, -1, 0, 20, MENU_NOTSHOWN},               // plain
+    };
+    for (const Case& c : cases) {
+        Unit* lord = Player(1, kLordChar, c.x, c.y);
+        for (u8& rank : lord->ranks) rank = 251;
+        lord->items[0] = (u16)MakeNewItem(0x01);
+        lord->state |= c.state;
+        const u8 saved = gBmMapTerrain[c.y][c.x];
+        if (c.terrain >= 0) gBmMapTerrain[c.y][c.x] = (u8)c.terrain;
+        gActiveUnit = lord;
+        EXPECT_EQ(items[c.item].availability(&items[c.item], c.item), c.result)
+            << "item " << c.item << " at " << c.x << "," << c.y << " state " << c.state;
+        gBmMapTerrain[c.y][c.x] = saved;
+        ClearUnit(lord);
+    }
+}
+
+}  // namespace
