@@ -971,3 +971,29 @@ TEST_F(PlayerPhaseTest, TheSquaresCommandsFollowItsTerrainAndTileEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// The item menus' family: Use plays its confirmation only with sound effects on.
+TEST_F(InterfaceSoundTest, SoundEffectsOffSilencesTheItemMenusUse) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    lord->curHP = 1;
+    RefreshEntityBmMaps();
+    gActiveUnit = lord;
+    for (bool off : {true, false}) {
+        ClearSoundPlayers();
+        gPlaySt.config = off ? 0x02 : 0x00;
+        lord->items[0] = (u16)MakeNewItem(0x6C);   // a vulnerary for a wounded lord
+        gActionData.itemSlotIndex = 0;
+        MenuItemProc row = {};
+        row.availability = MENU_ENABLED;
+        ItemSubMenu_UseEffect(nullptr, &row);
+        EXPECT_EQ(SoundStarted(106), !off) << "sound effects off " << off;
+        EndAllMenus();
+    }
+}
+
+}  // namespace
