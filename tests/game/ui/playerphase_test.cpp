@@ -997,3 +997,45 @@ TEST_F(InterfaceSoundTest, SoundEffectsOffSilencesTheItemMenusUse) {
 }
 
 }  // namespace
+
+#include "game/event/eventflag.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// Talk with the chapter's talk event (anyone to the Rider): shown next to the Rider, greyed
+// while silenced, hidden in the canto move and once the talk was held (its flag).
+TEST_F(PlayerPhaseTest, TalkFollowsTheChaptersTalkEventStatusAndCanto) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int riderX;
+        int status;
+        u32 state;
+        bool held;
+        u8 talk;
+    };
+    const Case cases[] = {
+        {6, 0, 0, false, MENU_ENABLED},
+        {6, UNIT_STATUS_SILENCED, 0, false, MENU_DISABLED},
+        {6, 0, US_HAS_MOVED, false, MENU_NOTSHOWN},
+        {6, 0, 0, true, MENU_NOTSHOWN},
+        {8, 0, 0, false, MENU_NOTSHOWN},   // not next to the Rider
+    };
+    for (const Case& c : cases) {
+        ClearChapterFlag(23);
+        if (c.held) SetChapterFlag(23);
+        Unit* lord = Player(1, kLordChar, 5, 5);
+        lord->statusIndex = c.status;
+        lord->state |= c.state;
+        Unit* rider = Player(2, kRiderChar, c.riderX, 5);
+        gActiveUnit = lord;
+        EXPECT_EQ(items[12].availability(&items[12], 12), c.talk)
+            << c.riderX << " " << c.status << " " << c.state << " " << c.held;
+        ClearUnit(lord);
+        ClearUnit(rider);
+    }
+    ClearChapterFlag(23);
+}
+
+}  // namespace
