@@ -16,27 +16,27 @@ struct Step {
     const char* what;
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
-constexpr int kRider = 349 + uitest::kRiderAgainKeys;   // the second L after the fight
+constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
     {277, 0x8366290E, "the phase banner crosses the map"},
     {362, 0xE1B8292E, "the cursor on the Rider"},
     {379, 0xED8CF839, "A: the Rider's reach"},
-    {440, 0x772BF96F, "B, then L twice: the Blade's reach"},
-    {480, 0x2BB28CED, "moved next to the soldier: the unit-action menu"},
-    {517, 0xD42E9760, "Attack: the weapon menu and the red range"},
-    {549, 0xA84FCC04, "the brave sword: the forecast with its two strikes"},
-    {760, 0x7DD142B1, "A: the fight on the map"},
-    {kRider + 15, 0x7E504242, "after the fight, the cursor on the Rider"},
+    {465, 0x32284E68, "B, then the cursor onto the Blade: its reach"},
+    {504, 0x90D841B9, "moved next to the soldier: the unit-action menu"},
+    {541, 0xF9A9900D, "Attack: the weapon menu and the red range"},
+    {573, 0x6AB53F8B, "the brave sword: the forecast with its two strikes"},
+    {784, 0x7DD142B1, "A: the fight on the map"},
+    {kRider + 15, 0x0AAFD910, "after the fight, the cursor on the Rider"},
     {kRider + 88, 0xF86F68F6, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0xD4650446, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0x1A290167, "the rescue done: the canto range"},
+    {kRider + 113, 0x034F9037, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x0D877BF0, "the rescue done: the canto range"},
     {kRider + 188, 0x2AE5E0CF, "the canto move taken: the menu with Wait"},
     {kRider + 263, 0x542CC15C, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's
 // might.
-constexpr int kForecastFrame = 549, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
+constexpr int kForecastFrame = 573, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
 constexpr int kFrames = kRider + 420;
 
 // With `save`, the run keeps a save file of its own (the log says each time it is written).
