@@ -23,7 +23,7 @@ constexpr Step kSteps[] = {
     {379, 0xED8CF839, "A: the Rider's reach"},
     {465, 0x32284E68, "B, then the cursor onto the Blade: its reach"},
     {504, 0x90D841B9, "moved next to the soldier: the unit-action menu"},
-    {541, 0xF9A9900D, "Attack: the weapon menu and the red range"},
+    {541, 0xC369A981, "Attack: the weapon menu and the red range"},
     {573, 0x6AB53F8B, "the brave sword: the forecast with its two strikes"},
     {784, 0x7DD142B1, "A: the fight on the map"},
     {kRider + 15, 0x0AAFD910, "after the fight, the cursor on the Rider"},
