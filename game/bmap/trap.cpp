@@ -4,6 +4,7 @@
 #include "game/bmap/trap.h"
 #include <cstring>
 #include "game/bmap/action.h"
+#include "game/bmap/arena.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/bmhazard.h"
 #include "game/bmap/bmmain.h"
@@ -162,7 +163,7 @@ void LoadTrapData(const u8* records) {
     for (const u8* r = records; r[0] != TRAP_NONE; r += kTrapDataRecordSize) {
         int x = r[1], y = r[2];
         switch (r[0]) {
-        case TRAP_BALLISTA: AddTrap(x, y, TRAP_BALLISTA, r[3]); break;
+        case TRAP_BALLISTA: AddBallista(x, y, r[3]); break;   // with the shots of a new item of it
         case TRAP_FIRETILE: AddFireTile(x, y, r[4], r[5]); break;
         case TRAP_GAS: AddGasTrap(x, y, r[3], r[4], r[5]); break;
         case TRAP_ARROW: AddArrowTrap(x, r[4], r[5]); break;

@@ -279,4 +279,27 @@ void HealSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget* target) {
     ChangeActiveUnitFacing(target->x, target->y);
     RefreshUnitHpInfoWindow(GetUnit(target->uid));
 }
+// A on the unit to heal: the target and the staff action.
+u8 HealSelection_OnSelect(TargetSelectionProc* proc, SelectTarget* target) { return StaffSelectOnSelect(proc, target); }
+
+// The repair item menu: the target's items, each repairable one available; a greyed one
+// says why in a frozen help box.
+u8 RepairItemMenu_Usability(const MenuItemDef*, int row) {
+    Unit* target = Target();
+    return target && row < 5 ? (u8)GetRepairMenuItemUsability(target, row) : (u8)MENU_NOTSHOWN;
+}
+void RepairItemMenu_Draw(MenuProc*, MenuItemProc* menuItem) {
+    const int item = Target()->items[menuItem->listIndex];
+    DrawItemMenuLineLong(&menuItem->text, item, IsItemHammernable(item), RowTiles(menuItem));
+}
+u8 RepairItemMenu_Select(MenuProc* menu, MenuItemProc* menuItem) {
+    Unit* target = Target();
+    if (menuItem->availability == MENU_DISABLED)
+        return MenuFrozenHelpBox(menu, GetRepairRefusalMsgid(target->items[menuItem->listIndex]));
+    return RepairMenuItemSelect(target, menuItem->listIndex);
+}
+void RepairItemMenu_SwitchIn(MenuProc*, MenuItemProc* menuItem) { UpdateMenuItemPanel(menuItem->listIndex); }
+void RepairSelection_OnInit(TargetSelectionProc* proc) { RepairSelectOnInit(proc); }
+void RepairSelection_OnEnd(TargetSelectionProc* proc) { SubtitleMapSelect_End(proc); }
+void RepairSelection_OnSwitchIn(TargetSelectionProc* proc, SelectTarget* target) { RepairSelectOnChange(proc, target); }
 }

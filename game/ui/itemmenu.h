@@ -47,4 +47,13 @@ void DanceSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget*);
 u8 DanceSelection_OnSelect(TargetSelectionProc*, SelectTarget*);
 void HealSelection_OnInit(TargetSelectionProc*);
 void HealSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget*);
+u8 HealSelection_OnSelect(TargetSelectionProc*, SelectTarget*);
+// The repair staff's item menu (its rows are the target's five items) and its selection.
+u8 RepairItemMenu_Usability(const MenuItemDef*, int);
+void RepairItemMenu_Draw(MenuProc*, MenuItemProc*);
+u8 RepairItemMenu_Select(MenuProc*, MenuItemProc*);
+void RepairItemMenu_SwitchIn(MenuProc*, MenuItemProc*);
+void RepairSelection_OnInit(TargetSelectionProc*);
+void RepairSelection_OnEnd(TargetSelectionProc*);
+void RepairSelection_OnSwitchIn(TargetSelectionProc*, SelectTarget*);
 }

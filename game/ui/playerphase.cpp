@@ -205,6 +205,8 @@ u32 CallHandlePostActionTraps(Proc* proc) { return (u32)HandlePostActionTraps(pr
 u32 CallRunPotentialWaitEvents(Proc* proc) { return (u32)RunPotentialWaitEvents(proc); }
 u32 CallEnsureCameraOntoActiveUnitPosition(Proc* proc) { return (u32)EnsureCameraOntoActiveUnitPosition(proc); }
 
+}  // namespace
+
 // A second move for a canto unit that did not wait, fight or use a staff.
 bool TryMakeCantoUnit(Proc* proc) {
     Unit* unit = gActiveUnit;
@@ -223,6 +225,8 @@ bool TryMakeCantoUnit(Proc* proc) {
     Proc_Goto(proc, gPlaySt.chapterVisionRange ? PLAYER_PHASE_FOG_WAIT : PLAYER_PHASE_MOVE_SELECT);
     return true;
 }
+
+namespace {
 
 void PlayerPhase_FinishAction(Proc* proc) {
     if (gPlaySt.chapterVisionRange) {

@@ -49,6 +49,9 @@ bool CanMoveActiveUnitTo(int x, int y);
 // Before an event makes the unit the active one: the player phase back to its idle cursor and
 // the previous active unit's move undone on the map.
 void ClearActiveUnit(Unit* unit);
+// After an action: grants the active unit its canto move and sends the phase to choose its
+// destination (after the fog's cross-fade), or refuses it.
+bool TryMakeCantoUnit(Proc* proc);
 // A tutorial makes the next frame of the range view act as if A was pressed.
 void PlayPhaseForcePressAButtonInRangeDisp();
 void PlayerPhase_HandleAutoEnd(Proc* proc);

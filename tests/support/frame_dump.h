@@ -1,6 +1,8 @@
 // Reading the test program's frame dumps (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR: 240 x 160
 // PPM pictures).
 #pragma once
+#include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "port/render.h"
@@ -15,10 +17,22 @@ inline size_t FrameDumpPixels(const std::vector<unsigned char>& ppm) {
     return at + 4;
 }
 
+// With MV8PC_TEST_PICTURES set to a folder, every dump a test hashes is also kept there as
+// TEST_FRAME.ppm, to look at before pinning a checkpoint again.
+inline void KeepFrameDumpForALook(const std::string& path, const std::vector<unsigned char>& ppm) {
+    const char* keep = getenv("MV8PC_TEST_PICTURES");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!keep || !*keep || !test) return;
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name() + "_" +
+                             path.substr(path.find_last_of('/') + 1);
+    WriteBytes(std::string(keep) + "/" + name, ppm);
+}
+
 // The frame a dump holds, back in 15-bit colour, and its hash as the renderer computes it
 // (0 for a missing or short dump); `litPixels` counts the pixels that are not black.
 inline u32 FrameDumpHash(const std::string& path, int* litPixels) {
     const std::vector<unsigned char> ppm = ReadBytes(path);
+    KeepFrameDumpForALook(path, ppm);
     static u16 frame[240 * 160];
     *litPixels = 0;
     const size_t header = FrameDumpPixels(ppm);

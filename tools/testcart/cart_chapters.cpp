@@ -162,6 +162,7 @@ static const u8 kTrapsT00[] = {
     11, 3, 9, 0, 0, 0,       // mine
     12, 16, 9, 5, 2, 5,      // gorgon-egg counter: level 5, delay 2, damage 5
     3, 1, 1, 0, 0, 0,        // a kind the chapter data does not load
+    1, 19, 0, 0x36, 0, 0,    // a second ballista, with shots (the first one's are spent)
     0, 0, 0, 0, 0, 0,
 };
 static const u8 kTrapsT00Hard[] = {

@@ -40,10 +40,7 @@ void PutApDefinition(u8* image, u32 def, int frames, const std::vector<std::vect
 }  // namespace
 
 void WriteTestCartCombatRules(u8* image) {
-    // The repair item menu: its frame and no items of its own (the end mark at once).
-    const u8 rect[4] = {1, 1, 14, 0};
-    CartPutBytes(image, kRomRepairMenuDef, rect, 4);
-    CartPut32(image, kRomRepairMenuDef + 8, kTestCartRepairMenuItems);
+    // The repair item menu's record is the map interface's (cart_menus.cpp).
 
     // The warp cursor: animation 0 shows frame 0 and animation 1 frame 1, each held and looped.
     PutApDefinition(image, kRomWarpCursorAp, 2, {{8, 0, 0, 0xFFFF}, {8, 1, 0, 0xFFFF}});

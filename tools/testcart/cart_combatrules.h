@@ -8,8 +8,6 @@ constexpr u32 kTestCartCombatRulesArea = 0x08C60000;
 constexpr u32 kTestCartCombatRulesAreaEnd = 0x08C80000;
 void WriteTestCartCombatRules(u8* image);
 
-// The repair item menu (kRomRepairMenuDef) has no items: its list is the end mark alone.
-constexpr u32 kTestCartRepairMenuItems = kTestCartCombatRulesArea + 0x40;
 // The mine's explosion: an LZ77 image of 4 tiles (tile n all 0x30 + n), 16 colours 0x0300 + k,
 // and an AP definition whose animation 0 shows frames 0 and 1 (8 frames each) and ends.
 // The warp cursor's definition (kRomWarpCursorAp): animation 0 holds frame 0, animation 1

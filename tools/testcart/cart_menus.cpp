@@ -522,6 +522,41 @@ void WriteMapUiRecords(u8* image) {
     }
 }
 
+// The repair staff's item menu (its definition at the game's address, its five rows in the
+// test cartridge's own area) and the repair selection, the heal selection's A; test-relocs.txt
+// holds the rows of their callback words.
+constexpr u32 kRepairMenuDef = 0x0859D064, kRepairMenuItems = 0x08E80A00, kRepairSelectInfo = 0x0859D3B8;
+constexpr u32 kHealSelectInfo = 0x0859D298;
+enum : u32 {
+    kWordItemMenuB = 0x08073001, kWordAutoHelpBoxSelect = 0x08073011, kWordItemMenuHelpBox = 0x08073141,
+    kWordBackToUMCamWait = 0x08074031,
+    kWordHealSelect = 0x08075001, kWordRepairUsability = 0x08075011, kWordRepairDraw = 0x08075021,
+    kWordRepairSelect = 0x08075031, kWordRepairSwitchIn = 0x08075041, kWordRepairSelInit = 0x08075051,
+    kWordRepairSelEnd = 0x08075061, kWordRepairSelSwitchIn = 0x08075071,
+};
+
+void WriteRepairAndHealRecords(u8* image) {
+    const u8 rect[4] = {1, 1, 14, 0};
+    CartPutBytes(image, kRepairMenuDef, rect, 4);
+    CartPut32(image, kRepairMenuDef + 8, kRepairMenuItems);
+    CartPut32(image, kRepairMenuDef + 24, kWordItemMenuB);
+    CartPut32(image, kRepairMenuDef + 28, kWordAutoHelpBoxSelect);
+    CartPut32(image, kRepairMenuDef + 32, kWordItemMenuHelpBox);
+    for (u32 row = 0; row < 5; row++) {
+        const u32 at = kRepairMenuItems + 36 * row;
+        CartPut32(image, at + 12, kWordRepairUsability);
+        CartPut32(image, at + 16, kWordRepairDraw);
+        CartPut32(image, at + 20, kWordRepairSelect);
+        CartPut32(image, at + 28, kWordRepairSwitchIn);
+    }
+    // Row 5 is the end mark: all zeros.
+    CartPut32(image, kRepairSelectInfo + 0, kWordRepairSelInit);
+    CartPut32(image, kRepairSelectInfo + 4, kWordRepairSelEnd);
+    CartPut32(image, kRepairSelectInfo + 12, kWordRepairSelSwitchIn);
+    CartPut32(image, kRepairSelectInfo + 24, kWordBackToUMCamWait);
+    CartPut32(image, kHealSelectInfo + 20, kWordHealSelect);
+}
+
 }  // namespace
 
 void WriteTestCartMenus(u8* image) {
@@ -553,6 +588,7 @@ void WriteTestCartMenus(u8* image) {
     };
     for (const auto& w : words) CartPut32(image, w[0], w[1]);
     WriteMapUiRecords(image);
+    WriteRepairAndHealRecords(image);
 
     // Each sound a short blip on a square voice: {voice, first key, second key (0 none)}.
     // The first five are the menus' own cursor, select and cancel sounds; the others differ

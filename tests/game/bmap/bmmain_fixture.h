@@ -20,6 +20,7 @@
 #include "game/engine/game_entry.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
+#include "game/engine/talk.h"
 #include "game/event/event.h"
 #include "game/event/eventflag.h"
 #include "port/frame.h"
@@ -121,11 +122,11 @@ protected:
         return Proc_Find(gProc_BMapMain);
     }
     // One frame: the main pass and the VBlank it waits for. While a scene runs (the test
-    // chapter opens with a conversation) A is pressed afresh every other frame to answer it;
-    // otherwise no key is down.
+    // chapter opens with a conversation), or a battle's quote waits, A is pressed afresh every
+    // other frame to answer it; otherwise no key is down.
     static void Frame(int n = 1) {
         for (int i = 0; i < n; i++) {
-            const u16 held = EventEngineExists() && (++sAnswer & 1) ? A_BUTTON : 0;
+            const u16 held = (EventEngineExists() || IsTalkActive()) && (++sAnswer & 1) ? A_BUTTON : 0;
             REG_KEYINPUT = (u16)(~held & 0x3FF);
             OnMain();
         }

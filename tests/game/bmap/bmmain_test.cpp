@@ -138,7 +138,7 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
     };
     note();
     bool lockedOnce = false;
-    for (int frame = 0; frame < 1500 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
+    for (int frame = 0; frame < 3000 && !(gPlaySt.chapterTurnNumber == 2); frame++) {
         Frame();
         note();
         // The player ends each turn at once (the map menu's End).
@@ -432,11 +432,11 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0x3B77AD42, "the opening's scripted battle on the map: both map sprites and the information box"},
-    {200, 0x6987C9D9, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0xFA3B5387, "the player phase's banner crossing the map"},
-    {383, 0x01E2E193, "the player's turn: the map menu open on an empty square"},
-    {520, 0xACFC42AB, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {140, 0x7B51239F, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {200, 0x9DFB30B1, "the scripted battle's counterattack: the lord's HP counted down on the box"},
+    {277, 0x022EDCF5, "the player phase's banner crossing the map"},
+    {383, 0x8E21926A, "the player's turn: the map menu open on an empty square"},
+    {520, 0xD440E49A, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 520;
 constexpr int kLastFrame = 1700;   // far enough for turn 2

@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0x9CD345C5}, {20, 0x9D691392}, {64, 0xFD8D63E6}};
+    const Checkpoint checkpoints[] = {{4, 0x87D9E34C}, {20, 0xF241BAD2}, {64, 0xFB76FB87}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/bmap/arena.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/convoy.h"
 #include "game/bmap/item.h"
@@ -66,6 +67,7 @@ TEST_F(TrapTest, ChapterTrapsFollowTheWallsInTheirOrder) {
         {12, 3, TRAP_OBSTACLE, 30},  // the wall's upper square, with the chapter's wall HP
         {5, 9, TRAP_BALLISTA, 0x35}, {7, 5, TRAP_FIRETILE, 0}, {18, 10, TRAP_GAS, GAS_EAST},
         {14, 0, TRAP_ARROW, 0},      {3, 9, TRAP_MINE, 0},      {16, 9, TRAP_GORGON_EGG, 5},
+        {19, 0, TRAP_BALLISTA, 0x36},
     };
     EXPECT_EQ(PoolRecords(), expected) << "the record of a kind the chapter data does not load is skipped";
     const Trap* fire = GetTypedTrapAt(7, 5, TRAP_FIRETILE);
@@ -78,6 +80,10 @@ TEST_F(TrapTest, ChapterTrapsFollowTheWallsInTheirOrder) {
     const Trap* egg = GetTypedTrapAt(16, 9, TRAP_GORGON_EGG);
     EXPECT_EQ(egg->data[TRAP_INTERVAL], 1);
     EXPECT_EQ(egg->data[TRAP_DAMAGE], 5);
+    // Each ballista holds the shots of a new item of its kind: the first one's are spent.
+    EXPECT_EQ(GetBallistaItemUses(GetTypedTrapAt(5, 9, TRAP_BALLISTA)), 0);
+    EXPECT_EQ(GetBallistaItemAt(5, 9), 0);
+    EXPECT_EQ(GetBallistaItemAt(19, 0), 5 << 8 | 0x36);
 
     LoadChapter(0, true);
     std::vector<Record> hard = expected;

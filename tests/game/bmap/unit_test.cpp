@@ -29,11 +29,13 @@ constexpr int kSword = kIronSword | 46 << 8, kBlade = kLordBlade | 20 << 8;
 constexpr int kLance = kIronLance | 45 << 8;
 constexpr int kSlayer = kHorseslayer | 16 << 8, kAxe = kIronAxe | 45 << 8, kPotion = kVulnerary | 3 << 8;
 constexpr int kPicks = kLockpick | 15 << 8;
+constexpr int kBladeChar = 0x0B, kBraveSword = 0x02 | 30 << 8;
 const LoadedUnit kTestChapter[] = {
     // index, char, class, level, exp, x, y, HP, pow, skl, spd, def, res, lck, items, state
     {0x01, kLord, kSwordfighter, 1, 95, 2, 3, 18, 5, 9, 9, 4, 2, 5, {kSword, kBlade, kPotion}, 0},
     {0x02, kRiderChar, kRider, 3, 0, 3, 4, 22, 8, 5, 8, 7, 0, 3, {kLance, kSlayer, 0}, 0},
     {0x03, kPick, kThief, 2, 0, 1, 5, 16, 3, 6, 12, 2, 0, 8, {kSword, kPicks, 0}, 0},
+    {0x04, kBladeChar, kSwordfighter, 2, 0, 8, 3, 17, 5, 8, 8, 4, 1, 4, {kBraveSword, kSword, 0}, 0},
     {0x81, kSoldier, kSwordfighter, 5, 255, 10, 3, 19, 5, 9, 10, 4, 2, 1, {kSword, 0, 0}, 0},
     {0x82, kWarden, kArmour, 10, 255, 15, 6, 30, 9, 10, 3, 17, 4, 3, {kLance, kPotion, 0}, US_DROP_ITEM},
     {0x83, kHusk, kHuskClass, 6, 255, 12, 8, 24, 7, 4, 5, 2, 0, 1, {kAxe, 0, 0}, 0},
@@ -43,8 +45,8 @@ const LoadedUnit kTestChapter[] = {
 TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     const UnitDefinition* list = FindContentUnitList("TestChapter");
     ASSERT_NE(list, nullptr);
-    // The seventh definition (allegiance 3) makes no unit but is counted.
-    EXPECT_EQ(LoadUnits(list), 8);
+    // The eighth definition (allegiance 3) makes no unit but is counted.
+    EXPECT_EQ(LoadUnits(list), 9);
 
     for (const LoadedUnit& want : kTestChapter) {
         SCOPED_TRACE(want.index);
@@ -70,7 +72,7 @@ TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     // The Lord's support record gives its first partner's starting exp.
     EXPECT_EQ(GetUnit(0x01)->supports[0], 10);
     // The scratch record of the Warden's levels is free again, and nothing else was made.
-    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x04)));
+    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x05)));
     EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x85)));
     EXPECT_EQ(GetFreeUnit(FACTION_GREEN), GetUnit(0x41));
 }

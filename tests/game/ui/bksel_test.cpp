@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "game/bmap/battle.h"
 #include "game/bmap/bmst.h"
 #include "game/bmap/item.h"
@@ -132,7 +134,7 @@ TEST_F(BattleForecastTask, FiguresShowDashesForHundredHpAndATargetWithoutAWeapon
     gBattleActor.hpInitial = 100;
     NewBattleForecast();
     for (int i = 0; i < 8; i++) Proc_Run(gProcTreeRootArray[3]);
-    u16 dashes[2] = {};
+    u16 dashes[2 * 32] = {};   // a special character covers two rows
     PutTwoSpecialChar(dashes, TEXT_COLOR_SYSTEM_BLUE, TEXT_SPECIAL_DASH, TEXT_SPECIAL_DASH);
     auto at = [](int x, int y) { return gUiTmScratchA[y * 32 + x]; };
     // The actor's HP (column 8, row 3).
@@ -146,6 +148,119 @@ TEST_F(BattleForecastTask, FiguresShowDashesForHundredHpAndATargetWithoutAWeapon
     // The target's HP is a number.
     EXPECT_NE(at(3, 3), dashes[1]);
     CloseBattleForecast();
+}
+
+}  // namespace
+
+namespace {
+
+// The strike multipliers and figures as the forecast shows them: the brave sword strikes twice,
+// four times with a follow-up; the stone gaze never follows up and shows dashes for its damage
+// (its hit petrifies).
+TEST_F(BattleForecastTask, BraveStrikesDoubleAndTheStoneGazeNeverFollowsUp) {
+    constexpr int kStoneGaze = 0xB5;
+    struct Case {
+        int item;
+        bool fast;
+        int strikes;
+        bool dashes;
+    };
+    const Case cases[] = {
+        {kBraveSword, false, 2, false}, {kBraveSword, true, 4, false}, {kIronSword, true, 2, false},
+        {kStoneGaze, true, 1, true},    {kStoneGaze, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        Unit* blade = PutUnit(4, 0x0B, 5, 5);
+        for (u8& rank : blade->ranks) rank = 251;
+        blade->items[0] = (u16)MakeNewItem(c.item);
+        blade->spd = c.fast ? 20 : 8;
+        Unit* soldier = PutUnit(0x81, bmmaptest::kSoldierChar, 6, 5);
+        soldier->index = 0x81;
+        soldier->items[0] = (u16)MakeNewItem(kIronSword);
+        soldier->spd = 8;
+        RefreshEntityBmMaps();
+        gActiveUnit = blade;
+        BattleGenerateSimulation(blade, soldier, -1, -1, 0);
+        NewBattleForecast();
+        for (int i = 0; i < 8; i++) {
+            ClearSprites();
+            Proc_Run(gProcTreeRootArray[3]);
+        }
+        auto* p = reinterpret_cast<BattleForecastProc*>(Proc_Find(gProcScr_BKSEL));
+        ASSERT_NE(p, nullptr) << c.item;
+        u16 dashes[2 * 32] = {};   // a special character covers two rows
+        PutTwoSpecialChar(dashes, TEXT_COLOR_SYSTEM_BLUE, TEXT_SPECIAL_DASH, TEXT_SPECIAL_DASH);
+        EXPECT_EQ(p->hitCountA, c.strikes) << c.item << " fast " << (c.fast ? 1 : 0);
+        // The actor's damage (column 8, row 5).
+        EXPECT_EQ(gUiTmScratchA[5 * 32 + 9] == dashes[1] && gUiTmScratchA[5 * 32 + 8] == dashes[0], c.dashes)
+            << c.item << " fast " << c.fast;
+        CloseBattleForecast();
+        for (int i = 0; i < 4; i++) {
+            ClearSprites();
+            Proc_Run(gProcTreeRootArray[3]);
+        }
+        ClearUnit(blade);
+        ClearUnit(soldier);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's columns on screen (BG1 row 2) in the left and right thirds.
+int WindowColumns(int firstX) {
+    int n = 0;
+    for (int x = firstX; x < firstX + 10; x++) n += gBG1TilemapBuffer[2 * 32 + x] != 0;
+    return n;
+}
+
+// A switch to a target on the other half: the window slides out on its side and back in on
+// the other one, never showing on both.
+TEST_F(BattleForecastTask, ASwitchToTheOtherHalfSlidesTheWindowOutAndBackIn) {
+    Unit* lord = PutUnit(1, bmmaptest::kLordChar, 7, 5);   // at the middle of the screen
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(kIronSword);
+    Unit* right = PutUnit(0x81, bmmaptest::kSoldierChar, 8, 5);
+    right->index = 0x81;
+    Unit* left = PutUnit(0x82, bmmaptest::kSoldierChar, 6, 5);
+    left->index = 0x82;
+    RefreshEntityBmMaps();
+    gActiveUnit = lord;
+    gBmSt.cameraX = gBmSt.cameraY = 0;
+    auto frame = [] {
+        ClearSprites();
+        Proc_Run(gProcTreeRootArray[3]);
+    };
+    BattleGenerateSimulation(lord, right, -1, -1, 0);
+    NewBattleForecast();
+    for (int i = 0; i < 8; i++) frame();
+    auto* p = reinterpret_cast<BattleForecastProc*>(Proc_Find(gProcScr_BKSEL));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->side, -1) << "the target on the right half: the window on the left";
+    EXPECT_EQ(WindowColumns(0), 10);
+    EXPECT_EQ(WindowColumns(20), 0);
+
+    BattleGenerateSimulation(lord, left, -1, -1, 0);
+    UpdateBattleForecastContents();
+    std::vector<int> leftSeen, rightSeen;
+    for (int i = 0; i < 12; i++) {
+        frame();
+        leftSeen.push_back(WindowColumns(0));
+        rightSeen.push_back(WindowColumns(20));
+        EXPECT_FALSE(leftSeen.back() && rightSeen.back()) << "frame " << i;
+    }
+    EXPECT_EQ(p->side, 1);
+    EXPECT_EQ(leftSeen.back(), 0);
+    EXPECT_EQ(rightSeen.back(), 10);
+    // It went out column by column before it came in.
+    EXPECT_TRUE(std::is_sorted(leftSeen.rbegin(), leftSeen.rend())) << "the left side only shrinks";
+    EXPECT_GT(std::count_if(leftSeen.begin(), leftSeen.end(), [](int n) { return n > 0 && n < 10; }), 0);
+    EXPECT_GT(std::count_if(rightSeen.begin(), rightSeen.end(), [](int n) { return n > 0 && n < 10; }), 0);
+    CloseBattleForecast();
+    for (int i = 0; i < 6; i++) frame();
+    EXPECT_EQ(Proc_Find(gProcScr_BKSEL), nullptr);
+    EXPECT_EQ(WindowColumns(20), 0) << "closed: slid out";
 }
 
 }  // namespace

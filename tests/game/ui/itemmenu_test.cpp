@@ -100,3 +100,72 @@ TEST_F(ItemMenuTest, DiscardingTheLastItemGoesBackToTheUnitActionMenu) {
 }
 
 }  // namespace
+
+#include "game/bmap/itemuse.h"
+#include "game/engine/target.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The staff selections as the player works them, A on the target: the heal selection stores
+// the target and the staff action; the repair selection opens the target's item menu, whose
+// repairable rows take the slot and greyed ones say why.
+class StaffSelectionTest : public ItemMenuTest {
+protected:
+    void Frame(u16 fresh) {
+        gKeyStatusPtr->heldKeys = 0;
+        gKeyStatusPtr->repeatedKeys = fresh;
+        gKeyStatusPtr->newKeys = fresh;
+        ClearSprites();
+        for (int tree = 0; tree < kProcTreeCount; tree++)
+            if (tree != 2) Proc_Run(gProcTreeRootArray[tree]);
+    }
+};
+
+TEST_F(StaffSelectionTest, AInTheHealSelectionTakesTheTarget) {
+    constexpr int kHeal = 0x4B;
+    for (u8& rank : lord_->ranks) rank = 251;
+    lord_->items[0] = (u16)MakeNewItem(kHeal);
+    Unit* rider = PutUnit(2, kRiderChar, 3, 3);
+    rider->curHP = 1;
+    RefreshEntityBmMaps();
+    UnitBeginAction(lord_);
+    gActionData.itemSlotIndex = 0;
+    DoItemUse(lord_, lord_->items[0]);
+    for (int i = 0; i < 4; i++) Frame(0);
+    ASSERT_NE(Proc_Find(gProcScr_TargetSelection), nullptr);
+    Frame(A_BUTTON);
+    for (int i = 0; i < 4; i++) Frame(0);
+    EXPECT_EQ(Proc_Find(gProcScr_TargetSelection), nullptr) << "the selection ended";
+    EXPECT_EQ(gActionData.unitActionType, UNIT_ACTION_STAFF);
+    EXPECT_EQ(gActionData.targetIndex, 2);
+}
+
+TEST_F(StaffSelectionTest, TheRepairMenuTakesARepairableItemAndExplainsTheOthers) {
+    Unit* rider = PutUnit(2, kRiderChar, 3, 3);
+    rider->items[0] = (u16)(kIronLance | 10 << 8);         // worn
+    rider->items[1] = (u16)MakeNewItem(kIronSword);         // at full uses
+    rider->items[2] = 0;
+    RefreshEntityBmMaps();
+    gActionData.targetIndex = 2;
+    StartRepairItemMenu(PROC_TREE(3), rider);
+    for (int i = 0; i < 4; i++) Frame(0);
+    auto* menu = reinterpret_cast<MenuProc*>(Proc_Find(sProc_Menu));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->def, HlvPtr<const MenuDef>(0x0859D064));
+    ASSERT_EQ(menu->count, 2) << "the empty slot has no row";
+    EXPECT_EQ(menu->items[0]->availability, MENU_ENABLED);
+    EXPECT_EQ(menu->items[1]->availability, MENU_DISABLED);
+    // The full sword: a frozen help box, nothing taken.
+    gActionData.unitActionType = 0;
+    EXPECT_EQ(menu->items[1]->def->onSelect(menu, menu->items[1]), 0) << "the menu frozen under its help box";
+    EXPECT_EQ(gActionData.unitActionType, 0);
+    // The worn lance: its slot and the staff action.
+    EXPECT_EQ(menu->items[0]->def->onSelect(menu, menu->items[0]), 55);
+    EXPECT_EQ(gActionData.trapType, 0);
+    EXPECT_EQ(gActionData.unitActionType, UNIT_ACTION_STAFF);
+    EndAllMenus();
+}
+
+}  // namespace

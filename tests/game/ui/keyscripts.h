@@ -44,14 +44,27 @@ inline std::string TurnKeys(std::initializer_list<std::pair<int, int>> keys) {
 // begin.
 inline std::string EndTurnKeyScript() { return TurnKeys({{0, 0x010}, {16, 0x001}, {32, 0x040}, {48, 0x001}}); }
 
-// The player's turn with the Rider: the opening answered as above, then L (the cursor jumps
-// from the lord to the Rider), A (its reach), Down and Left next to the Pick, A (the walk and
-// the unit-action menu), A on Rescue, A on the Pick (the rescue; the canto range follows), A
-// on its own square, A on Wait, then Right to an empty square, A (the map menu), Up to End
-// and A.
+// The player's turn: the opening answered as above, then L (the cursor jumps from the lord to
+// the Rider), A (its reach), B (back to the free cursor), Right five times and Up (onto the
+// Blade), A (its reach), Right to the soldier's neighbour, A (the walk and the unit-action
+// menu), A on Attack (the weapon menu), A on the brave sword (the target selection on the
+// soldier with the forecast), A (the fight), A (past the soldier's quote); when the fight is
+// over Left six times and Down (onto the Rider), A (its reach), Down and Left next to the Pick,
+// A (the walk and the unit-action menu), A on Rescue, A on the Pick (the rescue; the canto
+// range follows), A on its own square, A on Wait, then Right to an empty square, A (the map
+// menu), Up to End and A. The cursor is moved square by square, not with L, so units added to
+// the chapter do not change where it goes.
+constexpr int kRiderAgainKeys = 704;   // the cursor back on the Rider after the fight
 inline std::string PlayerTurnKeyScript() {
-    return TurnKeys({{0, 0x200}, {16, 0x001}, {32, 0x080}, {48, 0x020}, {64, 0x001}, {104, 0x001}, {120, 0x001},
-                     {168, 0x001}, {198, 0x001}, {238, 0x010}, {254, 0x001}, {270, 0x040}, {286, 0x001}});
+    constexpr int r = kRiderAgainKeys;
+    constexpr int kRight = 0x010, kLeft = 0x020, kUp = 0x040, kDown = 0x080;
+    return TurnKeys({{0, 0x200},       {16, 0x001},      {32, 0x002},      {48, kRight},     {56, kRight},
+                     {64, kRight},     {72, kRight},     {80, kRight},     {88, kUp},        {104, 0x001},
+                     {120, kRight},    {136, 0x001},     {176, 0x001},     {192, 0x001},     {224, 0x001},
+                     {334, 0x001},     {r - 64, kLeft},  {r - 56, kLeft},  {r - 48, kLeft},  {r - 40, kLeft},
+                     {r - 32, kLeft},  {r - 24, kLeft},  {r - 16, kDown},  {r + 16, 0x001},  {r + 32, kDown},
+                     {r + 48, kLeft},  {r + 64, 0x001},  {r + 104, 0x001}, {r + 120, 0x001}, {r + 168, 0x001},
+                     {r + 198, 0x001}, {r + 238, kRight}, {r + 254, 0x001}, {r + 270, kUp},   {r + 286, 0x001}});
 }
 
 }  // namespace uitest

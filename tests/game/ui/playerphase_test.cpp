@@ -677,3 +677,365 @@ TEST_F(PlayerPhaseTest, StealAndTakeFollowTheInventoryAndThePartialBits) {
 }
 
 }  // namespace
+
+#include "game/bmap/arena.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The chapter's own ballistae: the one at (5,9) has spent its shots, the one at (19,0) has
+// five; a unit in either sees the shot with a soldier in reach, greyed on the spent one.
+TEST_F(PlayerPhaseTest, TheChaptersBallistaeOfferTheirShotsWhileTheyHaveSome) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int x, y;
+        int targetX, targetY;   // five squares off, in reach of both
+        u8 shot;
+    };
+    const Case cases[] = {{5, 9, 5, 4, MENU_DISABLED}, {19, 0, 19, 5, MENU_ENABLED}};
+    for (const Case& c : cases) {
+        Unit* lord = Player(1, kLordChar, c.x, c.y);
+        RideBallista(lord);
+        Unit* soldier = PutUnit(0x81, kSoldierChar, c.targetX, c.targetY);
+        soldier->index = 0x81;
+        RefreshEntityBmMaps();
+        gActiveUnit = lord;
+        ASSERT_TRUE(lord->state & US_IN_BALLISTA) << c.x << "," << c.y;
+        EXPECT_EQ(items[2].availability(&items[2], 2), c.shot) << c.x << "," << c.y;
+        EXPECT_EQ(items[5].availability(&items[5], 5), MENU_ENABLED) << "Exit, " << c.x << "," << c.y;
+        ClearBallistaOccupied(GetTrap(lord->ballistaIndex));
+        ClearUnit(lord);
+        ClearUnit(soldier);
+    }
+}
+
+// The dancer: Dance shows with a unit to refresh or a ring to hand on; with a unit to refresh
+// and no ring it goes straight to the refresh selection, with the ring it opens the dance menu.
+TEST_F(PlayerPhaseTest, TheDancerRefreshesOrOffersItsRing) {
+    constexpr int kDancerChar = 0x0C, kRing = 0x7D;
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        bool ring;
+        bool actedNeighbour;
+        u8 dance;
+        bool menu;   // the dance menu, else the refresh selection
+    };
+    const Case cases[] = {
+        {false, false, MENU_NOTSHOWN, false},
+        {false, true, MENU_ENABLED, false},
+        {true, true, MENU_ENABLED, true},
+        {true, false, MENU_ENABLED, true},
+    };
+    SetLang(1);
+    ResetText();
+    for (const Case& c : cases) {
+        Unit* dancer = Player(5, kDancerChar, 5, 5);
+        dancer->items[0] = c.ring ? (u16)MakeNewItem(kRing) : 0;
+        Unit* lord = Player(1, kLordChar, 6, 5);
+        if (c.actedNeighbour) lord->state |= US_UNSELECTABLE;
+        gActiveUnit = dancer;
+        const u8 got = items[7].availability(&items[7], 7);
+        EXPECT_EQ(got, c.dance) << c.ring << " " << c.actedNeighbour;
+        EXPECT_EQ(gBmSt.itemMenuItem, 165) << "the dance pseudo-item";
+        if (got == MENU_ENABLED) {
+            PlayCommandEffect(nullptr, nullptr);
+            auto* menu = reinterpret_cast<MenuProc*>(Proc_Find(sProc_Menu));
+            if (c.menu) {
+                ASSERT_NE(menu, nullptr) << c.ring << " " << c.actedNeighbour;
+                EXPECT_EQ(menu->def, HlvPtr<const MenuDef>(kItemMenuDef));
+                // The pseudo-item row shows only with a unit to refresh; the ring's row follows.
+                const MenuItemDef* rows = menu->def->items;
+                EXPECT_EQ(rows[0].availability(&rows[0], 0), c.actedNeighbour ? MENU_ENABLED : MENU_NOTSHOWN);
+                EXPECT_EQ(rows[1].availability(&rows[1], 1), MENU_ENABLED);
+            } else {
+                EXPECT_EQ(menu, nullptr);
+                EXPECT_NE(Proc_Find(gProcScr_TargetSelection), nullptr) << "the refresh selection";
+            }
+            EndAllMenus();
+            Proc_EndEach(gProcScr_TargetSelection);
+        }
+        ClearUnit(dancer);
+        ClearUnit(lord);
+    }
+}
+
+}  // namespace
+
+#include "game/ui/itemmenu.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// The live menu of a definition, or null.
+MenuProc* sFoundMenu;
+const MenuDef* sWantedMenu;
+MenuProc* LiveMenu(u32 def) {
+    sFoundMenu = nullptr;
+    sWantedMenu = HlvPtr<const MenuDef>(def);
+    Proc_ForAll([](Proc* p) {
+        if (p->script == sProc_Menu && reinterpret_cast<MenuProc*>(p)->def == sWantedMenu) sFoundMenu = reinterpret_cast<MenuProc*>(p);
+    });
+    return sFoundMenu;
+}
+
+class ItemMenuRoundTripTest : public PlayerPhaseRunTest {
+protected:
+    // A key pressed for a frame, then the menus left to settle.
+    void Press(u16 key) {
+        Frame(0, key);
+        for (int i = 0; i < 6; i++) Frame(0);
+    }
+};
+
+// A discard as the player makes it: A on the first item (its submenu), Up to Discard (the
+// cursor wraps to the last row), A (the yes/no, on No), Up to Yes and A. The item goes, the
+// others move up, and the item menu comes back with the rows left.
+TEST_F(ItemMenuRoundTripTest, DiscardThroughTheSubmenuAndTheYesNo) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(0x01);
+    lord->items[1] = (u16)MakeNewItem(0x6C);
+    const u16 vulnerary = lord->items[1];
+    RefreshEntityBmMaps();
+    UnitBeginAction(lord);
+    StartUnitItemSelect(lord);
+    for (int i = 0; i < 6; i++) Frame(0);
+    ASSERT_NE(LiveMenu(kItemSelectMenuDef), nullptr);
+    Press(A_BUTTON);
+    MenuProc* sub = LiveMenu(kItemSubMenuDef);
+    ASSERT_NE(sub, nullptr) << "the submenu";
+    EXPECT_EQ(gActionData.itemSlotIndex, 0);
+    Press(DPAD_UP);
+    ASSERT_EQ(sub->items[sub->current]->def, &HlvPtr<const MenuDef>(kItemSubMenuDef)->items[3]) << "Discard";
+    Press(A_BUTTON);
+    MenuProc* yesNo = LiveMenu(kYesNoSelectionMenuDef);
+    ASSERT_NE(yesNo, nullptr) << "the yes/no";
+    EXPECT_EQ(yesNo->current, 1) << "on No";
+    Press(DPAD_UP);
+    EXPECT_EQ(yesNo->current, 0);
+    Press(A_BUTTON);
+    EXPECT_EQ(LiveMenu(kYesNoSelectionMenuDef), nullptr);
+    EXPECT_EQ(LiveMenu(kItemSubMenuDef), nullptr);
+    EXPECT_EQ(lord->items[0], vulnerary) << "the sword went, the vulnerary moved up";
+    EXPECT_EQ(lord->items[1], 0);
+    MenuProc* again = LiveMenu(kItemSelectMenuDef);
+    ASSERT_NE(again, nullptr) << "the item menu is back";
+    EXPECT_EQ(again->count, 1);
+    EndAllMenus();
+}
+
+// A keepsake (attribute 0x10) cannot be discarded: its Discard row is greyed; a sword of a
+// sealed type cannot be equipped even by a master of swords.
+TEST_F(ItemMenuRoundTripTest, AKeepsakeStaysAndASealedSwordIsNotEquipped) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    for (u8& rank : lord->ranks) rank = 251;
+    lord->items[0] = (u16)MakeNewItem(0x77);
+    lord->items[1] = (u16)MakeNewItem(0x0B);
+    gActiveUnit = lord;
+    const MenuItemDef* sub = HlvPtr<const MenuDef>(kItemSubMenuDef)->items;
+    struct Case {
+        int slot;
+        u8 equip, discard;
+    };
+    const Case cases[] = {{0, MENU_NOTSHOWN, MENU_DISABLED}, {1, MENU_DISABLED, MENU_ENABLED}};
+    for (const Case& c : cases) {
+        gActionData.itemSlotIndex = (u8)c.slot;
+        EXPECT_EQ(sub[1].availability(&sub[1], 1), c.equip) << "Equip, slot " << c.slot;
+        EXPECT_EQ(sub[3].availability(&sub[3], 3), c.discard) << "Discard, slot " << c.slot;
+    }
+    EXPECT_FALSE(CanUnitUseWeapon(lord, lord->items[1]));
+}
+
+}  // namespace
+
+#include "game/bmap/bmstart.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// A canto move after a partial wait: with fog the range waits for the map's cross-fade to end;
+// without fog it shows at once.
+TEST_F(PlayerPhaseActionTest, WithFogTheCantoRangeWaitsForTheCrossFade) {
+    for (int vision : {3, 0}) {
+        gPlaySt.chapterVisionRange = (u8)vision;
+        Unit* rider = Moved(2, kRiderChar, 3, 4, 4, 4, 2);
+        gActionData.unitActionType = UNIT_ACTION_WAIT_AFTER_PARTIAL;
+        gBmSt.unk3D = kPartialTakeGive;
+        Proc_Goto(phase_, PLAYER_PHASE_ACTION);
+        bool fadeSeen = false, rangeDuringFade = false;
+        int rangeFrame = -1;
+        for (int i = 0; i < 90; i++) {
+            Frame(0);
+            const bool fading = Proc_Find(sProcScr_BMXFADE) != nullptr;
+            const bool range = CountProcs(sProcScr_MoveLimitView) > 0;
+            fadeSeen |= fading;
+            rangeDuringFade |= fading && range;
+            if (range && rangeFrame < 0) rangeFrame = i;
+        }
+        EXPECT_EQ(fadeSeen, vision != 0) << "vision " << vision;
+        EXPECT_FALSE(rangeDuringFade) << "vision " << vision;
+        EXPECT_GE(rangeFrame, 0) << "the canto range shows, vision " << vision;
+        EXPECT_TRUE(rider->state & US_HAS_MOVED) << "vision " << vision;
+        EndAllMus();
+        HideMoveRangeGraphics();
+        Proc_EndEach(sProcScr_BMXFADE);
+        Proc_Goto(phase_, PLAYER_PHASE_IDLE);
+        Frame(0);
+        ClearUnit(rider);
+    }
+    gPlaySt.chapterVisionRange = 0;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// Who gets a canto move after an action: a rider that rescued with squares left, never after a
+// wait, an attack or a staff, never a second time, never with no squares left, never a unit
+// without canto.
+TEST_F(PlayerPhaseActionTest, CantoIsGrantedOnlyAfterOtherActionsWithSquaresLeft) {
+    const int mov = GetClassData(GetCharacterData(kRiderChar)->defaultClass)->baseMov;
+    struct Case {
+        int charId;
+        int type;
+        int moved;
+        u32 state;
+        bool canto;
+    };
+    const Case cases[] = {
+        {kRiderChar, UNIT_ACTION_RESCUE, 1, 0, true},
+        {kRiderChar, UNIT_ACTION_WAIT, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_COMBAT, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_STAFF, 1, 0, false},
+        {kRiderChar, UNIT_ACTION_RESCUE, mov, 0, false},
+        {kRiderChar, UNIT_ACTION_RESCUE, 1, US_HAS_MOVED, false},
+        {kLordChar, UNIT_ACTION_RESCUE, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        Unit* unit = Moved(2, c.charId, 3, 4, 4, 4, c.moved);
+        unit->state |= c.state;
+        gActionData.unitActionType = (u8)c.type;
+        EXPECT_EQ(TryMakeCantoUnit(phase_), c.canto) << c.charId << " " << c.type << " " << c.moved << " " << c.state;
+        EXPECT_EQ((unit->state & US_HAS_MOVED) != 0, c.canto || c.state) << c.charId << " " << c.type;
+        EndAllMus();
+        ClearUnit(unit);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// The commands a square offers: the chapter's armory on the fort, the arena on its terrain;
+// none in the canto move.
+TEST_F(PlayerPhaseTest, TheSquaresCommandsFollowItsTerrainAndTileEvents) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int x, y;
+        int terrain;   // -1 keeps the map's
+        u32 state;
+        int item;
+        u8 result;
+    };
+    const Case cases[] = {
+        {15, 6, -1, 0, 17, MENU_ENABLED},               // the armory on the fort
+        {14, 6, -1, 0, 17, MENU_NOTSHOWN},              // beside it
+        {15, 6, -1, US_HAS_MOVED, 17, MENU_NOTSHOWN},   // in the canto move
+        {15, 6, -1, 0, 18, MENU_NOTSHOWN},              // no vendor there
+        {4, 4, 8, 0, 20, MENU_ENABLED},                 // the arena, a weapon at hand
+        {4, 4, 8, US_HAS_MOVED, 20, MENU_NOTSHOWN},
+        {4, 4, -1, 0, 20, MENU_NOTSHOWN},               // plain
+    };
+    for (const Case& c : cases) {
+        Unit* lord = Player(1, kLordChar, c.x, c.y);
+        for (u8& rank : lord->ranks) rank = 251;
+        lord->items[0] = (u16)MakeNewItem(0x01);
+        lord->state |= c.state;
+        const u8 saved = gBmMapTerrain[c.y][c.x];
+        if (c.terrain >= 0) gBmMapTerrain[c.y][c.x] = (u8)c.terrain;
+        gActiveUnit = lord;
+        EXPECT_EQ(items[c.item].availability(&items[c.item], c.item), c.result)
+            << "item " << c.item << " at " << c.x << "," << c.y << " state " << c.state;
+        gBmMapTerrain[c.y][c.x] = saved;
+        ClearUnit(lord);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace bmmaptest;
+
+// The item menus' family: Use plays its confirmation only with sound effects on.
+TEST_F(InterfaceSoundTest, SoundEffectsOffSilencesTheItemMenusUse) {
+    Proc_End(phase_);
+    Unit* lord = PutUnit(1, kLordChar, 2, 3);
+    lord->curHP = 1;
+    RefreshEntityBmMaps();
+    gActiveUnit = lord;
+    for (bool off : {true, false}) {
+        ClearSoundPlayers();
+        gPlaySt.config = off ? 0x02 : 0x00;
+        lord->items[0] = (u16)MakeNewItem(0x6C);   // a vulnerary for a wounded lord
+        gActionData.itemSlotIndex = 0;
+        MenuItemProc row = {};
+        row.availability = MENU_ENABLED;
+        ItemSubMenu_UseEffect(nullptr, &row);
+        EXPECT_EQ(SoundStarted(106), !off) << "sound effects off " << off;
+        EndAllMenus();
+    }
+}
+
+}  // namespace
+
+#include "game/event/eventflag.h"
+
+namespace {
+
+using namespace bmmaptest;
+
+// Talk with the chapter's talk event (anyone to the Rider): shown next to the Rider, greyed
+// while silenced, hidden in the canto move and once the talk was held (its flag).
+TEST_F(PlayerPhaseTest, TalkFollowsTheChaptersTalkEventStatusAndCanto) {
+    const MenuItemDef* items = UnitActionMenuDef()->items;
+    struct Case {
+        int riderX;
+        int status;
+        u32 state;
+        bool held;
+        u8 talk;
+    };
+    const Case cases[] = {
+        {6, 0, 0, false, MENU_ENABLED},
+        {6, UNIT_STATUS_SILENCED, 0, false, MENU_DISABLED},
+        {6, 0, US_HAS_MOVED, false, MENU_NOTSHOWN},
+        {6, 0, 0, true, MENU_NOTSHOWN},
+        {8, 0, 0, false, MENU_NOTSHOWN},   // not next to the Rider
+    };
+    for (const Case& c : cases) {
+        ClearChapterFlag(23);
+        if (c.held) SetChapterFlag(23);
+        Unit* lord = Player(1, kLordChar, 5, 5);
+        lord->statusIndex = c.status;
+        lord->state |= c.state;
+        Unit* rider = Player(2, kRiderChar, c.riderX, 5);
+        gActiveUnit = lord;
+        EXPECT_EQ(items[12].availability(&items[12], 12), c.talk)
+            << c.riderX << " " << c.status << " " << c.state << " " << c.held;
+        ClearUnit(lord);
+        ClearUnit(rider);
+    }
+    ClearChapterFlag(23);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The test program plays the player's turn from a key script: a frame hash per step.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,28 +16,46 @@ struct Step {
     const char* what;
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
+constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
-    {277, 0xFA3B5387, "the phase banner crosses the map"},
-    {362, 0xA41FCB04, "the cursor on the Rider"},
-    {379, 0x8DCA89C4, "A: the Rider's reach"},
-    {437, 0xDD32CF60, "moved next to the Pick: the unit-action menu"},
-    {462, 0x2E5EB778, "Rescue: the target selection on the Pick"},
-    {502, 0xA1CB7D21, "the rescue done: the canto range"},
-    {537, 0xB3EC1AA2, "the canto move taken: the menu with Wait"},
-    {612, 0x41A9E23B, "the map menu on an empty square"},
+    {277, 0x022EDCF5, "the phase banner crosses the map"},
+    {362, 0x98048961, "the cursor on the Rider"},
+    {379, 0x5F88C87D, "A: the Rider's reach"},
+    {465, 0xCF12A051, "B, then the cursor onto the Blade: its reach"},
+    {504, 0x2FD35B43, "moved next to the soldier: the unit-action menu"},
+    {541, 0x4BF9186A, "Attack: the weapon menu and the red range"},
+    {573, 0x6AB53F8B, "the brave sword: the forecast with its two strikes"},
+    {784, 0xEE10F660, "A: the fight on the map"},
+    {kRider + 15, 0x4DB21133, "after the fight, the cursor on the Rider"},
+    {kRider + 88, 0x37EB60A5, "moved next to the Pick: the unit-action menu"},
+    {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x5778785F, "the rescue done: the canto range"},
+    {kRider + 188, 0xD8008FF8, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0x844A0493, "the map menu on an empty square"},
 };
-constexpr int kFrames = 740;
+// The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
+// window on the left, the target on the right half; the brave sword's x2 beside the Blade's
+// might.
+constexpr int kForecastFrame = 573, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
+constexpr int kFrames = kRider + 420;
 
-std::vector<u32> RunSteps(std::string* log) {
+// With `save`, the run keeps a save file of its own (the log says each time it is written).
+std::vector<u32> RunSteps(std::string* log, std::vector<unsigned char>* forecast, bool save = false) {
     std::string dir = MakeTempDir();
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
+    std::filesystem::create_directory(dir + "/user");
+    ProgramRun run = RunTestProgram(save ? std::vector<std::string>{"--save", dir + "/game.sav", MV8PC_TEST_CART}
+                                         : std::vector<std::string>{"--no-save", MV8PC_TEST_CART},
+                                    {"MV8PC_USER_DIR=" + dir + "/user",
+                                     "MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kFrames)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::PlayerTurnKeyScript(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(kSteps[0].frame)) + "-" +
                                          std::to_string(uitest::ChapterFrame(kSteps[std::size(kSteps) - 1].frame)),
                                      "MV8PC_DUMP_DIR=" + dir});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     *log = run.out;
+    char name[32];
+    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kForecastFrame));
+    *forecast = CropFrameDump(ReadBytes(dir + name), kForecastX, kForecastY, kForecastW, kForecastH);
     std::vector<u32> hashes;
     for (const Step& s : kSteps) {
         char name[32];
@@ -49,16 +68,32 @@ std::vector<u32> RunSteps(std::string* log) {
     return hashes;
 }
 
-TEST(PlayerTurnProgram, TheRiderRescuesThePickTakesItsCantoWaitsAndTheTurnEnds) {
+TEST(PlayerTurnProgram, TheBladeAttacksTheRiderRescuesThePickTakesItsCantoWaitsAndTheTurnEnds) {
     std::string log;
-    const std::vector<u32> hashes = RunSteps(&log);
+    std::vector<unsigned char> forecast;
+    const std::vector<u32> hashes = RunSteps(&log, &forecast);
     for (size_t i = 0; i < hashes.size(); i++)
         EXPECT_EQ(hashes[i], kSteps[i].hash) << kSteps[i].what << std::hex << ": 0x" << hashes[i];
+    const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/ui/golden/forecast_brave.ppm";
+    if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, forecast);
+    EXPECT_EQ(forecast, ReadBytes(ref)) << "the forecast's picture";
+    // The fight is the Blade's, with the brave sword, on the soldier; the enemy phase follows
+    // the End.
+    const size_t fight = log.find("[manim] map battle: unit 0x04 against 0x81 with item 0x02");
+    EXPECT_NE(fight, std::string::npos) << log;
     const size_t enemy = log.find("[bmap] turn 1, enemy phase");
     EXPECT_NE(enemy, std::string::npos) << log;
-    // The same keys give the same frames.
+    EXPECT_LT(fight, enemy);
+    // The same keys give the same frames, with a save file too; a suspend save follows each
+    // action: the fight, the rescue and the wait.
     std::string again;
-    EXPECT_EQ(RunSteps(&again), hashes);
+    std::vector<unsigned char> forecastAgain;
+    EXPECT_EQ(RunSteps(&again, &forecastAgain, true), hashes);
+    const size_t fightAgain = again.find("[manim] map battle: unit 0x04 against 0x81");
+    const size_t enemyAgain = again.find("[bmap] turn 1, enemy phase");
+    ASSERT_NE(fightAgain, std::string::npos) << again;
+    ASSERT_NE(enemyAgain, std::string::npos) << again;
+    EXPECT_GE(CountLines(again.substr(fightAgain, enemyAgain - fightAgain), ": wrote '"), 3) << again;
 }
 
 }  // namespace

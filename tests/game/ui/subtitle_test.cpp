@@ -2,6 +2,7 @@
 #include <cstring>
 #include "game/bmap/bmst.h"
 #include "game/bmap/playst.h"
+#include "game/engine/msg.h"
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/ui/gameoption.h"
@@ -62,6 +63,33 @@ TEST_F(SubtitleHelpTest, ALongLineIsClippedToTheScreen) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->chunkCount, 8);
     EndSubtitleHelp();
+}
+
+// The campaign's shortest and longest lines, from the message table as the selections start
+// them: the summon line, narrower than a chunk but past its middle, scrolls as two; the pick
+// line runs past both strips and is clipped to eight.
+TEST_F(SubtitleHelpTest, TheCampaignsShortAndLongLinesTakeTwoChunksAndEight) {
+    struct Case {
+        int msg;
+        bool narrow;   // under 32 pixels, else over 224
+        int chunks;
+    };
+    const Case cases[] = {{2176, true, 2}, {2177, false, 8}};
+    for (const Case& c : cases) {
+        const int width = GetStringTextLen(GetStringFromIndex(c.msg));
+        if (c.narrow) {
+            EXPECT_LT(width, 32) << c.msg;
+            EXPECT_GE(width, 16) << c.msg;
+        } else {
+            EXPECT_GT(width, 224) << c.msg;
+        }
+        StartSubtitleHelp(nullptr, c.msg);
+        auto* t = reinterpret_cast<SubtitleHelpProc*>(Proc_Find(gProcScr_SubtitleHelp));
+        ASSERT_NE(t, nullptr) << c.msg;
+        EXPECT_EQ(t->chunkCount, c.chunks) << c.msg;
+        EndSubtitleHelp();
+        Proc_Init();
+    }
 }
 
 }  // namespace
