@@ -10,8 +10,16 @@ namespace uitest {
 // From power-on to the test chapter: the keys that reach it, and the frame its opening begins
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
 // only these two.
-constexpr int kChapterStart = 0;
-inline std::string StartKeys() { return ""; }
+// The boot screens: a press ends the notice's wait, Start cuts the developer logo short; then
+// A skips the opening.
+constexpr int kBootNoticePress = 150;
+constexpr int kBootLogoSkip = 400;
+constexpr int kOpeningSkip = 575;
+constexpr int kChapterStart = 576;
+inline std::string StartKeys() {
+    return std::to_string(kBootNoticePress) + ":0x001," + std::to_string(kBootLogoSkip) + ":0x008," +
+           std::to_string(kOpeningSkip) + ":0x001,";
+}
 
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f; }
