@@ -50,7 +50,6 @@ void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
-void StartIntroMonologue(Proc*) { PORT_PENDING("StartIntroMonologue", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 // Without the title screen its menu's New Game is taken at once (next action 0): the code the

@@ -7,6 +7,7 @@
 #include <vector>
 #include "game/engine/proc.h"
 #include "game/opening/boot_screens.h"
+#include "game/opening/monologue.h"
 #include "game/opening/opanim.h"
 #include "tools/testcart/testcart.h"
 
@@ -205,9 +206,47 @@ void WriteOpening(u8* image) {
     }
 }
 
+// The monologue's slides: slide k is two tiles (tile 1 solid colour k + 1 of the slides' bank)
+// and a 30 x 20 map with a band of tile 1 on rows 2k + 2 and 2k + 3, columns 3 to 26 (the title
+// slide a 10 x 4 block at (10, 8)); the lens flare a 16 x 16 map of tile 1 ringed by tile 2.
+u16 SlideColour(int k) { return (u16)(k == 0 ? 0 : (k * 4) | (31 - k * 4) << 10); }
+u16 FlareColour(int k) { return (u16)(k == 0 ? 0 : 0x7FE0 - k); }
+
+void WriteMonologue(u8* image) {
+    PutColours(image, kRomPalOpSubtitle, 16, SlideColour);
+    for (int k = 0; k < kOpSubtitleSlides; k++) {
+        const OpSubtitleSlide& slide = gOpSubtitleGfxLut[k];
+        std::vector<u8> tiles(64, 0);
+        memset(&tiles[32], (k + 1) | (k + 1) << 4, 32);
+        u32 tilesEnd = k + 1 < kOpSubtitleSlides ? gOpSubtitleGfxLut[k + 1].tiles : gOpSubtitleGfxLut[0].tilemap;
+        PutPacked(image, slide.tiles, tiles, tilesEnd);
+        Tilemap map(30, 20);
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 30; x++) {
+                bool band = k == 2 ? x >= 10 && x < 20 && y >= 8 && y < 12 : (y == 2 * k + 2 || y == 2 * k + 3) && x >= 3 && x <= 26;
+                if (band) map.at(x, y) = 1;
+            }
+        u32 mapEnd = k + 1 < kOpSubtitleSlides ? gOpSubtitleGfxLut[k + 1].tilemap : kRomProcScrOpAnimBg2FadeFromDark;
+        PutPacked(image, slide.tilemap, map.Block(), mapEnd);
+    }
+    std::vector<u8> flareTiles(3 * 64, 0);
+    memset(&flareTiles[64], 17, 64);
+    memset(&flareTiles[128], 18, 64);
+    PutPacked(image, kRomImgChapterIntroLensFlare, flareTiles, kRomTsaClassReelLensFlare);
+    Tilemap flare(16, 16);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) {
+            int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+            flare.at(x, y) = d < 16 ? 1 : d < 40 ? 2 : 0;
+        }
+    PutPacked(image, kRomTsaClassReelLensFlare, flare.Block(), kRomPalChapterIntroLensFlare);
+    for (int b = 0; b < 3; b++) PutColours(image, kRomPalChapterIntroLensFlare + 32 * b, 16, FlareColour);
+}
+
 }  // namespace
 
 void WriteTestCartOpening(u8* image) {
     WriteBootScreens(image);
     WriteOpening(image);
+    WriteMonologue(image);
 }

@@ -31,7 +31,11 @@ protected:
     }
     Proc* Ctl() { return GetGameControl(); }
     GameControlProc* Gc() { return reinterpret_cast<GameControlProc*>(Ctl()); }
-    void Walk() { Proc_Run(gProcTreeRootArray[3]); }
+    // Tree 3, and tree 4 with the screen fades the screens wait for.
+    void Walk() {
+        Proc_Run(gProcTreeRootArray[3]);
+        Proc_Run(gProcTreeRootArray[4]);
+    }
     // The block the proc rests in after each walk, each time it enters one (also the same
     // block again through a jump back).
     // With `press`, that key is pressed afresh on every other walk (to answer prompts).
