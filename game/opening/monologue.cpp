@@ -15,6 +15,7 @@
 #include "port/bios.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 #include "port/ramfunc.h"
 
 static const u16 gBgConfig_OpSubtitle[12] = {0, 0x6000, 0, 0, 0x6800, 0, 0x8000, 0x7000, 0, 0x8000, 0x7800, 0};
@@ -56,6 +57,7 @@ static int SlideIndex(Proc* proc) {
 static void OpSubtitle_HandleStartPress(Proc* proc) {
     if (!(gKeyStatusPtr->newKeys & START_BUTTON)) return;
     Sound_FadeOutBGM(1);
+    PortLog("[opening] Start: the monologue is cut short on slide %d\n", Sub(proc)->slide);
     Proc_Goto(proc, SUB_SKIP);
 }
 
@@ -312,7 +314,10 @@ static void OpSubtitle_EndChildren(Proc*) {
 static void OpSubtitle_FadeOutBgm(Proc*) { Sound_FadeOutBGM(4); }
 static void OpSubtitle_SlowFade(Proc*) { StartSlowFadeToBlack(); }
 static void OpSubtitle_FastFade(Proc*) { StartFastFadeToBlack(); }
-static void OpSubtitle_ResetBg1Position(Proc*) { BG_SetPosition(1, 0, 0); }
+static void OpSubtitle_ResetBg1Position(Proc*) {
+    BG_SetPosition(1, 0, 0);
+    PortLog("[opening] the monologue ends\n");
+}
 
 // ---- The children ----
 

@@ -10,6 +10,7 @@
 #include "port/bios.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 
 OpAnimSt gOpAnimSt;
 
@@ -271,6 +272,8 @@ void OpAnimCleanup(Proc* proc) {
     gPaletteBuffer[0] = gOpAnimSt.backdrop;
     EnablePaletteSync();
     ShowLayers(0);
+    if (Proc* gc = GetGameControl())
+        PortLog("[opening] the opening ends, next action %d\n", reinterpret_cast<GameControlProc*>(gc)->nextAction);
 }
 
 void BgAffineSetOpAnim(int scale, int angle) {
