@@ -9,6 +9,7 @@
 #include "game/opening/boot_screens.h"
 #include "game/opening/monologue.h"
 #include "game/opening/opanim.h"
+#include "game/opening/opanim_lords.h"
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -200,8 +201,16 @@ void WriteOpening(u8* image) {
                               {kRomImgOpAnimSprites2, kRomPalOpAnimSprites2},
                               {kRomImgOpAnimTavLiressaName, kRomPalOpAnimTavLiressaName},
                               {kRomImgOpAnimDivlEye, kRomPalOpAnimDivlEye}};
+    // The split lines' sprites are eight tiles of colour 2, the names' 64 tiles of colours 3
+    // and 4 in turn; the other sets two tiles.
     for (const auto& s : sprites) {
-        PutPacked(image, s[0], SolidTiles(2), s[1]);
+        int count = s[0] == kRomImgOpAnimSplitLine ? 8 : s[0] == kRomImgOpAnimTavLiressaName ? 64 : 2;
+        std::vector<u8> tiles((size_t)count * 32);
+        for (int n = 0; n < count; n++) {
+            u8 c = (u8)(count == 8 ? 2 : count == 64 ? 3 + n % 2 : n);
+            memset(&tiles[(size_t)n * 32], c | c << 4, 32);
+        }
+        PutPacked(image, s[0], tiles, s[1]);
         PutColours(image, s[1], 16, SpriteColour);
     }
 }
@@ -243,10 +252,57 @@ void WriteMonologue(u8* image) {
     for (int b = 0; b < 3; b++) PutColours(image, kRomPalChapterIntroLensFlare + 32 * b, 16, FlareColour);
 }
 
+// The lord scenes: each picture a 32 x 20 map whose entry in column c is tile c (the right
+// half's tile 256 + c), tile c showing colour 1 + c % 15 over its top half and 1 + c / 15
+// below; the background two tiles, its map a checkerboard.
+std::vector<u8> ColumnTiles() {
+    std::vector<u8> tiles(32 * 32);
+    for (int c = 0; c < 32; c++) {
+        u8 top = (u8)(1 + c % 15), bottom = (u8)(1 + c / 15);
+        memset(&tiles[(size_t)c * 32], top | top << 4, 16);
+        memset(&tiles[(size_t)c * 32 + 16], bottom | bottom << 4, 16);
+    }
+    return tiles;
+}
+
+std::vector<u8> ColumnMap(u16 base) {
+    std::vector<u8> map(640 * 2);
+    for (int i = 0; i < 640; i++) {
+        u16 e = (u16)(base + i % 32);
+        map[2 * i] = (u8)e;
+        map[2 * i + 1] = (u8)(e >> 8);
+    }
+    return map;
+}
+
+u16 LordColour(int k) { return (u16)(k == 0 ? 0 : (k * 2) << 10 | (31 - k) << 5); }
+u16 CharacterBgColour(int k) { return (u16)(k == 0 ? 0 : 0x0200 | k); }
+
+void WriteLords(u8* image) {
+    for (const OpAnimLordArt* art : {&kOpAnimTavremArt, &kOpAnimLiressaArt}) {
+        const u32 tiles[] = {art->figureTiles, art->blur1Tiles, art->blur2Tiles, art->blur3Tiles, art->leftTiles,
+                             art->rightTiles};
+        const u32 tileEnds[] = {art->figureMap, art->blur1Map, art->blur2Map, art->blur3Map, art->rightTiles,
+                                art->leftMap};
+        for (int i = 0; i < 6; i++) PutPacked(image, tiles[i], ColumnTiles(), tileEnds[i]);
+        const u32 maps[] = {art->figureMap, art->blur1Map, art->blur2Map, art->blur3Map, art->leftMap, art->rightMap};
+        const u32 mapEnds[] = {art->blur1Tiles, art->blur2Tiles, art->blur3Tiles, art->leftTiles, art->rightMap,
+                               art->palette};
+        for (int i = 0; i < 6; i++) PutPacked(image, maps[i], ColumnMap(i == 5 ? 256 : 0), mapEnds[i]);
+        for (int b = 0; b < 11; b++) PutColours(image, art->palette + 32 * b, 16, LordColour);
+    }
+    PutPacked(image, kRomImgOpAnimCharacterBG, SolidTiles(2), kRomTsaOpAnimCharacterBG);
+    std::vector<u8> bg(640 * 2, 0);
+    for (int i = 0; i < 640; i++) bg[2 * i] = (u8)((i % 32 / 2 + i / 64) % 2);
+    PutPacked(image, kRomTsaOpAnimCharacterBG, bg, kRomPalOpAnimCharacterBG);
+    PutColours(image, kRomPalOpAnimCharacterBG, 16, CharacterBgColour);
+}
+
 }  // namespace
 
 void WriteTestCartOpening(u8* image) {
     WriteBootScreens(image);
     WriteOpening(image);
+    WriteLords(image);
     WriteMonologue(image);
 }

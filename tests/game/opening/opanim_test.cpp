@@ -6,6 +6,7 @@
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/opening/opanim.h"
+#include "game/opening/opanim_lords.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 
@@ -47,13 +48,13 @@ protected:
     }
 };
 
-TEST_F(OpAnimTest, PlayedOutItLeavesTheTitleWithItsEffectsAndAWhiteBackdrop) {
+TEST_F(OpAnimTest, PlayedOutItLeavesTheTitleWithItsEffects) {
     u8 action = 0;
     int frames = RunOpening(0, 0, &action);
     EXPECT_EQ(action, GAME_ACTION_TITLE_ALT);
     EXPECT_GT(frames, 62 + 8 + 16 + 272);
-    EXPECT_EQ(gOpAnimSt.backdrop, 0x7FFF);
-    EXPECT_EQ(gPaletteBuffer[0], 0x7FFF);
+    // The backdrop the scenes left (black from the first lord's preparation on) is entry 0.
+    EXPECT_EQ(gPaletteBuffer[0], gOpAnimSt.backdrop);
     EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x1F00, 0) << "every layer off";
     EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x0040, 0) << "sprite tiles two-dimensional again";
     EXPECT_EQ(Proc_Find(ProcScr_OpAnimfxTerminator), nullptr);
@@ -85,7 +86,6 @@ TEST_F(OpAnimTest, AOrBOrStartSkipsToTheTitleAndOtherKeysDoNothing) {
             EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x1F00, 0) << c.key;
         } else {
             EXPECT_EQ(action, GAME_ACTION_TITLE_ALT) << c.key << " at " << c.at;
-            EXPECT_EQ(gPaletteBuffer[0], 0x7FFF) << c.key;
         }
         TearDown();
     }
@@ -203,12 +203,75 @@ TEST(OpAnimStreaming, AnExitPastTheLeftEdgeClearsItsColumns) {
     static u16 left[32 * 32], right[32 * 32];
     for (int i = 0; i < 32 * 32; i++) left[i] = right[i] = 0x0123;
     u16* ring = BG_GetMapBuffer(0);
-    TsaModifyFirstPalReverse(384, 376, 200, 0, left, right, 0);
+    for (int i = 0; i < 0x400; i++) ring[i] = 0xABCD;
+    TsaModifyFirstPalReverse(384, 368, 200, 0, left, right, 0);   // columns -8 and -9
     EXPECT_EQ(ring[(-9) & 31], 0);
     EXPECT_EQ(ring[(-8) & 31], 0);
+    EXPECT_EQ(ring[(-10) & 31], 0xABCD);
     // The second lord's figure at 344 (width 152, one half): column -30.
     TsaModifyFirstPalReverse(344, 336, 152, 0, left, nullptr, 0);
     EXPECT_EQ(ring[(-30) & 31], 0);
+}
+
+// The HBlank handlers over a frame's 228 lines: BG2's screen block and the blend control each
+// line ends with.
+struct LineState {
+    int block;
+    u16 bldcnt;
+};
+
+std::vector<LineState> RunHBlank(void (*handler)(), int splitY, int shadowY) {
+    gOpAnimSt.latchedSplitY = (s16)splitY;
+    gOpAnimSt.latchedShadowY = (s16)shadowY;
+    std::vector<LineState> out;
+    for (int line = 0; line < 228; line++) {
+        HLV_REG16(REG_ADDR_VCOUNT) = (u16)line;
+        handler();
+        out.push_back({HLV_REG16(REG_ADDR_BG2CNT) >> 8 & 0x1F, HLV_REG16(REG_ADDR_BLDCNT)});
+    }
+    HLV_REG16(REG_ADDR_VCOUNT) = 0;
+    return out;
+}
+
+TEST(OpAnimLords, AboveTheSplitLineTheFigureIsASilhouette) {
+    struct Case {
+        int splitY;
+        int firstColourLine;   // lines from here to 159 show the coloured figure
+    };
+    const Case cases[] = {{0, 0}, {40, 40}, {159, 159}};
+    for (const Case& c : cases) {
+        std::vector<LineState> lines = RunHBlank(OpAnimHBlank1, c.splitY, 160);
+        for (int line = 0; line < 160; line++) {
+            bool colour = line >= c.firstColourLine;
+            EXPECT_EQ(lines[line].block, colour ? 29 : 30) << "split " << c.splitY << " line " << line;
+            EXPECT_EQ(lines[line].bldcnt, colour ? 0x0C42 : 0x0C46) << "split " << c.splitY << " line " << line;
+        }
+    }
+}
+
+TEST(OpAnimLords, BelowTheShadowLineTheScreenIsDarkened) {
+    std::vector<LineState> lines = RunHBlank(OpAnimHBlank2, 0, 120);
+    for (int line = 0; line < 160; line++) EXPECT_EQ(lines[line].bldcnt, line >= 120 ? 0x0CCF : 0x0C46) << line;
+    lines = RunHBlank(OpAnimHBlank2, 0, 160);
+    for (int line = 0; line < 160; line++) EXPECT_EQ(lines[line].bldcnt, 0x0C46) << "no band: " << line;
+}
+
+// The lord scenes in the opening: the split lines' sprites stop short of the screen's edges
+// while the split itself runs to them.
+TEST_F(OpAnimTest, TheSplitLinesStopAt232Or8AndAt136) {
+    for (int i = 0; i < 4 && !Opening(); i++) Frame();
+    auto* op = reinterpret_cast<OpAnimProc*>(Opening());
+    std::vector<int> splitX;
+    for (int frame = 0; frame < 1000 && Opening(); frame++) {
+        Frame();
+        if (op->header[0] == 0) break;
+        const Proc* p = reinterpret_cast<const Proc*>(op);
+        if (p->repeatRoutine == OpAnim1AdvanceSplitLine || p->repeatRoutine == OpAnimLiressaAdvanceSplitLine)
+            splitX.push_back(gOpAnimSt.splitX);
+    }
+    ASSERT_EQ(splitX.size(), 2u * 16) << "16 frames each, the 17th ends the step";
+    EXPECT_EQ(splitX[15], 240);
+    EXPECT_EQ(splitX[16 + 15], 0);
 }
 
 TEST(OpAnimLatch, TheSplitLinesAreCopiedOnceAFrameInTreeZero) {

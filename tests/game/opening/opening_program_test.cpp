@@ -1,5 +1,5 @@
-// The test program from power-on through the boot screens, the opening's prologue and the
-// monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
+// The test program from power-on through the boot screens, the opening's prologue and lord
+// scenes, and the monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
 // MV8PC_DUMP_DIR writes them out to look at before pinning again.
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -17,7 +17,7 @@ constexpr int kNoticePress = 150;
 constexpr int kPublisherLogoFirstFrame = 221;
 constexpr int kDeveloperLogoFirstFrame = 381;
 constexpr int kOpeningFirstFrame = 572;
-constexpr int kMonologueFirstFrame = 994;
+constexpr int kMonologueFirstFrame = 1315;
 
 struct Checkpoint {
     int frame;
@@ -32,7 +32,11 @@ const Checkpoint kCheckpoints[] = {
     {kOpeningFirstFrame + 28, 0xE3536DC5, "the opening's grey ramp: the map's bank on its way to white"},
     {kOpeningFirstFrame + 108, 0x32F695C5, "the map emerging from white under the fog's checkerboard"},
     {kOpeningFirstFrame + 278, 0x880D4F7D, "the fog thinning away over the map's stripes"},
-    {kOpeningFirstFrame + 413, 0x43B759C5, "the white-out: the backdrop white, every layer off"},
+    {kOpeningFirstFrame + 458, 0xCC2413C5, "the first lord's name: the close-up's silhouette from the left, the figure "
+                                           "(a silhouette once the split reached the bottom) blended over the background "
+                                           "at the right, the split lines at (232, 136), the name at (152, 136)"},
+    {kOpeningFirstFrame + 628, 0xBCDBAEC5, "the second lord's name, mirrored: the figure at the left, the close-up's "
+                                           "silhouette from the right, the lines and the name at (8, 136)"},
     {kMonologueFirstFrame + 1276, 0xD7819945, "the monologue's title slide over the mural"},
 };
 
@@ -82,7 +86,7 @@ TEST(OpeningProgram, APressDuringTheOpeningGoesToThePlainTitleInBlack) {
     // frame after that, and the next picture is black.
     int lit = -1;
     FrameOfRun(keys, press + 2, &lit);
-    EXPECT_GT(lit, 0) << "still the white-out";
+    EXPECT_GT(lit, 0) << "still the scene";
     FrameOfRun(keys, press + 3, &lit);
     EXPECT_EQ(lit, 0);
 }
