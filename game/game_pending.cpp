@@ -47,17 +47,23 @@ void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 #define PENDING_SCREEN(script, name)                                  \
     static void script##_Pending(Proc*) { PORT_PENDING(name, 0); }     \
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
-PENDING_SCREEN(ProcScr_GameEarlyStartUI, "ProcScr_GameEarlyStartUI")
-PENDING_SCREEN(ProcScr_OpAnim, "ProcScr_OpAnim")
 PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
-void StartIntroMonologue(Proc*) { PORT_PENDING("StartIntroMonologue", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
-void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); }
-void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); }
-void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
+// Without the title screen its menu's New Game is taken at once (next action 0): the code the
+// opening left would send game control back to the title for ever. The colour effects the
+// opening left are cleared as the title's own set-up would.
+static void TitleScreenPending() {
+    SetBlendConfig(BLEND_OFF, 0, 0, 0);
+    SetBlendTargetA(0, 0, 0, 0, 0);
+    SetBlendTargetB(0, 0, 0, 0, 0);
+    SetNextGameActionId(0);
+}
+void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); TitleScreenPending(); }
+void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); TitleScreenPending(); }
+void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); TitleScreenPending(); }
 // Without the save menu the game goes on as after its New Game: the unit records cleared with
 // their index bytes (the chapter loads its units into them), nothing written.
 void StartSaveMenu(Proc*) {

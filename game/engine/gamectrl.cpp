@@ -14,6 +14,7 @@
 #include "game/engine/rng.h"
 #include "game/engine/sysutil.h"
 #include "game/event/event.h"
+#include "game/opening/opanim.h"
 #include "game/opening/opening.h"
 #include "game/save/savedata.h"
 #include "game/ui/title.h"
@@ -217,7 +218,7 @@ PROC_LABEL(GC_BOOT),
 
 PROC_LABEL(GC_OPENING),
     PROC_CALL(GameControl_EnableSoundEffects),
-    PROC_START_CHILD_BLOCKING(ProcScr_OpAnim),
+    PROC_START_CHILD_BLOCKING(kRomProcScrOpAnim),   // the cartridge's own script
     PROC_CALL(GameControl_PostIntro),
     PROC_YIELD,
     PROC_GOTO(GC_TITLE),

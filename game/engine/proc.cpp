@@ -6,6 +6,7 @@
 #include "game/opening/chapter_intro.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
+#include "port/memmap.h"
 #include "port/startup.h"
 
 // Command handlers: a non-zero low byte goes on with the next command, 0 yields.
@@ -483,10 +484,29 @@ static const ProcCmdHandler sProcessCmdTable[PROC_OP_COUNT] = {
     Cmd_Advance,
 };
 
+// A routine word of a cartridge script is a host routine only when the relocation pass made it
+// one; a word it left (null, or an address of the handheld's own) is not called.
+static bool IsRoutineCommand(s16 op) {
+    return op == PROC_OP_CALL_ROUTINE || op == PROC_OP_LOOP_ROUTINE || op == PROC_OP_WHILE_ROUTINE ||
+           op == PROC_OP_CALL_ROUTINE_2 || op == PROC_OP_CALL_ROUTINE_ARG;
+}
+
+static bool IsHostRoutine(const void* routine) {
+    return routine && !PortMemInHlvMap((u32)(uintptr_t)routine);
+}
+
 static void RunProcessScript(Proc* proc) {
     if (!proc->script || proc->lockCount || proc->repeatRoutine) return;
     for (;;) {
         s16 op = proc->cursor->opcode;
+        const void* routine = proc->cursor->pointer;
+        if ((IsRoutineCommand(op) || (op == PROC_OP_SET_DESTRUCTOR && routine)) && !IsHostRoutine(routine)) {
+            PORT_LOG_LIMITED(32, "[proc] proc %p (script %p): command %d at %p has no host routine (word 0x%08X); skipped\n",
+                             (void*)proc, (const void*)proc->script, op, (const void*)proc->cursor,
+                             (u32)(uintptr_t)routine);
+            proc->cursor++;
+            continue;
+        }
         if (op < 0 || op >= PROC_OP_COUNT) {
             // Scripts from the cartridge are data; a damaged one must not call through a
             // table slot that does not exist.

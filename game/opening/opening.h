@@ -3,7 +3,6 @@
 #include "game/engine/proc.h"
 
 extern const ProcCmd ProcScr_GameEarlyStartUI[];
-extern const ProcCmd ProcScr_OpAnim[];
 void StartClassReel(int set, struct Proc* parent);
 void StartIntroMonologue(struct Proc* parent);
 void StartFinScreen(struct Proc* parent);

@@ -26,14 +26,16 @@ bool HostHasToolchain() {
                .exitCode == 0;
 }
 
-// Runs the script with ARGS in the folder DIR, on the test's build folder, for a few hundred
-// frames without waiting for real time, pressing A now and then (through the opening scene).
+// Runs the script with ARGS in the folder DIR, on the test's build folder, for some fifteen
+// hundred frames without waiting for real time, pressing A and Start now and then (through the
+// notice, past the developer logo, the opening and the monologue, and through the chapter's
+// opening scene).
 ProgramRun RunScript(const std::string& dir, const std::string& script, const std::vector<std::string>& args,
                      std::vector<std::string> env = {}) {
     std::vector<std::string> argv = {"/usr/bin/env", "--chdir=" + dir, "/bin/bash", kSource + "/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
-    env.insert(env.end(), {"MV8PC_BUILD_DIR=" + BuildDir(), "MV8PC_JOBS=1", "MV8PC_FRAMES=600", "MV8PC_PACE=0",
-                           "MV8PC_AUTOPRESS=0x001,8,0,2", "MV8PC_USER_DIR=" + MakeTempDir()});
+    env.insert(env.end(), {"MV8PC_BUILD_DIR=" + BuildDir(), "MV8PC_JOBS=1", "MV8PC_FRAMES=1500", "MV8PC_PACE=0",
+                           "MV8PC_AUTOPRESS=0x009,8,0,2", "MV8PC_USER_DIR=" + MakeTempDir()});
     return RunProgram(argv, env);
 }
 

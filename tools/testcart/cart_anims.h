@@ -42,5 +42,5 @@ constexpr u32 kTestCartTrapFxDefinition = kTestCartAnimsArea + 0x20500;
 // (priority 60), no back (255). Scripts: 0 = three-word frame (F1, sheet kTestCartBanimSheet,
 // wait 1), command bytes 1, 2, 13, 113, stop; 1 = three-word frame (F2, same sheet), stop;
 // 2 = command bytes 113, 19, stop. Two palettes: colour i of palette p is 0x40 p + i.
-constexpr u32 kTestCartBanimSheet = kTestCartAnimsArea + 0x11000;   // LZ77, 0x2000 bytes of (i / 32) & 0xFF
+constexpr u32 kTestCartBanimSheet = kTestCartAnimsArea + 0x30000;   // LZ77, 0x2000 bytes of (i / 32) & 0xFF
 constexpr int kTestCartBanimModeRows = 12;

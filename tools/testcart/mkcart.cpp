@@ -8,6 +8,7 @@
 #include <vector>
 #include "port/sha1.h"
 #include "tools/testcart/testcart.h"
+#include "tools/testcart/cart_opening.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -34,6 +35,7 @@ static const TestCartSection kSections[] = {
     {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
     {"map interface graphics", WriteTestCartMapUi},
     {"map battle animations", WriteTestCartBanim},
+    {"boot screens, opening and intro monologue", WriteTestCartOpening},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -31,7 +31,11 @@ protected:
     }
     Proc* Ctl() { return GetGameControl(); }
     GameControlProc* Gc() { return reinterpret_cast<GameControlProc*>(Ctl()); }
-    void Walk() { Proc_Run(gProcTreeRootArray[3]); }
+    // Tree 3, and tree 4 with the screen fades the screens wait for.
+    void Walk() {
+        Proc_Run(gProcTreeRootArray[3]);
+        Proc_Run(gProcTreeRootArray[4]);
+    }
     // The block the proc rests in after each walk, each time it enters one (also the same
     // block again through a jump back).
     // With `press`, that key is pressed afresh on every other walk (to answer prompts).
@@ -68,17 +72,20 @@ TEST_F(GameControlTest, StartsAsTheNamedMarkedRootOfTree3) {
 
 TEST_F(GameControlTest, NewGameRunsBootOpeningSaveMenuChapterThenTitle) {
     StartGame();
-    // Boot, opening, save menu (new game), chapter start, after the chapter (title) ...
-    std::vector<int> blocks = Blocks(14, 0);
+    // Boot, opening, save menu (new game), chapter start, after the chapter (title) ... Start
+    // now and then ends the notice's wait and cuts the developer logo, the opening and the
+    // monologue short.
+    std::vector<int> blocks = Blocks(1200, 0, START_BUTTON);
     blocks.resize(8);
     EXPECT_EQ(blocks, (std::vector<int>{0, 1, 5, 7, 9, 26, 5, 7}));
 }
 
 TEST_F(GameControlTest, DemoAfterTheOpeningAlternatesClassReelAndOpening) {
     StartGame();
+    Proc_Goto(Ctl(), 1);   // from the opening, past the boot screens
     // Each decision after the opening counts the demo; the block it leads to alternates.
     std::vector<int> chosen;
-    for (int i = 0; i < 16 && chosen.size() < 4; i++) {
+    for (int i = 0; i < 4000 && chosen.size() < 4; i++) {
         u8 counter = Gc()->demoCounter;
         Gc()->nextAction = GAME_ACTION_DEMO;
         Walk();

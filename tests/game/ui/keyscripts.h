@@ -10,8 +10,19 @@ namespace uitest {
 // From power-on to the test chapter: the keys that reach it, and the frame its opening begins
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
 // only these two.
-constexpr int kChapterStart = 0;
-inline std::string StartKeys() { return ""; }
+// The boot screens: a press ends the notice's wait, Start cuts the developer logo short; then
+// A skips the opening and Start the monologue. The chapter begins 1,152 frames after power-on,
+// a whole number of the map's clock-driven cycles (72 and 64 frames), so its pictures are the
+// same as from any other start that is.
+constexpr int kBootNoticePress = 150;
+constexpr int kBootLogoSkip = 400;
+constexpr int kOpeningSkip = 575;
+constexpr int kMonologueSkip = 1136;
+constexpr int kChapterStart = 1152;
+inline std::string StartKeys() {
+    return std::to_string(kBootNoticePress) + ":0x001," + std::to_string(kBootLogoSkip) + ":0x008," +
+           std::to_string(kOpeningSkip) + ":0x001," + std::to_string(kMonologueSkip) + ":0x008,";
+}
 
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f; }
