@@ -58,13 +58,56 @@ void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); }
 void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); }
 void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
-// Without the save menu the game goes on as after its New Game: the unit records cleared with
-// their index bytes (the chapter loads its units into them), nothing written.
-void StartSaveMenu(Proc*) {
-    PORT_PENDING("StartSaveMenu", 0);
-    InitUnits();
+// ---- Called by the save menu ----
+#include "game/save/gamesave.h"
+#include "game/save/savemenu.h"
+#include "game/save/suspend.h"
+// The slot display records from the saves: the chapter index stands for its title, and the
+// world-map rule is left out.
+void SaveMenuInitSaveSlotData(int slot, SaveMenuProc* menu) {
+    PORT_PENDING("SaveMenuInitSaveSlotData", 0);
+    PlaySt st;
+    if (slot == kSaveMenuSuspendSlot) {
+        if (menu->resumeState != kSaveMenuResumeOk) return;
+        if (!IsValidSuspendSave(kSuspendBlock)) {
+            menu->resumeState = kSaveMenuResumeNone;
+            menu->suspendSlot = kSaveMenuNoSlot;
+            menu->chapterId[slot] = kSaveMenuNoSlot;
+            menu->playTime[slot] = 0;
+            return;
+        }
+        ReadSuspendSavePlaySt(kSuspendBlock, &st);
+        menu->suspendSlot = (u8)GetPlayStSaveSlot(&st);
+        menu->chapterId[slot] = st.chapterIndex;
+        menu->playTime[slot] = GetPlayStClock(&st);
+        return;
+    }
+    if (slot < 0 || slot >= kGameSaveSlotCount) return;
+    if (!IsSaveValid(slot)) {
+        menu->chapterId[slot] = kSaveMenuNoSlot;
+        menu->slotFlags[slot] = 0;
+        menu->playTime[slot] = 0;
+        return;
+    }
+    ReadGameSavePlaySt(slot, &st);
+    menu->chapterId[slot] = st.chapterIndex;
+    menu->playTime[slot] = GetPlayStClock(&st);
+    menu->slotFlags[slot] = (u8)((IsGameNotFirstChapter(&st) ? SAVESLOT_EXTRAMAP_OK : 0) |
+                                 (LoadSavedEid8A(slot) ? SAVESLOT_BONUS_OK : 0) |
+                                 (st.chapterStateBits & 0x20 ? SAVESLOT_COMPLETE : 0));
 }
-void Make6C_SaveMenuPostChapter(Proc*) { PORT_PENDING("Make6C_SaveMenuPostChapter", 0); }
+// No difficulty screen yet: normal is chosen.
+void NewNewGameDifficultySelect(Proc*) {
+    PORT_PENDING("NewNewGameDifficultySelect", 0);
+    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_NORMAL, SAVEMENU_DIFF_NORMAL);
+}
+void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
+void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
+void StartSoundRoomScreen(Proc*) { PORT_PENDING("StartSoundRoomScreen", 0); }
+void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
+void StartBonusClaimScreen(Proc*) { PORT_PENDING("StartBonusClaimScreen", 0); }
+void StartBonusClaimMenu(Proc*) { PORT_PENDING("StartBonusClaimMenu", 0); }
+PENDING_SCREEN(ProcScr_CallExtraMap, "ProcScr_CallExtraMap")
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 

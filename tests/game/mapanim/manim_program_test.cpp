@@ -19,10 +19,10 @@ struct Checkpoint {
 };
 // The battle starts at frame 107 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
-    {112, 0x9FBB3DAC, "both map sprites stand facing each other, no box yet"},
-    {119, 0x9544E25F, "the box rolling out: window 0 opening around its rows"},
-    {126, 0xD18F04F1, "the box whole after its roll-out: names, HP numbers and bars"},
-    {138, 0x08CBBBF6, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {112, 0x3B7A388D, "both map sprites stand facing each other, no box yet"},
+    {119, 0xD18F04F1, "the box rolling out: window 0 opening around its rows"},
+    {126, 0xF48D1993, "the box whole after its roll-out: names, HP numbers and bars"},
+    {138, 0x6C34ABC3, "the lord stepped in, the soldier's HP counting down with the hit flash"},
     {200, 0x15557D2F, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 138.

@@ -10,8 +10,16 @@ namespace uitest {
 // From power-on to the test chapter: the keys that reach it, and the frame its opening begins
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
 // only these two.
-constexpr int kChapterStart = 0;
-inline std::string StartKeys() { return ""; }
+// The save menu opens on frame kSaveMenuStart: A on New Game once it has faded in, then (the
+// difficulty chosen) A on the first slot of the slot list writes the new game; the slot box
+// flips, the menu fades out and the chapter begins 65 frames after that key.
+constexpr int kSaveMenuStart = 3;
+constexpr int kSaveMenuNewGameKey = kSaveMenuStart + 37;
+constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117;
+constexpr int kChapterStart = kSaveMenuSlotKey + 65;
+inline std::string StartKeys() {
+    return std::to_string(kSaveMenuNewGameKey) + ":0x001," + std::to_string(kSaveMenuSlotKey) + ":0x001,";
+}
 
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f; }
