@@ -29,12 +29,13 @@ constexpr u32 kSpriteVram = 0x06010000;
 constexpr u32 kFogVram = 0x06008000;
 constexpr int kFogBg = 3;
 
-// Tile numbers within the sprite sheet: an option box (32 x 16, two halves), its labels (one
-// 32 x 16 cell per option bit), the slot box (64 x 32), digits (8 x 8), the colon, the
-// suspend icon (16 x 16), particles (8 x 8, two kinds) and the hand (16 x 16).
-constexpr u16 kTileBox = 0x000, kTileLabels = 0x008, kTileSlotBox = 0x040, kTileDigits = 0x080,
-              kTileColon = 0x08A, kTileSuspend = 0x08C, kTileParticleHigh = 0x090, kTileParticleLow = 0x091,
-              kTileHand = 0x092;
+// Tile numbers within the sprite sheet (rows of 32 tiles): the option box's two halves (4 x 2
+// tiles each), the option labels (one 4 x 2 cell per option: the main options' bits, then the
+// Extras' bits), the slot box's halves (8 x 4), digits, the colon, the suspend icon (2 x 2),
+// two particles and the hand (2 x 2).
+constexpr u16 kTileBox = 0, kTileBoxRight = 4, kTileSlotBox = 128, kTileSlotBoxRight = 136, kTileDigits = 256,
+              kTileColon = 266, kTileSuspend = 268, kTileParticleHigh = 270, kTileParticleLow = 271, kTileHand = 272;
+constexpr u16 LabelTile(int index) { return (u16)(index < 6 ? 8 + 4 * index : 64 + 4 * (index - 6)); }
 constexpr int kPalSelected = 1, kPalNormal = 6;
 
 const u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
@@ -99,8 +100,8 @@ void DrawOptionColumn(SaveDrawProc* d, int x, int bits, int count, int cursor, i
         int y = rowY(count, row);
         int pal = row == cursor ? kPalSelected : kPalNormal;
         Put(x, y, kObj32x16, kTileBox, pal);
-        Put(x + 32, y, kObj32x16, kTileBox + 4, pal);
-        Put(x + 16, y, kObj32x16, kTileLabels + 4 * (labelBase + BitfileToIndex(bit)), pal);
+        Put(x + 32, y, kObj32x16, kTileBoxRight, pal);
+        Put(x + 16, y, kObj32x16, LabelTile(labelBase + BitfileToIndex(bit)), pal);
         if (row == cursor) {
             d->targetX = (s16)cursorX;
             d->targetY = (s16)y;
@@ -151,7 +152,7 @@ void DrawSlotList(SaveDrawProc* d, SaveMenuProc* m) {
         // The flip squeezes the current box for 8 frames and lets it grow back.
         if (current && m->flipFrame > 0 && m->flipFrame < 16) pal = kPalSelected + 1;
         Put(x, y, kObj64x32, kTileSlotBox, pal);
-        Put(x + 64, y, kObj64x32, kTileSlotBox + 8, pal);
+        Put(x + 64, y, kObj64x32, kTileSlotBoxRight, pal);
         if (slot == m->suspendSlot && m->resumeState >= 16) {
             int scale = SaveDrawSuspendIconScale(m->resumeState);
             if (scale > 0) {
