@@ -55,7 +55,8 @@ constexpr SubSelText kSaveMenuSubSelBoxTexts[] = {
     {SAVEMENU_POSTCHAPTER, 0x5BE}, {SAVEMENU_EXTRAS, 0x5A1},
 };
 constexpr int kMsgNo = 322;
-Text sSubSelText[2];
+constexpr int kSubSelTiles = 11;
+Text sSubSelText;
 
 SaveDrawProc* Draw(Proc* proc) { return reinterpret_cast<SaveDrawProc*>(proc); }
 
@@ -346,21 +347,22 @@ int SaveDrawCursorBob(int frame) {
 
 void SaveMenuInitSubSelText() {
     ResetText();
-    InitText(&sSubSelText[0], 6);
-    InitText(&sSubSelText[1], 5);
+    InitText(&sSubSelText, kSubSelTiles);
 }
 
 void SaveMenuDrawSubSelBox(SaveMenuProc* menu, int shown) {
     u16* line = BG_GetMapBuffer(1) + 32 * 16 + 9;
-    for (int i = 0; i < 11; i++) line[i] = 0;
-    if (shown) {
-        int msg = 0;
-        for (const auto& t : kSaveMenuSubSelBoxTexts)
-            if (t.operation == (menu->operation & 0xFF)) msg = t.msg;
-        if (msg) {
-            PutDrawText(&sSubSelText[0], line, menu->yesNo == 1 ? 0 : 1, 0, 6, GetStringFromIndex(msg));
-            PutDrawText(&sSubSelText[1], line + 6, menu->yesNo == 2 ? 0 : 1, 0, 5, GetStringFromIndex(kMsgNo));
-        }
+    for (int i = 0; i < kSubSelTiles; i++) line[i] = 0;
+    int msg = 0;
+    for (const auto& t : kSaveMenuSubSelBoxTexts)
+        if (t.operation == (menu->operation & 0xFF)) msg = t.msg;
+    if (shown && msg) {
+        ClearText(&sSubSelText);
+        Text_SetParams(&sSubSelText, 0, menu->yesNo == 1 ? 0 : 1);
+        Text_DrawString(&sSubSelText, GetStringFromIndex(msg));
+        Text_SetParams(&sSubSelText, 44, menu->yesNo == 2 ? 0 : 1);
+        Text_DrawString(&sSubSelText, GetStringFromIndex(kMsgNo));
+        PutText(&sSubSelText, line);
     }
     BG_EnableSync(1);
 }

@@ -1,0 +1,113 @@
+// The save menu in the test program, driven by recorded key files: a new game written from an
+// empty save file, then a second run that copies and erases a slot and continues the game.
+// The menu's states are pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write
+// the PPMs to look at), and the file is read back with the game's own readers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/bmap/playst.h"
+#include "game/save/gamesave.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string KeyFile(const char* name) { return std::string(MV8PC_SOURCE_DIR) + "/tests/game/save/" + name; }
+
+struct Shot {
+    int frame;
+    u32 hash;
+    const char* what;
+};
+
+// Runs the program on `save` with a key file, dumping the shots' frames; checks their hashes.
+ProgramRun RunWithKeys(const std::string& save, const char* keys, int frames, const std::vector<Shot>& shots) {
+    std::string dir = MakeTempDir();
+    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0",
+                                    "MV8PC_KEYFILE=" + KeyFile(keys), "MV8PC_DUMP_DIR=" + dir};
+    if (!shots.empty())
+        env.push_back("MV8PC_DUMP_FRAMES=" + std::to_string(shots.front().frame) + "-" +
+                      std::to_string(shots.back().frame));
+    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    for (const Shot& s : shots) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        int lit = 0;
+        u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+    }
+    return run;
+}
+
+// The save file copied into save memory, for the game's readers.
+bool LoadSaveFile(const std::string& path) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    if (bytes.size() != kSramSize) return false;
+    std::memcpy(HlvPtr<u8>(HLV_SRAM_BASE), bytes.data(), kSramSize);
+    SramInit();
+    gSuspendSaveIdOffset = kNoSuspendSlot;
+    return true;
+}
+
+constexpr int kMenuShown = uitest::kSaveMenuStart + 27;
+
+TEST(SaveMenuProgram, NewGameFromAnEmptyFileThenCopyEraseAndContinue) {
+    std::string dir = MakeTempDir();
+    std::string save = dir + "/game.sav";
+
+    // First run: New Game on slot 0, the chapter's opening and first turn (its phases write
+    // suspend saves).
+    ProgramRun first = RunWithKeys(save, "savemenu_first_run.keys", 640,
+                                   {{kMenuShown, 0x68F5CF2D, "an empty file: New Game and Extras"},
+                                    {uitest::kSaveMenuSlotKey + 4, 0xF10CB585, "the slot list: slot 0 written, its box flips"}});
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(first.out.find("[stub] StartSaveMenu"), std::string::npos);
+    EXPECT_EQ(first.out.find("[stub] Make6C_SaveMenuPostChapter"), std::string::npos);
+    EXPECT_NE(first.out.find("[bmap] turn 1, enemy phase"), std::string::npos) << first.out;
+    ASSERT_TRUE(LoadSaveFile(save));
+    EXPECT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1));
+    EXPECT_FALSE(IsSaveValid(2));
+    ASSERT_TRUE(IsValidSuspendSave(kSuspendBlock)) << "the phases wrote a suspend save";
+    PlaySt suspended;
+    ReadSuspendSavePlaySt(kSuspendBlock, &suspended);
+    EXPECT_EQ(GetPlayStSaveSlot(&suspended), 0);
+    std::vector<unsigned char> afterFirst = ReadBytes(save);
+
+    // Second run, cut after the copy: slot 1 holds slot 0's game.
+    ProgramRun copied = RunWithKeys(save, "savemenu_second_run.keys", 190, {});
+    ASSERT_EQ(copied.exitCode, 0) << copied.out;
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(1));
+    PlaySt a, b;
+    ReadGameSavePlaySt(0, &a);
+    ReadGameSavePlaySt(1, &b);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock));
+
+    // The whole second run on the first run's file: Resume, Continue, Copy, Erase, New Game
+    // and Extras; copy 0 -> 1, erase 1, Continue asks (the suspend save would be lost), Yes.
+    WriteBytes(save, afterFirst);
+    ProgramRun second = RunWithKeys(save, "savemenu_second_run.keys", 600,
+                                    {{kMenuShown, 0xDE34570D, "a game and a suspend save: six options"},
+                                     {525, 0x52DCE8EF, "Continue asks: the warning and Yes chosen"}});
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_NE(second.out.find("[stub] StartIntroMonologue"), std::string::npos) << "the game goes on to its chapter";
+    ASSERT_TRUE(LoadSaveFile(save));
+    EXPECT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1)) << "copied, then erased";
+    EXPECT_FALSE(IsSaveValid(2));
+}
+
+}  // namespace
