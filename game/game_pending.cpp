@@ -108,6 +108,13 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 void StartBonusClaimScreen(Proc*) { PORT_PENDING("StartBonusClaimScreen", 0); }
 void StartBonusClaimMenu(Proc*) { PORT_PENDING("StartBonusClaimMenu", 0); }
 PENDING_SCREEN(ProcScr_CallExtraMap, "ProcScr_CallExtraMap")
+
+// ---- Called by the preparation roster ----
+#include "game/prep/preproster.h"
+// No link arena yet, and no world-map node menu keeps a character.
+int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
+int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
+void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 

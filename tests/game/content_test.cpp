@@ -227,7 +227,7 @@ TEST_F(CampaignTables, ItemsPointAtTheirBonusesAndEffectivenessLists) {
 TEST_F(CampaignTables, TheTestChapterUnitList) {
     EXPECT_EQ(FindContentUnitList("TestChapter"), UnitList_TestChapter);
     EXPECT_EQ(FindContentUnitList("NoSuchList"), nullptr);
-    EXPECT_EQ(gContentUnitListCount, 2);   // and the opening scene's enemies
+    EXPECT_EQ(gContentUnitListCount, 3);   // the opening scene's enemies and the deployment list
     const UnitDefinition* list = UnitList_TestChapter;
     const struct { int charId, allegiance, level, x, y, autolevel, monster, drop; u8 items[4]; } expected[] = {
         {1, 0, 1, 2, 3, 0, 0, 0, {0x01, 0x04, 0x6C, 0}},
