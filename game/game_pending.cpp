@@ -171,8 +171,6 @@ void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // Every map is a story map.
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
-// The first character leads.
-int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
 int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
@@ -539,8 +537,6 @@ void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
-// Every character may be moved in the preparations.
-int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); return 1; }
 // No hop of a carried unit is shown; it faces no way in particular.
 void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
 int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }

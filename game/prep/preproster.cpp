@@ -30,7 +30,6 @@ constexpr int kPlayerUnitLast = 62;
 Unit sPrepUnitPool[kPlayerUnitLast];
 PrepItemEntry sPrepItemWork[kPrepItemListMax];
 
-bool IsPlayerUnit(Unit* unit) { return unit && unit->pCharacterData; }
 
 bool OnWorldMap() { return (gGMData[0] & 1) != 0; }
 
@@ -38,7 +37,7 @@ template <typename F>
 void ForEachPlayerUnit(F f) {
     for (int i = 1; i <= kPlayerUnitLast; i++) {
         Unit* unit = GetUnit(i);
-        if (IsPlayerUnit(unit)) f(unit);
+        if (UNIT_IS_VALID(unit)) f(unit);
     }
 }
 
@@ -176,14 +175,14 @@ void SortPlayerUnitsForPrepScreen() {
     static bool forced[kPlayerUnitLast + 1];
     for (int i = 1; i <= kPlayerUnitLast; i++) {
         Unit* unit = GetUnit(i);
-        forced[i] = IsPlayerUnit(unit) && IsUnitInCurrentRoster(unit) && IsCharacterForceDeployed(UNIT_CHAR_ID(unit));
+        forced[i] = UNIT_IS_VALID(unit) && IsUnitInCurrentRoster(unit) && IsCharacterForceDeployed(UNIT_CHAR_ID(unit));
     }
     InitUnitStack(sPrepUnitPool);
     for (int i = 1; i <= kPlayerUnitLast; i++)
         if (forced[i]) PushUnit(GetUnit(i));
     for (int i = 1; i <= kPlayerUnitLast; i++) {
         Unit* unit = GetUnit(i);
-        if (IsPlayerUnit(unit) && !forced[i]) PushUnit(unit);
+        if (UNIT_IS_VALID(unit) && !forced[i]) PushUnit(unit);
     }
     LoadPlayerUnitsFromUnitStack();
     int limit = GetChapterAllyUnitCount();
@@ -199,13 +198,13 @@ void ReorderPlayerUnitsBasedOnDeployment() {
     static bool there[kPlayerUnitLast + 1];
     for (int i = 1; i <= kPlayerUnitLast; i++) {
         Unit* unit = GetUnit(i);
-        there[i] = IsPlayerUnit(unit) && !(unit->state & kPrepNotThere);
+        there[i] = UNIT_IS_VALID(unit) && !(unit->state & kPrepNotThere);
     }
     InitUnitStack(sPrepUnitPool);
     for (int pass = 0; pass < 2; pass++)
         for (int i = 1; i <= kPlayerUnitLast; i++) {
             Unit* unit = GetUnit(i);
-            if (IsPlayerUnit(unit) && there[i] == (pass == 0)) PushUnit(unit);
+            if (UNIT_IS_VALID(unit) && there[i] == (pass == 0)) PushUnit(unit);
         }
     LoadPlayerUnitsFromUnitStack();
 }

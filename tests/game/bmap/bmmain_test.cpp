@@ -202,6 +202,7 @@ TEST_F(PhaseLoopTest, AbleUnitsAndUndeployment) {
 
 TEST_F(PhaseLoopTest, PhaseStartCursorOnTheLeaderOrTheBoss) {
     StartChapter(kChapterT00);
+    gPlaySt.route = 1;   // the early game: character 1 leads
     UnitDefinition defs[] = {Def(1, 0, 2, 3), Def(0x80, 2, 10, 3), Def(0x68, 2, 15, 6), Def(0x80, 2, 12, 8)};
     for (auto& d : defs) LoadUnit(&d);
     int x = -1, y = -1;
