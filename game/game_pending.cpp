@@ -115,6 +115,9 @@ PENDING_SCREEN(ProcScr_CallExtraMap, "ProcScr_CallExtraMap")
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
+#include "game/prep/prepmenu.h"
+// No world-map spawns yet.
+int IsChapterMonsterSpawnActive(int) { PORT_PENDING("IsChapterMonsterSpawnActive", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
