@@ -118,6 +118,15 @@ void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
 int IsChapterMonsterSpawnActive(int) { PORT_PENDING("IsChapterMonsterSpawnActive", 0); return 0; }
+// ---- Called by the preparations' base menu ----
+#include "game/prep/prepatmenu.h"
+// The pick screen, the item screens and the support screen end at once; no goal strip and no
+// preparation number are drawn.
+PENDING_SCREEN(ProcScr_PrepUnitScreen, "ProcScr_PrepUnitScreen")
+void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
+void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
+void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
+int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 

@@ -9,7 +9,10 @@
 #include "game/engine/sysutil.h"
 #include "game/engine/uiwidget.h"
 #include "game/worldmap/gmap.h"
+#include "game/bmap/sms.h"
+#include "game/engine/content_asset.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/log.h"
 
 namespace {
@@ -283,3 +286,90 @@ int GetPrepBannerKind(int chapter) {
     if (chapter == 21 || chapter == 22 || chapter == 34 || chapter == 35) return 0;
     return 1;
 }
+
+// ---- The base menu's sprites ----
+
+namespace {
+
+// Sprite shapes the cartridge gives by symbol: the banners, the digits (twelve, see
+// GetPrepChapterBannerPieces) and the buttons.
+constexpr const char* kBannerSymbols[5] = {nullptr, "Sprite_PrepChapter", "Sprite_PrepTower", "Sprite_PrepRuins",
+                                           "Sprite_PrepExMap"};
+constexpr u16 kBannerAttr = 0x9E40;
+
+const u16* SpriteAsset(const char* symbol) {
+    const void* p = symbol ? FindContentAsset(symbol) : nullptr;
+    if (!p && symbol) PORT_LOG_LIMITED(8, "[prep] %s not in the asset table; not shown\n", symbol);
+    return static_cast<const u16*>(p);
+}
+
+PrepSpriteDrawProc* SpriteDraw(Proc* proc) { return reinterpret_cast<PrepSpriteDrawProc*>(proc); }
+
+void PrepSpriteDraw_Init(Proc* proc) {
+    PrepSpriteDrawProc* d = SpriteDraw(proc);
+    d->frame = 0;
+    d->startSteady = 1;
+    d->bSteady = 1;
+    d->bannerKind = (u8)GetPrepBannerKind(gPlaySt.chapterIndex);
+    d->number = (u8)GetChapterPrepNumber(gPlaySt.chapterIndex);
+    ForceSyncUnitSpriteSheet();
+}
+
+void PutDigit(int x, int y, int entry) {
+    static const char* const kDigits = "SpriteArray_PrepChapterNumbers";
+    const u32* table = reinterpret_cast<const u32*>(FindContentAsset(kDigits));
+    if (!table) {
+        PORT_LOG_LIMITED(1, "[prep] %s not in the asset table; not shown\n", kDigits);
+        return;
+    }
+    if (entry < 0 || entry >= 12) return;
+    if (const u16* obj = HlvPtr<const u16>(table[entry])) PutSprite(4, x, y, obj, kBannerAttr);
+}
+
+void PrepSpriteDraw_Loop(Proc* proc) {
+    PrepSpriteDrawProc* d = SpriteDraw(proc);
+    d->frame++;
+    constexpr int kX = 160, kY = 8;
+    if (d->bannerKind >= 1 && d->bannerKind <= 4) {
+        if (const u16* banner = SpriteAsset(kBannerSymbols[d->bannerKind])) {
+            PrepBannerPieces p = GetPrepChapterBannerPieces(d->number, d->bannerKind);
+            PutSprite(4, kX + p.bannerX, kY, banner, kBannerAttr);
+            if (d->bannerKind != 4) {
+                if (p.hasX) PutDigit(kX + p.xX, kY, 10);
+                PutDigit(kX + p.tensX, kY, p.tens);
+                PutDigit(kX + p.onesX, kY, p.ones);
+            }
+        }
+    }
+    if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame))
+        if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
+    if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame))
+        if (const u16* s = SpriteAsset("Sprite_PrepBButton")) PutSprite(4, 100, 140, s, kBannerAttr);
+}
+
+}  // namespace
+
+const ProcCmd ProcScr_PrepScreenSpriteDraw[] = {
+    PROC_NAME("PrepSpriteDraw"),
+    PROC_CALL(PrepSpriteDraw_Init),
+    PROC_YIELD,
+    PROC_REPEAT(PrepSpriteDraw_Loop),
+    PROC_END,
+};
+
+void StartPrepScreenSpriteDraw(Proc* baseMenu) {
+    EndPrepScreenSpriteDraw();
+    Proc_Start(ProcScr_PrepScreenSpriteDraw, baseMenu);
+}
+
+void EndPrepScreenSpriteDraw() { Proc_EndEach(ProcScr_PrepScreenSpriteDraw); }
+
+void PrepSpriteDraw_BlinkButtonStart() {
+    if (Proc* p = Proc_Find(ProcScr_PrepScreenSpriteDraw)) SpriteDraw(p)->startSteady = 0;
+}
+
+void PrepSpriteDraw_BlinkButtonB() {
+    if (Proc* p = Proc_Find(ProcScr_PrepScreenSpriteDraw)) SpriteDraw(p)->bSteady = 0;
+}
+
+int PrepSpriteDraw_ButtonShown(int steady, int frame) { return steady || (frame & 4); }

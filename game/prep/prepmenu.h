@@ -79,3 +79,24 @@ int GetPrepBannerKind(int chapter);
 
 // Whether the world-map node of the chapter holds an active skirmish spawn.
 int IsChapterMonsterSpawnActive(int chapter);
+
+// ---- The base menu's sprites ----
+struct PrepSpriteDrawProc {
+    u8 header[41];
+    u8 number;         // 0x29: the chapter's preparation number byte
+    u8 bannerKind;     // 0x2A
+    u8 startSteady;    // 0x2B
+    u8 bSteady;        // 0x2C
+    u8 pad2D;
+    u16 frame;         // 0x2E
+};
+static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
+extern const ProcCmd ProcScr_PrepScreenSpriteDraw[];
+void StartPrepScreenSpriteDraw(struct Proc* baseMenu);
+void EndPrepScreenSpriteDraw();
+void PrepSpriteDraw_BlinkButtonStart();
+void PrepSpriteDraw_BlinkButtonB();
+// Whether a button shows this frame: steady, or every other 4 frames once it blinks.
+int PrepSpriteDraw_ButtonShown(int steady, int frame);
+// The chapter record's preparation number byte.
+int GetChapterPrepNumber(int chapter);
