@@ -502,11 +502,10 @@ void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
     }
 }
 void StartBrownTextBox(int, int, int, Proc*) { PORT_PENDING("StartBrownTextBox", 0); }
-static void PrepScreenPending(Proc*) { PORT_PENDING("gProcScr_SALLYCURSOR", 0); }
-const ProcCmd gProcScr_SALLYCURSOR[] = {
-    PROC_CALL(PrepScreenPending),
-    PROC_END,
-};
+// No postgame units join, no trainee promotes and the preparations' options screen ends at once.
+int PrepScreenProc_AddPostgameUnits() { PORT_PENDING("PrepScreenProc_AddPostgameUnits", 0); return 0; }
+void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
+PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"

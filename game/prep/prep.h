@@ -25,3 +25,7 @@ void EndPrepSaveScreen();
 void EndPrepScreen();
 // The deployment tiles the definitions list gives, from index `skip` on (at most `max`).
 int GetPrepDeploymentTiles(int skip, int* xs, int* ys, int max);
+
+// What the map phase asks of other screens.
+int PrepScreenProc_AddPostgameUnits();
+extern const ProcCmd ProcScr_Config_PrepMapMenu[];

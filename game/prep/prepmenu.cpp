@@ -11,6 +11,7 @@
 #include "game/worldmap/gmap.h"
 #include "game/bmap/sms.h"
 #include "game/engine/content_asset.h"
+#include "game/prep/prepatmenu.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
@@ -373,3 +374,31 @@ void PrepSpriteDraw_BlinkButtonB() {
 }
 
 int PrepSpriteDraw_ButtonShown(int steady, int frame) { return steady || (frame & 4); }
+
+// ---- The trainee promotion manager ----
+
+namespace {
+void TraineePromo_Lock(Proc*) { AtMenu_LockGame(); }
+void TraineePromo_Start(Proc* proc) { StartTraineePromoScreen(proc); }
+void TraineePromo_ResetScreenEffect(Proc*) {
+    BG_SetPriority(0, 0);
+    BG_SetPriority(1, 1);
+    BG_SetPriority(2, 2);
+    BG_SetPriority(3, 3);
+    SetBlendConfig(3, 0, 0, 16);
+    SetBlendTargetA(1, 1, 1, 1, 1);
+}
+void TraineePromo_Unlock(Proc*) { AtMenu_UnlockGame(); }
+const ProcCmd ProcScr_PrepTraineePromo[] = {
+    PROC_NAME("TraineePromo"),
+    PROC_CALL(TraineePromo_Lock),
+    PROC_CALL(TraineePromo_Start),
+    PROC_YIELD,
+    PROC_CALL(TraineePromo_ResetScreenEffect),
+    PROC_CALL(TraineePromo_Unlock),
+    PROC_END,
+};
+}  // namespace
+
+void NewPrepScreenTraineePromotionManager() { Proc_Start(ProcScr_PrepTraineePromo, PROC_TREE(3)); }
+int PrepScreenTraineePromotionManagerExists() { return Proc_Find(ProcScr_PrepTraineePromo) != nullptr; }

@@ -100,3 +100,8 @@ void PrepSpriteDraw_BlinkButtonB();
 int PrepSpriteDraw_ButtonShown(int steady, int frame);
 // The chapter record's preparation number byte.
 int GetChapterPrepNumber(int chapter);
+
+// ---- The trainee promotion manager: one trainee's automatic promotion ----
+void NewPrepScreenTraineePromotionManager();
+int PrepScreenTraineePromotionManagerExists();
+void StartTraineePromoScreen(struct Proc* parent);

@@ -114,3 +114,97 @@ TEST_F(PrepMapTest, EndRecordsDeploymentsAndClearsThePreparationFlags) {
 }
 
 }  // namespace
+
+// ---- The map phase's task, driven by keys ----
+#include "game/bmap/bmcursor.h"
+#include "game/engine/proc_script.h"
+#include "game/prep/prepatmenu.h"
+#include "game/prep/prepmenu.h"
+
+namespace {
+
+void IdleParent(Proc*) {}
+const ProcCmd kEventStandIn[] = {PROC_REPEAT(IdleParent), PROC_END};
+
+class PrepMapPhaseTest : public PrepMapTest {
+protected:
+    void SetUp() override {
+        PrepMapTest::SetUp();
+        gPlaySt.config |= 0x02;   // no sounds
+        ResetKeyStatus(gKeyStatusPtr);
+        // Four party members; the chapter deploys three, character 1 forced.
+        Put(1, 1, 0, 0);
+        Put(2, 2, 0, 0);
+        Put(3, 3, 0, 0);
+        Put(4, 0x20, 0, 0);
+        Proc_StartBlocking(gProcScr_SALLYCURSOR, Proc_Start(kEventStandIn, PROC_TREE(3)));
+    }
+    static void Frame(u16 keys = 0) {
+        gKeyStatusPtr->newKeys = keys;
+        gKeyStatusPtr->repeatedKeys = keys;
+        gKeyStatusPtr->heldKeys = keys;
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    }
+    static void Settle(int frames = 90) {
+        for (int i = 0; i < frames; i++) Frame();
+    }
+    static void Press(u16 key) {
+        Frame(key);
+        Settle();
+    }
+    static Unit* Char(int id) { return GetUnitFromCharIdAndFaction(id, 0); }
+};
+
+TEST_F(PrepMapPhaseTest, BaseMenuThenFormationSwapThenStart) {
+    Settle();
+    ASSERT_TRUE(PrepAtMenuExists()) << "the base menu opens first";
+    EXPECT_EQ(UNIT_CHAR_ID(GetUnit(1)), 1) << "the forced unit sorted first";
+    EXPECT_EQ(Char(1)->xPos, 2);
+    EXPECT_EQ(Char(2)->xPos, 3);
+    EXPECT_EQ(Char(3)->xPos, 1);
+    EXPECT_TRUE(Char(0x20)->state & US_NOT_DEPLOYED) << "past the limit of three";
+
+    Press(B_BUTTON);   // to the map and its menu
+    ASSERT_FALSE(PrepAtMenuExists());
+    ASSERT_TRUE(PrepScreenMenuExists());
+    Press(DPAD_DOWN);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 2);
+    Press(A_BUTTON);   // Formation
+    EXPECT_FALSE(PrepScreenMenuExists());
+    EXPECT_EQ(gBmMapRange[4][3], 1) << "the deployment tiles shown";
+    EXPECT_EQ(gBmMapRange[3][2], 0) << "not the forced unit's";
+
+    SetCursorMapPosition(2, 3);
+    Press(A_BUTTON);   // the forced unit: refused, the map stays
+    SetCursorMapPosition(3, 4);
+    Press(A_BUTTON);   // the Rider: the swap begins
+    SetCursorMapPosition(2, 3);
+    Press(A_BUTTON);   // not a tile it may take
+    EXPECT_EQ(Char(2)->xPos, 3);
+    SetCursorMapPosition(1, 5);
+    Press(A_BUTTON);   // onto the Pick's tile: both change places
+    EXPECT_EQ(Char(2)->xPos, 1);
+    EXPECT_EQ(Char(2)->yPos, 5);
+    EXPECT_EQ(Char(3)->xPos, 3);
+    EXPECT_EQ(Char(3)->yPos, 4);
+    EXPECT_EQ(Char(1)->xPos, 2) << "the forced unit stays";
+
+    Press(B_BUTTON);   // back to the map menu
+    ASSERT_TRUE(PrepScreenMenuExists());
+    Press(START_BUTTON);
+    Settle();
+    EXPECT_EQ(Proc_Find(gProcScr_SALLYCURSOR), nullptr) << "the preparations ended";
+    EXPECT_EQ(gPlaySt.modeBits & 1, 1);
+    EXPECT_EQ(gBmSt.gameStateBits & 0x10, 0);
+}
+
+TEST_F(PrepMapPhaseTest, StartOnTheBaseMenuEndsThePreparations) {
+    Settle();
+    ASSERT_TRUE(PrepAtMenuExists());
+    Press(START_BUTTON);
+    Settle();
+    EXPECT_EQ(Proc_Find(gProcScr_SALLYCURSOR), nullptr);
+    EXPECT_EQ(gPlaySt.modeBits & 1, 1);
+}
+
+}  // namespace
