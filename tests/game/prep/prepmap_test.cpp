@@ -208,3 +208,41 @@ TEST_F(PrepMapPhaseTest, StartOnTheBaseMenuEndsThePreparations) {
 }
 
 }  // namespace
+
+// ---- Saving from the map menu ----
+#include "game/save/gamesave.h"
+#include "game/save/savemenu.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_map.h"
+
+namespace {
+
+TEST_F(PrepMapPhaseTest, SaveFromTheMapMenuWritesTheSlotAndReturnsToTheMenu) {
+    std::memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, HLV_SRAM_USED);
+    SramInit();
+    InitGlobalSaveInfodata();
+    gSuspendSaveIdOffset = kNoSuspendSlot;
+    Settle();
+    Press(B_BUTTON);
+    ASSERT_TRUE(PrepScreenMenuExists());
+    for (int i = 0; i < 3; i++) Press(DPAD_DOWN);
+    ASSERT_EQ(GetActivePrepMenuItemIndex(), 9);
+    Press(A_BUTTON);   // the post-chapter save menu on slot 0
+    ASSERT_NE(FindSaveMenu(), nullptr);
+    EXPECT_EQ(gPlaySt.modeBits & 0x0E, 2) << "saved from the preparations";
+    EXPECT_FALSE(IsSaveValid(0));
+    Press(A_BUTTON);   // the yes/no box
+    Press(DPAD_LEFT);  // Yes
+    Press(A_BUTTON);
+    Settle(150);
+    EXPECT_EQ(FindSaveMenu(), nullptr);
+    ASSERT_TRUE(IsSaveValid(0));
+    PlaySt st;
+    ReadGameSavePlaySt(0, &st);
+    EXPECT_EQ(st.chapterIndex, 0);
+    EXPECT_TRUE(PrepScreenMenuExists()) << "back on the map menu";
+    EXPECT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr);
+}
+
+}  // namespace
