@@ -88,6 +88,17 @@ bool LoadFog() {
     return true;
 }
 
+// The fog's per-line vertical offsets, double-buffered: the frame fills the back half and
+// swaps; the HBlank handler feeds the front half's next line to the fog layer.
+u16 sFogLines[2][160];
+u8 sFogFront;
+
+void FogBG_HBlank() {
+    int next = REG_VCOUNT + 1;
+    if (next >= 228) next = 0;
+    if (next < 160) HLV_REG16(REG_ADDR_BG3VOFS) = sFogLines[sFogFront][next];
+}
+
 void Put(int x, int y, const u16* obj, int tile, int pal) {
     if (x < -64 || x > 240 || y < -32 || y > 160) return;
     PutSprite(4, x, y, obj, tile | pal << 12);
@@ -205,6 +216,7 @@ void SaveDraw_Init(Proc* proc) {
     d->moveFrames = 0;
     d->gfxLoaded = LoadGraphics() ? 1 : 0;
     d->fogLoaded = LoadFog() ? 1 : 0;
+    if (d->fogLoaded) StartFogBGScroll();
     SaveDraw_ClearParticles();
 }
 
@@ -221,13 +233,20 @@ void SaveDraw_Loop_Main(Proc* proc) {
     }
     if (m) UpdateSuspendIcon(m);
     int t = d->frame;
-    if (d->fogLoaded) BG_SetPosition(kFogBg, ((16 * t + 16) / 128) % 512, (d->fogPhase / 8) % 256);
+    if (d->fogLoaded) {
+        BG_SetPosition(kFogBg, ((16 * t + 16) / 128) % 512, (d->fogPhase / 8) % 256);
+        SaveDraw_FogLines(t, d->fogPhase, sFogLines[sFogFront ^ 1]);
+        sFogFront ^= 1;
+    }
     if (d->gfxLoaded) SaveDraw_UpdateParticles(d->frame);
     d->fogPhase += 2;
     d->frame++;
 }
 
-void SaveDraw_OnEnd(Proc*) { Ostravel_ExtrasLabel(0); }
+void SaveDraw_OnEnd(Proc*) {
+    Ostravel_ExtrasLabel(0);
+    EndFogBGScroll();
+}
 
 }  // namespace
 
@@ -251,6 +270,14 @@ void EndSaveDraw() { Proc_EndEach(ProcScr_savedraw); }
 SaveDrawProc* FindSaveDraw() { return Draw(Proc_Find(ProcScr_savedraw)); }
 
 // ---- Computations ----
+
+void StartFogBGScroll() {
+    for (auto& half : sFogLines)
+        for (u16& line : half) line = 0;
+    SetPrimaryHBlankHandler(FogBG_HBlank);
+}
+
+void EndFogBGScroll() { SetPrimaryHBlankHandler(nullptr); }
 
 int SaveDrawScrollEase(int k) {
     if (k < 0) k = 0;

@@ -37,6 +37,9 @@ int SaveDraw_CountParticles();
 // The fog's vertical offset of one screen line, and the background position.
 int SaveDrawFogLineOffset(int t, int phase, int line);
 void SaveDraw_FogLines(int t, int phase, u16* lines160);
+// The fog layer's per-line vertical scroll through the HBlank handler, and its end.
+void StartFogBGScroll();
+void EndFogBGScroll();
 
 // The suspend icon's affine scale for a resume state (256 = full size); -1 when the icon is
 // gone (state below 16).

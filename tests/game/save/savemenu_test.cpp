@@ -14,6 +14,7 @@
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
+#include "game/engine/util.h"
 #include "game/save/gamesave.h"
 #include "game/save/savedraw.h"
 #include "game/save/savemenu.h"
@@ -343,6 +344,15 @@ TEST(SaveDraw, ParticlesNeverPassTwenty) {
     }
     EXPECT_LE(most, kSaveDrawParticleCount);
     EXPECT_GT(most, 10);
+}
+
+TEST(SaveDraw, FogLinesStayInTheLayersHeight) {
+    EXPECT_EQ(SaveDrawFogLineOffset(64, 0, 0), 8 + (int)(s16)SinLookup(0) / 768);
+    u16 lines[160];
+    for (int t : {0, 1000, 100000}) {
+        SaveDraw_FogLines(t, 2 * t, lines);
+        for (u16 v : lines) EXPECT_LT(v, 512) << t;
+    }
 }
 
 TEST(SaveDraw, PlayTimeAndSuspendIcon) {
