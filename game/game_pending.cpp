@@ -120,9 +120,10 @@ void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 int IsChapterMonsterSpawnActive(int) { PORT_PENDING("IsChapterMonsterSpawnActive", 0); return 0; }
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-// The pick screen, the item screens and the support screen end at once; no goal strip and no
+// The unit list, the item screens and the support screen end at once; no goal strip and no
 // preparation number are drawn.
-PENDING_SCREEN(ProcScr_PrepUnitScreen, "ProcScr_PrepUnitScreen")
+#include "game/prep/prepunit.h"
+void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
 void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
 void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }

@@ -28,6 +28,7 @@
 #include "game/engine/sysutil.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
+#include "game/prep/prepunit.h"
 #include "game/ui/playerphase.h"
 
 namespace {
@@ -187,7 +188,7 @@ static_assert(offsetof(PrepMapProc, menuEntry) == 0x2C && sizeof(PrepMapProc) <=
 enum {
     PM_MAP_MENU_AGAIN = 0, PM_RANGE = 1, PM_BASE_MENU = 2, PM_SWAP = 3, PM_SWAP_BACK = 4, PM_MAP = 9,
     PM_MENU = 50, PM_BASE_MENU_AGAIN = 51, PM_START = 55, PM_OPTIONS = 57, PM_SAVE = 59, PM_SHOP = 60,
-    PM_MENU_ON = 61, PM_MENU_REDRAW = 62,
+    PM_MENU_ON = 61, PM_MENU_REDRAW = 62, PM_SWAP_ANIM = 63,
 };
 enum { PM_VIEW = 1, PM_FORMATION = 2, PM_OPTIONS_ENTRY = 8, PM_SAVE_ENTRY = 9 };
 constexpr int kSongOk = 105, kSongChoose = 106, kSongBack = 107, kSongRefused = 108, kSongSwap = 97;
@@ -417,19 +418,19 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
         // Onto an occupied tile both units change places; onto an empty one only the
         // active unit moves. A on its own tile moves nothing.
         Unit* there = UnitAtCursor();
-        if (there && there != pm->active) {
-            there->xPos = (s8)pm->startX;
-            there->yPos = (s8)pm->startY;
+        if (gBmSt.cursorX != pm->startX || gBmSt.cursorY != pm->startY) {
+            if (there && there != pm->active) StartPrepUnitSwap(proc, there, pm->startX, pm->startY);
+            StartPrepUnitSwap(proc, pm->active, gBmSt.cursorX, gBmSt.cursorY);
         }
-        pm->active->xPos = (s8)gBmSt.cursorX;
-        pm->active->yPos = (s8)gBmSt.cursorY;
         PlayUiSoundEffect(kSongSwap);
-        Proc_Goto(proc, PM_MAP);
+        Proc_Goto(proc, PM_SWAP_ANIM);
         return;
     }
     pm->tileValid = SwapTileValid() ? 1 : 0;
     PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, pm->tileValid ? 0 : 1);
 }
+
+u32 Pm_SwapAnimRuns(Proc*) { return PrepUnitSwapProcExits() ? 1 : 0; }
 
 void Pm_SwapBack(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
@@ -517,6 +518,10 @@ PROC_LABEL(PM_RANGE),
 PROC_LABEL(PM_SWAP),
     PROC_CALL(Pm_SwapInit),
     PROC_REPEAT(PrepScreen_UnitSwapIdle),
+
+PROC_LABEL(PM_SWAP_ANIM),
+    PROC_WHILE(Pm_SwapAnimRuns),
+    PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_SWAP_BACK),
     PROC_CALL(Pm_SwapBack),
