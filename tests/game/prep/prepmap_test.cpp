@@ -13,27 +13,14 @@
 #include "game/prep/preproster.h"
 #include "game/save/pidstats.h"
 #include "port/hlv_globals.h"
-#include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/game/prep/prep_fixture.h"
 
 namespace {
 
-class PrepMapTest : public bmmaptest::BmMapTest {
+class PrepMapTest : public preptest::PrepScreenTest {
 protected:
-    void SetUp() override {
-        BmMapTest::SetUp();
-        LoadChapter(0);
-        gPlaySt.route = 1;
-    }
-    Unit* Put(int index, int charId, int x, int y, u32 state = 0) {
-        Unit* unit = GetUnit(index);
-        unit->pCharacterData = GetCharacterData(charId);
-        unit->pClassData = GetClassData(1);
-        unit->index = (u8)index;
-        unit->state = state;
-        unit->xPos = (s8)x;
-        unit->yPos = (s8)y;
-        unit->maxHP = unit->curHP = 20;
-        return unit;
+    static Unit* Put(int index, int charId, int x, int y, u32 state = 0) {
+        return PrepScreenTest::Put(index, charId, state, x, y);
     }
 };
 
@@ -130,8 +117,6 @@ class PrepMapPhaseTest : public PrepMapTest {
 protected:
     void SetUp() override {
         PrepMapTest::SetUp();
-        gPlaySt.config |= 0x02;   // no sounds
-        ResetKeyStatus(gKeyStatusPtr);
         // Four party members; the chapter deploys three, character 1 forced.
         Put(1, 1, 0, 0);
         Put(2, 2, 0, 0);
@@ -139,19 +124,8 @@ protected:
         Put(4, 0x20, 0, 0);
         Proc_StartBlocking(gProcScr_SALLYCURSOR, Proc_Start(kEventStandIn, PROC_TREE(3)));
     }
-    static void Frame(u16 keys = 0) {
-        gKeyStatusPtr->newKeys = keys;
-        gKeyStatusPtr->repeatedKeys = keys;
-        gKeyStatusPtr->heldKeys = keys;
-        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
-    }
-    static void Settle(int frames = 90) {
-        for (int i = 0; i < frames; i++) Frame();
-    }
-    static void Press(u16 key) {
-        Frame(key);
-        Settle();
-    }
+    static void Settle(int frames = 90) { PrepScreenTest::Settle(frames); }
+    static void Press(u16 key) { PrepScreenTest::Press(key, 90); }
     static Unit* Char(int id) { return GetUnitFromCharIdAndFaction(id, 0); }
 };
 

@@ -14,43 +14,11 @@
 #include "game/prep/preproster.h"
 #include "game/prep/prepunit.h"
 #include "port/hlv_globals.h"
-#include "tests/game/bmap/bmmap_fixture.h"
+#include "tests/game/prep/prep_fixture.h"
 
 namespace {
 
-class PrepUnitTest : public bmmaptest::BmMapTest {
-protected:
-    void SetUp() override {
-        BmMapTest::SetUp();
-        LoadChapter(0);
-        gPlaySt.route = 1;
-        gPlaySt.config |= 0x02;
-        ResetKeyStatus(gKeyStatusPtr);
-    }
-    void Put(int index, int charId, u32 state = 0) {
-        Unit* unit = GetUnit(index);
-        unit->pCharacterData = GetCharacterData(charId);
-        unit->pClassData = GetClassData(1);
-        unit->index = (u8)index;
-        unit->state = state;
-        unit->xPos = (s8)index;
-        unit->yPos = 1;
-        unit->maxHP = unit->curHP = 20;
-    }
-    static void Frame(u16 keys = 0) {
-        gKeyStatusPtr->newKeys = keys;
-        gKeyStatusPtr->repeatedKeys = keys;
-        gKeyStatusPtr->heldKeys = keys;
-        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
-    }
-    static void Settle(int frames = 60) {
-        for (int i = 0; i < frames; i++) Frame();
-    }
-    static void Press(u16 key) {
-        Frame(key);
-        Settle();
-    }
-};
+using PrepUnitTest = preptest::PrepScreenTest;
 
 TEST_F(PrepUnitTest, PickAndRemoveUpToTheLimitButNeverTheForcedUnit) {
     // Five in the roster, three deployed (the chapter's limit), character 1 forced.
