@@ -7,7 +7,11 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
 #include "game/bmap/unit.h"
+#include "game/engine/display.h"
+#include "game/engine/helpbox.h"
 #include "game/engine/proc.h"
+#include "game/engine/proc_script.h"
+#include "game/engine/uiwidget.h"
 #include "game/event/evcmd_unit.h"
 #include "game/event/evquote.h"
 #include "game/ui/statscreen.h"
@@ -371,3 +375,31 @@ int CanPrepScreenSave() {
 }
 
 int CanPrepScreenCheckMap() { return gPlaySt.chapterIndex != 125; }
+
+// ---- The error help box ----
+
+namespace {
+constexpr u16 kPrepHelpCloseKeys = 0xF3;   // A, B and the directions
+void PrepHelpboxListener_Loop(Proc* proc) {
+    if (!(gKeyStatusPtr->newKeys & kPrepHelpCloseKeys)) return;
+    CloseHelpBoxAlt();
+    Proc_Break(proc);
+}
+}  // namespace
+
+const ProcCmd gProcScr_PrepHelpboxListener[] = {
+    PROC_NAME("PrepHelpbox"),
+    PROC_SLEEP(1),
+    PROC_REPEAT(PrepHelpboxListener_Loop),
+    PROC_END,
+};
+
+void StartPrepErrorHelpbox(int x, int y, int msg, Proc* parent) {
+    if (x < 0 && y < 0) {
+        x = GetUiHandPrevDisplayX();
+        y = GetUiHandPrevDisplayY();
+    }
+    LoadHelpBoxGfx(nullptr, -1);
+    StartHelpBoxAtPos(x, y, msg);
+    Proc_StartBlocking(gProcScr_PrepHelpboxListener, parent);
+}

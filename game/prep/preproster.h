@@ -84,6 +84,11 @@ void TryLockProc(struct Proc* proc);
 void TryUnlockProc(struct Proc* proc);
 int CanPrepScreenSave();
 int CanPrepScreenCheckMap();
+// A help box with the message at (x, y) (both negative: at the hand's last place), closed by
+// a new A, B or direction press; its listener blocks the parent meanwhile.
+struct ProcCmd;
+extern const ProcCmd gProcScr_PrepHelpboxListener[];
+void StartPrepErrorHelpbox(int x, int y, int msg, struct Proc* parent);
 
 // What the rules ask of other features.
 int CheckInLinkArena();

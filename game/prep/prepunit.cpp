@@ -54,8 +54,7 @@ void DrawVisibleNames(const PrepUnitProc* s) {
 }
 
 void ErrorHelp(PrepUnitProc* s, int msg) {
-    LoadHelpBoxGfx(nullptr, -1);
-    StartHelpBoxAtPos(HandX(s->hand), HandY(s, s->hand), msg);
+    StartPrepErrorHelpbox(HandX(s->hand), HandY(s, s->hand), msg, reinterpret_cast<Proc*>(s));
     PlayUiSoundEffect(kSongRefused);
 }
 

@@ -96,6 +96,26 @@ TEST(PrepUnitSwap, AdjacentTilesTakeThirteenStepsAndBulgeEightPixels) {
 
 namespace {
 
+TEST_F(PrepUnitTest, AFixedUnitExplainsItselfUntilAKeyClosesTheBox) {
+    Put(1, 1);
+    Put(2, 2, kPrepFixedUnit);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    Press(DPAD_RIGHT);
+    ASSERT_EQ(s->hand, 1);
+    Press(A_BUTTON);
+    EXPECT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr) << "the box waits";
+    EXPECT_FALSE(GetUnitFromPrepList(1)->state & US_NOT_DEPLOYED) << "nothing changes";
+    Press(START_BUTTON);
+    EXPECT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr) << "Start does not close it";
+    Press(B_BUTTON);
+    EXPECT_EQ(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_NE(FindPrepUnitScreen(), nullptr) << "B closed the box only";
+}
+
 TEST_F(PrepUnitTest, StartOnThePickScreenBeginsTheChapter) {
     Put(1, 1);
     Put(2, 2);
