@@ -106,8 +106,6 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 void StartSoundRoomScreen(Proc*) { PORT_PENDING("StartSoundRoomScreen", 0); }
 void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 void StartBonusClaimScreen(Proc*) { PORT_PENDING("StartBonusClaimScreen", 0); }
-void StartBonusClaimMenu(Proc*) { PORT_PENDING("StartBonusClaimMenu", 0); }
-PENDING_SCREEN(ProcScr_CallExtraMap, "ProcScr_CallExtraMap")
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"

@@ -15,6 +15,7 @@
 #include "game/bmap/bmst.h"
 #include "game/save/sram.h"
 #include "game/save/suspend.h"
+#include "game/engine/gamectrl.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"
 #include "port/ostravel/ostravel_options.h"
@@ -744,6 +745,111 @@ PROC_LABEL(SM_LEAVE),
 constexpr int kPostChapterEntry = 51;
 const ProcCmd* const gProcScr_SaveMenuPostChapter = ProcScr_SaveMenu + kPostChapterEntry;
 // clang-format on
+
+// ---- The extra map ----
+
+namespace {
+
+void CallExtraMap_Music(Proc*) { ChangeBgm(0, 256, 0, 24, nullptr); }
+
+void CallExtraMap_Go(Proc* proc) {
+    SetNextGameActionId(7);
+    gPlaySt.chapterStateBits |= 0x80;
+    ReadExtraMapInfo();
+    gPlaySt.chapterIndex = kExtraMapChapter;
+    // The menu (blocked by this task) leaves when it ends, as after an Extra, so the action
+    // stays 7.
+    if (SaveMenuProc* menu = FindSaveMenu()) {
+        menu->operation = SAVEMENU_EXTRAS;
+        menu->chosenExtra = SAVEEXTRA_EXTRAMAP;
+        Proc_Goto(reinterpret_cast<Proc*>(menu), SM_LEAVE);
+    }
+}
+
+}  // namespace
+
+const ProcCmd ProcScr_CallExtraMap[] = {
+    PROC_NAME("CallExtraMap"),
+    PROC_CALL(CallExtraMap_Music),
+    PROC_WHILE(SaveMenu_MusicRuns),
+    PROC_CALL(CallExtraMap_Go),
+    PROC_END,
+};
+
+// ---- The bonus-claim song prompt ----
+
+namespace {
+
+struct BonusClaimProc {
+    u8 header[41];
+    u8 claimed;        // 0x29: bit 0 song 117, bit 1 song 118
+    u8 shown;          // 0x2A: the songs whose box was shown
+    u8 pad2B;
+    s16 timer;         // 0x2C
+};
+static_assert(sizeof(BonusClaimProc) <= sizeof(Proc));
+
+constexpr int kSongBonusBox = 91;
+constexpr struct { u8 kind; u16 song; u16 msg; } kBonusSongs[2] = {{3, 117, 2195}, {4, 118, 2196}};
+
+BonusClaimProc* Claim(Proc* proc) { return reinterpret_cast<BonusClaimProc*>(proc); }
+
+void BonusClaim_Init(Proc* proc) {
+    BonusClaimProc* c = Claim(proc);
+    c->claimed = 0;
+    c->shown = 0;
+    static BonusContentData data;
+    if (!LoadBonusContentData(&data)) return;
+    for (auto& e : data.entries) {
+        if ((e.state & 3) != 1) continue;
+        for (int k = 0; k < 2; k++) {
+            if (e.kind != kBonusSongs[k].kind) continue;
+            e.state = (u8)((e.state & ~3) | 2);
+            UnlockSoundRoomSong(nullptr, kBonusSongs[k].song);
+            c->claimed |= (u8)(1 << k);
+        }
+    }
+    if (c->claimed) SaveBonusContentData(&data);
+}
+
+// The next song's box, or the end.
+void BonusClaim_Next(Proc* proc) {
+    BonusClaimProc* c = Claim(proc);
+    for (int k = 0; k < 2; k++) {
+        if (!(c->claimed & (1 << k)) || (c->shown & (1 << k))) continue;
+        c->shown |= (u8)(1 << k);
+        LoadHelpBoxGfx(nullptr, -1);
+        StartHelpBoxAtPos(64, 48, kBonusSongs[k].msg);
+        PlayUiSoundEffect(kSongBonusBox);
+        c->timer = 0;
+        return;
+    }
+    Proc_Goto(proc, 2);
+}
+
+void BonusClaim_Wait(Proc* proc) {
+    BonusClaimProc* c = Claim(proc);
+    if (++c->timer < 30) return;
+    if (!(NewKeys() & (A_BUTTON | B_BUTTON | START_BUTTON))) return;
+    CloseHelpBoxAlt();
+    Proc_Break(proc);
+}
+
+}  // namespace
+
+const ProcCmd ProcScr_BonusClaimMenu[] = {
+    PROC_NAME("BonusClaimMenu"),
+    PROC_CALL(BonusClaim_Init),
+PROC_LABEL(1),
+    PROC_CALL(BonusClaim_Next),
+    PROC_REPEAT(BonusClaim_Wait),
+    PROC_SLEEP(16),
+    PROC_GOTO(1),
+PROC_LABEL(2),
+    PROC_END,
+};
+
+void StartBonusClaimMenu(Proc* parent) { Proc_StartBlocking(ProcScr_BonusClaimMenu, parent); }
 
 // ---- Entry points ----
 

@@ -95,5 +95,7 @@ void SaveMenuSetChapterFromWorldMap();
 void StartSoundRoomScreen(struct Proc* parent);
 void StartSupportScreen(struct Proc* parent);
 void StartBonusClaimScreen(struct Proc* parent);
+// The songs of newly claimed bonus entries (kinds 3 and 4) unlocked, each announced.
 void StartBonusClaimMenu(struct Proc* parent);
+extern const ProcCmd ProcScr_BonusClaimMenu[];
 extern const ProcCmd ProcScr_CallExtraMap[];

@@ -321,6 +321,46 @@ TEST_F(SaveMenuTest, StartSetsTheScreenModeBits) {
     EXPECT_EQ(gPlaySt.chapterStateBits2, 0xDF);
 }
 
+TEST_F(SaveMenuTest, BonusSongsAreClaimedOnceAndTheRecordWrittenOnlyThen) {
+    static BonusContentData data;
+    std::memset(&data, 0, sizeof data);
+    data.entries[0] = {1, 3, {}};
+    data.entries[1] = {2, 4, {}};   // already seen
+    data.entries[2] = {1, 4, {}};
+    data.entries[3] = {1, 0, {}};   // another kind
+    SaveBonusContentData(&data);
+    Proc* parent = Parent();
+    StartBonusClaimMenu(parent);
+    for (int i = 0; i < 29; i++) Frame(A_BUTTON), Frame();
+    EXPECT_NE(Proc_Find(ProcScr_BonusClaimMenu), nullptr) << "the first box waits at least 30 frames";
+    for (int box = 0; box < 2; box++) {
+        Settle(40);
+        Frame(A_BUTTON);
+    }
+    Settle(40);
+    EXPECT_EQ(Proc_Find(ProcScr_BonusClaimMenu), nullptr);
+    ASSERT_TRUE(LoadBonusContentData(&data));
+    EXPECT_EQ(data.entries[0].state & 3, 2);
+    EXPECT_EQ(data.entries[2].state & 3, 2);
+    EXPECT_EQ(data.entries[3].state & 3, 1) << "another kind stays new";
+
+    std::vector<u8> before = SramCopy();
+    StartBonusClaimMenu(parent);
+    Settle(5);
+    EXPECT_EQ(Proc_Find(ProcScr_BonusClaimMenu), nullptr) << "nothing new: no box";
+    EXPECT_EQ(SramCopy(), before) << "and nothing written";
+}
+
+TEST_F(SaveMenuTest, TheExtraMapLeavesWithActionSevenOnChapter127) {
+    SaveMenuProc* menu = Start();
+    Proc_StartBlocking(ProcScr_CallExtraMap, reinterpret_cast<Proc*>(menu));
+    Settle(120);
+    EXPECT_EQ(FindSaveMenu(), nullptr);
+    EXPECT_EQ(Gc()->nextAction, 7);
+    EXPECT_EQ(gPlaySt.chapterIndex, 127);
+    EXPECT_TRUE(gPlaySt.chapterStateBits & 0x80);
+}
+
 // ---- Drawing ----
 
 TEST(SaveDraw, OptionRowsAndEase) {
