@@ -220,3 +220,45 @@ TEST_F(PrepMapPhaseTest, SaveFromTheMapMenuWritesTheSlotAndReturnsToTheMenu) {
 }
 
 }  // namespace
+
+// ---- Opened by the chapter's event ----
+#include "game/event/evbuild.h"
+#include "game/event/event.h"
+#include "tests/support/script_store.h"
+
+namespace {
+
+class PrepEventTest : public PrepMapTest {
+protected:
+    void TearDown() override {
+        DeleteEventEngines();
+        PrepMapTest::TearDown();
+    }
+};
+
+TEST_F(PrepEventTest, EventCommand3EOpensThePreparationsAndWaitsForStart) {
+    constexpr int kFlagAfter = 0x70;
+    Put(1, 1, 0, 0);
+    Put(2, 2, 0, 0);
+    Put(3, 3, 0, 0);
+    ScriptStore<u16> kept;
+    EvScript s;
+    EvEmit(s, 0x3E, 0, {0});
+    EvSetFlag(s, kFlagAfter);
+    EvEnd(s);
+    ASSERT_EQ(s.error, "");
+    EventEngine_Create(kept.emplace_back(s.words).data(), EV_EXEC_PLAIN);
+    Settle(90);
+    ASSERT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr);
+    EXPECT_TRUE(PrepAtMenuExists());
+    EXPECT_FALSE(CheckFlag(kFlagAfter)) << "the event waits for the preparations";
+    Press(START_BUTTON, 120);
+    EXPECT_EQ(Proc_Find(gProcScr_SALLYCURSOR), nullptr);
+    EXPECT_TRUE(CheckFlag(kFlagAfter)) << "the chapter's opening goes on";
+    Unit* lord = GetUnitFromCharIdAndFaction(1, 0);
+    EXPECT_FALSE(lord->state & US_HIDDEN) << "shown again, on its deployment tile";
+    EXPECT_EQ(lord->xPos, 2);
+    EXPECT_EQ(lord->yPos, 3);
+}
+
+}  // namespace
