@@ -51,8 +51,8 @@ constexpr int kSlotListInset = 36;
 // Message texts of the yes/no prompt per operation, and the No text.
 struct SubSelText { u16 operation; u16 msg; };
 constexpr SubSelText kSaveMenuSubSelBoxTexts[] = {
-    {SAVEMENU_CONTINUE, 0x5BB}, {SAVEMENU_NEWGAME, 0x5BC}, {SAVEMENU_ERASE, 0x5BD},
-    {SAVEMENU_POSTCHAPTER, 0x5BE}, {SAVEMENU_EXTRAS, 0x5A1},
+    {SAVEMENU_CONTINUE, 2179}, {SAVEMENU_NEWGAME, 2180}, {SAVEMENU_ERASE, 2181},
+    {SAVEMENU_POSTCHAPTER, 2182}, {SAVEMENU_EXTRAS, 2183},
 };
 constexpr int kMsgNo = 322;
 constexpr int kSubSelTiles = 11;
