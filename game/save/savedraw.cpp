@@ -261,7 +261,8 @@ const ProcCmd ProcScr_savedraw[] = {
 
 void StartSaveDraw(Proc* menu) {
     EndSaveDraw();
-    SaveDrawProc* d = Draw(Proc_Start(ProcScr_savedraw, PROC_TREE(3)));
+    // A child of the menu: it never outlives the record it reads.
+    SaveDrawProc* d = Draw(Proc_Start(ProcScr_savedraw, menu));
     d->menu = reinterpret_cast<SaveMenuProc*>(menu);
 }
 

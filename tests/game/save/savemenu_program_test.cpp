@@ -69,8 +69,8 @@ TEST(SaveMenuProgram, NewGameFromAnEmptyFileThenCopyEraseAndContinue) {
     // First run: New Game on slot 0, the chapter's opening and first turn (its phases write
     // suspend saves).
     ProgramRun first = RunWithKeys(save, "savemenu_first_run.keys", 640,
-                                   {{kMenuShown, 0x68F5CF2D, "an empty file: New Game and Extras"},
-                                    {uitest::kSaveMenuSlotKey + 4, 0xF10CB585, "the slot list: slot 0 written, its box flips"}});
+                                   {{kMenuShown, 0x0660CC6D, "an empty file: New Game and Extras"},
+                                    {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"}});
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(first.out.find("[stub] StartSaveMenu"), std::string::npos);
     EXPECT_EQ(first.out.find("[stub] Make6C_SaveMenuPostChapter"), std::string::npos);
@@ -100,8 +100,8 @@ TEST(SaveMenuProgram, NewGameFromAnEmptyFileThenCopyEraseAndContinue) {
     // and Extras; copy 0 -> 1, erase 1, Continue asks (the suspend save would be lost), Yes.
     WriteBytes(save, afterFirst);
     ProgramRun second = RunWithKeys(save, "savemenu_second_run.keys", 600,
-                                    {{kMenuShown, 0xDE34570D, "a game and a suspend save: six options"},
-                                     {525, 0x52DCE8EF, "Continue asks: the warning and Yes chosen"}});
+                                    {{kMenuShown, 0x2BDA88BD, "a game and a suspend save: six options"},
+                                     {525, 0xD9001107, "Continue asks: the warning and Yes chosen"}});
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_NE(second.out.find("[stub] StartIntroMonologue"), std::string::npos) << "the game goes on to its chapter";
     ASSERT_TRUE(LoadSaveFile(save));
