@@ -64,13 +64,74 @@ static void TitleScreenPending() {
 void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); TitleScreenPending(); }
 void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); TitleScreenPending(); }
 void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); TitleScreenPending(); }
-// Without the save menu the game goes on as after its New Game: the unit records cleared with
-// their index bytes (the chapter loads its units into them), nothing written.
-void StartSaveMenu(Proc*) {
-    PORT_PENDING("StartSaveMenu", 0);
-    InitUnits();
+// ---- Called by the save menu ----
+#include "game/save/gamesave.h"
+#include "game/save/savemenu.h"
+#include "game/save/suspend.h"
+// The slot display records from the saves: the chapter index stands for its title, and the
+// world-map rule is left out.
+void SaveMenuInitSaveSlotData(int slot, SaveMenuProc* menu) {
+    PORT_PENDING("SaveMenuInitSaveSlotData", 0);
+    PlaySt st;
+    if (slot == kSaveMenuSuspendSlot) {
+        if (menu->resumeState != kSaveMenuResumeOk) return;
+        if (!IsValidSuspendSave(kSuspendBlock)) {
+            menu->resumeState = kSaveMenuResumeNone;
+            menu->suspendSlot = kSaveMenuNoSlot;
+            menu->chapterId[slot] = kSaveMenuNoSlot;
+            menu->playTime[slot] = 0;
+            return;
+        }
+        ReadSuspendSavePlaySt(kSuspendBlock, &st);
+        menu->suspendSlot = (u8)GetPlayStSaveSlot(&st);
+        menu->chapterId[slot] = st.chapterIndex;
+        menu->playTime[slot] = GetPlayStClock(&st);
+        return;
+    }
+    if (slot < 0 || slot >= kGameSaveSlotCount) return;
+    if (!IsSaveValid(slot)) {
+        menu->chapterId[slot] = kSaveMenuNoSlot;
+        menu->slotFlags[slot] = 0;
+        menu->playTime[slot] = 0;
+        return;
+    }
+    ReadGameSavePlaySt(slot, &st);
+    menu->chapterId[slot] = st.chapterIndex;
+    menu->playTime[slot] = GetPlayStClock(&st);
+    menu->slotFlags[slot] = (u8)((IsGameNotFirstChapter(&st) ? SAVESLOT_EXTRAMAP_OK : 0) |
+                                 (LoadSavedEid8A(slot) ? SAVESLOT_BONUS_OK : 0) |
+                                 (st.chapterStateBits & 0x20 ? SAVESLOT_COMPLETE : 0));
 }
-void Make6C_SaveMenuPostChapter(Proc*) { PORT_PENDING("Make6C_SaveMenuPostChapter", 0); }
+// No difficulty screen yet: normal is chosen.
+void NewNewGameDifficultySelect(Proc*) {
+    PORT_PENDING("NewNewGameDifficultySelect", 0);
+    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_NORMAL, SAVEMENU_DIFF_NORMAL);
+}
+void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
+void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
+void StartSoundRoomScreen(Proc*) { PORT_PENDING("StartSoundRoomScreen", 0); }
+void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
+void StartBonusClaimScreen(Proc*) { PORT_PENDING("StartBonusClaimScreen", 0); }
+
+// ---- Called by the preparation roster ----
+#include "game/prep/preproster.h"
+// No link arena yet, and no world-map node menu keeps a character.
+int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
+int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
+void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
+#include "game/prep/prepmenu.h"
+// No world-map spawns yet.
+int IsChapterMonsterSpawnActive(int) { PORT_PENDING("IsChapterMonsterSpawnActive", 0); return 0; }
+// ---- Called by the preparations' base menu ----
+#include "game/prep/prepatmenu.h"
+// The unit list, the item screens and the support screen end at once; no goal strip and no
+// preparation number are drawn.
+#include "game/prep/prepunit.h"
+void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
+void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
+void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
+void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
+int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
@@ -127,8 +188,6 @@ void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // Every map is a story map.
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
-// The first character leads.
-int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
 int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
@@ -448,11 +507,10 @@ void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
     }
 }
 void StartBrownTextBox(int, int, int, Proc*) { PORT_PENDING("StartBrownTextBox", 0); }
-static void PrepScreenPending(Proc*) { PORT_PENDING("gProcScr_SALLYCURSOR", 0); }
-const ProcCmd gProcScr_SALLYCURSOR[] = {
-    PROC_CALL(PrepScreenPending),
-    PROC_END,
-};
+// No postgame units join, no trainee promotes and the preparations' options screen ends at once.
+int PrepScreenProc_AddPostgameUnits() { PORT_PENDING("PrepScreenProc_AddPostgameUnits", 0); return 0; }
+void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
+PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
@@ -495,8 +553,6 @@ void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
-// Every character may be moved in the preparations.
-int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); return 1; }
 // No hop of a carried unit is shown; it faces no way in particular.
 void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
 int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }

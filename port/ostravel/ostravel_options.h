@@ -59,3 +59,9 @@ int Ostravel_FixPierceFreeze();
 
 // At New Game: may set the new play state's game options from a remembered set.
 void Ostravel_GameOptionsApply();
+
+struct Proc;
+// The save menu's Extras: the layer's label over the options entry (0: off), and its main
+// options screen as a blocking child.
+void Ostravel_ExtrasLabel(int bits);
+void StartOstravelOptionsScreen(struct Proc* parent);

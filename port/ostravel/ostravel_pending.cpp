@@ -242,3 +242,9 @@ void Ostravel_FixAiAvoidMove(int*, int*, int) { PORT_PENDING("Ostravel_FixAiAvoi
 #include "game/ai/aistaff.h"
 // The full-HP fix off: the game's own answer stands.
 int Ostravel_FixAiHealFullHp(Unit*, int ok) { PORT_PENDING("Ostravel_FixAiHealFullHp", 0); return ok; }
+
+// ---- Called by the save menu ----
+#include "port/ostravel/ostravel_options.h"
+// No label over the Extras list, and the options screen ends at once.
+void Ostravel_ExtrasLabel(int) { PORT_PENDING("Ostravel_ExtrasLabel", 0); }
+void StartOstravelOptionsScreen(Proc*) { PORT_PENDING("StartOstravelOptionsScreen", 0); }

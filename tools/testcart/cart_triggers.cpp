@@ -6,7 +6,7 @@
 namespace {
 
 // The slots the relocation table fills (test-relocs.txt has one row for each).
-constexpr int kSlotsT00[] = {0, 1, 2, 3, 18, 19};
+constexpr int kSlotsT00[] = {0, 1, 2, 3, 10, 18, 19};
 constexpr int kSlotsT01[] = {19};
 
 u32 Get32(const u8* image, u32 address) {

@@ -202,6 +202,7 @@ TEST_F(PhaseLoopTest, AbleUnitsAndUndeployment) {
 
 TEST_F(PhaseLoopTest, PhaseStartCursorOnTheLeaderOrTheBoss) {
     StartChapter(kChapterT00);
+    gPlaySt.route = 1;   // the early game: character 1 leads
     UnitDefinition defs[] = {Def(1, 0, 2, 3), Def(0x80, 2, 10, 3), Def(0x68, 2, 15, 6), Def(0x80, 2, 12, 8)};
     for (auto& d : defs) LoadUnit(&d);
     int x = -1, y = -1;
@@ -432,11 +433,11 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0x7B51239F, "the opening's scripted battle on the map: both map sprites and the information box"},
-    {200, 0x9DFB30B1, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0x022EDCF5, "the player phase's banner crossing the map"},
-    {383, 0x8E21926A, "the player's turn: the map menu open on an empty square"},
-    {520, 0xD440E49A, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {140, 0xA9ED41F6, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {200, 0x20241896, "the scripted battle's counterattack: the lord's HP counted down on the box"},
+    {277, 0x3ED51F0F, "the player phase's banner crossing the map"},
+    {383, 0x4679D5BE, "the player's turn: the map menu open on an empty square"},
+    {520, 0xF7735AA3, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 520;
 constexpr int kLastFrame = 1700;   // far enough for turn 2

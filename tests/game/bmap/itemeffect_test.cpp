@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         BmMapTest::SetUp();
         LoadChapter(0);
+        gPlaySt.route = 1;   // the early game: character 1 leads
         parent_ = Proc_Start(kWaitingParent, PROC_TREE(3));
         user_ = PutUnit(0x01, kLordChar, 5, 5);
         user_->ranks[ITYPE_STAFF] = 1;

@@ -7,6 +7,7 @@
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
+#include "game/save/savemenu.h"
 #include "port/hlv_map.h"
 #include "port/ramfunc.h"
 #include "tools/testcart/testcart.h"
@@ -36,6 +37,10 @@ protected:
         Proc_Run(gProcTreeRootArray[3]);
         Proc_Run(gProcTreeRootArray[4]);
     }
+    // The save menu, once started, is left at once: game control reads the code it was given.
+    static void LeaveSaveMenu() {
+        if (SaveMenuProc* menu = FindSaveMenu()) Proc_End(reinterpret_cast<Proc*>(menu));
+    }
     // The block the proc rests in after each walk, each time it enters one (also the same
     // block again through a jump back).
     // With `press`, that key is pressed afresh on every other walk (to answer prompts).
@@ -47,6 +52,7 @@ protected:
             gKeyStatusPtr->newKeys = i % 2 ? press : 0;
             gKeyStatusPtr->heldKeys = gKeyStatusPtr->newKeys;
             Walk();
+            LeaveSaveMenu();
             // Tree 2 is not walked here: a chapter that started ends at once.
             if (Proc_Find(gProc_BMapMain)) EndBMapMain();
             int label = LabelOf(Ctl());
@@ -128,6 +134,7 @@ TEST_F(GameControlTest, SaveMenuCodesChooseTheNextBlock) {
         Proc_Goto(Ctl(), 5);
         Gc()->nextAction = (u8)c.code;
         Walk();   // the save menu starts
+        LeaveSaveMenu();
         Walk();   // its result is read
         EXPECT_EQ(LabelOf(Ctl()), c.block) << "code " << c.code;
     }

@@ -17,16 +17,16 @@ struct Checkpoint {
     u32 hash;
     const char* what;
 };
-// The battle starts at frame 107 (the lord against the first soldier).
+// The battle starts at frame 100 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
-    {112, 0xFB732C32, "both map sprites stand facing each other, no box yet"},
-    {119, 0xAA868A4D, "the box rolling out: window 0 opening around its rows"},
-    {126, 0x3B353F83, "the box whole after its roll-out: names, HP numbers and bars"},
-    {138, 0x23342208, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {200, 0x9DFB30B1, "the counter counted: the lord's HP down on the box"},
+    {105, 0xFB732C32, "both map sprites stand facing each other, no box yet"},
+    {112, 0xD36813F9, "the box rolling out: window 0 opening around its rows"},
+    {119, 0x0DE08BF4, "the box whole after its roll-out: names, HP numbers and bars"},
+    {131, 0x8170E803, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {200, 0x20241896, "the counter counted: the lord's HP down on the box"},
 };
-// The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 138.
-constexpr int kBoxFrame = 138, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
+// The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 131.
+constexpr int kBoxFrame = 131, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
 
 TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
     std::string dir = MakeTempDir();
@@ -60,12 +60,12 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 582.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {590, 0xFE111C5E, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {598, 0xFD241613, "the box rolling out"},
-    {606, 0xEE7A3EF2, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {590, 0x62B2A113, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {598, 0x5DED1BC6, "the box rolling out"},
+    {606, 0x49541B28, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
     {616, 0x2586FF9C, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {770, 0x4D33A362, "the lord's experience bar filling from 95"},
-    {790, 0x8CFB2AB8, "the bar past 100: 5 and the level-up next"},
+    {770, 0xB334735F, "the lord's experience bar filling from 95"},
+    {790, 0xE5D45BD6, "the bar past 100: 5 and the level-up next"},
     {940, 0xF9A513E9, "the level-up window scrolled in: class, level 1 and the figures"},
     {1010, 0x252FE3F8, "the level-up window: level 2 and the labels of the figures that grew"},
 };
@@ -114,17 +114,17 @@ inline std::string HealKeyScript() {
 }
 constexpr Checkpoint kHealCheckpoints[] = {
     {576, 0x261BA807, "the heal glow rising on the lord, its HP 15 on the box"},
-    {596, 0x98F5A54A, "the heal glow whole"},
-    {606, 0xAD3CF876, "the lord's HP counting up under the glow"},
-    {626, 0x287D6C80, "the glow fading, the HP at 18"},
+    {596, 0xC9D10EB9, "the heal glow whole"},
+    {606, 0x96D0A801, "the lord's HP counting up under the glow"},
+    {626, 0x01E5971C, "the glow fading, the HP at 18"},
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
 // plays from frame 1699 and the phantom shows at its step 12 (frame 1747).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {1724, 0xDC025B8A, "the summon graphic, the phantom not shown yet"},
-    {1750, 0x4ED8A5AF, "the graphic's step 12: the phantom shows under it"},
-    {1774, 0x458E5780, "the graphic ended: the phantom stands on the map"},
+    {1724, 0x0421646C, "the summon graphic, the phantom not shown yet"},
+    {1750, 0x63EDCE94, "the graphic's step 12: the phantom shows under it"},
+    {1774, 0x43518FAB, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

@@ -1,5 +1,5 @@
 // The test program from power-on through the boot screens, the opening's prologue and lord
-// scenes, and the monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
+// scenes, the save menu's New Game and the monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
 // MV8PC_DUMP_DIR writes them out to look at before pinning again.
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -17,7 +17,11 @@ constexpr int kNoticePress = 150;
 constexpr int kPublisherLogoFirstFrame = 221;
 constexpr int kDeveloperLogoFirstFrame = 381;
 constexpr int kOpeningFirstFrame = 572;
-constexpr int kMonologueFirstFrame = 1315;
+// The opening played out, the save menu: A on New Game, then A on the first slot.
+constexpr int kSaveMenuFirstFrame = 1314;
+constexpr int kSaveMenuNewGameKey = kSaveMenuFirstFrame + 37;
+constexpr int kSaveMenuSlotKey = kSaveMenuFirstFrame + 117;
+constexpr int kMonologueFirstFrame = kSaveMenuSlotKey + 2;
 
 struct Checkpoint {
     int frame;
@@ -56,7 +60,8 @@ u32 FrameOfRun(const std::string& keys, int frame, int* lit) {
 
 TEST(OpeningProgram, BootScreensPrologueAndMonologueFromPowerOn) {
     const int monologueSkip = kMonologueFirstFrame + 1300;
-    const std::string keys = std::to_string(kNoticePress) + ":0x001," + std::to_string(monologueSkip) + ":0x008";
+    const std::string keys = std::to_string(kNoticePress) + ":0x001," + std::to_string(kSaveMenuNewGameKey) + ":0x001," +
+                             std::to_string(kSaveMenuSlotKey) + ":0x001," + std::to_string(monologueSkip) + ":0x008";
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(monologueSkip + 600), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + keys});

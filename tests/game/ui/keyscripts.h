@@ -11,17 +11,25 @@ namespace uitest {
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
 // only these two.
 // The boot screens: a press ends the notice's wait, Start cuts the developer logo short; then
-// A skips the opening and Start the monologue. The chapter begins 1,152 frames after power-on,
-// a whole number of the map's clock-driven cycles (72 and 64 frames), so its pictures are the
-// same as from any other start that is.
+// A skips the opening. The save menu opens on frame kSaveMenuStart: A on New Game once it has
+// faded in, then (the difficulty chosen) A on the first slot of the slot list writes the new
+// game; the slot box flips and the menu fades out into the monologue, which Start skips. The
+// chapter begins 1,152 frames after power-on, a whole number of the map's clock-driven cycles
+// (72 and 64 frames), so its pictures are the same as from any other start that is.
 constexpr int kBootNoticePress = 150;
 constexpr int kBootLogoSkip = 400;
 constexpr int kOpeningSkip = 575;
+constexpr int kSaveMenuStart = 579;
+constexpr int kSaveMenuNewGameKey = kSaveMenuStart + 37;
+constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117;
 constexpr int kMonologueSkip = 1136;
 constexpr int kChapterStart = 1152;
 inline std::string StartKeys() {
-    return std::to_string(kBootNoticePress) + ":0x001," + std::to_string(kBootLogoSkip) + ":0x008," +
-           std::to_string(kOpeningSkip) + ":0x001," + std::to_string(kMonologueSkip) + ":0x008,";
+    std::string keys;
+    for (auto [frame, bits] : {std::pair{kBootNoticePress, 0x001}, {kBootLogoSkip, 0x008}, {kOpeningSkip, 0x001},
+                               {kSaveMenuNewGameKey, 0x001}, {kSaveMenuSlotKey, 0x001}, {kMonologueSkip, 0x008}})
+        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
+    return keys;
 }
 
 // Frame f of the test chapter, counted from power-on.

@@ -52,6 +52,7 @@ TEST_F(PlayerPhaseTest, SelectKindsFollowFactionStateAndStatus) {
         {1, 0, 0, 0x80, 0, 3},                        // a player unit on the enemy's turn
         {1, 0, 0, 0x80, 0x10, 2},                     // the preparations compare with the player
     };
+    gPlaySt.chapterIndex = 1;   // a chapter that forces nobody
     for (const Case& c : cases) {
         Unit* unit = PutUnit(c.index, c.index == 1 ? kLordChar : kSoldierChar, 4, 4);
         unit->index = (u8)c.index;
@@ -63,6 +64,13 @@ TEST_F(PlayerPhaseTest, SelectKindsFollowFactionStateAndStatus) {
         ClearUnit(unit);
     }
     EXPECT_EQ(GetPlayerSelectKind(nullptr), 0);
+    // The test chapter forces character 1: in the preparations it may not be moved.
+    gPlaySt.chapterIndex = 0;
+    Unit* lord = PutUnit(1, kLordChar, 4, 4);
+    gPlaySt.faction = 0x80;
+    gBmSt.gameStateBits = 0x10;
+    EXPECT_EQ(GetPlayerSelectKind(lord), 4);
+    ClearUnit(lord);
 }
 
 TEST_F(PlayerPhaseTest, DestinationsMustBeFreeReachableAndNotAnotherBallista) {

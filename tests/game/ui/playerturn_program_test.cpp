@@ -18,20 +18,20 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
-    {277, 0x022EDCF5, "the phase banner crosses the map"},
-    {362, 0x98048961, "the cursor on the Rider"},
-    {379, 0x5F88C87D, "A: the Rider's reach"},
-    {465, 0xCF12A051, "B, then the cursor onto the Blade: its reach"},
-    {504, 0x2FD35B43, "moved next to the soldier: the unit-action menu"},
-    {541, 0x4BF9186A, "Attack: the weapon menu and the red range"},
-    {573, 0x6AB53F8B, "the brave sword: the forecast with its two strikes"},
-    {784, 0xEE10F660, "A: the fight on the map"},
-    {kRider + 15, 0x4DB21133, "after the fight, the cursor on the Rider"},
-    {kRider + 88, 0x37EB60A5, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0x5778785F, "the rescue done: the canto range"},
-    {kRider + 188, 0xD8008FF8, "the canto move taken: the menu with Wait"},
-    {kRider + 263, 0x844A0493, "the map menu on an empty square"},
+    {277, 0x3ED51F0F, "the phase banner crosses the map"},
+    {362, 0xECA675D0, "the cursor on the Rider"},
+    {379, 0xB671D220, "A: the Rider's reach"},
+    {465, 0xD6717EDC, "B, then the cursor onto the Blade: its reach"},
+    {504, 0x3353C1E8, "moved next to the soldier: the unit-action menu"},
+    {541, 0x8A835C0B, "Attack: the weapon menu and the red range"},
+    {573, 0x7CB776BD, "the brave sword: the forecast with its two strikes"},
+    {784, 0x22F6321D, "A: the fight on the map"},
+    {kRider + 15, 0x3C04F8ED, "after the fight, the cursor on the Rider"},
+    {kRider + 88, 0x3ACA2ED4, "moved next to the Pick: the unit-action menu"},
+    {kRider + 113, 0x48CB4597, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0xE51974F0, "the rescue done: the canto range"},
+    {kRider + 188, 0x6D9C5C6C, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0x178594A2, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's

@@ -1,0 +1,128 @@
+// The preparation menu widget driven by keys, and the chapter banner's digits.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/bmap/playst.h"
+#include "game/engine/display.h"
+#include "game/engine/proc_script.h"
+#include "game/engine/text.h"
+#include "game/prep/prepmenu.h"
+#include "port/hlv_globals.h"
+
+namespace {
+
+int sSelected, sBCalls;
+void Select(Proc*) { sSelected++; }
+int AcceptB(Proc*) { return ++sBCalls, 1; }
+void Idle(Proc*) {}
+const ProcCmd kParent[] = {PROC_REPEAT(Idle), PROC_END};
+
+class PrepMenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        ResetText();
+        std::memset(&gPlaySt, 0, sizeof gPlaySt);
+        gPlaySt.config |= 0x02;   // no sounds
+        ResetKeyStatus(gKeyStatusPtr);
+        sSelected = sBCalls = 0;
+        parent_ = Proc_Start(kParent, PROC_TREE(3));
+        StartPrepScreenMenu(parent_);
+    }
+    static void Frame(u16 newKeys = 0, u16 repeated = 0) {
+        gKeyStatusPtr->newKeys = newKeys;
+        gKeyStatusPtr->repeatedKeys = (u16)(newKeys | repeated);
+        gKeyStatusPtr->heldKeys = (u16)(newKeys | repeated);
+        Proc_Run(gProcTreeRootArray[3]);
+    }
+    static void Entries(int n, int greyId = -1) {
+        for (int i = 0; i < n; i++) SetPrepScreenMenuItem(i, Select, i == greyId, 0x100 + i, 0);
+    }
+    Proc* parent_ = nullptr;
+};
+
+TEST_F(PrepMenuTest, ANinthEntryIsRefusedAndAnEntryIsUpdatedInPlace) {
+    Entries(8);
+    EXPECT_EQ(FindPrepScreenMenu()->count, 8);
+    EXPECT_EQ(SetPrepScreenMenuItem(42, Select, 0, 0x100, 0), 0);
+    EXPECT_EQ(FindPrepScreenMenu()->count, 8);
+    EXPECT_EQ(SetPrepScreenMenuItem(3, Select, 1, 0x101, 0), 1);
+    EXPECT_EQ(FindPrepScreenMenu()->count, 8);
+    EXPECT_EQ(FindPrepScreenMenu()->entries[3]->grey, 1);
+}
+
+TEST_F(PrepMenuTest, HandMovesWrapOnlyOnAFreshPressAndGreyRefuses) {
+    Entries(3, 1);
+    Frame();
+    EnablePrepScreenMenu();
+    Frame();
+    Frame(0, DPAD_DOWN);
+    Frame(0, DPAD_DOWN);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 2);
+    Frame(0, DPAD_DOWN);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 2) << "held Down does not wrap";
+    Frame(DPAD_DOWN);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 0) << "a fresh press does";
+    Frame(DPAD_DOWN);
+    Frame(A_BUTTON);
+    EXPECT_EQ(sSelected, 0) << "grey";
+    Frame(DPAD_DOWN);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 2) << "input stays on";
+    Frame(A_BUTTON);
+    EXPECT_EQ(sSelected, 1);
+    Frame(DPAD_UP);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 2) << "after a choice the input is off";
+}
+
+TEST_F(PrepMenuTest, BCallbackAndTheSelectedEntry) {
+    Entries(4);
+    SetPrepScreenMenuOnBPress(AcceptB);
+    SetPrepScreenMenuSelectedItem(3);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 3);
+    SetPrepScreenMenuSelectedItem(9);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), 3) << "an absent id leaves the hand";
+    Frame();
+    EnablePrepScreenMenu();
+    Frame(B_BUTTON);
+    EXPECT_EQ(sBCalls, 1);
+    EXPECT_EQ(PrepMenuHandX(1), 20);
+    EXPECT_EQ(PrepMenuHandY(6, 2), 88);
+}
+
+TEST_F(PrepMenuTest, OneEntryDrawsItsFrameButNoLabel) {
+    Entries(1);
+    u16* bg0 = BG_GetMapBuffer(0);
+    u16* bg1 = BG_GetMapBuffer(1);
+    std::memset(bg0, 0, 32 * 32 * 2);
+    std::memset(bg1, 0, 32 * 32 * 2);
+    DrawPrepScreenMenuFrameAt(1, 6);
+    EXPECT_NE(bg1[6 * 32 + 1], 0) << "the frame";
+    for (int x = 0; x < 7; x++) EXPECT_EQ(bg0[7 * 32 + 3 + x], 0) << "no label";
+    SetUp();
+    Entries(2);
+    std::memset(bg0, 0, 32 * 32 * 2);
+    DrawPrepScreenMenuFrameAt(1, 6);
+    bool label = false;
+    for (int x = 0; x < 7; x++) label |= bg0[7 * 32 + 3 + x] != 0;
+    EXPECT_TRUE(label) << "two entries: labels";
+}
+
+TEST(PrepBanner, DigitsOfThePreparationNumber) {
+    const struct { int n, kind, tens, ones, hasX, bannerX; } cases[] = {
+        {11, 1, 11, 5, 1, -4}, {24, 1, 1, 2, 0, 0}, {200, 1, 10, 0, 0, 0}, {255, 1, 2, 7, 1, -4},
+        {240, 1, 2, 0, 0, 0}, {11, 3, 11, 5, 1, 4},
+    };
+    for (auto c : cases) {
+        PrepBannerPieces p = GetPrepChapterBannerPieces(c.n, c.kind);
+        EXPECT_EQ(p.tens, c.tens) << c.n;
+        EXPECT_EQ(p.ones, c.ones) << c.n;
+        EXPECT_EQ(p.hasX, c.hasX) << c.n;
+        EXPECT_EQ(p.bannerX, c.bannerX) << c.n;
+        EXPECT_LT(p.tens, 12) << "inside the twelve sprites";
+    }
+    const struct { int chapter, kind; } kinds[] = {{0, 1}, {21, 0}, {35, 0}, {36, 2}, {45, 2}, {46, 3}, {55, 3}, {56, 1}};
+    for (auto k : kinds) EXPECT_EQ(GetPrepBannerKind(k.chapter), k.kind) << k.chapter;
+}
+
+}  // namespace

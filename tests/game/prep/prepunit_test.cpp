@@ -1,0 +1,133 @@
+// The unit pick screen opened from the base menu and driven by keys, its scroll rules, and
+// the unit swap animation's arc.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/display.h"
+#include "game/prep/prepatmenu.h"
+#include "game/prep/prepmenu.h"
+#include "game/prep/preproster.h"
+#include "game/prep/prepunit.h"
+#include "port/hlv_globals.h"
+#include "tests/game/prep/prep_fixture.h"
+
+namespace {
+
+using PrepUnitTest = preptest::PrepScreenTest;
+
+TEST_F(PrepUnitTest, PickAndRemoveUpToTheLimitButNeverTheForcedUnit) {
+    // Five in the roster, three deployed (the chapter's limit), character 1 forced.
+    Put(1, 1);
+    Put(2, 2);
+    Put(3, 3);
+    Put(4, 0x20, US_NOT_DEPLOYED);
+    Put(5, 0x21, US_NOT_DEPLOYED);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);   // Pick units
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->picked, 3);
+    EXPECT_EQ(s->limit, 3);
+    EXPECT_EQ(PrepUnitNameColour(GetUnitFromPrepList(0)), 4) << "the forced unit";
+    EXPECT_EQ(PrepUnitNameColour(GetUnitFromPrepList(3)), 1) << "not deployed";
+    EXPECT_EQ(PrepUnitNameColour(GetUnitFromPrepList(1)), 0) << "deployed";
+
+    Press(A_BUTTON);   // the forced unit: refused
+    EXPECT_FALSE(GetUnitFromPrepList(0)->state & US_NOT_DEPLOYED);
+    Press(DPAD_DOWN);
+    Press(DPAD_RIGHT);
+    EXPECT_EQ(s->hand, 3);
+    Press(A_BUTTON);   // at the limit: refused
+    EXPECT_TRUE(GetUnitFromPrepList(3)->state & US_NOT_DEPLOYED);
+    EXPECT_EQ(s->picked, 3);
+    Press(DPAD_UP);    // hand 1: the Rider
+    Press(A_BUTTON);
+    EXPECT_TRUE(GetUnitFromPrepList(1)->state & US_NOT_DEPLOYED);
+    EXPECT_EQ(s->picked, 2);
+    Press(DPAD_DOWN);  // hand 3
+    Press(A_BUTTON);
+    EXPECT_FALSE(GetUnitFromPrepList(3)->state & US_NOT_DEPLOYED);
+    EXPECT_EQ(s->picked, 3);
+
+    Press(B_BUTTON);
+    Settle();
+    EXPECT_EQ(FindPrepUnitScreen(), nullptr);
+    ASSERT_TRUE(PrepAtMenuExists());
+    EXPECT_EQ(FindPrepAtMenu()->deployedCount, 3);
+    EXPECT_EQ(GetActivePrepMenuItemIndex(), ATENTRY_PICK) << "back on the entry that opened it";
+}
+
+TEST_F(PrepUnitTest, ThirteenUnitsScrollAtTheSixthRow) {
+    EXPECT_FALSE(ShouldPrepUnitMenuScroll(0, 8, 13)) << "row 4";
+    EXPECT_TRUE(ShouldPrepUnitMenuScroll(0, 10, 13)) << "row 5, a row below it";
+    EXPECT_FALSE(ShouldPrepUnitMenuScroll(0, 10, 12)) << "row 5 is the last";
+    EXPECT_TRUE(ShouldPrepUnitMenuScroll(16, 2, 13)) << "back up to the top visible row";
+    const struct { int hand, count, scroll; } cases[] = {{0, 13, 0}, {4, 13, 16}, {10, 13, 16}, {12, 13, 16}, {10, 12, 0}};
+    for (auto c : cases) EXPECT_EQ(PrepUnitInitialScroll(c.hand, c.count), c.scroll) << c.hand << " of " << c.count;
+}
+
+TEST(PrepUnitSwap, AdjacentTilesTakeThirteenStepsAndBulgeEightPixels) {
+    EXPECT_EQ(PrepUnitSwapFrameCount(16), 13);
+    EXPECT_EQ(PrepUnitSwapDivisor(16), 8064);
+    PrepUnitSwapProc s{};
+    s.x0 = 16 * 3;
+    s.y0 = 16 * 4;
+    s.x1 = 16 * 4;
+    s.y1 = 16 * 4;
+    s.divisor = PrepUnitSwapDivisor(16);
+    s.frames = PrepUnitSwapFrameCount(16);
+    int widest = 0, x = 0, y = 0;
+    for (int k = 0; k <= s.frames; k++) {
+        PrepUnitSwapPosition(&s, k, &x, &y);
+        widest = std::max(widest, std::abs(y - s.y0));
+    }
+    EXPECT_EQ(widest, 8);
+    EXPECT_EQ(x, s.x1);
+    EXPECT_EQ(y, s.y1) << "it ends on the target";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrepUnitTest, AFixedUnitExplainsItselfUntilAKeyClosesTheBox) {
+    Put(1, 1);
+    Put(2, 2, kPrepFixedUnit);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    Press(DPAD_RIGHT);
+    ASSERT_EQ(s->hand, 1);
+    Press(A_BUTTON);
+    EXPECT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr) << "the box waits";
+    EXPECT_FALSE(GetUnitFromPrepList(1)->state & US_NOT_DEPLOYED) << "nothing changes";
+    Press(START_BUTTON);
+    EXPECT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr) << "Start does not close it";
+    Press(B_BUTTON);
+    EXPECT_EQ(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_NE(FindPrepUnitScreen(), nullptr) << "B closed the box only";
+}
+
+TEST_F(PrepUnitTest, StartOnThePickScreenBeginsTheChapter) {
+    Put(1, 1);
+    Put(2, 2);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    ASSERT_NE(FindPrepUnitScreen(), nullptr);
+    Press(START_BUTTON);
+    Settle(120);
+    EXPECT_EQ(FindPrepUnitScreen(), nullptr);
+    EXPECT_FALSE(PrepAtMenuExists());
+    EXPECT_EQ(gPlaySt.modeBits & 1, 1) << "the preparations ended";
+}
+
+}  // namespace

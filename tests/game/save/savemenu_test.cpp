@@ -1,0 +1,419 @@
+// The save menu driven by keys: what it offers, what it writes into save memory (compared
+// byte for byte), and the next action it leaves for game control.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "game/bmap/bmst.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/display.h"
+#include "game/engine/gamectrl.h"
+#include "game/engine/proc_script.h"
+#include "game/engine/rng.h"
+#include "game/engine/util.h"
+#include "game/save/gamesave.h"
+#include "game/save/savedraw.h"
+#include "game/save/savemenu.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+
+namespace {
+
+u8* Sram() { return HlvPtr<u8>(HLV_SRAM_BASE); }
+std::vector<u8> SramCopy() { return std::vector<u8>(Sram(), Sram() + HLV_SRAM_USED); }
+
+void Idle(Proc*) {}
+const ProcCmd kParent[] = {PROC_NAME("parent"), PROC_REPEAT(Idle), PROC_END};
+
+class SaveMenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        std::memset(Sram(), 0xFF, HLV_SRAM_USED);
+        SramInit();
+        InitGlobalSaveInfodata();
+        InitUnits();
+        std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        std::memset(&gBmSt, 0, sizeof(gBmSt));
+        gSuspendSaveIdOffset = kNoSuspendSlot;
+        ResetKeyStatus(gKeyStatusPtr);
+    }
+
+    // A game in `slot` at `chapter`.
+    static void PutGame(int slot, int chapter) {
+        WriteNewGameSave(slot, 0, 1, 1);
+        gPlaySt.chapterIndex = (u8)chapter;
+        WriteGameSave(slot);
+    }
+    // A suspend save of the game in `slot`; slotByte overrides the slot byte it keeps.
+    static void PutSuspend(int slot, int slotByte = -1) {
+        ReadGameSave(slot);
+        SetPlayStSaveSlot(&gPlaySt, slotByte < 0 ? slot : slotByte);
+        WriteSuspendSave(kSuspendBlock);
+    }
+
+    static void Frame(u16 keys = 0) {
+        u16 prev = gKeyStatusPtr->heldKeys;
+        gKeyStatusPtr->heldKeys = keys;
+        gKeyStatusPtr->newKeys = (u16)(keys & ~prev);
+        gKeyStatusPtr->repeatedKeys = gKeyStatusPtr->newKeys;
+        ClearSprites();
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    }
+    // Frames until the menu settles in a loop that waits for keys (or ends).
+    static void Settle(int frames = 120) {
+        for (int i = 0; i < frames; i++) Frame();
+    }
+    static void Press(u16 key) {
+        Frame(key);
+        Frame();
+        Settle();
+    }
+
+    // Game control, kept waiting by a child that never ends, receives the next action.
+    static GameControlProc* Gc() { return reinterpret_cast<GameControlProc*>(GetGameControl()); }
+    static Proc* Parent() {
+        StartGame();
+        Proc* gc = GetGameControl();
+        Proc_StartBlocking(kParent, gc);
+        Gc()->nextAction = 0xEE;
+        return gc;
+    }
+    SaveMenuProc* Start() {
+        StartSaveMenu(Parent());
+        Settle();
+        return FindSaveMenu();
+    }
+    SaveMenuProc* StartPostChapter() {
+        Make6C_SaveMenuPostChapter(Parent());
+        Settle();
+        return FindSaveMenu();
+    }
+    // Keys pressed one after another, each followed by the frames the menu needs.
+    static void Keys(std::initializer_list<u16> keys) {
+        for (u16 k : keys) Press(k);
+    }
+};
+
+TEST_F(SaveMenuTest, BitHelpers) {
+    EXPECT_EQ(SaveMenuGetBitfile(0x32, 0), 0x02);
+    EXPECT_EQ(SaveMenuGetBitfile(0x32, 2), 0x20);
+    EXPECT_EQ(SaveMenuGetBitfile(0x32, 3), -1);
+    EXPECT_EQ(SaveMenuGetBitfileByMask(0x32, 0x20), 2);
+    EXPECT_EQ(SaveMenuGetBitfileByMask(0x32, 0x04), -1);
+    EXPECT_EQ(BitfileToIndex(0x30), 4);
+    EXPECT_EQ(BitfileToIndex(0), -1);
+}
+
+TEST_F(SaveMenuTest, MainChoiceFollowsTheUsedSlotsAndTheSuspendSave) {
+    const struct { int slots; bool suspend; int bits; } cases[] = {
+        {0, false, 0x30}, {1, false, 0x3E}, {2, false, 0x3E}, {3, false, 0x2A},
+        {1, true, 0x3F}, {3, true, 0x2B},
+    };
+    for (auto c : cases) {
+        SetUp();
+        for (int s = 0; s < c.slots; s++) PutGame(s, 2);
+        if (c.suspend) PutSuspend(0);
+        SaveMenuProc* menu = Start();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->mainBits, c.bits) << c.slots << " slots, suspend " << c.suspend;
+        EXPECT_TRUE(menu->extraBits & SAVEEXTRA_OPTIONS);
+        EXPECT_FALSE(menu->extraBits & (SAVEEXTRA_LINKARENA | SAVEEXTRA_EXTRAMAP));
+    }
+}
+
+TEST_F(SaveMenuTest, SlotStepsSkipTheWrongKindAndGiveUpAfterThree) {
+    PutGame(1, 2);
+    EXPECT_EQ(SaveMenuModifySaveSlot(0, 1, 1), 1);
+    EXPECT_EQ(SaveMenuModifySaveSlot(2, 1, -1), 1);
+    EXPECT_EQ(SaveMenuModifySaveSlot(1, 0, 1), 2);
+    EXPECT_EQ(SaveMenuModifySaveSlot(1, 0, -1), 0);
+    PutGame(0, 2);
+    PutGame(2, 2);
+    EXPECT_EQ(SaveMenuModifySaveSlot(0, 0, 1), -1);
+}
+
+TEST_F(SaveMenuTest, NewGameWritesTheFirstEmptySlotThenLeavesWithActionZero) {
+    PutGame(0, 3);
+    SaveMenuProc* menu = Start();
+    // Continue, Copy, Erase, New Game, Extras: down to New Game.
+    for (int i = 0; i < 3; i++) Press(DPAD_DOWN);
+    EXPECT_EQ(menu->operation, SAVEMENU_NEWGAME);
+    Press(A_BUTTON);   // the difficulty (normal), then the slot list on slot 1
+    EXPECT_EQ(menu->currentSlot, 1);
+    std::vector<u8> before = SramCopy();
+    Frame(A_BUTTON);
+    Frame();
+    EXPECT_TRUE(IsSaveValid(1));
+    EXPECT_TRUE(IsSaveValid(0));
+    EXPECT_NE(SramCopy(), before);
+    PlaySt st;
+    ReadGameSavePlaySt(1, &st);
+    EXPECT_EQ(GetPlayStSaveSlot(&st), 1);
+    EXPECT_TRUE(st.config2 & kPlayStNotEasyBit) << "normal is not easy";
+    EXPECT_FALSE(st.chapterStateBits & 0x40) << "normal is not hard";
+    Settle(200);
+    EXPECT_EQ(FindSaveMenu(), nullptr);
+    EXPECT_EQ(Proc_Find(ProcScr_savedraw), nullptr) << "the picture ends with the menu";
+    EXPECT_EQ(Gc()->nextAction, 0);
+}
+
+// Where the menu is left and what game control is told.
+TEST_F(SaveMenuTest, NextActions) {
+    const struct { const char* what; int games; bool suspend; std::vector<u16> keys; int action; } cases[] = {
+        {"resume", 1, true, {A_BUTTON, A_BUTTON}, 4},
+        {"continue slot 0", 1, false, {A_BUTTON, A_BUTTON}, 1},
+        {"continue the last-used slot 1", 2, false, {A_BUTTON, A_BUTTON}, 2},
+        {"continue slot 0 (down wraps)", 2, false, {A_BUTTON, DPAD_DOWN, A_BUTTON}, 1},
+        {"new game", 0, false, {A_BUTTON, A_BUTTON}, 0},
+        {"B to the title", 1, false, {B_BUTTON}, 5},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (int s = 0; s < c.games; s++) PutGame(s, 2 + s);
+        if (c.suspend) PutSuspend(0);
+        Start();
+        for (u16 k : c.keys) Press(k);
+        Settle(200);
+        EXPECT_EQ(FindSaveMenu(), nullptr) << c.what;
+        EXPECT_EQ(Gc()->nextAction, c.action) << c.what;
+        if (c.action == 2) EXPECT_EQ(gPlaySt.chapterIndex, 3) << "slot 1 was read";
+        if (c.action == 1) EXPECT_EQ(gPlaySt.chapterIndex, 2) << "slot 0 was read";
+    }
+}
+
+TEST_F(SaveMenuTest, CopyGoesOnlyOntoAnEmptySlotAndKeepsTheSource) {
+    PutGame(0, 4);
+    PutGame(2, 6);
+    SaveMenuProc* menu = Start();
+    Keys({DPAD_DOWN, A_BUTTON});   // Copy: the slot list on the last-used slot 2
+    EXPECT_EQ(menu->operation, SAVEMENU_COPY);
+    EXPECT_EQ(menu->currentSlot, 2);
+    Keys({DPAD_UP});   // past the empty slot 1 to slot 0
+    EXPECT_EQ(menu->currentSlot, 0);
+    std::vector<u8> source(Sram() + kSramOffGame0, Sram() + kSramOffGame0 + kGameSaveBlockSize);
+    Keys({A_BUTTON});   // the source; the cursor goes to the only empty slot
+    EXPECT_EQ(menu->copySource, 0);
+    EXPECT_EQ(menu->currentSlot, 1);
+    Keys({DPAD_DOWN});   // no other empty slot: the cursor stays
+    EXPECT_EQ(menu->currentSlot, 1);
+    Frame(A_BUTTON);
+    Frame();
+    EXPECT_TRUE(IsSaveValid(1));
+    PlaySt st;
+    ReadGameSavePlaySt(1, &st);
+    EXPECT_EQ(st.chapterIndex, 4);
+    ReadGameSavePlaySt(2, &st);
+    EXPECT_EQ(st.chapterIndex, 6) << "the valid slot 2 is left alone";
+    EXPECT_EQ(menu->copySource, kSaveMenuNoSlot);
+    EXPECT_EQ(std::vector<u8>(Sram() + kSramOffGame0, Sram() + kSramOffGame0 + kGameSaveBlockSize), source)
+        << "the source slot stays as it is";
+}
+
+TEST_F(SaveMenuTest, CancelledDifficultyWritesNothing) {
+    SaveMenuProc* menu = Start();
+    std::vector<u8> before = SramCopy();
+    Frame(A_BUTTON);
+    // The difficulty screen ran (the picture went and came back): it reports a cancel.
+    int i = 0;
+    while (i < 200 && Proc_Find(ProcScr_savedraw)) Frame(), i++;
+    while (i < 200 && !Proc_Find(ProcScr_savedraw)) Frame(), i++;
+    ASSERT_LT(i, 200);
+    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_CANCEL, 0);
+    Settle(200);
+    EXPECT_EQ(SramCopy(), before);
+    EXPECT_NE(FindSaveMenu(), nullptr);
+    EXPECT_EQ(menu->scrollMain, 0) << "back on the main menu";
+}
+
+TEST_F(SaveMenuTest, ContinueWithASuspendSaveAsksFirstAndNoKeepsBoth) {
+    PutGame(0, 2);
+    PutSuspend(0);
+    SaveMenuProc* menu = Start();
+    std::vector<u8> before = SramCopy();
+    Keys({DPAD_DOWN, A_BUTTON, A_BUTTON});   // Continue, slot 0: the box asks
+    EXPECT_EQ(menu->yesNo, 2) << "No first";
+    Keys({A_BUTTON});
+    EXPECT_EQ(menu->yesNo, 0);
+    EXPECT_NE(FindSaveMenu(), nullptr);
+    EXPECT_EQ(SramCopy(), before);
+    EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock));
+    Keys({A_BUTTON, DPAD_LEFT, A_BUTTON});   // Yes: the game is read
+    Settle(200);
+    EXPECT_EQ(Gc()->nextAction, 1);
+}
+
+TEST_F(SaveMenuTest, ErasingTheSuspendSavesSlotRemovesResume) {
+    PutGame(0, 2);
+    PutGame(1, 3);
+    PutSuspend(0);
+    SaveMenuProc* menu = Start();
+    EXPECT_TRUE(menu->mainBits & SAVEMENU_RESUME);
+    // Resume, Continue, Copy, Erase: down three; the slot list starts on the last-used slot
+    // (0, the one the suspend save was made from).
+    Keys({DPAD_DOWN, DPAD_DOWN, DPAD_DOWN, A_BUTTON});
+    EXPECT_EQ(menu->operation, SAVEMENU_ERASE);
+    EXPECT_EQ(menu->currentSlot, 0);
+    Keys({A_BUTTON, DPAD_LEFT, A_BUTTON});
+    Settle(60);
+    EXPECT_FALSE(IsSaveValid(0));
+    EXPECT_TRUE(IsSaveValid(1));
+    EXPECT_FALSE(IsValidSuspendSave(kSuspendBlock));
+    EXPECT_FALSE(menu->mainBits & SAVEMENU_RESUME);
+}
+
+TEST_F(SaveMenuTest, ResumeWithAnUnknownSlotByteRaisesNoBox) {
+    const struct { int byte; bool box; } cases[] = {{7, false}, {255, false}, {1, true}};
+    for (auto c : cases) {
+        SetUp();
+        PutGame(0, 2);
+        PutGame(1, 2);
+        PutSuspend(0, c.byte);
+        SaveMenuProc* menu = Start();
+        Keys({A_BUTTON});
+        EXPECT_EQ(menu->operation, SAVEMENU_RESUME);
+        EXPECT_LT(menu->currentSlot, 3) << c.byte;
+        EXPECT_EQ(menu->resumeNoSlotBox, c.box ? 0 : 1) << c.byte;
+        if (c.box) EXPECT_EQ(menu->currentSlot, c.byte);
+    }
+}
+
+TEST_F(SaveMenuTest, PostChapterSaveYesWritesAndNoOrBWriteNothing) {
+    const struct { const char* what; std::vector<u16> keys; bool writes; } cases[] = {
+        {"yes", {A_BUTTON, DPAD_LEFT, A_BUTTON}, true},
+        {"no", {A_BUTTON, A_BUTTON, B_BUTTON}, false},
+        {"B", {B_BUTTON}, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        PutGame(0, 2);
+        gPlaySt.chapterIndex = 5;
+        std::vector<u8> before = SramCopy();
+        StartPostChapter();
+        for (u16 k : c.keys) Press(k);
+        Settle(200);
+        EXPECT_EQ(FindSaveMenu(), nullptr) << c.what;
+        EXPECT_EQ(Gc()->nextAction, 0xEE) << "the caller goes on: " << c.what;
+        if (c.writes) {
+            PlaySt st;
+            ReadGameSavePlaySt(0, &st);
+            EXPECT_EQ(st.chapterIndex, 5) << c.what;
+        } else {
+            EXPECT_EQ(SramCopy(), before) << c.what;
+        }
+    }
+}
+
+TEST_F(SaveMenuTest, ThePostChapterEntryIsItsNamedBlockInTheMenusScript) {
+    EXPECT_EQ(gProcScr_SaveMenuPostChapter[0].opcode, PROC_OP_SET_NAME);
+    EXPECT_EQ(gProcScr_SaveMenuPostChapter[-1].opcode, PROC_OP_GOTO);
+}
+
+TEST_F(SaveMenuTest, StartSetsTheScreenModeBits) {
+    gPlaySt.chapterStateBits2 = 0x9F;
+    StartSaveMenu(Parent());
+    EXPECT_EQ(gPlaySt.chapterStateBits2, 0xDF);
+}
+
+TEST_F(SaveMenuTest, BonusSongsAreClaimedOnceAndTheRecordWrittenOnlyThen) {
+    static BonusContentData data;
+    std::memset(&data, 0, sizeof data);
+    data.entries[0] = {1, 3, {}};
+    data.entries[1] = {2, 4, {}};   // already seen
+    data.entries[2] = {1, 4, {}};
+    data.entries[3] = {1, 0, {}};   // another kind
+    SaveBonusContentData(&data);
+    Proc* parent = Parent();
+    StartBonusClaimMenu(parent);
+    for (int i = 0; i < 29; i++) Frame(A_BUTTON), Frame();
+    EXPECT_NE(Proc_Find(ProcScr_BonusClaimMenu), nullptr) << "the first box waits at least 30 frames";
+    for (int box = 0; box < 2; box++) {
+        Settle(40);
+        Frame(A_BUTTON);
+    }
+    Settle(40);
+    EXPECT_EQ(Proc_Find(ProcScr_BonusClaimMenu), nullptr);
+    ASSERT_TRUE(LoadBonusContentData(&data));
+    EXPECT_EQ(data.entries[0].state & 3, 2);
+    EXPECT_EQ(data.entries[2].state & 3, 2);
+    EXPECT_EQ(data.entries[3].state & 3, 1) << "another kind stays new";
+
+    std::vector<u8> before = SramCopy();
+    StartBonusClaimMenu(parent);
+    Settle(5);
+    EXPECT_EQ(Proc_Find(ProcScr_BonusClaimMenu), nullptr) << "nothing new: no box";
+    EXPECT_EQ(SramCopy(), before) << "and nothing written";
+}
+
+TEST_F(SaveMenuTest, TheExtraMapLeavesWithActionSevenOnChapter127) {
+    SaveMenuProc* menu = Start();
+    Proc_StartBlocking(ProcScr_CallExtraMap, reinterpret_cast<Proc*>(menu));
+    Settle(120);
+    EXPECT_EQ(FindSaveMenu(), nullptr);
+    EXPECT_EQ(Gc()->nextAction, 7);
+    EXPECT_EQ(gPlaySt.chapterIndex, 127);
+    EXPECT_TRUE(gPlaySt.chapterStateBits & 0x80);
+}
+
+// ---- Drawing ----
+
+TEST(SaveDraw, OptionRowsAndEase) {
+    EXPECT_EQ(SaveDrawMainOptionY(1, 0), 56);
+    EXPECT_EQ(SaveDrawMainOptionY(6, 0), 2);
+    EXPECT_EQ(SaveDrawMainOptionY(6, 5), 127);
+    EXPECT_EQ(SaveDrawExtraOptionY(7, 1), 23);
+    const int ease[15] = {220, 189, 161, 135, 112, 90, 71, 55, 40, 28, 17, 10, 4, 1, 0};
+    for (int k = 0; k <= 14; k++) EXPECT_EQ(SaveDrawScrollEase(k), ease[k]) << k;
+}
+
+TEST(SaveDraw, ParticlesNeverPassTwenty) {
+    SaveDraw_ClearParticles();
+    SetLCGRNValue(kLCGRNBootSeed);
+    int most = 0;
+    for (int f = 0; f < 2000; f++) {
+        SaveDraw_UpdateParticles(f);
+        int after = SaveDraw_CountParticles();
+        EXPECT_LE(after, kSaveDrawParticleCount) << f;
+        most = std::max(most, after);
+    }
+    EXPECT_LE(most, kSaveDrawParticleCount);
+    EXPECT_GT(most, 10);
+}
+
+TEST(SaveDraw, FogLinesStayInTheLayersHeight) {
+    EXPECT_EQ(SaveDrawFogLineOffset(64, 0, 0), 8 + (int)(s16)SinLookup(0) / 768);
+    u16 lines[160];
+    for (int t : {0, 1000, 100000}) {
+        SaveDraw_FogLines(t, 2 * t, lines);
+        for (u16 v : lines) EXPECT_LT(v, 512) << t;
+    }
+}
+
+TEST(SaveDraw, PlayTimeAndSuspendIcon) {
+    const struct { u32 frames; int h, m, s; } times[] = {
+        {216000u * 100 + 3600 * 2 + 60 * 3, 100, 2, 3},
+        {216000u * 1000, 999, 59, 59},
+        {216000u * 5, 5, 0, 0},
+    };
+    for (auto t : times) {
+        int h, m, s;
+        SaveDrawPlayTime(t.frames, &h, &m, &s);
+        EXPECT_EQ(h, t.h);
+        EXPECT_EQ(m, t.m);
+        EXPECT_EQ(s, t.s);
+    }
+    EXPECT_EQ(SaveDrawSuspendIconScale(256), 256);
+    EXPECT_EQ(SaveDrawSuspendIconScale(128), 512);
+    EXPECT_EQ(SaveDrawSuspendIconScale(15), -1);
+    EXPECT_EQ(SaveDrawSuspendIconScale(0), -1) << "no division by zero";
+    const int bob[] = {0, 1, 2, 3, 3, 2, 1, 0, 0};
+    for (int i = 0; i < 9; i++) EXPECT_EQ(SaveDrawCursorBob(i * 8 + 7), bob[i]) << i;
+}
+
+}  // namespace
