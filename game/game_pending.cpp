@@ -34,6 +34,9 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
+// No link arena is built: the game is never in one.
+int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
+
 // Routines that return nothing when a script calls them with its argument.
 void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
 void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
@@ -123,7 +126,6 @@ void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
 // The first character leads.
 int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
-int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
 // Nothing was completed yet.
@@ -143,10 +145,6 @@ int Ostravel_RandoSoundRoomSong(int song) { PORT_PENDING("Ostravel_RandoSoundRoo
 #include "game/engine/helpbox.h"
 #include "game/engine/menu.h"
 #include "game/engine/uiwidget.h"
-#include "game/ui/helpbox.h"
-// No map-interface help boxes yet: none opens, so none is open to close.
-void StartHelpBox(int, int, int) { PORT_PENDING("StartHelpBox", 0); }
-int CloseHelpBox() { PORT_PENDING("CloseHelpBox", 0); return 0; }
 // The scroll bar's graphics are not located in the image yet: an empty compressed image and
 // a black palette.
 const u8 Img_MenuScrollBar[4] = {0x10, 0, 0, 0};
@@ -474,8 +472,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 void StartPlayerPhaseSideWindows() { PORT_PENDING("StartPlayerPhaseSideWindows", 0); }
 void EndPlayerPhaseSideWindows() { PORT_PENDING("EndPlayerPhaseSideWindows", 0); }
 void StartMinimapPlayerPhase(Proc*) { PORT_PENDING("StartMinimapPlayerPhase", 0); }
-void SetStatScreenConfig(int) { PORT_PENDING("SetStatScreenConfig", 0); }
-void StartStatScreen(Unit*, Proc*) { PORT_PENDING("StartStatScreen", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 // No guide yet: it is locked, and nothing in it is unread.
@@ -488,14 +484,11 @@ void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
-void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
 // Every character may be moved in the preparations.
 int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); return 1; }
 // No hop of a carried unit is shown; it faces no way in particular.
 void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
 int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
-// No moving help boxes yet: none opens.
-void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }
