@@ -469,8 +469,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 #include "port/ostravel/ostravel_mapui.h"
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartPlayerPhaseSideWindows() { PORT_PENDING("StartPlayerPhaseSideWindows", 0); }
-void EndPlayerPhaseSideWindows() { PORT_PENDING("EndPlayerPhaseSideWindows", 0); }
 void StartMinimapPlayerPhase(Proc*) { PORT_PENDING("StartMinimapPlayerPhase", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }

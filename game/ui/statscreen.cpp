@@ -48,22 +48,6 @@ enum : int {
     kEggClassB = 0x62,
 };
 
-// Cartridge graphics of the screen.
-constexpr u32 kRomPalStatscreenFaceDefault = 0x08A01EE4;
-constexpr u32 kRomPalStatscreenFaceGeneric = 0x08A01F04;
-constexpr u32 kRomImgStatscreenEquipmentFrame = 0x08A01F24;
-constexpr u32 kRomImgStatscreenEquipmentText = 0x08A020F0;
-constexpr u32 kRomPalStatscreenEquipmentText = 0x08A021E4;
-constexpr u32 kRomTsaStatscreenEquipmentBG = 0x08A02204;
-constexpr u32 kRomTsaStatscreenEquipedWeaponHighlight = 0x08A02250;
-constexpr u32 kRomImgStatscreenObjs = 0x08A02274;
-constexpr u32 kRomImgStatscreenBG = 0x08A03368;
-constexpr u32 kRomTsaStatscreenBG = 0x08A05F10;
-constexpr u32 kRomPalStatscreenBG = 0x08A06460;
-constexpr u32 kRomImgStatscreenHalo = 0x08A064E0;
-constexpr u32 kRomTsaStatscreenHalo = 0x08A071FC;
-constexpr u32 kRomPalStatscreenHalo = 0x08A0731C;
-
 StatScreenSt& S() { return gStatScreen; }
 // The battle-record line: one text more than the screen's record holds.
 Text sBattleRecordText;
@@ -531,7 +515,7 @@ void StatScreen_InitDisplay(Proc*) {
     TmApplyTsa(gBG1TilemapBuffer, HlvPtr<const void>(kRomTsaStatscreenHalo), 0x1000 | 0x220);
     Unpack(kRomImgStatscreenBG, 0x0600B000);
     CopyToPaletteBuffer(HlvPtr<const void>(kRomPalStatscreenBG), 12 * 32, 4 * 32);
-    TmApplyTsa(gBG3TilemapBuffer, HlvPtr<const void>(kRomTsaStatscreenBG), 0xC000 | 0x580);
+    TmApplyTsa(gBG3TilemapBuffer, HlvPtr<const void>(kRomTsaStatscreenBG), 0x580);
     Unpack(kRomImgStatscreenObjs, 0x06014800);
     Unpack(kRomImgStatscreenEquipmentFrame, 0x06008800);
     CopyToPaletteBuffer(HlvPtr<const void>(kRomPalStatscreenEquipmentText), 7 * 32, 32);

@@ -11,6 +11,22 @@ struct Unit;
 struct MuProc;
 struct HelpBoxInfo;
 
+// The screen's graphics in the cartridge.
+constexpr u32 kRomPalStatscreenFaceDefault = 0x08A01EE4;
+constexpr u32 kRomPalStatscreenFaceGeneric = 0x08A01F04;
+constexpr u32 kRomImgStatscreenEquipmentFrame = 0x08A01F24;
+constexpr u32 kRomImgStatscreenEquipmentText = 0x08A020F0;
+constexpr u32 kRomPalStatscreenEquipmentText = 0x08A021E4;
+constexpr u32 kRomTsaStatscreenEquipmentBG = 0x08A02204;
+constexpr u32 kRomTsaStatscreenEquipedWeaponHighlight = 0x08A02250;
+constexpr u32 kRomImgStatscreenObjs = 0x08A02274;
+constexpr u32 kRomImgStatscreenBG = 0x08A03368;
+constexpr u32 kRomTsaStatscreenBG = 0x08A05F10;
+constexpr u32 kRomPalStatscreenBG = 0x08A06460;
+constexpr u32 kRomImgStatscreenHalo = 0x08A064E0;
+constexpr u32 kRomTsaStatscreenHalo = 0x08A071FC;
+constexpr u32 kRomPalStatscreenHalo = 0x08A0731C;
+
 struct StatScreenSt {
     u8 page;                      // 0x00: 0 personal, 1 items, 2 ranks, 3 the enhancement page
     u8 pageCount;                 // 0x01

@@ -2,6 +2,7 @@
 // the map interface calls of them.
 #pragma once
 #include "game/ui/helpbox.h"
+#include "game/ui/sidewindow.h"
 #include "game/ui/statscreen.h"
 #include "port/types.h"
 
@@ -10,9 +11,6 @@ struct ProcCmd;
 struct TargetSelectionProc;
 struct Unit;
 
-// Side windows of the free cursor.
-void StartPlayerPhaseSideWindows();
-void EndPlayerPhaseSideWindows();
 // Screens opened from the map (blocking children of the caller, or in tree 3).
 void StartMinimapPlayerPhase(Proc* parent);
 void StartUnitListScreenField();

@@ -17,7 +17,7 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
     {277, 0x875FF930, "the phase banner crosses the map"},
-    {362, 0xB20A02DF, "the cursor on the Rider"},
+    {362, 0xBC822BB3, "the cursor on the Rider, with the unit, terrain and goal windows"},
     {379, 0x33BFB2B4, "A: the Rider's reach"},
     {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
     {462, 0x54A51907, "Rescue: the target selection on the Pick"},
