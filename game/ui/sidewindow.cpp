@@ -492,6 +492,7 @@ void BurstDisplay_Loop_Display(Proc* proc) {
         b->x = gBmSt.cursorX;
         b->y = gBmSt.cursorY;
         b->wait = 0;
+        return;
     }
     if (!unit || b->shown) return;
     if (IsAnyPlayerSideWindowRetracting()) {
