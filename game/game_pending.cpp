@@ -34,6 +34,13 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
+// The drop rules of the battle map are not built: an item picked up goes into the inventory
+// when there is room, else on to the convoy, so nothing is lost.
+#include "game/bmap/convoy.h"
+void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
+    PORT_PENDING("HandleNewItemGetFromDrop", 0);
+    if (!UnitAddItem(unit, item)) AddItemToConvoy(item);
+}
 // No link arena is built: the game is never in one.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 
@@ -160,8 +167,6 @@ const u16 Pal_MenuScrollBar[16] = {};
 // The terrain names' message ids are a table of the content set, which does not carry it yet:
 // every terrain has message 0.
 int GetTerrainName(int) { PORT_PENDING("GetTerrainName", 0); return 0; }
-// No damage effects are shown yet; the damage itself is applied plainly.
-void NewPopup_VerySimple(int, int, Proc*) { PORT_PENDING("NewPopup_VerySimple", 0); }
 
 // ---- Called by movement and range maps ----
 #include "port/ostravel/ostravel_rando.h"
@@ -260,11 +265,6 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
 // The map interface's seize rule is not built: nobody may seize.
 int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
-// Without the popup the item still changes hands: it goes into the inventory when there is room.
-void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
-    PORT_PENDING("NewPopup_GeneralItemGot", 0);
-    UnitAddItem(unit, item);
-}
 
 // ---- Called by the target lists, hazards, item use and item effects ----
 #include "game/bmap/bmtarget.h"
@@ -272,9 +272,6 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
 #include "game/bmap/itemuse.h"
 // No map animations of light runes yet; the change itself is applied.
 void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
-// No popups yet: nothing is shown.
-void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
-void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
 // No warp range yet: no square may be chosen.
 void FillWarpRangeMap(Unit*, Unit*) {
     PORT_PENDING("FillWarpRangeMap", 0);
@@ -432,14 +429,6 @@ void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
 Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
 void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
 int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
-void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
-    PORT_PENDING("NewPopup_GoldGot", 0);
-    if (unit && UNIT_FACTION(unit) == 0) {
-        s32 gold = gPlaySt.partyGold + amount;
-        gPlaySt.partyGold = gold > 999999 ? 999999 : gold < 0 ? 0 : gold;
-    }
-}
-void StartBrownTextBox(int, int, int, Proc*) { PORT_PENDING("StartBrownTextBox", 0); }
 static void PrepScreenPending(Proc*) { PORT_PENDING("gProcScr_SALLYCURSOR", 0); }
 const ProcCmd gProcScr_SALLYCURSOR[] = {
     PROC_CALL(PrepScreenPending),
@@ -448,8 +437,6 @@ const ProcCmd gProcScr_SALLYCURSOR[] = {
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
-// No map-interface popups yet: the stolen item is shown by no window.
-void NewPopup_ItemStealing(Proc*) { PORT_PENDING("NewPopup_ItemStealing", 0); }
 #include "game/event/evtutorial.h"
 // The map banners' graphics are not located in the image yet: empty compressed images and tile
 // maps, black palettes and a sprite of no pieces; and no battle-effect palette whitening.

@@ -18,10 +18,10 @@ struct Step {
 constexpr Step kSteps[] = {
     {277, 0x875FF930, "the phase banner crosses the map"},
     {362, 0xBC822BB3, "the cursor on the Rider, with the unit, terrain and goal windows"},
-    {379, 0x33BFB2B4, "A: the Rider's reach"},
+    {379, 0xB86D2344, "A: the Rider's reach"},
     {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
-    {462, 0x54A51907, "Rescue: the target selection on the Pick"},
-    {502, 0x1F221FA8, "the rescue done: the canto range"},
+    {462, 0xE85849FE, "Rescue: the target selection on the Pick"},
+    {502, 0xC2555E53, "the rescue done: the canto range"},
     {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
     {612, 0xA2CDFED4, "the map menu on an empty square"},
 };
