@@ -506,7 +506,7 @@ bool IsGoldPseudoItem(int itemId) { return (itemId >= 154 && itemId <= 160) || i
 void NewPopup_GeneralItemGot(Unit* unit, int item, Proc* parent) {
     const int id = item & 0xFF;
     if (IsGoldPseudoItem(id)) {
-        NewPopup_GoldGot(parent, unit, GetItemCost(id));
+        NewPopup_GoldGot(parent, unit, GetItemCost(item));
         return;
     }
     NewPopup_ItemGot(parent, unit, id);
