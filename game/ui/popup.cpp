@@ -506,7 +506,8 @@ bool IsGoldPseudoItem(int itemId) { return (itemId >= 154 && itemId <= 160) || i
 void NewPopup_GeneralItemGot(Unit* unit, int item, Proc* parent) {
     const int id = item & 0xFF;
     if (IsGoldPseudoItem(id)) {
-        NewPopup_GoldGot(parent, unit, GetItemCost(item));
+        // An id without its uses (an event's gift) is the item as it is made.
+        NewPopup_GoldGot(parent, unit, GetItemCost(item >> 8 ? item : MakeNewItem(id)));
         return;
     }
     NewPopup_ItemGot(parent, unit, id);
