@@ -246,14 +246,12 @@ void DisplayPage1() {
 // ---- Page 2 ----
 
 void DrawRankLine(int i, int col, int row, int type) {
+    // Its text handle (STATSCREEN_TEXT_WRANK0 + i) stays reserved; the letter is a glyph.
     Unit* unit = S().unit;
     const int exp = unit->ranks[type];
     DrawIcon(PageTextAt(col, row), 0x70 + type, 0x4000);
-    Text* t = &S().text[STATSCREEN_TEXT_WRANK0 + i];
-    ClearText(t);
-    Text_InsertDrawString(t, 0, exp >= 251 ? TEXT_COLOR_SYSTEM_GREEN : TEXT_COLOR_SYSTEM_BLUE,
-                          GetStringFromIndex(GetDisplayRankStringFromExp(exp)));
-    PutText(t, PageTextAt(col + 4, row));
+    PutSpecialChar(PageTextAt(col + 4, row), exp >= 251 ? TEXT_COLOR_SYSTEM_GREEN : TEXT_COLOR_SYSTEM_BLUE,
+                   GetDisplayRankStringFromExp(exp));
     int cur = 0, max = 0;
     GetWeaponExpProgressState(exp, &cur, &max);
     const int filled = max > 1 ? cur * 34 / (max - 1) : 0;
