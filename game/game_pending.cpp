@@ -456,7 +456,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 #include "port/ostravel/ostravel_mapui.h"
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartMinimapPlayerPhase(Proc*) { PORT_PENDING("StartMinimapPlayerPhase", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 // No guide yet: it is locked, and nothing in it is unread.

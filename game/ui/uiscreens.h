@@ -2,6 +2,7 @@
 // the map interface calls of them.
 #pragma once
 #include "game/ui/helpbox.h"
+#include "game/ui/minimap.h"
 #include "game/ui/sidewindow.h"
 #include "game/ui/statscreen.h"
 #include "port/types.h"
@@ -12,7 +13,6 @@ struct TargetSelectionProc;
 struct Unit;
 
 // Screens opened from the map (blocking children of the caller, or in tree 3).
-void StartMinimapPlayerPhase(Proc* parent);
 void StartUnitListScreenField();
 void StartChapterStatusScreen();
 bool IsGuideLocked();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "game/ui/minimap.h"
 #include "game/ui/sidewindow.h"
 #include "game/ui/statscreen.h"
 #include "tools/testcart/testcart.h"
@@ -142,6 +143,21 @@ void WriteTestCartHud(u8* image) {
     area(Palette(0x0014, 0x0421));
     check(at, kTestCartPalPlayerInterfaceGreen, "gPal_PlayerInterface_Green");
     area(Palette(0x0280, 0x0421));
+
+    // ---- Minimap: 112 cells, cell n solid in colour 1 + n % 15 (the unit dots 29-31 a dot
+    // in the middle of each quarter) ----
+    std::vector<u8> cells;
+    for (int n = 0; n < 112; n++) {
+        if (n >= 29 && n <= 31) {
+            for (int y = 0; y < 8; y++)
+                for (int i = 0; i < 4; i++) cells.push_back((u8)((y % 4 == 1 || y % 4 == 2) && (i % 2 == 0) ? 0x10 * (n - 28) + 0x0 : 0));
+            continue;
+        }
+        PutTile(cells, 1 + n % 15, 1 + n % 15, 0xFF);
+    }
+    PutPacked(image, "minimap cells", kRomGfxMinimapTiles, cells, kRomPalMinimapTiles - kRomGfxMinimapTiles);
+    PutRaw(image, "minimap terrain palette", kRomPalMinimapTiles, Palette(0x0421, 0x0842), 32);
+    PutRaw(image, "minimap unit palette", kRomPalMinimapObjects, Palette(0x001F, 0x0C00), 32);
 
     // ---- Stat screen ----
     PutRaw(image, "face frame palette", kRomPalStatscreenFaceDefault, Palette(0x1084, 0x0842), 32);
