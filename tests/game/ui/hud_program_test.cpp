@@ -13,7 +13,7 @@ namespace {
 
 // Keys from the first turn's first frame (uitest::kFirstTurnKeys): the cursor starts on the
 // Lord.
-constexpr int kKeyR = 0x100, kKeyB = 0x002, kKeyRight = 0x010, kKeyLeft = 0x020, kKeyUp = 0x040, kKeyDown = 0x080;
+constexpr int kKeyStart = 0x008, kKeyR = 0x100, kKeyB = 0x002, kKeyRight = 0x010, kKeyLeft = 0x020, kKeyUp = 0x040, kKeyDown = 0x080;
 std::string HudKeyScript() {
     std::vector<std::pair<int, int>> keys = {
         {0, kKeyR},                                  // the Lord's stat screen
@@ -29,6 +29,11 @@ std::string HudKeyScript() {
     for (int i = 0; i < 5; i++) keys.push_back({300 + 8 * i, kKeyDown});
     for (int i = 0; i < 8; i++) keys.push_back({370 + 8 * i, kKeyLeft});
     keys.push_back({450, kKeyUp});
+    // Start: the minimap; Up scrolls the camera, B closes it.
+    keys.push_back({470, kKeyStart});
+    keys.push_back({510, kKeyUp});
+    keys.push_back({520, kKeyUp});
+    keys.push_back({560, kKeyB});
     std::string script = uitest::OpeningKeys();
     char step[32];
     for (const auto& [at, bits] : keys) {
@@ -56,9 +61,12 @@ constexpr Step kSteps[] = {
     {290, 0x4F33F43A, "the cursor in the top-right quarter: the windows moved"},
     {360, 0x087EAE78, "the cursor in the bottom-right quarter"},
     {440, 0x16BE81E2, "the cursor in the bottom-left quarter"},
+    {500, 0x945D4E3D, "Start: the minimap open"},
+    {540, 0x0AE8D4A8, "Up: the camera scrolled under the minimap"},
+    {600, 0xF7B5E449, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
-constexpr int kFrames = 480;
+constexpr int kFrames = 640;
 
 int Frame(int at) { return uitest::ChapterFrame(uitest::kFirstTurnKeys + at); }
 
@@ -96,7 +104,7 @@ TEST(HudProgram, TheStatScreenItsPagesHelpAndTheSideWindows) {
     // No routine built here is left pending.
     for (const char* name : {"StartPlayerPhaseSideWindows", "EndPlayerPhaseSideWindows", "StartStatScreen",
                              "SetStatScreenConfig", "StartMovingHelpBox", "StartHelpBox", "CloseHelpBox",
-                             "StartItemHelpBox", "GetLastStatScreenUid", "NewPopup_GeneralItemGot"})
+                             "StartItemHelpBox", "GetLastStatScreenUid", "NewPopup_GeneralItemGot", "StartMinimapPlayerPhase"})
         EXPECT_EQ(log.find(std::string("[stub] ") + name + " "), std::string::npos) << name;
     // The same keys give the same frames.
     std::string again;
