@@ -11,6 +11,7 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/support.h"
 #include "game/bmap/unit.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/face.h"
 #include "game/engine/icon.h"
@@ -484,6 +485,161 @@ const ProcCmd gProcScr_SSBgOffsetCtrl[] = {
     PROC_END,
 };
 
+// ---- Page name, page number and markers ----
+
+// Sprite layouts on the screen's object tiles (0x06014800 on: tile 0x240).
+const u16 sSprite_PageNameBack[] = {2, 0x4000, 0x8000, 0x240, 0x4000, 0x8000 + 32, 0x244};
+// The names, scaled through affine set 8 (double-size flag off, affine on).
+const u16 sSprite_Page0Name[] = {2, 0x4100, 0x8000 | 8 << 9, 0x248, 0x4100, (0x8000 | 8 << 9) + 32, 0x24C};
+const u16 sSprite_Page1Name[] = {2, 0x4100, 0x8000 | 8 << 9, 0x250, 0x4100, (0x8000 | 8 << 9) + 32, 0x254};
+const u16 sSprite_Page2Name[] = {2, 0x4100, 0x8000 | 8 << 9, 0x258, 0x4100, (0x8000 | 8 << 9) + 32, 0x25C};
+const u16 kObj8x8[] = {1, 0, 0, 0};
+const u16 kObj8x8Flipped[] = {1, 0, 0x1000, 0};
+const u16 kObj16x16[] = {1, 0, 0x4000, 0};
+constexpr int kObjDigitTile = 0x260, kObjSlashTile = 0x26A, kObjArrowTile = 0x270, kObjPlatformTile = 0x280;
+constexpr int kObjCarryMarkerTile = 0x284, kObjDownArrowTile = 0x288;
+
+struct PageNameProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 counter;    // 0x2C
+    u8 page;        // 0x2E: the page whose name is drawn
+};
+
+void DisplayPageNameSprite(int page) {
+    PutSprite(4, S().xDispOff + 111, S().yDispOff + 1, sSprite_PageNameBack, 3 << 12);
+    static const u16* const kNames[3] = {sSprite_Page0Name, sSprite_Page1Name, sSprite_Page2Name};
+    if (page < 3) PutSprite(4, S().xDispOff + 114, S().yDispOff, kNames[page], 3 << 12);
+    // Colour 14 of object palette 3 steps through the page's ramp every 2 frames.
+    if (page < 3) {
+        if (const void* ramps = FindContentAsset("Pal_StatscreenPageNameRamps")) {
+            const u16* ramp = static_cast<const u16*>(ramps) + 16 * page;
+            gPaletteBuffer[256 + 3 * 16 + 14] = ramp[(gGameClock / 2) % 16];
+            EnablePaletteSync();
+        }
+    }
+}
+
+void PageNameCtrl_OnInit(Proc* proc) {
+    SetObjAffine(8, 0x100, 0, 0, 0x100);
+    reinterpret_cast<PageNameProc*>(proc)->page = S().page;
+}
+
+void PageNameCtrl_OnIdle(Proc* proc) {
+    PageNameProc* p = reinterpret_cast<PageNameProc*>(proc);
+    DisplayPageNameSprite(p->page);
+    if (S().slideKey) {
+        p->counter = 5;
+        Proc_Break(proc);
+        return;
+    }
+    p->page = S().page;
+}
+
+void PageNameCtrl_AnimOut(Proc* proc) {
+    PageNameProc* p = reinterpret_cast<PageNameProc*>(proc);
+    SetObjAffine(8, 0x100, 0, 0, (s16)(0x100 * 6 / (p->counter > 0 ? p->counter : 1)));
+    DisplayPageNameSprite(p->page);
+    if (--p->counter < 1) Proc_Break(proc);
+}
+
+void PageNameCtrl_AnimIn(Proc* proc) {
+    PageNameProc* p = reinterpret_cast<PageNameProc*>(proc);
+    p->counter++;
+    SetObjAffine(8, 0x100, 0, 0, (s16)(0x100 * 6 / p->counter));
+    DisplayPageNameSprite(S().page);
+    if (p->counter >= 6) {
+        p->page = S().page;
+        Proc_Break(proc);
+    }
+}
+
+const ProcCmd gProcScr_SSPageNameCtrl[] = {
+    PROC_NAME("SSPageNameCtrl"),
+    PROC_CALL(PageNameCtrl_OnInit),
+    PROC_LABEL(0),
+    PROC_REPEAT(PageNameCtrl_OnIdle),
+    PROC_REPEAT(PageNameCtrl_AnimOut),
+    PROC_SLEEP(1),
+    PROC_REPEAT(PageNameCtrl_AnimIn),
+    PROC_GOTO(0),
+    PROC_END,
+};
+
+struct PageNumProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 leftX, rightX;          // 0x2C
+    s16 leftSpeed, rightSpeed;  // 0x30
+    u16 leftClock, rightClock;  // 0x34
+    u16 frame;                  // 0x38
+};
+static_assert(sizeof(PageNumProc) <= 108);
+
+void PageNumCtrl_OnInit(Proc* proc) {
+    PageNumProc* p = reinterpret_cast<PageNumProc*>(proc);
+    p->leftX = 103;
+    p->rightX = 217;
+    p->leftSpeed = p->rightSpeed = 4;
+    p->leftClock = p->rightClock = 0;
+    p->frame = 0;
+}
+
+// The carry-marker palette by the other unit's faction (0xC0 as the enemy).
+int CarryMarkerPalette(int link) {
+    switch (link & 0xC0) {
+    case FACTION_BLUE: return 12;
+    case FACTION_GREEN: return 14;
+    default: return 13;
+    }
+}
+
+void PageNumCtrl_OnLoop(Proc* proc) {
+    PageNumProc* p = reinterpret_cast<PageNumProc*>(proc);
+    StatScreenSt& s = S();
+    // CheckSlide.
+    if (s.slideKey == DPAD_LEFT) p->leftX = 97, p->leftSpeed = 31;
+    if (s.slideKey == DPAD_RIGHT) p->rightX = 223, p->rightSpeed = 31;
+    s.slideKey = 0;
+    // UpdateArrows.
+    p->leftClock = (u16)(p->leftClock + p->leftSpeed);
+    p->rightClock = (u16)(p->rightClock + p->rightSpeed);
+    if (p->leftSpeed > 4) p->leftSpeed--;
+    if (p->rightSpeed > 4) p->rightSpeed--;
+    if ((++p->frame & 3) == 0) {
+        if (p->leftX < 103) p->leftX++;
+        if (p->rightX > 217) p->rightX--;
+    }
+    PutSprite(4, s.xDispOff + p->leftX, s.yDispOff + 3, kObj8x8, kObjArrowTile + (p->leftClock / 32) % 6);
+    PutSprite(4, s.xDispOff + p->rightX, s.yDispOff + 3, kObj8x8Flipped, kObjArrowTile + (p->rightClock / 32) % 6);
+    // UpdatePageNum.
+    PutSprite(4, s.xDispOff + 215, s.yDispOff + 17, kObj8x8, kObjDigitTile + s.page + 1);
+    PutSprite(4, s.xDispOff + 222, s.yDispOff + 17, kObj8x8, kObjSlashTile);
+    PutSprite(4, s.xDispOff + 228, s.yDispOff + 17, kObj8x8, kObjDigitTile + (s.pageCount ? s.pageCount : 3));
+    // The platform under the map sprite.
+    PutSprite(11, s.xDispOff + 64, s.yDispOff + 131, kObj16x16, kObjPlatformTile);
+    // Blinking markers.
+    Unit* unit = s.unit;
+    if (s.inTransition || !unit) return;
+    const bool blinkOn = (gGameClock & 31) <= 19;
+    if (s.page == 0 && (unit->state & US_RESCUING)) {
+        if (Ostravel_RescueHalves(unit)) {
+            PutSprite(4, 120, 40, kObj8x8, kObjDownArrowTile);
+            PutSprite(4, 120, 56, kObj8x8, kObjDownArrowTile);
+        }
+        if (blinkOn) PutSprite(4, 184, 78, kObj8x8, CarryMarkerPalette(unit->rescue) << 12 | kObjCarryMarkerTile);
+    }
+    if ((unit->state & US_RESCUED) && blinkOn)
+        PutSprite(4, 10, 86, kObj8x8, CarryMarkerPalette(unit->rescue) << 12 | kObjCarryMarkerTile);
+}
+
+const ProcCmd gProcScr_SSPageNumCtrl[] = {
+    PROC_NAME("SSPageNumCtrl"),
+    PROC_CALL(PageNumCtrl_OnInit),
+    PROC_REPEAT(PageNumCtrl_OnLoop),
+    PROC_END,
+};
+
 // ---- Main script ----
 
 void StatScreen_BlackenScreen(Proc*) {
@@ -611,6 +767,8 @@ const ProcCmd gProcScr_StatScreen[] = {
     PROC_CALL(CallStartGreenText),
     PROC_CALL(StatScreen_Display),
     PROC_START_CHILD(gProcScr_SSGlowyBlendCtrl),
+    PROC_START_CHILD(gProcScr_SSPageNameCtrl),
+    PROC_START_CHILD(gProcScr_SSPageNumCtrl),
     PROC_START_CHILD(gProcScr_SSBgOffsetCtrl),
     PROC_GOTO(1),
     PROC_LABEL(0),
@@ -725,6 +883,8 @@ Unit* FindNextUnit(Unit* unit, int step) {
 }
 
 // ---- Help tables ----
+
+int GetStatScreenCarryMarkerPalette(int rescueLink) { return CarryMarkerPalette(rescueLink); }
 
 int GetStatScreenStatusHelpMsg(int status) {
     static const u16 kMsgs[16] = {1362, 1363, 1364, 1366, 1365, 1368, 1369, 1370, 1371, 0, 0, 1367, 0, 1367, 0, 0};

@@ -113,5 +113,7 @@ void HbPopulate_SSItem(Proc* box);
 void HbPopulate_SSWExp(Proc* box);
 void HbRedirect_SSItem(Proc* ctrl);
 void HbRedirect_SSSupports(Proc* ctrl);
+// The carry marker's sprite palette for the other unit's faction (0xC0 as the enemy).
+int GetStatScreenCarryMarkerPalette(int rescueLink);
 // The help message of a status (0: none).
 int GetStatScreenStatusHelpMsg(int status);

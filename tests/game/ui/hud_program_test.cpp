@@ -51,12 +51,12 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {36, 0x2D07C2DD, "R on the Lord: the stat screen, page 0"},
-    {60, 0x04E8185B, "Right: page 1, the items"},
-    {84, 0xA3E6FAE2, "Right: page 2, the weapon ranks"},
-    {108, 0x4CBC8D20, "Down: the next unit's page 2"},
-    {128, 0x821626BB, "R: help at the first weapon rank"},
-    {164, 0xFBE0C42C, "help moved down and right"},
+    {36, 0x35B12373, "R on the Lord: the stat screen, page 0"},
+    {60, 0x385536CF, "Right: page 1, the items"},
+    {84, 0x2ABF0AB9, "Right: page 2, the weapon ranks"},
+    {108, 0x8AD88043, "Down: the next unit's page 2"},
+    {128, 0xE03449C8, "R: help at the first weapon rank"},
+    {164, 0x84FEB2EF, "help moved down and right"},
     {212, 0xF6416484, "B, B: back on the map, the windows beside the Lord"},
     {290, 0x4F33F43A, "the cursor in the top-right quarter: the windows moved"},
     {360, 0x087EAE78, "the cursor in the bottom-right quarter"},

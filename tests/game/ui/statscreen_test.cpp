@@ -43,6 +43,13 @@ TEST(StatScreenHelp, StatusMessages) {
     for (int s = 0; s < 14; s++) EXPECT_EQ(GetStatScreenStatusHelpMsg(s), expected[s]) << s;
 }
 
+TEST(StatScreenMarkers, CarryMarkerPaletteFollowsTheOtherUnitsFaction) {
+    EXPECT_EQ(GetStatScreenCarryMarkerPalette(0x02), 12);
+    EXPECT_EQ(GetStatScreenCarryMarkerPalette(0x42), 14);
+    EXPECT_EQ(GetStatScreenCarryMarkerPalette(0x82), 13);
+    EXPECT_EQ(GetStatScreenCarryMarkerPalette(0xC2), 13) << "faction 0xC0 as the enemy";
+}
+
 TEST(StatScreenSlide, OffsetsPushTheOldPageOutAndBringTheNewOneIn) {
     int redraw = -1, end = -1;
     for (int i = 0; i < 15; i++) {
@@ -223,7 +230,8 @@ TEST_F(StatScreenTest, PagesWrapAndTheScreenRemembersPageAndUnit) {
     EXPECT_EQ(gStatScreen.pageCount, 3);
     Press(DPAD_LEFT);
     EXPECT_EQ(gStatScreen.inTransition, 1);
-    EXPECT_EQ(gStatScreen.slideKey, DPAD_LEFT);
+    EXPECT_EQ(gStatScreen.slideKey, 0) << "announced and taken by the page-number task in the same frame";
+    EXPECT_EQ(gStatScreen.help, nullptr) << "a page change resets the help entry";
     int frames = 1;
     while (gStatScreen.inTransition && frames < 40) Frame(), frames++;
     EXPECT_EQ(gStatScreen.page, 2) << "Left on page 0 wraps to the last page";
