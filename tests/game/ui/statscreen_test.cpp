@@ -322,4 +322,41 @@ TEST_F(StatScreenTest, AnEggShowsNoItemsAndBlankFigures) {
     for (int col = 1; col < 17; col++) EXPECT_EQ(gUiTmScratchA[1 * 32 + col], 0) << "no item line, column " << col;
 }
 
+TEST_F(StatScreenTest, CarryingHalvesSkillAndSpeedBaseAndCap) {
+    Unit* lord = Put(1);
+    lord->skl = 9;
+    lord->spd = 7;
+    gStatScreen.unit = lord;
+    ResetText();
+    for (Text& t : gStatScreen.text) InitText(&t, 7);
+    auto number = [](int n, int colour) {
+        u16 map[4] = {};
+        PutNumber(map + 2, colour, n);
+        return map[2];
+    };
+    DisplayPage(0);
+    EXPECT_EQ(gUiTmScratchA[3 * 32 + 5], number(9, TEXT_COLOR_SYSTEM_BLUE));
+    lord->state |= US_RESCUING;
+    DisplayPage(0);
+    EXPECT_EQ(gUiTmScratchA[3 * 32 + 5], number(4, TEXT_COLOR_SYSTEM_BLUE)) << "skill 9 halved";
+    EXPECT_EQ(gUiTmScratchA[5 * 32 + 5], number(3, TEXT_COLOR_SYSTEM_BLUE)) << "speed 7 halved";
+}
+
+TEST_F(StatScreenTest, StatusTenShowsTheNoStatusNameWithoutTurns) {
+    Unit* lord = Put(1);
+    gStatScreen.unit = lord;
+    ResetText();
+    for (Text& t : gStatScreen.text) InitText(&t, 7);
+    lord->statusIndex = UNIT_STATUS_RECOVER;
+    lord->statusDuration = 3;
+    DisplayPage(0);
+    EXPECT_EQ(gUiTmScratchA[11 * 32 + 16], 0) << "no turns shown";
+    HelpBoxProc box{};
+    HbPopulate_SSStatus(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 0) << "an empty help box";
+    lord->statusIndex = UNIT_STATUS_POISON;
+    DisplayPage(0);
+    EXPECT_NE(gUiTmScratchA[11 * 32 + 16], 0) << "a status with turns shows them";
+}
+
 }  // namespace
