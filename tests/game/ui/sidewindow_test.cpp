@@ -3,6 +3,7 @@
 #include "game/bmap/bmst.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
+#include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/ui/gameoption.h"
@@ -197,6 +198,34 @@ TEST_F(SideWindowTest, TheBurstWindowWaitsEightFramesOnAUnit) {
     Frame();
     EXPECT_EQ(reinterpret_cast<u8*>(burst)[0x32], 0) << "leaving the square clears it";
     EndPlayerPhaseSideWindows();
+}
+
+TEST_F(SideWindowTest, TheGoalWindowHasASecondLineForTurnsAndEnemies) {
+    u8* chapter = reinterpret_cast<u8*>(&gChapterDataTable[0]);
+    const u8 savedKind = chapter[0x8C], savedTurn = chapter[0x8D];
+    struct Case {
+        int kind;
+        bool fog, twoLines;
+    };
+    const Case cases[] = {{0, false, false}, {2, false, true}, {3, false, false}, {4, false, false},
+                          {1, false, true},  {1, true, true}};
+    for (const Case& c : cases) {
+        chapter[0x8C] = (u8)c.kind;
+        chapter[0x8D] = 10;
+        gPlaySt.chapterTurnNumber = 3;
+        gPlaySt.chapterVisionRange = c.fog ? 3 : 0;
+        StartPlayerPhaseSideWindows();
+        Frames(12);
+        SideWindowProc* goal = Win(gProcScr_GoalDisplay);
+        ASSERT_NE(goal, nullptr);
+        // The cursor is in the top-left quarter: the goal window stands top-right, 6 rows.
+        EXPECT_EQ(goal->corner, 2);
+        EXPECT_EQ(gBG1TilemapBuffer[5 * 32 + 20] != 0, c.twoLines) << "kind " << c.kind << " fog " << c.fog;
+        EndPlayerPhaseSideWindows();
+    }
+    chapter[0x8C] = savedKind;
+    chapter[0x8D] = savedTurn;
+    gPlaySt.chapterVisionRange = 0;
 }
 
 }  // namespace
