@@ -8,6 +8,9 @@
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
+#include "game/bmap/battle.h"
+#include "game/ui/bksel.h"
+#include "game/ui/uiscreens.h"
 #include "game/ui/helpbox.h"
 #include "port/hlv_globals.h"
 #include "port/sound_driver.h"
@@ -274,6 +277,31 @@ TEST_F(MapHelpBoxTest, SoundEffectsOffSilencesTheBox) {
     CloseHelpBox();
     Frames(8);
     for (int song : {103, 112, 113}) EXPECT_FALSE(SoundStarted(song)) << song;
+}
+
+TEST(MapHelpBoxForecast, WeaponHelpFollowsEachSidesTriangleAndEffectiveness) {
+    Proc_Init();
+    HelpBoxProc box{};
+    gBattleActor.wTriangleHitBonus = 15;
+    gBattleTarget.wTriangleHitBonus = -15;
+    // No forecast: nothing is effective.
+    HbPopulate_BkselWTriEffA(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 1389);
+    HbPopulate_BkselWTriEffB(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 1391);
+    auto* forecast = reinterpret_cast<BattleForecastProc*>(Proc_Start(gProcScr_BKSEL, PROC_TREE(3)));
+    forecast->isEffectiveA = 1;
+    forecast->isEffectiveB = 0;
+    HbPopulate_BkselWTriEffA(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 1390);
+    gBattleTarget.wTriangleHitBonus = 0;
+    HbPopulate_BkselWTriEffB(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 1387);
+    forecast->isEffectiveB = 1;
+    HbPopulate_BkselWTriEffB(reinterpret_cast<Proc*>(&box));
+    EXPECT_EQ(box.mid, 1388);
+    Proc_Init();
+    gBattleActor.wTriangleHitBonus = gBattleTarget.wTriangleHitBonus = 0;
 }
 
 }  // namespace
