@@ -299,7 +299,8 @@ TEST_F(StatScreenTest, HpOfAHundredShowsDashes) {
     lord->maxHP = 100;
     lord->curHP = 100;
     Open(lord);
-    u16 dashes[4] = {}, number[4] = {};
+    // A glyph takes two rows of a 32-wide map.
+    u16 dashes[64] = {}, number[64] = {};
     PutNumberOrBlank(dashes + 2, TEXT_COLOR_SYSTEM_BLUE, -1);
     PutNumber(number + 2, TEXT_COLOR_SYSTEM_BLUE, 99);
     EXPECT_EQ(gBG0TilemapBuffer[17 * 32 + 4], dashes[2]);
@@ -330,7 +331,7 @@ TEST_F(StatScreenTest, CarryingHalvesSkillAndSpeedBaseAndCap) {
     ResetText();
     for (Text& t : gStatScreen.text) InitText(&t, 7);
     auto number = [](int n, int colour) {
-        u16 map[4] = {};
+        u16 map[64] = {};   // a glyph takes two rows of a 32-wide map
         PutNumber(map + 2, colour, n);
         return map[2];
     };
