@@ -34,6 +34,14 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
+// The drop rules of the battle map are not built: an item picked up goes into the inventory
+// when there is room, else on to the convoy, so nothing is lost.
+#include "game/bmap/convoy.h"
+void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
+    PORT_PENDING("HandleNewItemGetFromDrop", 0);
+    if (!UnitAddItem(unit, item)) AddItemToConvoy(item);
+}
+
 // Routines that return nothing when a script calls them with its argument.
 void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
 void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
@@ -188,7 +196,6 @@ void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // Every map is a story map.
 int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
-int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
 // Nothing was completed yet.
@@ -208,10 +215,6 @@ int Ostravel_RandoSoundRoomSong(int song) { PORT_PENDING("Ostravel_RandoSoundRoo
 #include "game/engine/helpbox.h"
 #include "game/engine/menu.h"
 #include "game/engine/uiwidget.h"
-#include "game/ui/helpbox.h"
-// No map-interface help boxes yet: none opens, so none is open to close.
-void StartHelpBox(int, int, int) { PORT_PENDING("StartHelpBox", 0); }
-int CloseHelpBox() { PORT_PENDING("CloseHelpBox", 0); return 0; }
 // The scroll bar's graphics are not located in the image yet: an empty compressed image and
 // a black palette.
 const u8 Img_MenuScrollBar[4] = {0x10, 0, 0, 0};
@@ -227,8 +230,6 @@ const u16 Pal_MenuScrollBar[16] = {};
 // The terrain names' message ids are a table of the content set, which does not carry it yet:
 // every terrain has message 0.
 int GetTerrainName(int) { PORT_PENDING("GetTerrainName", 0); return 0; }
-// No damage effects are shown yet; the damage itself is applied plainly.
-void NewPopup_VerySimple(int, int, Proc*) { PORT_PENDING("NewPopup_VerySimple", 0); }
 
 // ---- Called by movement and range maps ----
 #include "port/ostravel/ostravel_rando.h"
@@ -327,11 +328,6 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
 // The map interface's seize rule is not built: nobody may seize.
 int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
-// Without the popup the item still changes hands: it goes into the inventory when there is room.
-void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
-    PORT_PENDING("NewPopup_GeneralItemGot", 0);
-    UnitAddItem(unit, item);
-}
 
 // ---- Called by the target lists, hazards, item use and item effects ----
 #include "game/bmap/bmtarget.h"
@@ -339,9 +335,6 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
 #include "game/bmap/itemuse.h"
 // No map animations of light runes yet; the change itself is applied.
 void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
-// No popups yet: nothing is shown.
-void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
-void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
 // No warp range yet: no square may be chosen.
 void FillWarpRangeMap(Unit*, Unit*) {
     PORT_PENDING("FillWarpRangeMap", 0);
@@ -499,14 +492,6 @@ void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
 Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
 void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
 int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
-void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
-    PORT_PENDING("NewPopup_GoldGot", 0);
-    if (unit && UNIT_FACTION(unit) == 0) {
-        s32 gold = gPlaySt.partyGold + amount;
-        gPlaySt.partyGold = gold > 999999 ? 999999 : gold < 0 ? 0 : gold;
-    }
-}
-void StartBrownTextBox(int, int, int, Proc*) { PORT_PENDING("StartBrownTextBox", 0); }
 // No postgame units join, no trainee promotes and the preparations' options screen ends at once.
 int PrepScreenProc_AddPostgameUnits() { PORT_PENDING("PrepScreenProc_AddPostgameUnits", 0); return 0; }
 void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
@@ -514,8 +499,6 @@ PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
-// No map-interface popups yet: the stolen item is shown by no window.
-void NewPopup_ItemStealing(Proc*) { PORT_PENDING("NewPopup_ItemStealing", 0); }
 #include "game/event/evtutorial.h"
 // The map banners' graphics are not located in the image yet: empty compressed images and tile
 // maps, black palettes and a sprite of no pieces; and no battle-effect palette whitening.
@@ -535,11 +518,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 #include "port/ostravel/ostravel_mapui.h"
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartPlayerPhaseSideWindows() { PORT_PENDING("StartPlayerPhaseSideWindows", 0); }
-void EndPlayerPhaseSideWindows() { PORT_PENDING("EndPlayerPhaseSideWindows", 0); }
-void StartMinimapPlayerPhase(Proc*) { PORT_PENDING("StartMinimapPlayerPhase", 0); }
-void SetStatScreenConfig(int) { PORT_PENDING("SetStatScreenConfig", 0); }
-void StartStatScreen(Unit*, Proc*) { PORT_PENDING("StartStatScreen", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 // No guide yet: it is locked, and nothing in it is unread.
@@ -552,12 +530,9 @@ void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
-void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
 // No hop of a carried unit is shown; it faces no way in particular.
 void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
 int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
-// No moving help boxes yet: none opens.
-void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }

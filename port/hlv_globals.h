@@ -35,6 +35,7 @@
 #include "game/event/evcmd_unit.h"
 #include "game/ai/aidecide.h"
 #include "game/mapanim/manim.h"
+#include "game/ui/popup.h"
 
 struct Proc;
 struct BmSt;
@@ -46,6 +47,10 @@ struct SoundSt;
 struct GmData;
 struct TalkState;
 struct HelpBoxSt;
+struct HelpBoxInfo;
+struct HelpBoxOrigin;
+struct StatScreenSt;
+struct StatScreenInfo;
 struct MultiArenaTeam;
 struct AiCombatScoreCoefficients;
 struct ArenaSt;

@@ -403,7 +403,26 @@ int StartBattleForecastHelpBox() {
     BattleForecastProc* p = Forecast();
     if (!p || p->needsRedraw) return 0;
     LoadHelpBoxGfx(nullptr, -1);
-    StartMovingHelpBox(p->kind == 2 ? &gHelpInfo_CbpHp : &gHelpInfo_MbpHp, AsProc(p), p->side > 0 ? 20 : 0);
+    StartMovingHelpBoxExt(p->kind == 2 ? &gHelpInfo_CbpHp : &gHelpInfo_MbpHp, AsProc(p), p->side > 0 ? 20 : 0, 0);
     return 0;
 }
 
+
+// ---- Help of the weapon entries ----
+// Populate callbacks of the actor's and the target's weapon entries: the message follows the
+// side's triangle hit modifier and whether its weapon is effective.
+#include "game/ui/helpbox.h"
+
+static void PopulateWeaponHelp(Proc* box, const BattleUnit& side, bool effective) {
+    reinterpret_cast<HelpBoxProc*>(box)->mid = (u16)GetBattleForecastTriangleHelpMsg(side.wTriangleHitBonus, effective);
+}
+
+void HbPopulate_BkselWTriEffA(Proc* box) {
+    const BattleForecastProc* p = Forecast();
+    PopulateWeaponHelp(box, gBattleActor, p && p->isEffectiveA);
+}
+
+void HbPopulate_BkselWTriEffB(Proc* box) {
+    const BattleForecastProc* p = Forecast();
+    PopulateWeaponHelp(box, gBattleTarget, p && p->isEffectiveB);
+}

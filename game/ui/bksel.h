@@ -48,6 +48,9 @@ int GetBattleForecastStrikes(const BattleUnit* side, bool followsUp);
 int GetBattleForecastSide(int targetScreenX);
 // The help message of a side's weapon entry.
 int GetBattleForecastTriangleHelpMsg(int triangleHit, bool effective);
+// Populate callbacks of the actor's (A) and the target's (B) weapon help entries.
+void HbPopulate_BkselWTriEffA(struct Proc* box);
+void HbPopulate_BkselWTriEffB(struct Proc* box);
 
 // The frame palettes of a running forecast set again.
 void ResetBkselPalette();

@@ -1,6 +1,10 @@
 // The screens and windows the player phase and its menus open, and the battle forecast: what
 // the map interface calls of them.
 #pragma once
+#include "game/ui/helpbox.h"
+#include "game/ui/minimap.h"
+#include "game/ui/sidewindow.h"
+#include "game/ui/statscreen.h"
 #include "port/types.h"
 
 struct Proc;
@@ -8,13 +12,7 @@ struct ProcCmd;
 struct TargetSelectionProc;
 struct Unit;
 
-// Side windows of the free cursor.
-void StartPlayerPhaseSideWindows();
-void EndPlayerPhaseSideWindows();
 // Screens opened from the map (blocking children of the caller, or in tree 3).
-void StartMinimapPlayerPhase(Proc* parent);
-void SetStatScreenConfig(int config);
-void StartStatScreen(Unit* unit, Proc* parent);
 void StartUnitListScreenField();
 void StartChapterStatusScreen();
 bool IsGuideLocked();
@@ -27,10 +25,6 @@ void StartSuspendPrompt(Proc* parent);
 void StartBmSupply(Unit* unit);
 void StartTradeMenu(Unit* unit, Unit* partner, Proc* parent);
 void StartArenaScreen();
-void StartItemHelpBox(int x, int y, int item);
-// A help box that moves between its record's neighbours, its x shifted by tiles.
-struct HelpBoxInfo;
-void StartMovingHelpBox(const HelpBoxInfo* info, Proc* parent, int tilesRight);
 // The preparations' test of a character that may be moved.
 int CanCharacterBePrepMoved(int characterId);
 // The carried unit's short hop in a direction; the direction from one square to another.

@@ -248,3 +248,26 @@ int Ostravel_FixAiHealFullHp(Unit*, int ok) { PORT_PENDING("Ostravel_FixAiHealFu
 // No label over the Extras list, and the options screen ends at once.
 void Ostravel_ExtrasLabel(int) { PORT_PENDING("Ostravel_ExtrasLabel", 0); }
 void StartOstravelOptionsScreen(Proc*) { PORT_PENDING("StartOstravelOptionsScreen", 0); }
+// ---- Called by the stat screen ----
+#include "port/ostravel/ostravel_statscreen.h"
+// No growth view, no skills page, no pair gauge: the game's own sheet.
+void Ostravel_GrowthReset() { PORT_PENDING("Ostravel_GrowthReset", 0); }
+void Ostravel_GrowthSelect() { PORT_PENDING("Ostravel_GrowthSelect", 0); }
+void Ostravel_GrowthClose() { PORT_PENDING("Ostravel_GrowthClose", 0); }
+void Ostravel_GrowthPageWillDraw(int) { PORT_PENDING("Ostravel_GrowthPageWillDraw", 0); }
+void Ostravel_GrowthPageDrawn() { PORT_PENDING("Ostravel_GrowthPageDrawn", 0); }
+void Ostravel_SkillPageWillDraw(int) { PORT_PENDING("Ostravel_SkillPageWillDraw", 0); }
+void Ostravel_SkillPageDrawn() { PORT_PENDING("Ostravel_SkillPageDrawn", 0); }
+int Ostravel_SkillPageExists(Unit*) { PORT_PENDING("Ostravel_SkillPageExists", 0); return 0; }
+void Ostravel_SkillPageDisplay() { PORT_PENDING("Ostravel_SkillPageDisplay", 0); }
+const HelpBoxInfo* Ostravel_SkillPageHelp(const HelpBoxInfo* entry) {
+    PORT_PENDING("Ostravel_SkillPageHelp", 0);
+    return entry;
+}
+int Ostravel_SkillClassHelp(Unit*, int msg) { PORT_PENDING("Ostravel_SkillClassHelp", 0); return msg; }
+const char* Ostravel_PairStatusName(Unit*, const char* name) {
+    PORT_PENDING("Ostravel_PairStatusName", 0);
+    return name;
+}
+int Ostravel_PairStatusX(Unit*, int x) { PORT_PENDING("Ostravel_PairStatusX", 0); return x; }
+void Ostravel_PairStatusGauge(Unit*) { PORT_PENDING("Ostravel_PairStatusGauge", 0); }

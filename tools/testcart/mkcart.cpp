@@ -37,6 +37,7 @@ static const TestCartSection kSections[] = {
     {"map battle animations", WriteTestCartBanim},
     {"boot screens, opening and intro monologue", WriteTestCartOpening},
     {"save menu graphics", WriteTestCartSaveMenu},
+    {"map HUD and stat screen graphics", WriteTestCartHud},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

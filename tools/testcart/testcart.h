@@ -244,3 +244,21 @@ constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
 #include "tools/testcart/cart_banim.h"
 #include "tools/testcart/cart_savemenu.h"
+// The map HUD's and the stat screen's graphics (cart_hud.cpp): the fixed places the game
+// names, and this section's own area for the window frames and palettes that have none
+// (the campaign's assets.txt gives them by symbol).
+constexpr u32 kTestCartHudArea = 0x08A28000;
+constexpr u32 kTestCartHudAreaEnd = 0x08A30000;
+constexpr u32 kTestCartTsaTerrainBox = 0x08A28000;
+constexpr u32 kTestCartTsaTerrainBoxBallistae = 0x08A28080;
+constexpr u32 kTestCartTsaTerrainLabels = 0x08A28100;
+constexpr u32 kTestCartTsaTerrainObstacleLabels = 0x08A28120;
+constexpr u32 kTestCartTsaTerrainObstacleFullHp = 0x08A28140;
+constexpr u32 kTestCartTsaMinimugBox = 0x08A28160;
+constexpr u32 kTestCartTsaGoalBoxOneLine = 0x08A28200;
+constexpr u32 kTestCartTsaGoalBoxTwoLines = 0x08A28280;
+constexpr u32 kTestCartTsaBurstMiddle = 0x08A28320;
+constexpr u32 kTestCartPalPlayerInterfaceBlue = 0x08A28380;
+constexpr u32 kTestCartPalPlayerInterfaceRed = 0x08A283A0;
+constexpr u32 kTestCartPalPlayerInterfaceGreen = 0x08A283C0;
+void WriteTestCartHud(u8* image);

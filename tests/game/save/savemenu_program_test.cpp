@@ -47,9 +47,11 @@ std::string KeyFile(const char* name, int chapterStart, const std::string& dir) 
     if (in) fclose(in);
     std::vector<u16> masks(kShift, 0);
     for (size_t f = 0; f < recorded.size() && f < (size_t)chapterStart; f++) masks.push_back(recorded[f]);
-    if (recorded.size() > (size_t)chapterStart) {
-        masks.resize(uitest::kChapterStart, 0);
-        masks.insert(masks.end(), recorded.begin() + chapterStart, recorded.end());
+    // The chapter's keys go where uitest::ChapterFrame puts each of its frames.
+    for (size_t f = chapterStart; f < recorded.size(); f++) {
+        const size_t at = uitest::ChapterFrame((int)(f - chapterStart));
+        if (masks.size() <= at) masks.resize(at + 1, 0);
+        masks[at] = recorded[f];
     }
     std::vector<std::pair<int, int>> keys = {{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
                                              {uitest::kOpeningSkip, 0x001}};

@@ -32,8 +32,15 @@ inline std::string StartKeys() {
     return keys;
 }
 
+// The opening's gift (a Vulnerary for the Lord, at chapter frame 31) shows the item popup, which
+// holds the scene for 144 frames (10 before it opens, the music lowered over 16, 96 shown, the
+// music raised over 16). The frames below are given as the scene plays without it: from
+// kOpeningGiftFrame on, the chapter frame is kOpeningGiftFrames later.
+constexpr int kOpeningGiftFrame = 32;
+constexpr int kOpeningGiftFrames = 142;
+
 // Frame f of the test chapter, counted from power-on.
-constexpr int ChapterFrame(int f) { return kChapterStart + f; }
+constexpr int ChapterFrame(int f) { return kChapterStart + f + (f >= kOpeningGiftFrame ? kOpeningGiftFrames : 0); }
 
 // The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
 // then plays on the map and the phase banner crosses. The player's first turn takes keys from
