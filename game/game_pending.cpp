@@ -48,16 +48,20 @@ void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
     static void script##_Pending(Proc*) { PORT_PENDING(name, 0); }     \
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
 PENDING_SCREEN(ProcScr_GameEarlyStartUI, "ProcScr_GameEarlyStartUI")
-PENDING_SCREEN(ProcScr_OpAnim, "ProcScr_OpAnim")
+// Without the opening, its end as the opening leaves it: the backgrounds and sprite memory set
+// up, next action 3 (the title with its intro).
+static void ProcScr_OpAnim_Pending(Proc*) {
+    PORT_PENDING("ProcScr_OpAnim", 0);
+    SetupBackgrounds(nullptr);
+    SetNextGameActionId(3);
+}
+const ProcCmd ProcScr_OpAnim[] = {PROC_CALL(ProcScr_OpAnim_Pending), PROC_END};
 PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
 void StartIntroMonologue(Proc*) { PORT_PENDING("StartIntroMonologue", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
-void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); }
-void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); }
-void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
 // Without the save menu the game goes on as after its New Game: the unit records cleared with
 // their index bytes (the chapter loads its units into them), nothing written.
 void StartSaveMenu(Proc*) {
@@ -68,8 +72,16 @@ void Make6C_SaveMenuPostChapter(Proc*) { PORT_PENDING("Make6C_SaveMenuPostChapte
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
-// No title screen yet, so it is never the one running.
-int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
+// The opening's rotation and palette blend: the rotation stays the identity (scale 256,
+// angle 0) and the palette as it was loaded.
+void BgAffineSetOpAnim(int, int) {
+    PORT_PENDING("BgAffineSetOpAnim", 0);
+    gLCDControlBuffer.bg2pa = gLCDControlBuffer.bg2pd = 256;
+    gLCDControlBuffer.bg2pb = gLCDControlBuffer.bg2pc = 0;
+    gLCDControlBuffer.bg2x = (256 - 120) << 8;
+    gLCDControlBuffer.bg2y = (256 - 80) << 8;
+}
+void BlendPaletteToColor(u16*, u16, int) { PORT_PENDING("BlendPaletteToColor", 0); }
 
 // ---- Called by the unit rules ----
 #include "game/ai/ai.h"
@@ -176,6 +188,9 @@ int Ostravel_SkillPassBump(Unit*, u8**) { PORT_PENDING("Ostravel_SkillPassBump",
 int Ostravel_RandoMoveGuard(int, int, u8**, u8*) { PORT_PENDING("Ostravel_RandoMoveGuard", 0); return 1; }
 // The one-piece 16 x 16 sprite of the display feature: square shape, size 1, no tile offset.
 const u16 gObject_16x16[] = {1, 0x0000, 0x4000, 0x0000};
+// Its 8 x 8 (size 0) and 32 x 32 (size 2) companions.
+const u16 gObject_8x8[] = {1, 0x0000, 0x0000, 0x0000};
+const u16 gObject_32x32[] = {1, 0x0000, 0x8000, 0x0000};
 
 // ---- Called by suspend saves ----
 #include <string.h>

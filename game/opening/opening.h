@@ -10,3 +10,8 @@ void StartFinScreen(struct Proc* parent);
 // The game-over screen, as a blocking child of the parent.
 void StartGameOverScreen(struct Proc* parent);
 void ComputeChapterRankings();
+// The BG2 affine registers for the opening's rotations: texture centre (256, 256), screen
+// centre (120, 80), one scale for both axes, the angle byte times 256.
+void BgAffineSetOpAnim(int scale, int angleByte);
+// Blends the 16 colours of a palette in place toward one colour by level sixteenths.
+void BlendPaletteToColor(u16* palette, u16 colour, int level);

@@ -34,6 +34,7 @@ static const TestCartSection kSections[] = {
     {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
     {"map interface graphics", WriteTestCartMapUi},
     {"map battle animations", WriteTestCartBanim},
+    {"title screen art", WriteTestCartTitle},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -243,3 +243,7 @@ constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface
 constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
 #include "tools/testcart/cart_banim.h"
+
+// The title screen's art at its own places (cart_title.cpp, game/ui/title.h: 0x08AA7760 to
+// 0x08AB21D8).
+void WriteTestCartTitle(u8* image);

@@ -68,8 +68,9 @@ TEST_F(GameControlTest, StartsAsTheNamedMarkedRootOfTree3) {
 
 TEST_F(GameControlTest, NewGameRunsBootOpeningSaveMenuChapterThenTitle) {
     StartGame();
-    // Boot, opening, save menu (new game), chapter start, after the chapter (title) ...
-    std::vector<int> blocks = Blocks(14, 0);
+    // Boot, opening, save menu (new game), chapter start, after the chapter (the title, which
+    // waits for A) ...
+    std::vector<int> blocks = Blocks(60, 0, A_BUTTON);
     blocks.resize(8);
     EXPECT_EQ(blocks, (std::vector<int>{0, 1, 5, 7, 9, 26, 5, 7}));
 }

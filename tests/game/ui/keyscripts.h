@@ -7,11 +7,23 @@
 
 namespace uitest {
 
-// From power-on to the test chapter: the keys that reach it, and the frame its opening begins
-// in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
-// only these two.
-constexpr int kChapterStart = 0;
-inline std::string StartKeys() { return ""; }
+// The title: it starts at kTitleStart with its intro; A at kTitleSkip (in the rotating
+// lights) skips to the still title, A at kTitleTake (idle by then) leaves it for the save menu,
+// and the chapter's opening begins 16 frames later. The chapter begins a whole number of the
+// map's animation cycles (72 and 64 frames) after power-on, so that its pictures are the same
+// as they would be without the title.
+constexpr int kTitleStart = 2;
+constexpr int kTitleSkip = kTitleStart + 38;
+constexpr int kChapterStart = 576;
+constexpr int kTitleTake = kChapterStart - 16;
+inline std::string TitleKeys() {
+    return std::to_string(kTitleSkip) + ":0x001," + std::to_string(kTitleTake) + ":0x001,";
+}
+
+// From power-on to the test chapter: the keys that reach it; kChapterStart is the frame its
+// opening begins in. Every frame below counts from kChapterStart, so a screen added before the
+// chapter moves only these two.
+inline std::string StartKeys() { return TitleKeys(); }
 
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f; }
