@@ -493,10 +493,6 @@ void SetStatScreenConfig(int) { PORT_PENDING("SetStatScreenConfig", 0); }
 void StartStatScreen(Unit*, Proc*) { PORT_PENDING("StartStatScreen", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
-// No guide yet: it is locked, and nothing in it is unread.
-bool IsGuideLocked() { PORT_PENDING("IsGuideLocked", 0); return true; }
-int BmGuideTextShowGreenOrNormal() { PORT_PENDING("BmGuideTextShowGreenOrNormal", 0); return 1; }
-PENDING_SCREEN(ProcScr_E_Guide1, "ProcScr_E_Guide1")
 void StartDungeonRecordProcFromMenu() { PORT_PENDING("StartDungeonRecordProcFromMenu", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }

@@ -71,6 +71,10 @@
 // game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
 // cartridge address 0x08000000-0x08FFFFFF); a symbol the file does not give is not shown.
 //
+// A set may also hold guide.txt, the guide's topics in their order (gGuideTable, at most 56;
+// game/ui/guide.h), one a line: `guide TOPICGROUP CHAPTERGROUP TITLE TEXT UNLOCKFLAG READFLAG`
+// (topic group 1-11, chapter group 0-8, two message ids, two permanent event flags 100-1023).
+//
 // Rows the set does not give are default rows: id byte = the id, the rest 0; a class's unset
 // terrain-bonus pointers point at an all-0 table and its unset move-cost pointers at an
 // all -1 (impassable) one. The seven effectiveness lists the item rules name are always
@@ -661,6 +665,54 @@ static void ReadContentAssets(const fs::path& dir) {
     fclose(in);
 }
 
+// ---- The guide's topics (guide.txt, optional) ----
+
+struct ContentGuideTopic {
+    long long topicGroup, chapterGroup, title, text, unlockFlag, readFlag;
+};
+static std::vector<ContentGuideTopic> gContentGuide;
+
+static void ReadContentGuide(const fs::path& dir) {
+    fs::path path = dir / "guide.txt";
+    FILE* in = fopen(path.string().c_str(), "r");
+    if (!in) return;
+    char buffer[512];
+    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
+        Loc at{path.string(), lineNo};
+        std::string line(buffer);
+        if (line.find('\n') == std::string::npos && !feof(in)) {
+            Error(at, "line too long");
+            for (int c; (c = fgetc(in)) != EOF && c != '\n';) {}
+            continue;
+        }
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words;
+        if (!SplitLine(line, &words)) {
+            Error(at, "a text is not closed (\")");
+            continue;
+        }
+        if (words.empty()) continue;
+        ContentGuideTopic t{};
+        long long* fields[] = {&t.topicGroup, &t.chapterGroup, &t.title, &t.text, &t.unlockFlag, &t.readFlag};
+        bool ok = words.size() == 7 && words[0] == "guide";
+        for (int i = 0; ok && i < 6; i++) ok = ParseNumber(words[i + 1], fields[i]);
+        if (!ok) {
+            Error(at, "expected: guide TOPICGROUP CHAPTERGROUP TITLE TEXT UNLOCKFLAG READFLAG");
+        } else if (t.topicGroup < 1 || t.topicGroup > 11 || t.chapterGroup < 0 || t.chapterGroup > 8) {
+            Error(at, "topic group 1-11 and chapter group 0-8");
+        } else if (t.title < 0 || t.title > 0xFFFF || t.text < 0 || t.text > 0xFFFF) {
+            Error(at, "message ids 0-65535");
+        } else if (t.unlockFlag < 100 || t.unlockFlag > 1023 || t.readFlag < 100 || t.readFlag > 1023) {
+            Error(at, "the flags are permanent event flags, 100-1023");
+        } else if (gContentGuide.size() >= 56) {
+            Error(at, "more than 56 topics");
+        } else {
+            gContentGuide.push_back(t);
+        }
+    }
+    fclose(in);
+}
+
 static bool ReadSet(const fs::path& dir) {
     if (!fs::is_directory(dir)) {
         fprintf(stderr, "contentgen: %s is not a folder\n", dir.string().c_str());
@@ -693,6 +745,7 @@ static bool ReadSet(const fs::path& dir) {
         fclose(in);
     }
     ReadContentAssets(dir);
+    ReadContentGuide(dir);
     return true;
 }
 
@@ -905,6 +958,14 @@ static void OutContentAssets() {
     Out("    {nullptr, 0},\n};\n");
 }
 
+static void OutContentGuide() {
+    Out("extern const GuideEntry gGuideTable[] = {\n");
+    for (const ContentGuideTopic& t : gContentGuide)
+        Out("    {%lld, %lld, %lld, %lld, %lld, %lld, 0},\n", t.topicGroup, t.chapterGroup, t.title, t.text, t.unlockFlag,
+            t.readFlag);
+    Out("    {12, 0, 0, 0, 0, 0, 0},\n};\n");
+}
+
 static void OutSpellAssoc() {
     for (const auto& [item, script] : gSpellAssocScripts) Out("extern const ProcCmd ProcScr_SpellAssoc%s[];\n", script.c_str());
     Out("extern const SpellAssoc gSpellAssocData[] = {\n");
@@ -939,7 +1000,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -999,6 +1060,7 @@ static std::string WriteSource(const std::string& dir) {
     OutMonsterTables();
     OutSpellAssoc();
     OutContentAssets();
+    OutContentGuide();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

@@ -435,7 +435,7 @@ constexpr Checkpoint kCheckpoints[] = {
     {140, 0xBB924F57, "the opening's scripted battle on the map: both map sprites and the information box"},
     {200, 0x15557D2F, "the scripted battle's counterattack: the lord's HP counted down on the box"},
     {277, 0x875FF930, "the player phase's banner crossing the map"},
-    {383, 0x02CE84C0, "the player's turn: the map menu open on an empty square"},
+    {383, 0x54BF3161, "the player's turn: the map menu open on an empty square"},
     {520, 0xE17C5A34, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 520;

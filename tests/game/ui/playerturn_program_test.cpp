@@ -23,7 +23,7 @@ constexpr Step kSteps[] = {
     {462, 0x54A51907, "Rescue: the target selection on the Pick"},
     {502, 0x1F221FA8, "the rescue done: the canto range"},
     {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
-    {612, 0xA2CDFED4, "the map menu on an empty square"},
+    {612, 0xDCA0F1E9, "the map menu on an empty square"},
 };
 constexpr int kFrames = 740;
 
