@@ -146,8 +146,10 @@ void LeaveTextView(GuideSt* st) {
 
 void PlaySound(int song) { PlayUiSoundEffect(song); }
 
+}  // namespace
+
 // One row up or down in a list of `count` rows shown 6 at a time; true when it moved.
-bool MoveRow(u8* row, u8* top, int count, int dir) {
+bool Guide_MoveRow(u8* row, u8* top, int count, int dir) {
     if (dir < 0) {
         if (*row == 0) return false;
         (*row)--;
@@ -159,6 +161,8 @@ bool MoveRow(u8* row, u8* top, int count, int dir) {
     }
     return true;
 }
+
+namespace {
 
 void OpenTopic(GuideSt* st) {
     const GuideEntry& e = gGuideTable[st->topics[st->topicRow]];
@@ -193,7 +197,7 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             Proc_Break(proc);
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
-            if (MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), repeated & DPAD_UP ? -1 : 1)) {
+            if (Guide_MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), repeated & DPAD_UP ? -1 : 1)) {
                 PlaySound(kSoundMove);
                 st->topicRow = st->topicTop = 0;
                 Guide_BuildTopics(st);
@@ -211,7 +215,7 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             st->focus = kFocusCategories;
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
-            if (MoveRow(&st->topicRow, &st->topicTop, st->topicCount, repeated & DPAD_UP ? -1 : 1)) {
+            if (Guide_MoveRow(&st->topicRow, &st->topicTop, st->topicCount, repeated & DPAD_UP ? -1 : 1)) {
                 PlaySound(kSoundMove);
                 DrawTopicList(st);
             }

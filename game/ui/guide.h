@@ -63,5 +63,8 @@ extern const ProcCmd ProcScr_E_Guide2[];
 // The category and topic lists, from the unlock flags.
 void Guide_BuildCategories(GuideSt* st);
 void Guide_BuildTopics(GuideSt* st);
+// One row up (dir < 0) or down in a list of `count` rows shown 6 at a time, the top row
+// following; true when it moved.
+bool Guide_MoveRow(u8* row, u8* top, int count, int dir);
 // The lines of the open topic's text.
 int Guide_CountTextLines(int msg);

@@ -19,19 +19,35 @@ constexpr u32 kLightsHash = 0xE27045B5;
 constexpr int kStillFrame = kTitleSkip + 30;     // the still title after the skip
 constexpr u32 kStillHash = 0x751C06F5;
 
+// The player's first turn, after the title: the cursor off the lord, A (the map menu), Down
+// twice to Guide (its label green: a topic is unread), A (the guide), A (the topics), A (the
+// topic's text), B three times (out of the guide), then A again (the map menu: the label no
+// longer green).
+constexpr int kGuideMenuFrame = uitest::kFirstTurnKeys + 60;
+constexpr u32 kGuideMenuHash = 0xC8A7C630;
+constexpr int kGuideTextFrame = uitest::kFirstTurnKeys + 145;
+constexpr u32 kGuideTextHash = 0xB95B289A;
+constexpr int kGuideReadFrame = uitest::kFirstTurnKeys + 290;
+constexpr u32 kGuideReadHash = 0xB4FE66FF;
+
 u32 HashOf(const std::string& dir, int frame, int* lit) {
     char name[32];
     snprintf(name, sizeof name, "/frame%06d.ppm", frame);
     return FrameDumpHash(dir + name, lit);
 }
 
-TEST(TitleProgram, TheIntroRunsASkipsItAndAAgainGoesOnToTheChapter) {
+ProgramRun RunDumping(const std::string& dir, int from, int to) {
+    const std::string keys = uitest::TurnKeys({{0, 0x010}, {16, 0x001}, {36, 0x080}, {52, 0x080}, {68, 0x001}, {111, 0x001},
+                                               {131, 0x001}, {151, 0x002}, {171, 0x002}, {191, 0x002}, {271, 0x001}});
+    return RunTestProgram({"--no-save", MV8PC_TEST_CART},
+                          {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(kGuideReadFrame + 1)), "MV8PC_PACE=0",
+                           "MV8PC_KEYSCRIPT=" + keys,
+                           "MV8PC_DUMP_FRAMES=" + std::to_string(from) + "-" + std::to_string(to), "MV8PC_DUMP_DIR=" + dir});
+}
+
+TEST(TitleProgram, TheIntroRunsASkipsItAAgainGoesOnToTheChapterWhereTheGuideIsRead) {
     std::string dir = MakeTempDir();
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(300)), "MV8PC_PACE=0",
-                                     "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(kLightsFrame) + "-" + std::to_string(kStillFrame),
-                                     "MV8PC_DUMP_DIR=" + dir});
+    ProgramRun run = RunDumping(dir, kLightsFrame, kStillFrame);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     int lit = 0;
     EXPECT_EQ(HashOf(dir, kLightsFrame, &lit), kLightsHash) << std::hex << HashOf(dir, kLightsFrame, &lit);
@@ -45,8 +61,25 @@ TEST(TitleProgram, TheIntroRunsASkipsItAndAAgainGoesOnToTheChapter) {
         << run.out.substr(save, 120);
     EXPECT_NE(run.out.find("[bmap] turn 1, player phase"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("StartClassReel"), std::string::npos) << "no demo";
-    for (const char* built : {"StartTitleScreen", "TitleScreenRunning"})
+    for (const char* built : {"StartTitleScreen", "TitleScreenRunning", "IsGuideLocked", "BmGuideTextShowGreenOrNormal",
+                              "ProcScr_E_Guide1"})
         EXPECT_EQ(run.out.find(built), std::string::npos) << built;
+    system(("rm -rf " + dir).c_str());
+
+    // The same run again, its guide frames dumped.
+    dir = MakeTempDir();
+    run = RunDumping(dir, uitest::ChapterFrame(kGuideMenuFrame), uitest::ChapterFrame(kGuideReadFrame));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const struct { int frame; u32 hash; const char* what; } steps[] = {
+        {kGuideMenuFrame, kGuideMenuHash, "the map menu, Guide green"},
+        {kGuideTextFrame, kGuideTextHash, "the guide: the first topic's text"},
+        {kGuideReadFrame, kGuideReadHash, "the map menu again, Guide no longer green"},
+    };
+    for (auto s : steps) {
+        const u32 hash = HashOf(dir, uitest::ChapterFrame(s.frame), &lit);
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        EXPECT_GT(lit, 240 * 160 / 2) << s.what;
+    }
     system(("rm -rf " + dir).c_str());
 }
 
