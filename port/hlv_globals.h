@@ -50,6 +50,7 @@ struct MultiArenaTeam;
 struct AiCombatScoreCoefficients;
 struct ArenaSt;
 struct UiHandPosition;
+struct SoundRoomTexts;
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h
