@@ -82,6 +82,11 @@ void BgAffineSetOpAnim(int, int) {
     gLCDControlBuffer.bg2y = (256 - 80) << 8;
 }
 void BlendPaletteToColor(u16*, u16, int) { PORT_PENDING("BlendPaletteToColor", 0); }
+// No chapter titles yet: the first one, and the banner draws nothing.
+int GetChapterTitleExtra(const PlaySt*) { PORT_PENDING("GetChapterTitleExtra", 0); return 0; }
+void PutChapterTitleBG(int) { PORT_PENDING("PutChapterTitleBG", 0); }
+void PutChapterTitleGfx(int, int) { PORT_PENDING("PutChapterTitleGfx", 0); }
+void PutChapterTitlePalette(int, int) { PORT_PENDING("PutChapterTitlePalette", 0); }
 
 // ---- Called by the unit rules ----
 #include "game/ai/ai.h"

@@ -15,3 +15,10 @@ void ComputeChapterRankings();
 void BgAffineSetOpAnim(int scale, int angleByte);
 // Blends the 16 colours of a palette in place toward one colour by level sixteenths.
 void BlendPaletteToColor(u16* palette, u16 colour, int level);
+// The chapter-title banner: the title id of the game's current chapter; the banner's
+// background, the title's image and its palette at these tiles and bank.
+struct PlaySt;
+int GetChapterTitleExtra(const struct PlaySt* play);
+void PutChapterTitleBG(int tileOffset);
+void PutChapterTitleGfx(int tileOffset, int titleId);
+void PutChapterTitlePalette(int bank, int style);
