@@ -216,10 +216,6 @@ void Ostravel_SaveBlockCopied(int, int) { PORT_PENDING("Ostravel_SaveBlockCopied
 void Ostravel_SaveBlockCleared(int) { PORT_PENDING("Ostravel_SaveBlockCleared", 0); }
 void Ostravel_RandoWillRead(int) { PORT_PENDING("Ostravel_RandoWillRead", 0); }
 // No dungeons yet: zero records are saved and reading keeps nothing.
-void SaveDungeonRecords(void* buffer) { PORT_PENDING("SaveDungeonRecords", 0); memset(buffer, 0, kDungeonRecordsSize); }
-void LoadDungeonRecords(const void*) { PORT_PENDING("LoadDungeonRecords", 0); }
-void SaveDungeonState(void* buffer) { PORT_PENDING("SaveDungeonState", 0); memset(buffer, 0, kDungeonStateSize); }
-void LoadDungeonState(const void*) { PORT_PENDING("LoadDungeonState", 0); }
 
 // ---- Called by the world-map pack, older layout and multi-arena ----
 // Without the world map's node links there is nothing to rebuild.
@@ -280,9 +276,9 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 #include "game/bmap/unit.h"
 // No short hops are shown yet; what they stand for has been applied already.
 void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
-// The map interface's seize rule is not built: nobody may seize.
-int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
 // Without the popup the item still changes hands: it goes into the inventory when there is room.
+// No new-ally popup yet: the ally joins without one.
+void NewPopup_NewAlly(Proc*, int) { PORT_PENDING("NewPopup_NewAlly", 0); }
 void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
     PORT_PENDING("NewPopup_GeneralItemGot", 0);
     UnitAddItem(unit, item);
@@ -346,9 +342,6 @@ void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecre
 // No game-over screen yet: the game-over task goes straight on to the next game action.
 void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
 #include "game/event/evquote.h"
-#include "game/worldmap/dungeon.h"
-// No postgame dungeons yet: nothing is started.
-void InitDungeon(int) { PORT_PENDING("InitDungeon", 0); }
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"
 // The warp's and the stone shatter's graphics are not located in the image yet: an empty

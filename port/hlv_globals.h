@@ -51,6 +51,7 @@ struct AiCombatScoreCoefficients;
 struct ArenaSt;
 struct UiHandPosition;
 struct SoundRoomTexts;
+struct DungeonState;
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h

@@ -17,3 +17,5 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc* parent);
 void NewPopup_GoldGot(Proc* parent, Unit* unit, int amount);
 // A brown text box with the message at the pixel position, faded in and out; blocking.
 void StartBrownTextBox(int message, int x, int y, Proc* parent);
+// The new-ally popup for a character joining; blocking under parent.
+void NewPopup_NewAlly(Proc* parent, int character);
