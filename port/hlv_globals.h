@@ -35,6 +35,7 @@
 #include "game/event/evcmd_unit.h"
 #include "game/ai/aidecide.h"
 #include "game/mapanim/manim.h"
+#include "game/ui/supportscreen.h"
 
 struct Proc;
 struct BmSt;
