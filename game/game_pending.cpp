@@ -87,6 +87,8 @@ int GetChapterTitleExtra(const PlaySt*) { PORT_PENDING("GetChapterTitleExtra", 0
 void PutChapterTitleBG(int) { PORT_PENDING("PutChapterTitleBG", 0); }
 void PutChapterTitleGfx(int, int) { PORT_PENDING("PutChapterTitleGfx", 0); }
 void PutChapterTitlePalette(int, int) { PORT_PENDING("PutChapterTitlePalette", 0); }
+// No fog scrolls over the record screen: its background stays still.
+void StartFogBGScroll(Proc*) { PORT_PENDING("StartFogBGScroll", 0); }
 
 // ---- Called by the unit rules ----
 #include "game/ai/ai.h"
@@ -491,7 +493,6 @@ void SetStatScreenConfig(int) { PORT_PENDING("SetStatScreenConfig", 0); }
 void StartStatScreen(Unit*, Proc*) { PORT_PENDING("StartStatScreen", 0); }
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
-void StartDungeonRecordProcFromMenu() { PORT_PENDING("StartDungeonRecordProcFromMenu", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }

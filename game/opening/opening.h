@@ -22,3 +22,5 @@ int GetChapterTitleExtra(const struct PlaySt* play);
 void PutChapterTitleBG(int tileOffset);
 void PutChapterTitleGfx(int tileOffset, int titleId);
 void PutChapterTitlePalette(int bank, int style);
+// The fog scrolling over background 3 of the record screen, under the parent.
+void StartFogBGScroll(struct Proc* parent);
