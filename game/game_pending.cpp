@@ -60,18 +60,6 @@ PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
-// Without the title screen its menu's New Game is taken at once (next action 0): the code the
-// opening left would send game control back to the title for ever. The colour effects the
-// opening left are cleared as the title's own set-up would.
-static void TitleScreenPending() {
-    SetBlendConfig(BLEND_OFF, 0, 0, 0);
-    SetBlendTargetA(0, 0, 0, 0, 0);
-    SetBlendTargetB(0, 0, 0, 0, 0);
-    SetNextGameActionId(0);
-}
-void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); TitleScreenPending(); }
-void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); TitleScreenPending(); }
-void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); TitleScreenPending(); }
 // ---- Called by the save menu ----
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
@@ -117,9 +105,7 @@ void NewNewGameDifficultySelect(Proc*) {
 }
 void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
 void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
-void StartSoundRoomScreen(Proc*) { PORT_PENDING("StartSoundRoomScreen", 0); }
 void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
-void StartBonusClaimScreen(Proc*) { PORT_PENDING("StartBonusClaimScreen", 0); }
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
@@ -143,8 +129,11 @@ int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
-// No title screen yet, so it is never the one running.
-int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
+// No chapter titles yet: the first one, and the banner draws nothing.
+int GetChapterTitleExtra(const PlaySt*) { PORT_PENDING("GetChapterTitleExtra", 0); return 0; }
+void PutChapterTitleBG(int) { PORT_PENDING("PutChapterTitleBG", 0); }
+void PutChapterTitleGfx(int, int) { PORT_PENDING("PutChapterTitleGfx", 0); }
+void PutChapterTitlePalette(int, int) { PORT_PENDING("PutChapterTitlePalette", 0); }
 
 // ---- Called by the unit rules ----
 #include "game/ai/ai.h"
@@ -242,6 +231,9 @@ int Ostravel_SkillPassBump(Unit*, u8**) { PORT_PENDING("Ostravel_SkillPassBump",
 int Ostravel_RandoMoveGuard(int, int, u8**, u8*) { PORT_PENDING("Ostravel_RandoMoveGuard", 0); return 1; }
 // The one-piece 16 x 16 sprite of the display feature: square shape, size 1, no tile offset.
 const u16 gObject_16x16[] = {1, 0x0000, 0x4000, 0x0000};
+// Its 8 x 8 (size 0) and 32 x 32 (size 2) companions.
+const u16 gObject_8x8[] = {1, 0x0000, 0x0000, 0x0000};
+const u16 gObject_32x32[] = {1, 0x0000, 0x8000, 0x0000};
 
 // ---- Called by suspend saves ----
 #include <string.h>
@@ -262,10 +254,6 @@ void Ostravel_SaveBlockCopied(int, int) { PORT_PENDING("Ostravel_SaveBlockCopied
 void Ostravel_SaveBlockCleared(int) { PORT_PENDING("Ostravel_SaveBlockCleared", 0); }
 void Ostravel_RandoWillRead(int) { PORT_PENDING("Ostravel_RandoWillRead", 0); }
 // No dungeons yet: zero records are saved and reading keeps nothing.
-void SaveDungeonRecords(void* buffer) { PORT_PENDING("SaveDungeonRecords", 0); memset(buffer, 0, kDungeonRecordsSize); }
-void LoadDungeonRecords(const void*) { PORT_PENDING("LoadDungeonRecords", 0); }
-void SaveDungeonState(void* buffer) { PORT_PENDING("SaveDungeonState", 0); memset(buffer, 0, kDungeonStateSize); }
-void LoadDungeonState(const void*) { PORT_PENDING("LoadDungeonState", 0); }
 
 // ---- Called by the world-map pack, older layout and multi-arena ----
 // Without the world map's node links there is nothing to rebuild.
@@ -326,8 +314,6 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 #include "game/bmap/unit.h"
 // No short hops are shown yet; what they stand for has been applied already.
 void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
-// The map interface's seize rule is not built: nobody may seize.
-int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
 
 // ---- Called by the target lists, hazards, item use and item effects ----
 #include "game/bmap/bmtarget.h"
@@ -384,9 +370,6 @@ void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecre
 // No game-over screen yet: the game-over task goes straight on to the next game action.
 void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
 #include "game/event/evquote.h"
-#include "game/worldmap/dungeon.h"
-// No postgame dungeons yet: nothing is started.
-void InitDungeon(int) { PORT_PENDING("InitDungeon", 0); }
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"
 // The warp's and the stone shatter's graphics are not located in the image yet: an empty
@@ -493,7 +476,6 @@ Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("St
 void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
 int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
 // No postgame units join, no trainee promotes and the preparations' options screen ends at once.
-int PrepScreenProc_AddPostgameUnits() { PORT_PENDING("PrepScreenProc_AddPostgameUnits", 0); return 0; }
 void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
@@ -520,11 +502,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
 void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
-// No guide yet: it is locked, and nothing in it is unread.
-bool IsGuideLocked() { PORT_PENDING("IsGuideLocked", 0); return true; }
-int BmGuideTextShowGreenOrNormal() { PORT_PENDING("BmGuideTextShowGreenOrNormal", 0); return 1; }
-PENDING_SCREEN(ProcScr_E_Guide1, "ProcScr_E_Guide1")
-void StartDungeonRecordProcFromMenu() { PORT_PENDING("StartDungeonRecordProcFromMenu", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }

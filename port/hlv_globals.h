@@ -36,6 +36,7 @@
 #include "game/ai/aidecide.h"
 #include "game/mapanim/manim.h"
 #include "game/ui/popup.h"
+#include "game/ui/supportscreen.h"
 
 struct Proc;
 struct BmSt;
@@ -55,6 +56,8 @@ struct MultiArenaTeam;
 struct AiCombatScoreCoefficients;
 struct ArenaSt;
 struct UiHandPosition;
+struct SoundRoomTexts;
+struct DungeonState;
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h

@@ -72,6 +72,12 @@
 // game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
 // cartridge address 0x08000000-0x08FFFFFF); a symbol the file does not give is not shown.
 //
+// A set may also hold guide.txt, the guide's topics in their order (gGuideTable, at most 56;
+// game/ui/guide.h), one a line: `guide TOPICGROUP CHAPTERGROUP TITLE TEXT UNLOCKFLAG READFLAG`
+// (topic group 1-11, chapter group 0-8, two message ids, two permanent event flags 100-1023);
+// and soundroom.txt, the sound room's songs in their order (gSoundRoomTable, at most 127;
+// game/ui/soundroom.h): `song SONG LENGTH TITLE` (song id 0-255, length in frames, message id).
+//
 // Rows the set does not give are default rows: id byte = the id, the rest 0; a class's unset
 // terrain-bonus pointers point at an all-0 table and its unset move-cost pointers at an
 // all -1 (impassable) one. The seven effectiveness lists the item rules name are always
@@ -662,6 +668,65 @@ static void ReadContentAssets(const fs::path& dir) {
     fclose(in);
 }
 
+// ---- Rows of numbers (guide.txt, soundroom.txt: optional) ----
+
+// Reads the lines `KEYWORD N1 .. Nk` of an optional file of the set; `take` checks one row's
+// numbers (an error message, or null to keep it).
+static void ReadNumberRows(const fs::path& dir, const char* file, const char* keyword, size_t count,
+                           const char* (*take)(const std::vector<long long>& numbers)) {
+    fs::path path = dir / file;
+    FILE* in = fopen(path.string().c_str(), "r");
+    if (!in) return;
+    char buffer[512];
+    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
+        Loc at{path.string(), lineNo};
+        std::string line(buffer);
+        if (line.find('\n') == std::string::npos && !feof(in)) {
+            Error(at, "line too long");
+            for (int c; (c = fgetc(in)) != EOF && c != '\n';) {}
+            continue;
+        }
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words;
+        if (!SplitLine(line, &words)) {
+            Error(at, "a text is not closed (\")");
+            continue;
+        }
+        if (words.empty()) continue;
+        std::vector<long long> numbers(count);
+        bool ok = words.size() == count + 1 && words[0] == keyword;
+        for (size_t i = 0; ok && i < count; i++) ok = ParseNumber(words[i + 1], &numbers[i]);
+        if (!ok) {
+            Error(at, "expected: %s and %zu numbers", keyword, count);
+        } else if (const char* why = take(numbers)) {
+            Error(at, "%s", why);
+        }
+    }
+    fclose(in);
+}
+
+// The guide's topics: TOPICGROUP CHAPTERGROUP TITLE TEXT UNLOCKFLAG READFLAG.
+static std::vector<std::vector<long long>> gContentGuide;
+static const char* TakeGuideTopic(const std::vector<long long>& t) {
+    if (t[0] < 1 || t[0] > 11 || t[1] < 0 || t[1] > 8) return "topic group 1-11 and chapter group 0-8";
+    if (t[2] < 0 || t[2] > 0xFFFF || t[3] < 0 || t[3] > 0xFFFF) return "message ids 0-65535";
+    if (t[4] < 100 || t[4] > 1023 || t[5] < 100 || t[5] > 1023) return "the flags are permanent event flags, 100-1023";
+    if (gContentGuide.size() >= 56) return "more than 56 topics";
+    gContentGuide.push_back(t);
+    return nullptr;
+}
+
+// The sound room's songs: SONG LENGTH TITLE.
+static std::vector<std::vector<long long>> gContentSoundRoom;
+static const char* TakeSoundRoomSong(const std::vector<long long>& t) {
+    if (t[0] < 0 || t[0] > 255) return "song ids 0-255 (the sound-room record's bits)";
+    if (t[1] < 1 || t[1] > 0x7FFFFFFF) return "a length of 1 frame or more";
+    if (t[2] < 0 || t[2] > 0xFFFF) return "message ids 0-65535";
+    if (gContentSoundRoom.size() >= 127) return "more than 127 songs (the shuffle order ends with a mark)";
+    gContentSoundRoom.push_back(t);
+    return nullptr;
+}
+
 static bool ReadSet(const fs::path& dir) {
     if (!fs::is_directory(dir)) {
         fprintf(stderr, "contentgen: %s is not a folder\n", dir.string().c_str());
@@ -694,6 +759,8 @@ static bool ReadSet(const fs::path& dir) {
         fclose(in);
     }
     ReadContentAssets(dir);
+    ReadNumberRows(dir, "guide.txt", "guide", 6, TakeGuideTopic);
+    ReadNumberRows(dir, "soundroom.txt", "song", 3, TakeSoundRoomSong);
     return true;
 }
 
@@ -906,6 +973,16 @@ static void OutContentAssets() {
     Out("    {nullptr, 0},\n};\n");
 }
 
+static void OutContentGuide() {
+    Out("extern const GuideEntry gGuideTable[] = {\n");
+    for (const auto& t : gContentGuide)
+        Out("    {%lld, %lld, %lld, %lld, %lld, %lld, 0},\n", t[0], t[1], t[2], t[3], t[4], t[5]);
+    Out("    {12, 0, 0, 0, 0, 0, 0},\n};\n");
+    Out("extern const SoundRoomEnt gSoundRoomTable[] = {\n");
+    for (const auto& t : gContentSoundRoom) Out("    {%lld, %lld, nullptr, %lld},\n", t[0], t[1], t[2]);
+    Out("    {-1, 0, nullptr, 0},\n};\n");
+}
+
 static void OutSpellAssoc() {
     for (const auto& [item, script] : gSpellAssocScripts) Out("extern const ProcCmd ProcScr_SpellAssoc%s[];\n", script.c_str());
     Out("extern const SpellAssoc gSpellAssocData[] = {\n");
@@ -940,7 +1017,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -1000,6 +1077,7 @@ static std::string WriteSource(const std::string& dir) {
     OutMonsterTables();
     OutSpellAssoc();
     OutContentAssets();
+    OutContentGuide();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

@@ -203,6 +203,9 @@ void ClearSprites();
 void PutSprite(int layer, int x, int y, const u16* object, int attr2);
 // A one-piece 16 x 16 sprite (a count, then attributes 0-2).
 extern const u16 gObject_16x16[];
+// One-piece 8 x 8 and 32 x 32 sprites.
+extern const u16 gObject_8x8[];
+extern const u16 gObject_32x32[];
 void PutSpriteExt(int layer, int x, int y, const u16* object, int attr2);
 void PushSpriteLayerObjects(int layer);
 

@@ -48,9 +48,8 @@ static u16 MixColour(u16 own, u16 target, int level) {
     return out;
 }
 
-void BlendPaletteToColor(int bank, u16 colour, int level) {
-    u16* pal = gPaletteBuffer + 16 * bank;
-    for (int i = 0; i < 16; i++) pal[i] = MixColour(pal[i], colour, level);
+void BlendPaletteToColor(u16* palette, u16 colour, int level) {
+    for (int i = 0; i < 16; i++) palette[i] = MixColour(palette[i], colour, level);
     EnablePaletteSync();
 }
 
@@ -229,7 +228,7 @@ void OpAnimWorldMapfxMain(Proc* proc) {
     BG_SetPosition(1, op->fogX, op->fogY);
     if (f <= 96) {
         CopyToPalOpAnim(HlvPtr<const void>(kRomPalOpAnimWorldMap), 0, 32);
-        BlendPaletteToColor(0, kWhite, Interpolate(INTERPOLATE_LINEAR, 16, 0, f, 96));
+        BlendPaletteToColor(gPaletteBuffer, kWhite, Interpolate(INTERPOLATE_LINEAR, 16, 0, f, 96));
     }
     if (f >= 128 && f <= 224)
         SetBlendConfig(BLEND_ALPHA, Interpolate(INTERPOLATE_LINEAR, 8, 0, f - 128, 96), 16, gLCDControlBuffer.evy);

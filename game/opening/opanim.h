@@ -84,7 +84,8 @@ void OpAnimCleanup(struct Proc* proc);
 }
 
 void CopyToPalOpAnim(const void* src, int byteOffset, int byteSize);
-void BlendPaletteToColor(int bank, u16 colour, int level);
+// Blends the 16 colours of a palette in place toward one colour by level sixteenths.
+void BlendPaletteToColor(u16* palette, u16 colour, int level);
 void NewProcOpAnimFadeIn(int duration, struct Proc* parent);
 void EndOpAnimSplitLineLatch();
 void NewOpAnimfxTerminator(struct Proc* parent);

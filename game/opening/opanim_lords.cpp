@@ -116,7 +116,7 @@ static void OpAnimMergeBGProcInit(Proc* proc) { reinterpret_cast<MergeBgProc*>(p
 static void OpAnimMergeBGProcUpdateBgPalette(Proc* proc) {
     MergeBgProc* m = reinterpret_cast<MergeBgProc*>(proc);
     CopyToPalOpAnim(HlvPtr<const void>(kRomPalOpAnimCharacterBG), 14 * 32, 32);
-    BlendPaletteToColor(14, kWhite, Interpolate(INTERPOLATE_LINEAR, 16, 0, m->frame, 32));
+    BlendPaletteToColor(gPaletteBuffer + 14 * 16, kWhite, Interpolate(INTERPOLATE_LINEAR, 16, 0, m->frame, 32));
     if (m->frame++ >= 32) Proc_Break(proc);
 }
 

@@ -9,3 +9,14 @@ void StartFinScreen(struct Proc* parent);
 // The game-over screen, as a blocking child of the parent.
 void StartGameOverScreen(struct Proc* parent);
 void ComputeChapterRankings();
+// The opening's rotation and palette blend (BgAffineSetOpAnim, BlendPaletteToColor), which
+// the title uses too.
+#include "game/opening/opanim.h"
+// The chapter-title banner: the title id of the game's current chapter; the banner's
+// background, the title's image and its palette at these tiles and bank.
+struct PlaySt;
+int GetChapterTitleExtra(const struct PlaySt* play);
+void PutChapterTitleBG(int tileOffset);
+void PutChapterTitleGfx(int tileOffset, int titleId);
+void PutChapterTitlePalette(int bank, int style);
+// The fog scrolling over background 3 of the record screen, under the parent.

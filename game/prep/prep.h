@@ -27,5 +27,4 @@ void EndPrepScreen();
 int GetPrepDeploymentTiles(int skip, int* xs, int* ys, int max);
 
 // What the map phase asks of other screens.
-int PrepScreenProc_AddPostgameUnits();
 extern const ProcCmd ProcScr_Config_PrepMapMenu[];

@@ -1,6 +1,7 @@
 // The preparation map phase: the leader, the deployment tiles, the cursor, the save from
 // preparations and the end of the preparations.
 #include "game/prep/prep.h"
+#include "game/ui/dungeon.h"
 #include "game/bmap/bmcursor.h"
 #include "game/bmap/bmmap.h"
 #include "game/bmap/bmst.h"
@@ -228,7 +229,7 @@ void Pm_LockGame(Proc*) {
     LockGame();
     BMapDispSuspend();
 }
-u32 Pm_AddingPostgameUnits(Proc*) { return PrepScreenProc_AddPostgameUnits() ? 1 : 0; }
+u32 Pm_AddingPostgameUnits(Proc* proc) { return PrepScreenProc_AddPostgameUnits(proc) ? 1 : 0; }
 void Pm_Unlock(Proc*) {
     UnlockGame();
     BMapDispResume();

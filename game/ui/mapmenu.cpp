@@ -108,7 +108,7 @@ u8 MapMenu_StatusCommand(MenuProc*, MenuItemProc*) {
 u8 MapMenu_GuideUsability(const MenuItemDef*, int) { return IsGuideLocked() ? MENU_NOTSHOWN : MENU_ENABLED; }
 void MapMenu_GuideCommandDraw(MenuProc*, MenuItemProc* item) {
     Text_SetColor(&item->text, item->availability == MENU_DISABLED ? 1 : BmGuideTextShowGreenOrNormal() ? 0 : 4);
-    Text_DrawString(&item->text, GetStringFromIndex(item->def->labelMsg));
+    Text_DrawString(&item->text, item->def->labelMsg ? GetStringFromIndex(item->def->labelMsg) : item->def->label);
     PutText(&item->text, RowTiles(item));
 }
 u8 MapMenu_GuideCommand(MenuProc*, MenuItemProc*) {

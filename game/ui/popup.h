@@ -107,3 +107,5 @@ void NewPopup2_SendItem(Proc* parent, int item);
 void StartBrownTextBox(int message, int x, int y, Proc* parent);
 // The box's width in tiles for a text width (pixels): at least 5.
 int GetBrownTextBoxWidth(int textWidth);
+// The new-ally popup for a character joining; blocking under parent.
+void NewPopup_NewAlly(Proc* parent, int character);

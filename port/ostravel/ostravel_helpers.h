@@ -17,5 +17,8 @@ void Ostravel_CasualReviveFallen();
 void Ostravel_RuinsFresh();
 // From the chapter-move event command (its sub-code): records the floor select's progress.
 void Ostravel_RuinsMove(int kind);
+// At a cleared dungeon run: 1 when the floor select handled the record itself (a ruins run it
+// started part-way), else 0.
+int Ostravel_RuinsPartialRecords();
 // Replaces the casual-mode fallen list (empty at New Game).
 void Ostravel_CasualSetFallen(const u8* ids, int count);

@@ -212,6 +212,8 @@ int Ostravel_RandoChestItem(int item, int, int) { PORT_PENDING("Ostravel_RandoCh
 // No floor select: nothing to clear when a ruins run starts.
 void Ostravel_RuinsFresh() { PORT_PENDING("Ostravel_RuinsFresh", 0); }
 void Ostravel_RuinsMove(int) { PORT_PENDING("Ostravel_RuinsMove", 0); }
+// Nor any part-way run whose record it would keep.
+int Ostravel_RuinsPartialRecords() { PORT_PENDING("Ostravel_RuinsPartialRecords", 0); return 0; }
 int Ostravel_RandoGiftItem(int item, Unit*) { PORT_PENDING("Ostravel_RandoGiftItem", 0); return item; }
 
 // ---- Called by the unit-loading and scripted-battle commands ----

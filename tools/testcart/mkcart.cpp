@@ -38,6 +38,7 @@ static const TestCartSection kSections[] = {
     {"boot screens, opening and intro monologue", WriteTestCartOpening},
     {"save menu graphics", WriteTestCartSaveMenu},
     {"map HUD and stat screen graphics", WriteTestCartHud},
+    {"title screen art", WriteTestCartTitle},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

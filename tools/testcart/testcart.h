@@ -262,3 +262,7 @@ constexpr u32 kTestCartPalPlayerInterfaceBlue = 0x08A28380;
 constexpr u32 kTestCartPalPlayerInterfaceRed = 0x08A283A0;
 constexpr u32 kTestCartPalPlayerInterfaceGreen = 0x08A283C0;
 void WriteTestCartHud(u8* image);
+
+// The title screen's art at its own places (cart_title.cpp, game/ui/title.h: 0x08AA7760 to
+// 0x08AB21D8).
+void WriteTestCartTitle(u8* image);

@@ -433,10 +433,10 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0xA9ED41F6, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {140, 0xAABB3906, "the opening's scripted battle on the map: both map sprites and the information box"},
     {200, 0x20241896, "the scripted battle's counterattack: the lord's HP counted down on the box"},
     {277, 0x3ED51F0F, "the player phase's banner crossing the map"},
-    {383, 0x4679D5BE, "the player's turn: the map menu open on an empty square"},
+    {383, 0x4750DF03, "the player's turn: the map menu open on an empty square"},
     {520, 0xF7735AA3, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 520;

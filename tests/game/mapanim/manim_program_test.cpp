@@ -19,9 +19,9 @@ struct Checkpoint {
 };
 // The battle starts at frame 100 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
-    {105, 0xFB732C32, "both map sprites stand facing each other, no box yet"},
-    {112, 0xD36813F9, "the box rolling out: window 0 opening around its rows"},
-    {119, 0x0DE08BF4, "the box whole after its roll-out: names, HP numbers and bars"},
+    {105, 0x1E45C7AE, "both map sprites stand facing each other, no box yet"},
+    {112, 0x995507A9, "the box rolling out: window 0 opening around its rows"},
+    {119, 0x9317B460, "the box whole after its roll-out: names, HP numbers and bars"},
     {131, 0x8170E803, "the lord stepped in, the soldier's HP counting down with the hit flash"},
     {200, 0x20241896, "the counter counted: the lord's HP down on the box"},
 };
@@ -60,12 +60,12 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 582.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {590, 0xF95ABBF2, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {590, 0x62B2A113, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
     {598, 0x5DED1BC6, "the box rolling out"},
     {606, 0x49541B28, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {616, 0x2586FF9C, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {770, 0x236E4A6A, "the lord's experience bar filling from 95"},
-    {790, 0xE5D45BD6, "the bar past 100: 5 and the level-up next"},
+    {616, 0x9A56A856, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {770, 0xB334735F, "the lord's experience bar filling from 95"},
+    {790, 0x8CFB2AB8, "the bar past 100: 5 and the level-up next"},
     {940, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
     {1010, 0x06F4B922, "the level-up window: level 2 and the labels of the figures that grew"},
 };
@@ -113,18 +113,18 @@ inline std::string HealKeyScript() {
                              {128, 0x001}, {160, 0x001}});
 }
 constexpr Checkpoint kHealCheckpoints[] = {
-    {576, 0x261BA807, "the heal glow rising on the lord, its HP 15 on the box"},
+    {576, 0x134FDEF8, "the heal glow rising on the lord, its HP 15 on the box"},
     {596, 0xC9D10EB9, "the heal glow whole"},
     {606, 0x96D0A801, "the lord's HP counting up under the glow"},
-    {626, 0x28734021, "the glow fading, the HP at 18"},
+    {626, 0x01E5971C, "the glow fading, the HP at 18"},
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
 // plays from frame 1699 and the phantom shows at its step 12 (frame 1747).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {1724, 0x0421646C, "the summon graphic, the phantom not shown yet"},
+    {1724, 0xDC025B8A, "the summon graphic, the phantom not shown yet"},
     {1750, 0x63EDCE94, "the graphic's step 12: the phantom shows under it"},
-    {1774, 0x458E5780, "the graphic ended: the phantom stands on the map"},
+    {1774, 0x7D0407D9, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

@@ -137,7 +137,7 @@ TEST(OpAnimPalette, BlendsTowardAColourBySixteenths) {
                           {4, 0x7C00, 0x0000, 0x5C00}};
     for (const Case& c : cases) {
         gPaletteBuffer[16 * 5 + 3] = c.own;
-        BlendPaletteToColor(5, c.target, c.level);
+        BlendPaletteToColor(gPaletteBuffer + 5 * 16, c.target, c.level);
         EXPECT_EQ(gPaletteBuffer[16 * 5 + 3], c.want) << c.level;
     }
 }

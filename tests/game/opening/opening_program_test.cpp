@@ -17,8 +17,12 @@ constexpr int kNoticePress = 150;
 constexpr int kPublisherLogoFirstFrame = 221;
 constexpr int kDeveloperLogoFirstFrame = 381;
 constexpr int kOpeningFirstFrame = 572;
-// The opening played out, the save menu: A on New Game, then A on the first slot.
-constexpr int kSaveMenuFirstFrame = 1314;
+// The opening played out, the title with its intro: A skips the intro, A again leaves the
+// still title. Then the save menu: A on New Game, then A on the first slot.
+constexpr int kTitleFirstFrame = 1313;
+constexpr int kTitleSkip = kTitleFirstFrame + 38;
+constexpr int kTitleTake = kTitleSkip + 60;
+constexpr int kSaveMenuFirstFrame = kTitleTake + 19;
 constexpr int kSaveMenuNewGameKey = kSaveMenuFirstFrame + 37;
 constexpr int kSaveMenuSlotKey = kSaveMenuFirstFrame + 117;
 constexpr int kMonologueFirstFrame = kSaveMenuSlotKey + 2;
@@ -60,7 +64,8 @@ u32 FrameOfRun(const std::string& keys, int frame, int* lit) {
 
 TEST(OpeningProgram, BootScreensPrologueAndMonologueFromPowerOn) {
     const int monologueSkip = kMonologueFirstFrame + 1300;
-    const std::string keys = std::to_string(kNoticePress) + ":0x001," + std::to_string(kSaveMenuNewGameKey) + ":0x001," +
+    const std::string keys = std::to_string(kNoticePress) + ":0x001," + std::to_string(kTitleSkip) + ":0x001," +
+                             std::to_string(kTitleTake) + ":0x001," + std::to_string(kSaveMenuNewGameKey) + ":0x001," +
                              std::to_string(kSaveMenuSlotKey) + ":0x001," + std::to_string(monologueSkip) + ":0x008";
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(monologueSkip + 600), "MV8PC_PACE=0",

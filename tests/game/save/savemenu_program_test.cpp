@@ -23,8 +23,8 @@
 namespace {
 
 // The key files were recorded from the save menu, which opened on their frame 3, with the
-// chapter starting on their frame 185 right after the new game was written. The boot screens
-// and the skipped opening now come first (their keys from uitest::StartKeys), and the
+// chapter starting on their frame 185 right after the new game was written. The boot screens,
+// the skipped opening and the title now come first (their keys from uitest::StartKeys), and the
 // monologue, skipped by Start, comes between the new game and the chapter: a run takes the
 // recorded menu keys kShift frames later and, for a file that goes on into the chapter, its
 // chapter keys from the chapter's own start on.
@@ -54,7 +54,7 @@ std::string KeyFile(const char* name, int chapterStart, const std::string& dir) 
         masks[at] = recorded[f];
     }
     std::vector<std::pair<int, int>> keys = {{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                                             {uitest::kOpeningSkip, 0x001}};
+                                             {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}};
     keys.push_back({chapterStart != kMenuOnly ? uitest::kMonologueSkip : kShift + kContinuedMonologueSkip, 0x008});
     for (auto [frame, bits] : keys)
         for (int f = frame; f <= frame + 1 && f < (int)masks.size(); f++) masks[f] |= (u16)bits;

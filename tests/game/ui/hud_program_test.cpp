@@ -57,13 +57,13 @@ constexpr Step kSteps[] = {
     {108, 0x8AD88043, "Down: the next unit's page 2"},
     {128, 0x758BC9E7, "R: help at the first weapon rank"},
     {164, 0x7DE60974, "help moved down and right"},
-    {212, 0x415E9699, "B, B: back on the map, the windows beside the Lord"},
+    {212, 0x7E91655D, "B, B: back on the map, the windows beside the Lord"},
     {290, 0xDF89B26E, "the cursor in the top-right quarter: the windows moved"},
     {360, 0x8F900A55, "the cursor in the bottom-right quarter"},
-    {440, 0xC2C7525D, "the cursor in the bottom-left quarter"},
+    {440, 0x15836E57, "the cursor in the bottom-left quarter"},
     {500, 0x915274DC, "Start: the minimap open"},
-    {540, 0x62E47E55, "Up: the camera scrolled under the minimap"},
-    {600, 0x3423F769, "B: the minimap closed, the windows back"},
+    {540, 0x6765C235, "Up: the camera scrolled under the minimap"},
+    {600, 0xEC442DE4, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
 constexpr int kFrames = 640;

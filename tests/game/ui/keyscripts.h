@@ -9,25 +9,30 @@ namespace uitest {
 
 // From power-on to the test chapter: the keys that reach it, and the frame its opening begins
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
-// only these two.
+// only these.
 // The boot screens: a press ends the notice's wait, Start cuts the developer logo short; then
-// A skips the opening. The save menu opens on frame kSaveMenuStart: A on New Game once it has
-// faded in, then (the difficulty chosen) A on the first slot of the slot list writes the new
-// game; the slot box flips and the menu fades out into the monologue, which Start skips. The
-// chapter begins 1,152 frames after power-on, a whole number of the map's clock-driven cycles
-// (72 and 64 frames), so its pictures are the same as from any other start that is.
+// A skips the opening, so the title comes without its intro at kTitleStart, and A at kTitleTake
+// leaves it. The save menu opens on
+// frame kSaveMenuStart: A on New Game once it has faded in, then (the difficulty chosen) A on
+// the first slot of the slot list writes the new game; the slot box flips and the menu fades
+// out into the monologue, which Start cuts short; the chapter begins 16 frames later. It
+// begins 1,728 frames after power-on, a whole number of the map's clock-driven cycles (72 and
+// 64 frames), so its pictures are the same as from any other start that is.
 constexpr int kBootNoticePress = 150;
 constexpr int kBootLogoSkip = 400;
 constexpr int kOpeningSkip = 575;
-constexpr int kSaveMenuStart = 579;
+constexpr int kTitleStart = 578;
+constexpr int kTitleTake = kTitleStart + 38;
+constexpr int kSaveMenuStart = kTitleTake + 19;
 constexpr int kSaveMenuNewGameKey = kSaveMenuStart + 37;
 constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117;
-constexpr int kMonologueSkip = 1136;
-constexpr int kChapterStart = 1152;
+constexpr int kChapterStart = 1728;
+constexpr int kMonologueSkip = kChapterStart - 16;
 inline std::string StartKeys() {
     std::string keys;
     for (auto [frame, bits] : {std::pair{kBootNoticePress, 0x001}, {kBootLogoSkip, 0x008}, {kOpeningSkip, 0x001},
-                               {kSaveMenuNewGameKey, 0x001}, {kSaveMenuSlotKey, 0x001}, {kMonologueSkip, 0x008}})
+                               {kTitleTake, 0x001}, {kSaveMenuNewGameKey, 0x001},
+                               {kSaveMenuSlotKey, 0x001}, {kMonologueSkip, 0x008}})
         keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
     return keys;
 }

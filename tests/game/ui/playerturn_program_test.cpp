@@ -19,19 +19,19 @@ struct Step {
 constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
     {277, 0x3ED51F0F, "the phase banner crosses the map"},
-    {362, 0x3FA43201, "the cursor on the Rider"},
-    {379, 0xF7D2932F, "A: the Rider's reach"},
-    {465, 0xCBEEF9BC, "B, then the cursor onto the Blade: its reach"},
-    {504, 0x269CE863, "moved next to the soldier: the unit-action menu"},
-    {541, 0x303B0E53, "Attack: the weapon menu and the red range"},
-    {573, 0x1CBB1B8D, "the brave sword: the forecast with its two strikes"},
+    {362, 0xF08579AF, "the cursor on the Rider"},
+    {379, 0xFC7D008B, "A: the Rider's reach"},
+    {465, 0x051304F9, "B, then the cursor onto the Blade: its reach"},
+    {504, 0x45CA0B89, "moved next to the soldier: the unit-action menu"},
+    {541, 0x22408056, "Attack: the weapon menu and the red range"},
+    {573, 0xFE23839F, "the brave sword: the forecast with its two strikes"},
     {784, 0x22F6321D, "A: the fight on the map"},
-    {kRider + 15, 0x49D38BF8, "after the fight, the cursor on the Rider"},
+    {kRider + 15, 0xA9E179B2, "after the fight, the cursor on the Rider"},
     {kRider + 88, 0x3ACA2ED4, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0xC824C6AD, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0xF8657A9A, "the rescue done: the canto range"},
+    {kRider + 113, 0x21EAE887, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x7C1EFE03, "the rescue done: the canto range"},
     {kRider + 188, 0x6D9C5C6C, "the canto move taken: the menu with Wait"},
-    {kRider + 263, 0x178594A2, "the map menu on an empty square"},
+    {kRider + 263, 0xA377B697, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's

@@ -1,0 +1,490 @@
+// The sound room: a grid of the game's songs by number, the ones the save memory's record has
+// heard playable with A, stopped with Start; Select shuffles the available ones, each played
+// for its length; B leaves with the title music.
+#include "game/ui/soundroom.h"
+#include <string.h>
+#include "game/bmap/playst.h"
+#include "game/engine/content_asset.h"
+#include "game/engine/display.h"
+#include "game/engine/fade.h"
+#include "game/engine/menu.h"
+#include "game/engine/msg.h"
+#include "game/engine/music.h"
+#include "game/engine/proc_script.h"
+#include "game/engine/gamectrl.h"
+#include "game/engine/sysutil.h"
+#include "game/engine/util.h"
+#include "game/engine/uiwidget.h"
+#include "game/save/sram.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "port/log.h"
+#include "port/sound_driver.h"
+#include "port/sound_types.h"
+
+u8* SoundRoomShuffleBuffer() { return HlvPtr<u8>(kSoundRoomShuffleBuffer); }
+
+namespace {
+
+enum { kLabelMain = 0, kLabelShuffle = 2, kLabelLeave = 3 };
+constexpr int kSoundMove = 102, kSoundRefused = 108;
+constexpr int kSongTitle = 67;
+constexpr u16 kMsgCompletion = 1450, kMsgCompletionSuffix = 1454, kMsgUnknownTitle = 2000;
+constexpr int kGridColumns = 4, kVisibleGridRows = 5;
+constexpr u8 kNoRow = 255, kShuffleEnd = 0xFF;
+
+SoundRoomProc* Room(Proc* proc) { return reinterpret_cast<SoundRoomProc*>(proc); }
+u16* Bg(int bg, int x, int y) { return BG_GetMapBuffer(bg) + (y & 31) * 32 + (x & 31); }
+
+void SetAvailable(SoundRoomProc* p, int row) { p->available[row / 32] |= 1u << (row % 32); }
+
+// ---- Drawing ----
+
+void DrawSongList(SoundRoomProc* p) {
+    BG_Fill(BG_GetMapBuffer(2), 0);
+    const int first = kGridColumns * (p->scroll / 16) - kGridColumns;
+    for (int i = first < 0 ? 0 : first; i <= first + 27 && i < p->rowCount; i++) {
+        u16* at = Bg(2, 13 + 4 * (i % 4), 8 + 2 * (i / 4));
+        const bool available = SoundRoom_IsAvailable(p, i);
+        if (!available && gSoundRoomTable[i].predicate) {
+            PutSpecialChar(at - 1, 1, 20);
+            PutSpecialChar(at, 1, 20);
+        } else if (i + 1 < 100) {
+            PutNumber2Digit(at + 1, available ? 0 : 1, i + 1);
+        } else {
+            PutNumber(at + 1, available ? 0 : 1, i + 1);
+        }
+    }
+    BG_SetPosition(2, -4, p->scroll % 256);
+    BG_EnableSync(2);
+}
+
+void DrawCompletionPercent(SoundRoomProc* p) {
+    SoundRoomTexts* t = &gSoundRoomTexts;
+    ClearText(&t->completion);
+    Text_SetColor(&t->completion, 0);
+    Text_DrawString(&t->completion, GetStringFromIndex(kMsgCompletion));
+    PutText(&t->completion, Bg(0, 15, 6));
+    PutNumber(Bg(0, 15 + 8, 6), p->percent == 100 ? 4 : 2, p->percent);
+    ClearText(&t->suffix);
+    Text_SetColor(&t->suffix, 0);
+    Text_DrawString(&t->suffix, GetStringFromIndex(kMsgCompletionSuffix));
+    PutText(&t->suffix, Bg(0, 15 + 9, 6));
+    BG_EnableSync(0);
+}
+
+// The selected row's title in the first text (on the top rows of BG0).
+void DrawSongTitle(SoundRoomProc* p) {
+    Text* t = &gSoundRoomTexts.sprite[0];
+    const int row = p->shuffleActive && p->playing != kNoRow ? p->playing : p->selected;
+    const char* title = GetStringFromIndex(SoundRoom_IsAvailable(p, row) ? gSoundRoomTable[row].titleMsg : kMsgUnknownTitle);
+    ClearText(t);
+    Text_SetParams(t, GetStringTextCenteredPos(176, title), 0);
+    Text_DrawString(t, title);
+    PutText(t, Bg(0, 4, 1));
+    BG_EnableSync(0);
+}
+
+// A panel's map from the asset table onto BG1, its entries based at 0x1000.
+void PutPanel(const char* symbol, int x, int y) {
+    const void* tsa = FindContentAsset(symbol);
+    if (!tsa) {
+        PORT_LOG_LIMITED(1, "[ui] the sound room's %s is not in the asset table: not shown\n", symbol);
+        return;
+    }
+    CallARM_FillTileRect(Bg(1, x, y), tsa, 0x1000);
+}
+
+void LoadSprites(const char* image, const char* palette, u32 vram, int bank, int banks) {
+    const void* img = FindContentAsset(image);
+    const void* pal = FindContentAsset(palette);
+    if (!img || !pal) {
+        PORT_LOG_LIMITED(1, "[ui] the sound room's %s is not in the asset table: not shown\n", img ? palette : image);
+        return;
+    }
+    Decompress(img, HlvPtr<void>(vram));
+    CopyToPaletteBuffer(pal, (16 + bank) * 32, banks * 32);
+}
+
+// ---- Playing ----
+
+void PlayRow(SoundRoomProc* p, int row) {
+    if (MusicProc4Exists()) return;
+    p->playing = (u8)row;
+    p->playCounter = 1;
+    ChangeBgm(gSoundRoomTable[row].songId, 256, 256, 32, nullptr);
+    DrawSongTitle(p);
+}
+
+void StopPlaying(SoundRoomProc* p) {
+    p->playing = kNoRow;
+    p->playCounter = 0;
+    Sound_FadeOutBGM(1);
+}
+
+void PlayNextShuffled(SoundRoomProc* p) {
+    const u8* order = SoundRoomShuffleBuffer();
+    if (order[p->shufflePos] == kShuffleEnd) p->shufflePos = 0;
+    const int row = order[p->shufflePos];
+    if (row == kShuffleEnd) return;
+    Sound_FadeOutBGM(2);
+    PlayRow(p, row);
+    p->shufflePos = (u8)(p->shufflePos + 1);
+    if (p->shufflePos >= kSoundRoomRowMax || order[p->shufflePos] == kShuffleEnd) p->shufflePos = 0;
+}
+
+// ---- Workers ----
+
+void TickCurrentSongTime(Proc* proc) {
+    if (SoundRoomProc* p = Room(proc->parent); p->playCounter) p->playCounter++;
+}
+const ProcCmd gProcScr_TickCurrentSongTime[] = {PROC_REPEAT(TickCurrentSongTime), PROC_END};
+
+int sVolumeGraphPosition;
+void VolumeGraph_Loop(Proc*) {
+    const SoundInfo* info = &gSoundInfo;
+    SoundRoom_VolumeGraphStep(info->pcmBuffer, info->pcmBuffer + kPcmRingSide, &sVolumeGraphPosition);
+}
+const ProcCmd gProcScr_VolumeGraphBuffer[] = {PROC_REPEAT(VolumeGraph_Loop), PROC_END};
+
+void SoundRoom_DrawSprites(Proc* proc) {
+    SoundRoomProc* p = Room(proc->parent);
+    if (!p->shuffleActive) {
+        const int column = p->selected % kGridColumns, gridRow = p->selected / kGridColumns;
+        DisplayUiHand(96 + 32 * column, 64 + 16 * gridRow - p->scroll);
+    }
+    // The level meters: full pieces, then the rest of the level.
+    for (int m = 0; m < 2; m++) {
+        const int level = gSoundRoomVolumeGraphBuffer[m * kVolumeHistoryLength + kVolumeHistoryLength - 1];
+        if (level == 0) continue;
+        const int x = 8 * p->panelOffset + 15, y = 64 + 8 * m;
+        int piece = 0;
+        for (; piece < level / 8; piece++)
+            PutSprite(0, x + 8 * piece, y, gObject_8x8, 0x847 | (piece < 3 ? 13 : piece < 5 ? 14 : 15) << 12);
+        PutSprite(0, x + 8 * piece, y, gObject_8x8, (0x840 + level % 8) | (piece < 3 ? 13 : piece < 5 ? 14 : 15) << 12);
+    }
+}
+const ProcCmd gProcScr_SoundRoom_DrawSprites[] = {PROC_REPEAT(SoundRoom_DrawSprites), PROC_END};
+
+// ---- The screen ----
+
+void SoundRoomUi_Init(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    SetupBackgrounds(nullptr);
+    ResetText();
+    InitSystemTextFont();
+    LoadUiFrameGraphics();
+    BG_SetPriority(0, 0);
+    BG_SetPriority(2, 1);
+    BG_SetPriority(1, 2);
+    BG_SetPriority(3, 3);
+    gLCDControlBuffer.dispcnt |= 0x1F00;
+    for (int bg = 0; bg < 4; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
+    memset(reinterpret_cast<u8*>(p) + offsetof(SoundRoomProc, available), 0,
+           sizeof(SoundRoomProc) - offsetof(SoundRoomProc, available));
+    p->playing = kNoRow;
+    p->scrollSpeed = 4;
+    SoundRoom_InitAvailability(p, nullptr);
+    SoundRoomTexts* t = &gSoundRoomTexts;
+    InitText(&t->completion, 5);
+    for (Text& s : t->sprite) InitText(&s, 24);
+    InitText(&t->suffix, 2);
+    t->attrBase = 0xA200;
+    DrawSongTitle(p);
+    DrawSongList(p);
+    StartMenuScrollBarExt(proc, 216, 72, 0x1000, 3);
+    UpdateMenuScrollBarConfig(8, p->scroll, (p->rowCount + 3) / 4, kVisibleGridRows);
+    PutPanel("Tsa_SoundRoomControlPanel", 1, 7);
+    PutPanel("Tsa_SoundRoomSongListPanel", 11, 5);
+    DrawCompletionPercent(p);
+    LoadSprites("Img_PlayStatusSprites", "Pal_PlayStatusSprites", 0x06016000, 12, 1);
+    LoadSprites("Img_SoundRoomUiElements", "Pal_SoundRoomUiElements", 0x06012000, 3, 3);
+    LoadSprites("Img_SoundRoomVolumeGraph", "Pal_SoundRoomVolumeGraph", 0x06010800, 13, 3);
+    BG_SetPosition(0, 0, 0);
+    // Window 0 over the list's field: everything inside, everything but BG2 outside.
+    gLCDControlBuffer.dispcnt |= 0x2000;
+    gLCDControlBuffer.winH[0] = 240;
+    gLCDControlBuffer.winH[1] = 4;
+    gLCDControlBuffer.winV[0] = 144;
+    gLCDControlBuffer.winV[1] = 66;
+    gLCDControlBuffer.winInOut[0] = 0x3F;
+    gLCDControlBuffer.winInOut[2] = 0x3B;
+    Proc_Start(gProcScr_SoundRoom_DrawSprites, proc);
+    SetBlendConfig(BLEND_ALPHA, 15, 3, 0);
+    SetBlendTargetA(0, 1, 0, 0, 0);
+    SetBlendTargetB(0, 0, 0, 1, 0);
+    StartMuralBackground(proc, nullptr, 14);
+    StartGreenText(proc);
+    memset(gSoundRoomVolumeGraphBuffer, 0, sizeof gSoundRoomVolumeGraphBuffer);
+    Proc_Start(gProcScr_TickCurrentSongTime, proc);
+    Proc_Start(gProcScr_VolumeGraphBuffer, proc);
+    BG_EnableSyncByMask(0xF);
+}
+
+void SoundRoomUi_FadeIn(Proc* proc) { FadeInBlackSpeed04(proc); }
+void SoundRoomUi_FadeOut(Proc* proc) { FadeToBlackSpeed04(proc); }
+void SoundRoomUi_WaitMusicChange(Proc* proc) {
+    if (!MusicProc4Exists()) Proc_Break(proc);
+}
+
+// A move of the selection by `delta` within the grid, the list scrolling a grid row when the
+// selection reaches its first or fifth visible row.
+void MoveSelection(SoundRoomProc* p, int delta) {
+    const int to = p->selected + delta;
+    if (to < 0 || to >= p->rowCount) return;
+    p->selected = (u8)to;
+    PlayUiSoundEffect(kSoundMove);
+    const int visible = to / kGridColumns - p->scroll / 16;
+    const int gridRows = (p->rowCount + 3) / 4;
+    if (visible <= 0 && p->scroll > 0) p->scrollDir = -1;
+    if (visible >= kVisibleGridRows - 1 && p->scroll / 16 + kVisibleGridRows < gridRows) p->scrollDir = 1;
+    DrawSongTitle(p);
+}
+
+void SoundRoomUi_Loop_MainKeyHandler(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const bool fast = gKeyStatusPtr->heldKeys & L_BUTTON;
+    p->scrollSpeed = fast ? 8 : 4;
+    if (p->scrollDir) {
+        p->scroll = (s16)(p->scroll + p->scrollDir * p->scrollSpeed);
+        if (p->scroll % 16 == 0) p->scrollDir = 0;
+        DrawSongList(p);
+        UpdateMenuScrollBarConfig(8, p->scroll, (p->rowCount + 3) / 4, kVisibleGridRows);
+        return;
+    }
+    const u16 pressed = gKeyStatusPtr->newKeys;
+    const u16 keys = fast ? gKeyStatusPtr->heldKeys : gKeyStatusPtr->repeatedKeys;
+    if (pressed & B_BUTTON) {
+        Proc_Goto(proc, kLabelLeave);
+    } else if (pressed & SELECT_BUTTON) {
+        // With no song heard there is nothing to shuffle.
+        if (p->count == 0) PlayUiSoundEffect(kSoundRefused);
+        else if (!MusicProc4Exists()) Proc_Goto(proc, kLabelShuffle);
+    } else if (pressed & A_BUTTON) {
+        if (SoundRoom_IsAvailable(p, p->selected)) PlayRow(p, p->selected);
+        else PlayUiSoundEffect(kSoundRefused);
+    } else if (pressed & START_BUTTON) {
+        StopPlaying(p);
+    } else if (keys & DPAD_DOWN) {
+        MoveSelection(p, kGridColumns);
+    } else if (keys & DPAD_UP) {
+        MoveSelection(p, -kGridColumns);
+    } else if (keys & DPAD_LEFT) {
+        if (p->selected % kGridColumns) MoveSelection(p, -1);
+    } else if (keys & DPAD_RIGHT) {
+        if (p->selected % kGridColumns != kGridColumns - 1) MoveSelection(p, 1);
+    }
+}
+
+// The slides: the offset of each frame, the title and panel offsets following.
+void SetSlide(SoundRoomProc* p, int s) {
+    p->slide = (s8)s;
+    p->titleOffset = (s8)(-(s / 3));
+    p->panelOffset = (s8)(-(2 * s / 3));
+    BG_SetPosition(2, -4 - 8 * s, p->scroll % 256);
+    PutMenuScrollBarAt(216 + 8 * s, 72);
+}
+void SoundRoomUi_InitMainUiSlideOut(Proc* proc) { Room(proc)->slideFrame = 0; }
+void SoundRoomUi_Loop_MainUiSlideOut(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const int n = ++p->slideFrame;
+    SetSlide(p, 3 * n * n / 8);
+    if (n >= 8) Proc_Break(proc);
+}
+void SoundRoomUi_StartShufflePlay(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    p->slideFrame = 0;
+    p->playCounter = 0;
+    p->shuffleActive = 1;
+    SoundRoom_BuildShuffle(p, GetGameClock());
+    PlayNextShuffled(p);
+}
+void SoundRoomUi_Loop_ShufflePlayUiSlideIn(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const int n = ++p->slideFrame;
+    p->titleOffset = (s8)(20 - (24 - 3 * (8 - n) * (8 - n) / 8) / 3);
+    if (n >= 7) {
+        p->slideFrame = 0;
+        Proc_Break(proc);
+    }
+}
+void SoundRoomUi_Loop_ShufflePlayKeyHandler(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const u16 pressed = gKeyStatusPtr->newKeys;
+    if (pressed & B_BUTTON) {
+        Proc_Goto(proc, kLabelLeave);
+    } else if (pressed & (SELECT_BUTTON | START_BUTTON)) {
+        StopPlaying(p);
+        Proc_Break(proc);
+    } else if (pressed & (DPAD_RIGHT | DPAD_LEFT)) {
+        const int row = SoundRoom_StepAvailable(p, p->playing == kNoRow ? p->selected : p->playing,
+                                                pressed & DPAD_RIGHT ? 1 : -1);
+        if (row >= 0) PlayRow(p, row);
+    } else if (p->playing != kNoRow && p->playCounter >= gSoundRoomTable[p->playing].length) {
+        PlayNextShuffled(p);
+    }
+}
+void SoundRoomUi_Loop_ShufflePlayUiSlideOut(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const int n = ++p->slideFrame;
+    if (n >= 7) {
+        p->shuffleActive = 0;
+        p->slideFrame = 0;
+        Proc_Break(proc);
+    }
+}
+void SoundRoomUi_InitMainUiSlideIn(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    p->slideFrame = 0;
+    DrawSongTitle(p);
+}
+void SoundRoomUi_Loop_MainUiSlideIn(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    const int n = ++p->slideFrame;
+    SetSlide(p, 3 * (8 - n) * (8 - n) / 8);
+    if (n >= 7) {
+        SetSlide(p, 0);
+        Proc_Break(proc);
+    }
+}
+void SoundRoomUi_RestartTitleMusic(Proc* proc) {
+    if (MusicProc4Exists()) return;
+    ChangeBgm(kSongTitle, 192, 192, 24, nullptr);
+    Proc_Break(proc);
+}
+void SoundRoomUi_OnEnd(Proc* proc) {
+    EndMuralBackground();
+    EndGreenText();
+    while (proc->child) Proc_End(proc->child);
+    Proc_EndEach(gProcScr_VolumeGraphBuffer);
+}
+
+}  // namespace
+
+// ---- What the screen computes ----
+
+bool SoundRoom_IsAvailable(const SoundRoomProc* p, int row) {
+    return row >= 0 && row < kSoundRoomRowMax && (p->available[row / 32] >> (row % 32) & 1);
+}
+
+int SoundRoom_RowCount() {
+    int n = 0;
+    while (n < kSoundRoomRowMax && gSoundRoomTable[n].songId >= 0) n++;
+    return n;
+}
+
+void SoundRoom_InitAvailability(SoundRoomProc* p, const SoundRoomSaveData* record) {
+    memset(p->available, 0, sizeof p->available);
+    p->count = 0;
+    p->rowCount = 0;
+    const int rows = SoundRoom_RowCount();
+    SoundRoomSaveData stored;
+    const bool valid = record || LoadAndVerifySoundRoomData(&stored);
+    if (!record) record = &stored;
+    int plain = 0;
+    for (int row = 0; row < rows; row++) {
+        const SoundRoomEnt& e = gSoundRoomTable[row];
+        const bool heard = valid && IsSoundRoomSongUnlocked(record, e.songId);
+        if (!e.predicate) {
+            plain++;
+            p->rowCount++;
+        }
+        if (heard || (e.predicate && e.predicate())) {
+            SetAvailable(p, row);
+            if (!e.predicate) p->count++;
+        }
+    }
+    p->percent = (u8)(plain ? p->count * 100 / plain : 0);
+}
+
+bool SoundRoom_BuildShuffle(SoundRoomProc* p, u32 clock) {
+    u8* order = SoundRoomShuffleBuffer();
+    int count = 0;
+    for (int k = 0; k < kSoundRoomRowMax; k++) {
+        const int row = (int)((clock + k) % kSoundRoomRowMax);
+        if (SoundRoom_IsAvailable(p, row)) order[count++] = (u8)row;
+    }
+    order[count < kSoundRoomRowMax ? count : kSoundRoomRowMax - 1] = kShuffleEnd;
+    p->shufflePos = 0;
+    if (count == 0) return false;
+    u32 x = clock + 123;
+    for (int swap = 0; swap < 256; swap++) {
+        x = (x * 13 + 1) % 32768;
+        const int a = (int)(x / 256) % count;
+        x = (x * 13 + 1) % 32768;
+        const int b = (int)(x / 256) % count;
+        if (a == b) continue;
+        const u8 t = order[a];
+        order[a] = order[b];
+        order[b] = t;
+    }
+    if (SoundRoom_IsAvailable(p, p->selected))
+        for (int i = 0; i < count; i++)
+            if (order[i] == p->selected) p->shufflePos = (u8)i;
+    return true;
+}
+
+int SoundRoom_StepAvailable(const SoundRoomProc* p, int row, int dir) {
+    for (int k = 1; k <= kSoundRoomRowMax; k++) {
+        const int r = ((row + dir * k) % kSoundRoomRowMax + kSoundRoomRowMax) % kSoundRoomRowMax;
+        if (SoundRoom_IsAvailable(p, r)) return r;
+    }
+    return -1;
+}
+
+void SoundRoom_VolumeGraphStep(const s8* right, const s8* left, int* position) {
+    s8* samples = HlvPtr<s8>(kSoundRoomWaveSamples);
+    int lo[2] = {255, 255}, hi[2] = {-256, -256};
+    int at = *position;
+    for (int i = 0; i < 224; i++) {
+        const int a = ((u8)right[at] + 128) % 256 / 2;
+        const int b = -16 - ((u8)left[at] + 128) % 256 / 2;
+        samples[2 * i] = (s8)a;
+        samples[2 * i + 1] = (s8)b;
+        lo[0] = a < lo[0] ? a : lo[0];
+        hi[0] = a > hi[0] ? a : hi[0];
+        lo[1] = b < lo[1] ? b : lo[1];
+        hi[1] = b > hi[1] ? b : hi[1];
+        if (++at >= kPcmRingSide) at = 0;
+    }
+    *position = at;
+    for (int m = 0; m < 2; m++) {
+        const int range = hi[m] - lo[m];
+        u8* history = gSoundRoomVolumeGraphBuffer + m * kVolumeHistoryLength;
+        memmove(history, history + 1, kVolumeHistoryLength - 1);
+        history[kVolumeHistoryLength - 1] = (u8)((range < 63 ? range : 63) * 3 / 4);
+    }
+}
+
+// ---- The script ----
+
+// clang-format off
+const ProcCmd gProcScr_SoundRoomUi[] = {
+    PROC_YIELD,
+    PROC_CALL(SoundRoomUi_Init),
+    PROC_CALL(SoundRoomUi_FadeIn),
+    PROC_REPEAT(SoundRoomUi_WaitMusicChange),
+PROC_LABEL(kLabelMain),
+    PROC_REPEAT(SoundRoomUi_Loop_MainKeyHandler),
+PROC_LABEL(kLabelShuffle),
+    PROC_CALL(SoundRoomUi_InitMainUiSlideOut),
+    PROC_REPEAT(SoundRoomUi_Loop_MainUiSlideOut),
+    PROC_CALL(SoundRoomUi_StartShufflePlay),
+    PROC_REPEAT(SoundRoomUi_Loop_ShufflePlayUiSlideIn),
+    PROC_SLEEP(16),
+    PROC_REPEAT(SoundRoomUi_Loop_ShufflePlayKeyHandler),
+    PROC_REPEAT(SoundRoomUi_Loop_ShufflePlayUiSlideOut),
+    PROC_CALL(SoundRoomUi_InitMainUiSlideIn),
+    PROC_REPEAT(SoundRoomUi_Loop_MainUiSlideIn),
+    PROC_SLEEP(16),
+    PROC_GOTO(kLabelMain),
+PROC_LABEL(kLabelLeave),
+    PROC_REPEAT(SoundRoomUi_RestartTitleMusic),
+    PROC_CALL(SoundRoomUi_FadeOut),
+    PROC_CALL(SoundRoomUi_OnEnd),
+    PROC_YIELD,
+    PROC_END,
+};
+// clang-format on
+
+void StartSoundRoomScreen(Proc* parent) { Proc_StartBlocking(gProcScr_SoundRoomUi, parent); }

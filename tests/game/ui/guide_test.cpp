@@ -1,0 +1,194 @@
+// The guide on the test campaign's three topics (guide.txt): locking, the green label, the
+// category lists of both sort modes, reading a topic, the sort mode kept in its flag, text
+// scrolling and paging, and the list rows.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "game/engine/fade.h"
+#include "game/event/event.h"
+#include "game/ui/guide.h"
+#include "tests/game/engine/ui_fixture.h"
+
+namespace {
+
+constexpr int kTopics = 3;   // the test campaign's
+
+class GuideTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        for (int i = 0; i < kTopics; i++) {
+            ClearFlag(gGuideTable[i].unlockFlag);
+            ClearFlag(gGuideTable[i].readFlag);
+        }
+        ClearFlag(kGuideSortFlag);
+    }
+    static void Frame(u16 held) {
+        ClearSprites();
+        UiTest::Frame(held);
+    }
+    static void Press(u16 keys) {
+        Frame(0);
+        Frame(keys);
+    }
+    // The world map's guide opened and run until it takes keys (its fade from black done).
+    void Open() {
+        Proc_Start(ProcScr_E_Guide2, PROC_TREE(3));
+        for (int i = 0; i < 60; i++) {
+            Frame(0);
+            if (i > 2 && !FadeExists()) break;
+        }
+        Frame(0);
+        Frame(0);
+    }
+    bool Ended() {
+        for (int i = 0; i < 60 && Proc_Find(ProcScr_E_Guide2); i++) Frame(0);
+        return !Proc_Find(ProcScr_E_Guide2);
+    }
+};
+
+TEST_F(GuideTest, LockedUntilATopicUnlocksAndGreenWhileOneIsUnread) {
+    EXPECT_EQ(gGuideTable[kTopics].topicGroup, kGuideTableEnd);
+    EXPECT_TRUE(IsGuideLocked());
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 1) << "nothing unlocked, nothing unread";
+    SetFlag(gGuideTable[1].unlockFlag);
+    EXPECT_FALSE(IsGuideLocked());
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 0);
+    SetFlag(gGuideTable[1].readFlag);
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 1);
+    BmGuideTextSetAllGreen();
+    for (int i = 0; i < kTopics; i++) EXPECT_TRUE(CheckFlag(gGuideTable[i].unlockFlag)) << i;
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 0);
+}
+
+TEST_F(GuideTest, CategoriesListThePresentGroupsInOrderAndTopicsTheirUnlockedEntries) {
+    // Topics: (group 1, chapter 0), (5, 1), (3, 1).
+    const struct {
+        std::vector<int> unlocked;
+        std::vector<u8> topicGroups, chapterGroups, firstTopicsBy0, firstTopicsBy1;
+    } cases[] = {
+        {{0}, {1}, {0}, {0}, {0}},
+        {{1, 2}, {3, 5}, {1}, {2}, {1, 2}},
+        {{0, 1, 2}, {1, 3, 5}, {0, 1}, {0}, {0}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (int i : c.unlocked) SetFlag(gGuideTable[i].unlockFlag);
+        GuideSt st{};
+        Guide_BuildCategories(&st);
+        EXPECT_EQ(std::vector<u8>(st.topicGroups, st.topicGroups + st.topicGroupCount), c.topicGroups);
+        EXPECT_EQ(std::vector<u8>(st.chapterGroups, st.chapterGroups + st.chapterGroupCount), c.chapterGroups);
+        for (int mode = 0; mode < 2; mode++) {
+            st.sortMode = (u8)mode;
+            st.categoryRow = 0;
+            Guide_BuildTopics(&st);
+            EXPECT_EQ(std::vector<u8>(st.topics, st.topics + st.topicCount), mode ? c.firstTopicsBy1 : c.firstTopicsBy0);
+        }
+    }
+}
+
+TEST_F(GuideTest, ReadingATopicClearsItsHighlightAndTheGreenLabel) {
+    SetFlag(gGuideTable[0].unlockFlag);
+    Open();
+    ASSERT_EQ(gGuideSt->topicCount, 1);
+    EXPECT_EQ(Text_GetColor(&gGuideSt->topicText[0]), 4) << "unread: the highlight";
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 0);
+    Press(A_BUTTON);
+    EXPECT_EQ(gGuideSt->focus, 1);
+    Press(A_BUTTON);
+    EXPECT_EQ(gGuideSt->focus, 2);
+    EXPECT_TRUE(CheckFlag(gGuideTable[0].readFlag));
+    EXPECT_EQ(gGuideSt->lineCount, 3);
+    Press(B_BUTTON);
+    EXPECT_EQ(gGuideSt->focus, 1);
+    EXPECT_EQ(Text_GetColor(&gGuideSt->topicText[0]), 0) << "read: the normal colour";
+    Press(B_BUTTON);
+    Press(B_BUTTON);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(BmGuideTextShowGreenOrNormal(), 1);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound 106"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound 107"), 3);
+}
+
+TEST_F(GuideTest, TheSortModeChosenWithSelectHoldsTheNextTime) {
+    BmGuideTextSetAllGreen();
+    Open();
+    EXPECT_EQ(gGuideSt->sortMode, 0);
+    EXPECT_EQ(gGuideSt->topicCount, 1) << "topic group 1: one topic";
+    Press(SELECT_BUTTON);
+    EXPECT_EQ(gGuideSt->sortMode, 1);
+    EXPECT_TRUE(CheckFlag(kGuideSortFlag));
+    EXPECT_EQ(gGuideSt->topicCount, 1) << "chapter group 0: one topic";
+    Press(DPAD_DOWN);
+    EXPECT_EQ(gGuideSt->categoryRow, 1);
+    EXPECT_EQ(gGuideSt->topicCount, 2) << "chapter group 1: two topics";
+    Press(B_BUTTON);
+    ASSERT_TRUE(Ended());
+    Open();
+    EXPECT_EQ(gGuideSt->sortMode, 1) << "flag 179 kept it";
+    EXPECT_EQ(gGuideSt->categoryRow, 0);
+    Press(SELECT_BUTTON);
+    EXPECT_EQ(gGuideSt->sortMode, 0);
+    EXPECT_FALSE(CheckFlag(kGuideSortFlag));
+}
+
+TEST_F(GuideTest, ALongTextScrollsAndPagesAShortOneNeither) {
+    BmGuideTextSetAllGreen();
+    Open();
+    // Topic group 5 (the second category) holds the six-line text.
+    Press(DPAD_DOWN);
+    Press(DPAD_DOWN);
+    ASSERT_EQ(gGuideSt->topicCount, 1);
+    Press(A_BUTTON);
+    Press(A_BUTTON);
+    ASSERT_EQ(gGuideSt->lineCount, 6);
+    const struct { u16 key; int top; } steps[] = {
+        {DPAD_UP, 0}, {DPAD_DOWN, 1}, {DPAD_DOWN, 2}, {DPAD_DOWN, 2}, {DPAD_LEFT, 0}, {A_BUTTON, 2}, {DPAD_RIGHT, 2},
+        {DPAD_LEFT, 0}, {DPAD_RIGHT, 2},
+    };
+    for (auto s : steps) {
+        Press(s.key);
+        EXPECT_EQ(gGuideSt->textTop, s.top) << s.key;
+    }
+    Press(B_BUTTON);
+    Press(B_BUTTON);
+    Press(DPAD_UP);   // topic group 3: the two-line text
+    Press(A_BUTTON);
+    Press(A_BUTTON);
+    ASSERT_EQ(gGuideSt->lineCount, 2);
+    for (u16 key : {DPAD_DOWN, A_BUTTON, DPAD_RIGHT, DPAD_LEFT, DPAD_UP}) {
+        Press(key);
+        EXPECT_EQ(gGuideSt->textTop, 0) << key;
+        EXPECT_EQ(gGuideSt->focus, 2);
+    }
+}
+
+TEST_F(GuideTest, ListRowsScrollTheirTopWithinSixShownRows) {
+    // Eight rows: Down from 0 to 7, then Up back to 0, the top row after each step.
+    u8 row = 0, top = 0;
+    std::vector<int> tops;
+    for (int i = 0; i < 8; i++) {
+        bool moved = Guide_MoveRow(&row, &top, 8, 1);
+        EXPECT_EQ(moved, i < 7);
+        tops.push_back(top);
+    }
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(tops, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2}));
+    tops.clear();
+    for (int i = 0; i < 8; i++) {
+        bool moved = Guide_MoveRow(&row, &top, 8, -1);
+        EXPECT_EQ(moved, i < 7);
+        tops.push_back(top);
+    }
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(tops, (std::vector<int>{2, 2, 2, 2, 1, 0, 0, 0}));
+    // Six rows never scroll.
+    row = top = 0;
+    for (int i = 0; i < 6; i++) Guide_MoveRow(&row, &top, 6, 1);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(top, 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The dungeon record screen: the new-record test, the run's figures on a copy, the running
+// time's colons, and the post-clear screen giving the play time back.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/gamectrl.h"
+#include "game/ui/dungeon.h"
+#include "game/ui/recordscreen.h"
+#include "port/hlv_globals.h"
+#include "tests/game/engine/ui_fixture.h"
+
+namespace {
+
+class RecordScreenTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        memset(&gDungeonState, 0, sizeof gDungeonState);
+        InitUnits();
+        SetGameTime(6000);
+        gPlaySt.chapterStartTime = 6000;
+        gDungeonRecordSavedClock = 6000;
+    }
+    // A frame of the main loop, the clock going on.
+    static void Frame(u16 held) {
+        ClearSprites();
+        UiTest::Frame(held);
+        SetGameTime(GetGameClock() + 1);
+    }
+};
+
+TEST_F(RecordScreenTest, NewRecordsWithAndWithoutARecord) {
+    DungeonFigures run{}, record{};
+    SetDungeonField(&run, DUNGEON_EXP, 500);
+    SetDungeonField(&run, DUNGEON_UNITS, 8);
+    SetDungeonField(&run, DUNGEON_TURNS, 30);
+    SetDungeonField(&run, DUNGEON_TIME, 3000);
+    // No record yet (no clear): every row is new, but experience only above the record's 0.
+    const std::vector<bool> first = {true, true, true, true, true};
+    for (int row = 0; row < RECORD_ROW_COUNT; row++) EXPECT_EQ(DungeonRecord_IsNewRecord(&run, &record, row), first[row]) << row;
+    SetDungeonField(&record, DUNGEON_CLEARS, 1);
+    SetDungeonField(&record, DUNGEON_EXP, 600);
+    SetDungeonField(&record, DUNGEON_UNITS, 8);
+    SetDungeonField(&record, DUNGEON_TURNS, 31);
+    SetDungeonField(&record, DUNGEON_TIME, 2000);
+    const std::vector<bool> later = {true, false, false, true, false};
+    for (int row = 0; row < RECORD_ROW_COUNT; row++) EXPECT_EQ(DungeonRecord_IsNewRecord(&run, &record, row), later[row]) << row;
+}
+
+TEST_F(RecordScreenTest, TheRunsFiguresIncludeTheMapOnACopyAtTheSavedClock) {
+    SetDungeonField(&gDungeonState.run, DUNGEON_TIME, 100);
+    gPlaySt.chapterTurnNumber = 4;
+    gDungeonRecordSavedClock = 6000 + 600;   // ten seconds into the map
+    SetGameTime(9000);
+    DungeonFigures run;
+    DungeonRecord_CurrentRun(&run);
+    EXPECT_EQ(GetDungeonField(&run, DUNGEON_TIME), 110);
+    EXPECT_EQ(GetDungeonField(&run, DUNGEON_TURNS), 4);
+    EXPECT_EQ(GetDungeonField(&gDungeonState.run, DUNGEON_TIME), 100) << "the run itself untouched";
+    EXPECT_EQ(GetGameClock(), 9000u) << "the clock back";
+}
+
+TEST_F(RecordScreenTest, TheColonsShowInTheFirstHalfOfEachSecond) {
+    const struct { int frames; bool shown; } cases[] = {{0, true}, {29, true}, {30, false}, {59, false}, {60, true}, {95, false}};
+    for (auto c : cases) {
+        SetGameTime(gPlaySt.chapterStartTime + c.frames);
+        EXPECT_EQ(DungeonRecord_ColonsShown(), c.shown) << c.frames;
+    }
+}
+
+TEST_F(RecordScreenTest, AfterAClearThePlayTimeIsAsWhenTheScreenOpened) {
+    SetDungeonField(&gDungeonState.run, DUNGEON_ENEMIES, 150);
+    SetDungeonField(&gDungeonState.run, DUNGEON_TURNS, 12);
+    SetDungeonField(&gDungeonState.run, DUNGEON_EXP, 300);
+    const u32 opened = GetGameClock();
+    Proc_StartBlocking(sProcScr_DisplayDungeonRecord_AfterDungeonClear, PROC_TREE(3));
+    // The fades, 30 frames, the clear count (60), the tally (~100), four rows (~280).
+    for (int i = 0; i < 900; i++) Frame(0);
+    ASSERT_NE(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr) << "waiting for A or B";
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound 128"), 5) << "the clear count and four new figures fly";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound 118"), 5);
+    Frame(0);
+    Frame(A_BUTTON);
+    for (int i = 0; i < 200 && Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear); i++) Frame(0);
+    EXPECT_EQ(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr);
+    EXPECT_EQ(GetGameClock(), opened + 1) << "the clock set back, then the frame it ended in counted";
+    EXPECT_EQ(GetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS), 0) << "the screen changes no record";
+}
+
+}  // namespace
