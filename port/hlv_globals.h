@@ -35,6 +35,7 @@
 #include "game/event/evcmd_unit.h"
 #include "game/ai/aidecide.h"
 #include "game/mapanim/manim.h"
+#include "game/worldmap/gmpath.h"
 
 struct Proc;
 struct BmSt;
@@ -44,6 +45,8 @@ struct LCDControlBuffer;
 struct TileMoveQueueConfig;
 struct SoundSt;
 struct GmData;
+struct GmNodeLinks;
+struct GmPathSearch;
 struct TalkState;
 struct HelpBoxSt;
 struct MultiArenaTeam;
