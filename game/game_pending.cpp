@@ -38,7 +38,6 @@
 void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
 void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
 
-void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 
 // ---- Screens and services of game control ----
 
@@ -54,7 +53,6 @@ PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
 void StartIntroMonologue(Proc*) { PORT_PENDING("StartIntroMonologue", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
-void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); }
 void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); }
 void StartTitleScreen_FlagFalse(Proc*) { PORT_PENDING("StartTitleScreen_FlagFalse", 0); }
@@ -82,10 +80,6 @@ int TitleScreenRunning() { PORT_PENDING("TitleScreenRunning", 0); return 0; }
 #include "game/bmap/unit.h"
 #include "game/engine/target.h"
 #include "game/save/pidstats.h"
-
-// ---- Called by the item and convoy rules ----
-// No world map yet: no node is next.
-int GetNextUnclearedChapter() { PORT_PENDING("GetNextUnclearedChapter", 0); return 0; }
 
 
 // ---- Called by the battle-map main ----
@@ -119,8 +113,6 @@ const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_E
 PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
-// Every map is a story map.
-int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
 // The first character leads.
 int GetPlayerLeaderPid() { PORT_PENDING("GetPlayerLeaderPid", 0); return 1; }
 int GetLastStatScreenUid() { PORT_PENDING("GetLastStatScreenUid", 0); return 0; }
@@ -201,10 +193,6 @@ void LoadDungeonRecords(const void*) { PORT_PENDING("LoadDungeonRecords", 0); }
 void SaveDungeonState(void* buffer) { PORT_PENDING("SaveDungeonState", 0); memset(buffer, 0, kDungeonStateSize); }
 void LoadDungeonState(const void*) { PORT_PENDING("LoadDungeonState", 0); }
 
-// ---- Called by the world-map pack, older layout and multi-arena ----
-// Without the world map's node links there is nothing to rebuild.
-void RefreshGmNodeLinks(GmData*) { PORT_PENDING("RefreshGmNodeLinks", 0); }
-
 // ---- Called by game saves and statistics ----
 #include "port/ostravel/ostravel_helpers.h"
 #include "port/ostravel/ostravel_options.h"
@@ -216,16 +204,6 @@ void Ostravel_GameOptionsApply() { PORT_PENDING("Ostravel_GameOptionsApply", 0);
 void Ostravel_Mv7PackReset() { PORT_PENDING("Ostravel_Mv7PackReset", 0); }
 void Ostravel_Mv7PackUnit(const Unit*, int*, int*, u8*) { PORT_PENDING("Ostravel_Mv7PackUnit", 0); }
 void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit", 0); }
-
-// ---- Called by the save memory core ----
-#include "game/opening/rank.h"
-// Without the rankings screen's evaluation every run rank is the lowest.
-int GetGameTacticsRank() { PORT_PENDING("GetGameTacticsRank", 0); return 0; }
-int GetGameFundsRank() { PORT_PENDING("GetGameFundsRank", 0); return 0; }
-int GetGameSurvivalRank() { PORT_PENDING("GetGameSurvivalRank", 0); return 0; }
-int GetGameExpRank() { PORT_PENDING("GetGameExpRank", 0); return 0; }
-int GetGameCombatRank() { PORT_PENDING("GetGameCombatRank", 0); return 0; }
-int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0); return 0; }
 
 // ---- Called by map-unit sprites and scripted movement ----
 #include "port/sound_driver.h"
@@ -341,9 +319,7 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 // ---- Called by the world-map commands ----
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
-// is running to wait for, no node follows another, and the node and path tables are empty.
-const WMNodeData gWMNodeData[kGmNodeCount] = {};
-const WMPathData gWMPathData[kGmPathMax] = {};
+// is running to wait for.
 WorldMapMainProc* GetWorldMapMainProc() { PORT_PENDING("GetWorldMapMainProc", 0); return nullptr; }
 void WorldMap_GotoPostBeginningEvent(u32) { PORT_PENDING("WorldMap_GotoPostBeginningEvent", 0); }
 void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
@@ -351,21 +327,13 @@ void WorldMap_Init(WorldMapMainProc*) { PORT_PENDING("WorldMap_Init", 0); }
 void WorldMap_PrepareSaveMenu() { PORT_PENDING("WorldMap_PrepareSaveMenu", 0); }
 void WorldMap_EndWmStuffProcs() { PORT_PENDING("WorldMap_EndWmStuffProcs", 0); }
 void WorldMap_RequestPathRedraw() { PORT_PENDING("WorldMap_RequestPathRedraw", 0); }
-void GetWMCenteredCameraPosition(int x, int y, s16* outX, s16* outY) {
-    PORT_PENDING("GetWMCenteredCameraPosition", 0);
-    *outX = (s16)x;
-    *outY = (s16)y;
-}
 void StartGmScroll(int, int, int, int, int, int) { PORT_PENDING("StartGmScroll", 0); }
 int GmScrollManageExist() { PORT_PENDING("GmScrollManageExist", 0); return 0; }
 void EndGmScroll() { PORT_PENDING("EndGmScroll", 0); }
 void AddAndDrawGmPath(int, int) { PORT_PENDING("AddAndDrawGmPath", 0); }
-void RemoveGmPath(GmData*, int) { PORT_PENDING("RemoveGmPath", 0); }
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-int WMLoc_GetNextLocId(int) { PORT_PENDING("WMLoc_GetNextLocId", 0); return -1; }
-void ResetGmStoryNode() { PORT_PENDING("ResetGmStoryNode", 0); }
 void SetGmClassUnit(int, int, int, int) { PORT_PENDING("SetGmClassUnit", 0); }
 void SetGmCharUnit(int, int, int, int) { PORT_PENDING("SetGmCharUnit", 0); }
 void RemoveGmUnit(int) { PORT_PENDING("RemoveGmUnit", 0); }
