@@ -34,10 +34,6 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
-// Routines that return nothing when a script calls them with its argument.
-void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
-void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
-
 
 // ---- Screens and services of game control ----
 
@@ -102,15 +98,7 @@ void Ostravel_TestUnitClass() { PORT_PENDING("Ostravel_TestUnitClass", 0); }
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/statscreen.h"
-// Without the chapter intro the map shows at once: drawn, and the chapter start's black lifted.
-static void ChapterIntro_Pending(Proc*) {
-    PORT_PENDING("gProcScr_ChapterIntro", 0);
-    RenderBmMap();
-    SetDefaultColorEffects();
-}
-const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_END};
 // The phases' other screens and displays end at once: the phase loop goes round without them.
-PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // No suspend save and no end-game rankings are written yet.
 // The first character leads.
@@ -301,8 +289,6 @@ void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0)
 void StartArmoryScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartArmoryScreenOrphaned", 0); }
 void StartVendorScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartVendorScreenOrphaned", 0); }
 void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecretShopScreenOrphaned", 0); }
-// No game-over screen yet: the game-over task goes straight on to the next game action.
-void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
 #include "game/event/evquote.h"
 #include "game/worldmap/dungeon.h"
 // No postgame dungeons yet: nothing is started.

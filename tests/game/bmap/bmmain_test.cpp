@@ -171,7 +171,8 @@ TEST_F(PhaseLoopTest, ChapterSwitchGoesToTheBeginningOfTheNewChapter) {
     EXPECT_EQ(gPlaySt.chapterIndex, kChapterT01);
     EXPECT_EQ(gBmMapSize.x, 15);
     EXPECT_EQ(gPlaySt.chapterTurnNumber, 0) << "a fresh start";
-    for (int i = 0; i < 60 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    // The new chapter's title card shows first (about 215 frames).
+    for (int i = 0; i < 400 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
     EXPECT_EQ(gPlaySt.chapterTurnNumber, 1);
     EXPECT_EQ(gPlaySt.faction, kPhasePlayer);
     EXPECT_EQ(Proc_Find(gProc_BMapMain), main) << "the same main proc goes on";
@@ -432,11 +433,11 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0xBB924F57, "the opening's scripted battle on the map: both map sprites and the information box"},
-    {200, 0x15557D2F, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0x875FF930, "the player phase's banner crossing the map"},
-    {383, 0x02CE84C0, "the player's turn: the map menu open on an empty square"},
-    {520, 0xE17C5A34, "the enemy phase: the computer's units have moved and acted"},
+    {140, 0x7CB7A631, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {200, 0x944B958C, "the scripted battle's counterattack: the lord's HP counted down on the box"},
+    {277, 0xA5C91608, "the player phase's banner crossing the map"},
+    {383, 0xB54A3C01, "the player's turn: the map menu open on an empty square"},
+    {520, 0x03C4A4BD, "the enemy phase: the computer's units have moved and acted"},
 };
 constexpr int kLastCheckpoint = 520;
 constexpr int kLastFrame = 1400;   // far enough for turn 2

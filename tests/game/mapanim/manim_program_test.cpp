@@ -20,10 +20,10 @@ struct Checkpoint {
 // The battle starts at frame 107 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
     {112, 0x9FBB3DAC, "both map sprites stand facing each other, no box yet"},
-    {119, 0x9544E25F, "the box rolling out: window 0 opening around its rows"},
-    {126, 0xD18F04F1, "the box whole after its roll-out: names, HP numbers and bars"},
-    {138, 0x08CBBBF6, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {200, 0x15557D2F, "the counter counted: the lord's HP down on the box"},
+    {119, 0x440F1D91, "the box rolling out: window 0 opening around its rows"},
+    {126, 0xBC36D3A6, "the box whole after its roll-out: names, HP numbers and bars"},
+    {138, 0x321360C9, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {200, 0x944B958C, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 138.
 constexpr int kBoxFrame = 138, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;

@@ -10,7 +10,11 @@ namespace uitest {
 // From power-on to the test chapter: the keys that reach it, and the frame its opening begins
 // in. Every frame below counts from kChapterStart, so a screen added before the chapter moves
 // only these two.
-constexpr int kChapterStart = 0;
+// The chapter intro's first frame, and the frames it runs without a key (it then hands over
+// to the chapter's opening).
+constexpr int kChapterIntroStart = 0;
+constexpr int kChapterIntroFrames = 600;
+constexpr int kChapterStart = kChapterIntroStart + kChapterIntroFrames;
 inline std::string StartKeys() { return ""; }
 
 // Frame f of the test chapter, counted from power-on.
