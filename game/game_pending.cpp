@@ -224,8 +224,6 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 #include "game/ui/koido.h"
 #include "game/ui/popup.h"
 #include "game/bmap/unit.h"
-// No short hops are shown yet; what they stand for has been applied already.
-void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
 // The map interface's seize rule is not built: nobody may seize.
 int CanUnitSeize(Unit*) { PORT_PENDING("CanUnitSeize", 0); return 0; }
 // Without the popup the item still changes hands: it goes into the inventory when there is room.
@@ -238,16 +236,9 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc*) {
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/itemeffect.h"
 #include "game/bmap/itemuse.h"
-// No map animations of light runes yet; the change itself is applied.
-void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
 // No popups yet: nothing is shown.
 void NewPopup2_PlanA(Proc*, int, int) { PORT_PENDING("NewPopup2_PlanA", 0); }
 void NewPopup2_PlanB(Proc*, int, const char*, int, int) { PORT_PENDING("NewPopup2_PlanB", 0); }
-// No warp range yet: no square may be chosen.
-void FillWarpRangeMap(Unit*, Unit*) {
-    PORT_PENDING("FillWarpRangeMap", 0);
-    BmMapFill(gBmMapMovement, 255);
-}
 // No promotion screen yet.
 void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
 
@@ -445,9 +436,6 @@ void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 void StartItemHelpBox(int, int, int) { PORT_PENDING("StartItemHelpBox", 0); }
 // Every character may be moved in the preparations.
 int CanCharacterBePrepMoved(int) { PORT_PENDING("CanCharacterBePrepMoved", 0); return 1; }
-// No hop of a carried unit is shown; it faces no way in particular.
-void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
-int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
 // No moving help boxes yet: none opens.
 void StartMovingHelpBox(const HelpBoxInfo*, Proc*, int) { PORT_PENDING("StartMovingHelpBox", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.

@@ -21,7 +21,7 @@ constexpr Step kSteps[] = {
     {379, 0xC5670311, "A: the Rider's reach"},
     {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
     {462, 0x9FCAA387, "Rescue: the target selection on the Pick"},
-    {502, 0x19FF4608, "the rescue done: the canto range"},
+    {502, 0xB0C8CEE0, "the rescue done: the canto range"},
     {537, 0xAAD512FA, "the canto move taken: the menu with Wait"},
     {612, 0xA2CDFED4, "the map menu on an empty square"},
 };
