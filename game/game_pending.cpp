@@ -455,5 +455,3 @@ void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwne
 
 // ---- Called by the map battle animations ----
 #include "game/mapanim/manim.h"
-// No dance effect yet: the dance's map animation shows only the dancer's own steps.
-void StartDanceringAnim(Proc*) { PORT_PENDING("StartDanceringAnim", 0); }

@@ -91,16 +91,8 @@ const void* Asset(const char* symbol) {
 
 void Rune_Init(Proc* proc) {
     reinterpret_cast<RuneProc*>(proc)->counter = 0;
-    if (const void* img = Asset("Img_LightRune")) DecompressBounded(img, HlvPtr<void>(0x06002000), 0x2000);
-    if (const void* pal = Asset("Pal_LightRune")) CopyToPaletteBuffer(pal, 2 * 32, 32);
-    std::memset(gUiTmScratchA, 0, sizeof gUiTmScratchA);
-    if (const void* tsa = Asset("Tsa_LightRune")) CallARM_FillTileRect(gUiTmScratchA, tsa, 0x2100);
-    BG_Fill(BG_GetMapBuffer(0), 0x100);
-    BG_EnableSync(0);
+    LoadMapFxSheet("Img_LightRune", "Pal_LightRune", "Tsa_LightRune");
     if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongLightRune);
-    SetBlendConfig(1, 16, 16, 0);
-    SetBlendTargetA(1, 0, 0, 0, 0);
-    SetBlendTargetB(0, 1, 1, 1, 1);
 }
 
 void Rune_Loop(Proc* proc) {
@@ -110,22 +102,11 @@ void Rune_Loop(Proc* proc) {
         Proc_Break(proc);
         return;
     }
-    // The scratch map is 32 entries wide; the cell is 8 x 9 tiles.
-    u16* bg0 = BG_GetMapBuffer(0);
-    for (int y = 0; y < 9; y++)
-        for (int x = 0; x < 8; x++) {
-            int sx = cell[0] + x, sy = cell[1] + y;
-            bg0[y * 32 + x] = sy * 32 + sx < 640 ? gUiTmScratchA[sy * 32 + sx] : 0x100;
-        }
-    BG_EnableSync(0);
+    PutMapFxSheetCell(cell[0], cell[1], 8, 9);
     if (cell[0] == 24 && cell[1] == 9) RefreshUnitSprites();
 }
 
-void Rune_End(Proc*) {
-    SetDefaultColorEffects();
-    BG_Fill(BG_GetMapBuffer(0), 0);
-    BG_EnableSync(0);
-}
+void Rune_End(Proc*) { EndMapFxSheet(); }
 
 const ProcCmd ProcScr_LightRuneAnim[] = {
     PROC_CALL(Rune_Init),
@@ -162,6 +143,36 @@ const ProcCmd sProcScr_KOIDOAMM[] = {
     PROC_CALL(KoidoAmm_Unlock),
     PROC_END,
 };
+
+void LoadMapFxSheet(const char* img, const char* pal, const char* tsa) {
+    if (const void* data = Asset(img)) DecompressBounded(data, HlvPtr<void>(0x06002000), 0x2000);
+    if (const void* data = Asset(pal)) CopyToPaletteBuffer(data, 2 * 32, 32);
+    std::memset(gUiTmScratchA, 0, sizeof gUiTmScratchA);
+    if (const void* data = Asset(tsa)) CallARM_FillTileRect(gUiTmScratchA, data, 0x2100);
+    BG_Fill(BG_GetMapBuffer(0), 0x100);
+    BG_EnableSync(0);
+    SetBlendConfig(1, 16, 16, 0);
+    SetBlendTargetA(1, 0, 0, 0, 0);
+    SetBlendTargetB(0, 1, 1, 1, 1);
+}
+
+void PutMapFxSheetCell(int x, int y, int width, int height) {
+    // The scratch map is 32 entries wide and 20 rows high.
+    constexpr int kScratchEntries = sizeof gUiTmScratchA / sizeof gUiTmScratchA[0];
+    u16* bg0 = BG_GetMapBuffer(0);
+    for (int row = 0; row < height; row++)
+        for (int col = 0; col < width; col++) {
+            int at = (y + row) * 32 + x + col;
+            bg0[row * 32 + col] = at < kScratchEntries ? gUiTmScratchA[at] : 0x100;
+        }
+    BG_EnableSync(0);
+}
+
+void EndMapFxSheet() {
+    SetDefaultColorEffects();
+    BG_Fill(BG_GetMapBuffer(0), 0);
+    BG_EnableSync(0);
+}
 
 int GetKoidoClassLook(const Unit* unit) {
     u32 attributes = UNIT_ATTRIBUTES(unit);

@@ -20,6 +20,12 @@ extern const ProcCmd sProcScr_KOIDO[];
 extern const ProcCmd sProcScr_KOIDOAMM[];
 // The class look a hopping unit uses (0: its own).
 int GetKoidoClassLook(const Unit* unit);
+// The map effects' sheets (the light rune's, the dance's): the image at 0x06002000, the palette
+// in bank 2, the tile map into gUiTmScratchA (palette 2, tiles from 0x100), BG0 filled with the
+// blank tile, and BG0 blended over the rest. A cell of the sheet (tiles) goes to BG0's corner.
+void LoadMapFxSheet(const char* img, const char* pal, const char* tsa);
+void PutMapFxSheetCell(int x, int y, int width, int height);
+void EndMapFxSheet();
 // The light rune's effect over the rune's square, as a blocking child.
 void StartLightRuneAnim(Proc* parent, int x, int y);
 void StartLightRuneAnim2(Proc* parent, int x, int y);
