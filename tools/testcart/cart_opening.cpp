@@ -119,12 +119,15 @@ void WriteTitles(u8* image) {
 }
 
 void WriteGameOver(u8* image) {
+    // The text (palette 0, red shades 1-2) and the fog: a 32 x 8-tile sheet whose left and
+    // right halves are the fog's upper and lower parts (palette 4, greys 3-4).
     PutLZ77(image, kTestCartGameOverTextImg,
-            Sheet4(64, 1, [](int x, int y) { return (x / 3) % 4 != 0 && y > 0 && y < 7 ? 1 + (x / 16) % 2 : 0; }));
-    PutPalette(image, kTestCartGameOverPal1, {0, Rgb(31, 8, 8), Rgb(24, 4, 4), Rgb(12, 12, 16), Rgb(16, 16, 20)});
-    PutPalette(image, kTestCartGameOverPal2, {0, Rgb(8, 8, 10), Rgb(12, 12, 14)});
-    PutTsa(image, kTestCartGameOverTsa, 16, 2, [](int x, int y) { return (u16)(y * 16 + x); });
-    PutLZ77(image, kTestCartGameOverFogImg, Sheet4(32, 4, [](int x, int y) { return 3 + ((x * 3 + y * 5) / 7) % 2; }));
+            Sheet4(32, 2, [](int x, int y) { return (x / 3) % 4 != 0 && y % 8 > 0 && y % 8 < 7 ? 1 + (x / 16) % 2 : 0; }));
+    PutPalette(image, kTestCartGameOverPal1, {0, 0, 0, Rgb(10, 10, 14), Rgb(14, 14, 18)});
+    PutPalette(image, kTestCartGameOverPal2, {0, Rgb(31, 6, 6), Rgb(22, 2, 2)});
+    PutTsa(image, kTestCartGameOverTsa, 16, 2, [](int x, int y) { return (u16)(y * 32 + x); });
+    PutLZ77(image, kTestCartGameOverFogImg,
+            Sheet4(32, 8, [](int x, int y) { return 3 + ((x * 3 + y * 5) / 11) % 2; }));
 }
 
 }  // namespace

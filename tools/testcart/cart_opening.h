@@ -30,8 +30,8 @@ constexpr u32 kTestCartTitleBgImg = 0x08F49000;
 constexpr u32 kTestCartTitleImg0 = 0x08F4A000;
 constexpr u32 kTestCartTitleImgStride = 0x400;
 constexpr int kTestCartTitleRows = 5;
-// The game-over screen: its text (64 tiles), its tile map (12 x 2) and two palettes, and the
-// fog image its scrolling layers use (128 tiles).
+// The game-over screen: its text (32 x 2 tiles), its tile map (16 x 2) and two palettes, and
+// the fog image its scrolling layers use (32 x 8 tiles).
 constexpr u32 kTestCartGameOverTextImg = 0x08F4C000;
 constexpr u32 kTestCartGameOverPal1 = 0x08F4C800;
 constexpr u32 kTestCartGameOverPal2 = 0x08F4C820;
