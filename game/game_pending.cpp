@@ -372,10 +372,9 @@ void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No picture scenes, picture text, gold popup, brown text box,
+// No picture text, gold popup, brown text box,
 // preparation screens or unit effects yet: nothing is shown and nothing runs (so nothing is
 // waited for); gold still changes hands.
-void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
 Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
 void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
 int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }

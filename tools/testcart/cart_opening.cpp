@@ -130,10 +130,23 @@ void WriteGameOver(u8* image) {
             Sheet4(32, 8, [](int x, int y) { return 3 + ((x * 3 + y * 5) / 11) % 2; }));
 }
 
+void WritePicture(u8* image) {
+    for (u32 n = 0; n < 10; n++) {
+        u32 part = kTestCartCgParts + n * kTestCartCgPartStride;
+        CartPut32(image, kTestCartCgTiles + 4 * n, part);
+        PutLZ77(image, part, Sheet4(8, 8, [n](int, int) { return (int)n + 1; }));
+    }
+    PutTsa(image, kTestCartCgTsa, 32, 20, [](int x, int y) { return (u16)(y * 32 + x); });
+    std::vector<u16> pals(16 * 16);
+    for (int i = 0; i < 16 * 16; i++) pals[i] = Rgb(i % 16 * 2, 31 - i % 16, i / 16 * 2);
+    PutPalette(image, kTestCartCgPal, pals);
+}
+
 }  // namespace
 
 void WriteTestCartOpening(u8* image) {
     WriteIntro(image);
     WriteTitles(image);
     WriteGameOver(image);
+    WritePicture(image);
 }

@@ -37,4 +37,11 @@ constexpr u32 kTestCartGameOverPal1 = 0x08F4C800;
 constexpr u32 kTestCartGameOverPal2 = 0x08F4C820;
 constexpr u32 kTestCartGameOverTsa = 0x08F4C900;
 constexpr u32 kTestCartGameOverFogImg = 0x08F4D000;
+// Picture 0: its list of ten part pointers, the ten parts (each an 8 x 8-tile block of one
+// colour, n + 1 for part n, unpacked to 2,048 bytes), its 32 x 20 tile map and 16 palettes.
+constexpr u32 kTestCartCgTiles = 0x08F50000;
+constexpr u32 kTestCartCgParts = 0x08F52000;
+constexpr u32 kTestCartCgPartStride = 0x200;
+constexpr u32 kTestCartCgTsa = 0x08F51000;
+constexpr u32 kTestCartCgPal = 0x08F51600;
 void WriteTestCartOpening(u8* image);
