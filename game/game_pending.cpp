@@ -205,7 +205,6 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
 int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
 void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
-void EndCgText() { PORT_PENDING("EndCgText", 0); }
 // The event commands not written yet do nothing and let the script go on.
 #define EVCMD_BUILT(name)
 #define EVCMD_PENDING(name) \
@@ -372,12 +371,9 @@ void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No picture text, gold popup, brown text box,
+// No gold popup, brown text box,
 // preparation screens or unit effects yet: nothing is shown and nothing runs (so nothing is
 // waited for); gold still changes hands.
-Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
-void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
-int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
 void NewPopup_GoldGot(Proc*, Unit* unit, int amount) {
     PORT_PENDING("NewPopup_GoldGot", 0);
     if (unit && UNIT_FACTION(unit) == 0) {
