@@ -1,5 +1,6 @@
 // The chapter intro's game side frame by frame (the worst frame of a whole run, without the
-// renderer), and the game-over screen's HBlank handler over a frame's 228 lines (one core).
+// renderer), and the game-over screen's and the picture text's HBlank handlers over a frame's
+// 228 lines (one core).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
+#include "game/opening/cgtext.h"
 #include "game/opening/chapter_intro.h"
 #include "game/opening/gameover.h"
 #include "port/hlv_globals.h"
@@ -58,5 +60,21 @@ void BM_GameOverScreenHBlank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameOverScreenHBlank)->Unit(benchmark::kMicrosecond);
+
+// Goal: at most 50 us over the 228 lines (a box with its top at row 12).
+void BM_CgTextOnHBlank(benchmark::State& state) {
+    gCgTextSt.state = 12 | 18 << 5;
+    gCgTextSt.blendControl = 0x3F42;
+    gCgTextSt.blendAlpha = 0x0808;
+    for (auto _ : state) {
+        for (int line = 0; line < 228; line++) {
+            HLV_REG16(REG_ADDR_VCOUNT) = (u16)line;
+            CgText_OnHBlank();
+        }
+        benchmark::DoNotOptimize(HLV_REG16(REG_ADDR_BLDALPHA));
+    }
+    gCgTextSt.state = 0;
+}
+BENCHMARK(BM_CgTextOnHBlank)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
