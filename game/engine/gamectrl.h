@@ -116,6 +116,10 @@ int GetTitleClassReelSet();
 // The class reel set for the largest story progress of the saves (9 is for a completed game).
 int ClassReelSetForProgress(int progress);
 
+// The chapter a new game starts in, for the test program (MV8PC_TEST_CHAPTER); -1 (the
+// game's own first chapter) in the program itself. Only the test program defines it.
+int GetTestStartChapter();
+
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours
 constexpr u32 kGameClockWrapTo = 213840000;  // 990 hours

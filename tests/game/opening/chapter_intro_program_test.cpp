@@ -125,3 +125,32 @@ TEST(ChapterIntroProgram, OnePressHastensAndALatePressIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// MV8PC_TEST_CHAPTER: a new game starts in the chapter given, on its node; a value that names
+// no chapter is reported and the game starts as its own.
+TEST(TestStartChapter, ANewGameStartsInTheChapterGiven) {
+    const struct {
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"1", "[gamectrl] a new game starts in chapter 1 (node 1)\n"},
+        {"99", "[test] MV8PC_TEST_CHAPTER=99 is no chapter (0-78): the game's own start\n"},
+        {"2x", "[test] MV8PC_TEST_CHAPTER=2x is no chapter (0-78): the game's own start\n"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
+                                        {"MV8PC_FRAMES=" + std::to_string(IntroFrame(uitest::kChapterIntroFrames + 20)),
+                                         "MV8PC_PACE=0", std::string("MV8PC_TEST_CHAPTER=") + c.value});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << c.value << ": " << run.out;
+        const bool moved = std::string(c.value) == "1";
+        EXPECT_NE(run.out.find(moved ? "[opening] chapter 1 intro: " : "[opening] chapter 0 intro: "), std::string::npos)
+            << run.out;
+    }
+    ProgramRun plain = RunTestProgram({"--no-save", MV8PC_TEST_CART}, {"MV8PC_FRAMES=20", "MV8PC_PACE=0"});
+    EXPECT_EQ(plain.out.find("[gamectrl] a new game starts"), std::string::npos);
+}
+
+}  // namespace
