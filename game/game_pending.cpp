@@ -42,11 +42,7 @@ void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
     if (!UnitAddItem(unit, item)) AddItemToConvoy(item);
 }
 
-// Routines that return nothing when a script calls them with its argument.
-void ChapterIntro_SetTimer(s16, Proc*) { PORT_PENDING("ChapterIntro_SetTimer", 0); }
-void ChapterIntro_SetSkipTarget(s16, Proc*) { PORT_PENDING("ChapterIntro_SetSkipTarget", 0); }
 
-void GmDataInit() { PORT_PENDING("GmDataInit", 0); }
 
 // ---- Screens and services of game control ----
 
@@ -59,7 +55,6 @@ PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
 void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
-void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 // ---- Called by the save menu ----
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
@@ -115,7 +110,6 @@ int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
-int IsChapterMonsterSpawnActive(int) { PORT_PENDING("IsChapterMonsterSpawnActive", 0); return 0; }
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
 // The unit list, the item screens and the support screen end at once; no goal strip and no
@@ -129,11 +123,6 @@ int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
-// No chapter titles yet: the first one, and the banner draws nothing.
-int GetChapterTitleExtra(const PlaySt*) { PORT_PENDING("GetChapterTitleExtra", 0); return 0; }
-void PutChapterTitleBG(int) { PORT_PENDING("PutChapterTitleBG", 0); }
-void PutChapterTitleGfx(int, int) { PORT_PENDING("PutChapterTitleGfx", 0); }
-void PutChapterTitlePalette(int, int) { PORT_PENDING("PutChapterTitlePalette", 0); }
 
 // ---- Called by the unit rules ----
 #include "game/ai/ai.h"
@@ -146,10 +135,6 @@ void PutChapterTitlePalette(int, int) { PORT_PENDING("PutChapterTitlePalette", 0
 #include "game/bmap/unit.h"
 #include "game/engine/target.h"
 #include "game/save/pidstats.h"
-
-// ---- Called by the item and convoy rules ----
-// No world map yet: no node is next.
-int GetNextUnclearedChapter() { PORT_PENDING("GetNextUnclearedChapter", 0); return 0; }
 
 
 // ---- Called by the battle-map main ----
@@ -172,19 +157,8 @@ void Ostravel_TestUnitClass() { PORT_PENDING("Ostravel_TestUnitClass", 0); }
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/statscreen.h"
-// Without the chapter intro the map shows at once: drawn, and the chapter start's black lifted.
-static void ChapterIntro_Pending(Proc*) {
-    PORT_PENDING("gProcScr_ChapterIntro", 0);
-    RenderBmMap();
-    SetDefaultColorEffects();
-}
-const ProcCmd gProcScr_ChapterIntro[] = {PROC_CALL(ChapterIntro_Pending), PROC_END};
 // The phases' other screens and displays end at once: the phase loop goes round without them.
-PENDING_SCREEN(gProcScr_ChapterIntroTitleOnly, "gProcScr_ChapterIntroTitleOnly")
 void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
-// No suspend save and no end-game rankings are written yet.
-// Every map is a story map.
-int GetBattleMapKind() { PORT_PENDING("GetBattleMapKind", 0); return 0; }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
 // Nothing was completed yet.
@@ -255,10 +229,6 @@ void Ostravel_SaveBlockCleared(int) { PORT_PENDING("Ostravel_SaveBlockCleared", 
 void Ostravel_RandoWillRead(int) { PORT_PENDING("Ostravel_RandoWillRead", 0); }
 // No dungeons yet: zero records are saved and reading keeps nothing.
 
-// ---- Called by the world-map pack, older layout and multi-arena ----
-// Without the world map's node links there is nothing to rebuild.
-void RefreshGmNodeLinks(GmData*) { PORT_PENDING("RefreshGmNodeLinks", 0); }
-
 // ---- Called by game saves and statistics ----
 #include "port/ostravel/ostravel_helpers.h"
 #include "port/ostravel/ostravel_options.h"
@@ -270,16 +240,6 @@ void Ostravel_GameOptionsApply() { PORT_PENDING("Ostravel_GameOptionsApply", 0);
 void Ostravel_Mv7PackReset() { PORT_PENDING("Ostravel_Mv7PackReset", 0); }
 void Ostravel_Mv7PackUnit(const Unit*, int*, int*, u8*) { PORT_PENDING("Ostravel_Mv7PackUnit", 0); }
 void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit", 0); }
-
-// ---- Called by the save memory core ----
-#include "game/opening/rank.h"
-// Without the rankings screen's evaluation every run rank is the lowest.
-int GetGameTacticsRank() { PORT_PENDING("GetGameTacticsRank", 0); return 0; }
-int GetGameFundsRank() { PORT_PENDING("GetGameFundsRank", 0); return 0; }
-int GetGameSurvivalRank() { PORT_PENDING("GetGameSurvivalRank", 0); return 0; }
-int GetGameExpRank() { PORT_PENDING("GetGameExpRank", 0); return 0; }
-int GetGameCombatRank() { PORT_PENDING("GetGameCombatRank", 0); return 0; }
-int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0); return 0; }
 
 // ---- Called by map-unit sprites and scripted movement ----
 #include "port/sound_driver.h"
@@ -293,7 +253,6 @@ int GetOverallRank(int, int, int, int, int) { PORT_PENDING("GetOverallRank", 0);
 int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
 int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
 void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
-void EndCgText() { PORT_PENDING("EndCgText", 0); }
 // The event commands not written yet do nothing and let the script go on.
 #define EVCMD_BUILT(name)
 #define EVCMD_PENDING(name) \
@@ -312,20 +271,11 @@ void EndCgText() { PORT_PENDING("EndCgText", 0); }
 #include "game/ui/koido.h"
 #include "game/ui/popup.h"
 #include "game/bmap/unit.h"
-// No short hops are shown yet; what they stand for has been applied already.
-void Make6CKOIDO(Unit*, int, int, Proc*) { PORT_PENDING("Make6CKOIDO", 0); }
 
 // ---- Called by the target lists, hazards, item use and item effects ----
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/itemeffect.h"
 #include "game/bmap/itemuse.h"
-// No map animations of light runes yet; the change itself is applied.
-void StartLightRuneAnim(Proc*, int, int) { PORT_PENDING("StartLightRuneAnim", 0); }
-// No warp range yet: no square may be chosen.
-void FillWarpRangeMap(Unit*, Unit*) {
-    PORT_PENDING("FillWarpRangeMap", 0);
-    BmMapFill(gBmMapMovement, 255);
-}
 // No promotion screen yet.
 void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
 
@@ -367,8 +317,6 @@ void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0)
 void StartArmoryScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartArmoryScreenOrphaned", 0); }
 void StartVendorScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartVendorScreenOrphaned", 0); }
 void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecretShopScreenOrphaned", 0); }
-// No game-over screen yet: the game-over task goes straight on to the next game action.
-void StartGameOverScreen(Proc*) { PORT_PENDING("StartGameOverScreen", 0); }
 #include "game/event/evquote.h"
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"
@@ -382,9 +330,7 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 // ---- Called by the world-map commands ----
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
-// is running to wait for, no node follows another, and the node and path tables are empty.
-const WMNodeData gWMNodeData[kGmNodeCount] = {};
-const WMPathData gWMPathData[kGmPathMax] = {};
+// is running to wait for.
 WorldMapMainProc* GetWorldMapMainProc() { PORT_PENDING("GetWorldMapMainProc", 0); return nullptr; }
 void WorldMap_GotoPostBeginningEvent(u32) { PORT_PENDING("WorldMap_GotoPostBeginningEvent", 0); }
 void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
@@ -392,21 +338,13 @@ void WorldMap_Init(WorldMapMainProc*) { PORT_PENDING("WorldMap_Init", 0); }
 void WorldMap_PrepareSaveMenu() { PORT_PENDING("WorldMap_PrepareSaveMenu", 0); }
 void WorldMap_EndWmStuffProcs() { PORT_PENDING("WorldMap_EndWmStuffProcs", 0); }
 void WorldMap_RequestPathRedraw() { PORT_PENDING("WorldMap_RequestPathRedraw", 0); }
-void GetWMCenteredCameraPosition(int x, int y, s16* outX, s16* outY) {
-    PORT_PENDING("GetWMCenteredCameraPosition", 0);
-    *outX = (s16)x;
-    *outY = (s16)y;
-}
 void StartGmScroll(int, int, int, int, int, int) { PORT_PENDING("StartGmScroll", 0); }
 int GmScrollManageExist() { PORT_PENDING("GmScrollManageExist", 0); return 0; }
 void EndGmScroll() { PORT_PENDING("EndGmScroll", 0); }
 void AddAndDrawGmPath(int, int) { PORT_PENDING("AddAndDrawGmPath", 0); }
-void RemoveGmPath(GmData*, int) { PORT_PENDING("RemoveGmPath", 0); }
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-int WMLoc_GetNextLocId(int) { PORT_PENDING("WMLoc_GetNextLocId", 0); return -1; }
-void ResetGmStoryNode() { PORT_PENDING("ResetGmStoryNode", 0); }
 void SetGmClassUnit(int, int, int, int) { PORT_PENDING("SetGmClassUnit", 0); }
 void SetGmCharUnit(int, int, int, int) { PORT_PENDING("SetGmCharUnit", 0); }
 void RemoveGmUnit(int) { PORT_PENDING("RemoveGmUnit", 0); }
@@ -468,14 +406,7 @@ void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No picture scenes, picture text, gold popup, brown text box,
-// preparation screens or unit effects yet: nothing is shown and nothing runs (so nothing is
-// waited for); gold still changes hands.
-void DisplayCGfx(u16*, int, int, int, int) { PORT_PENDING("DisplayCGfx", 0); }
-Proc* StartCgText(int, int, int, int, int, void*, int, Proc*) { PORT_PENDING("StartCgText", 0); return nullptr; }
-void SetCgTextFlags(int) { PORT_PENDING("SetCgTextFlags", 0); }
-int CgTextExists() { PORT_PENDING("CgTextExists", 0); return 0; }
-// No postgame units join, no trainee promotes and the preparations' options screen ends at once.
+// No trainee promotes yet, and the preparations' options screen ends at once.
 void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
@@ -507,9 +438,6 @@ void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
-// No hop of a carried unit is shown; it faces no way in particular.
-void Make6CKOIDOAMM(Unit*, int) { PORT_PENDING("Make6CKOIDOAMM", 0); }
-int GetSomeFacingDirection(int, int, int, int) { PORT_PENDING("GetSomeFacingDirection", 0); return 0; }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }
@@ -527,5 +455,3 @@ void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwne
 
 // ---- Called by the map battle animations ----
 #include "game/mapanim/manim.h"
-// No dance effect yet: the dance's map animation shows only the dancer's own steps.
-void StartDanceringAnim(Proc*) { PORT_PENDING("StartDanceringAnim", 0); }

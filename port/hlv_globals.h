@@ -37,6 +37,7 @@
 #include "game/mapanim/manim.h"
 #include "game/ui/popup.h"
 #include "game/ui/supportscreen.h"
+#include "game/worldmap/gmpath.h"
 
 struct Proc;
 struct BmSt;
@@ -46,6 +47,8 @@ struct LCDControlBuffer;
 struct TileMoveQueueConfig;
 struct SoundSt;
 struct GmData;
+struct GmNodeLinks;
+struct GmPathSearch;
 struct TalkState;
 struct HelpBoxSt;
 struct HelpBoxInfo;

@@ -67,6 +67,8 @@
 //   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
 //   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
 //
+// A set may also hold worldmap.txt, the world map's tables (see ReadWorldMap below).
+//
 // A set may also hold assets.txt, the cartridge places of the graphics the game names only by
 // their symbols (game/engine/content_asset.h; the map animations' are listed in
 // game/mapanim/manim_assets.def), one a line: `asset SYMBOL ADDRESS` (a
@@ -91,6 +93,7 @@
 // sets the pointer fields) in LoadContentTables(), run at static-initialisation time; the
 // lists the headers declare const are initialised directly.
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +109,7 @@
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/trapanim.h"
+#include "game/worldmap/gmtables.h"
 #include "textset.h"
 
 namespace fs = std::filesystem;
@@ -262,8 +266,9 @@ static const Field kChapterFields[] = {
     CD(internalName, H_TEXT), CD(mapObj1AssetIndex), CD(mapObj2AssetIndex), CD(mapPaletteAssetIndex),
     CD(mapTileConfigAssetIndex), CD(mapAssetIndex), CD(mapTileAnimAssetIndex),
     CD(mapPaletteAnimAssetIndex), CD(mapChangesAssetIndex), CD(initialFogLevel),
-    CD(unk0D), CD(initialWeather), CD(unk13), CD(mapSongPlayer), CD(mapSongEnemy), CD(mapSongAlly), CD(unk1C),
-    CD(mapSongPlayerFlag4), CD(mapSongEnemyFlag4), CD(unk26), CD(obstacleHp), CD(unk2D), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(unk75),
+    CD(unk0D), CD(titleId), CD(unk0F), CD(cameraStartX), CD(cameraStartY), CD(initialWeather), CD(unk13), CD(mapSongPlayer), CD(mapSongEnemy), CD(mapSongAlly), CD(unk1C),
+    CD(mapSongPlayerFlag4), CD(mapSongEnemyFlag4), CD(unk26), CD(obstacleHp), CD(unk2D), CD(turnTargets), CD(turnTargetsHard), CD(expTargets),
+    CD(expTargetsHard), CD(fundsTarget), CD(fundsTargetHard), CD(introMusic), CD(introEndsDark), CD(unk6F), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(unk75),
     CD(fewEnemiesThreshold), CD(unk87),
 };
 
@@ -727,6 +732,222 @@ static const char* TakeSoundRoomSong(const std::vector<long long>& t) {
     return nullptr;
 }
 
+// ---- The world map's tables (worldmap.txt, optional) ----
+//   node N (0-28): kinds=STORY,OTHER icons=STORY,OTHER chapters=ROUTES,ROUTE3 flag=F|none
+//       next=ROUTES,ROUTE3 nextSet=ROUTES,ROUTE3 (255 or none: no node) x=X y=Y name=MSG
+//       sea=0|1 armory=ITEM,... vendor=ITEM,... secret=ITEM,... (item values, up to 15)
+//   path N (0-31): nodes=A,B route=ADDRESS waypoints=SHARE:X:Y,... (up to 6; none: a straight
+//       walk) or waypointsOf=P (the list of path P)
+//   spawns NODE,... (1-9)   cycle 0|3 NODE,... (29)   song NODE ROUTES,ROUTE3
+// A set without the file has no node (chapters 255, no following node, no flag) and no road.
+struct WmNodeRow {
+    int kinds[2] = {}, icons[2] = {}, chapters[2] = {255, 255}, flag = -1;
+    int next[2] = {255, 255}, nextSet[2] = {255, 255}, x = 0, y = 0, name = 0, sea = 0;
+    std::vector<long long> shops[3];
+};
+struct WmPathRow {
+    int nodes[2] = {};
+    unsigned long route = 0;
+    std::vector<std::array<long long, 3>> waypoints;
+    int waypointsOf = -1;
+};
+static WmNodeRow gWmNodes[kWmNodeRows];
+static WmPathRow gWmPaths[kWmPathRows];
+static std::vector<long long> gWmSpawns, gWmCycle[2];
+static int gWmSongs[kWmNodeRows][2];
+
+static bool WmNumbers(const std::string& text, std::vector<long long>* out) {
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t comma = text.find(',', at);
+        std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        long long v;
+        if (part == "none") v = -1;
+        else if (!ParseNumber(part, &v)) return false;
+        out->push_back(v);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return true;
+}
+
+static void ReadWmField(const Loc& at, int id, bool isNode, const std::string& word) {
+    size_t eq = word.find('=');
+    if (eq == std::string::npos) return Error(at, "'%s' is not FIELD=VALUE", word.c_str());
+    std::string field = word.substr(0, eq), value = word.substr(eq + 1);
+    if (!isNode && field == "waypoints") {
+        WmPathRow& p = gWmPaths[id];
+        p.waypoints.clear();
+        if (value == "none") return;
+        std::vector<long long> all;
+        std::string flat = value;
+        std::replace(flat.begin(), flat.end(), ':', ',');
+        if (!WmNumbers(flat, &all) || all.size() % 3 != 0) return Error(at, "waypoints: SHARE:X:Y,... expected");
+        if (all.size() / 3 > kWmWaypointMax) return Error(at, "waypoints: at most %d", kWmWaypointMax);
+        for (size_t i = 0; i < all.size(); i += 3) {
+            if (all[i] < 0 || all[i] > 4096) return Error(at, "waypoints: a time share is 0-4096");
+            p.waypoints.push_back({all[i], all[i + 1], all[i + 2]});
+        }
+        return;
+    }
+    std::vector<long long> v;
+    if (!WmNumbers(value, &v)) return Error(at, "%s: '%s' is not a number list", field.c_str(), value.c_str());
+    auto pair = [&](int* out, int lo, int hi, bool noneIs255) {
+        if (v.size() != 2) return Error(at, "%s: two values expected", field.c_str());
+        for (int i = 0; i < 2; i++) {
+            long long x = v[i] < 0 && noneIs255 ? 255 : v[i];
+            if (x < lo || x > hi) return Error(at, "%s: %lld is out of range %d-%d", field.c_str(), v[i], lo, hi);
+            out[i] = (int)x;
+        }
+    };
+    auto one = [&](int* out, long long lo, long long hi) {
+        if (v.size() != 1 || v[0] < lo || v[0] > hi)
+            return Error(at, "%s: one value %lld-%lld expected", field.c_str(), lo, hi);
+        *out = (int)v[0];
+    };
+    if (isNode) {
+        WmNodeRow& n = gWmNodes[id];
+        if (field == "kinds") pair(n.kinds, 0, 255, false);
+        else if (field == "icons") pair(n.icons, 0, 16, false);
+        else if (field == "chapters") pair(n.chapters, 0, 255, true);
+        else if (field == "next") pair(n.next, 0, 255, true);
+        else if (field == "nextSet") pair(n.nextSet, 0, 255, true);
+        else if (field == "flag") one(&n.flag, -1, 0x7FFF);
+        else if (field == "x") one(&n.x, -32768, 32767);
+        else if (field == "y") one(&n.y, -32768, 32767);
+        else if (field == "name") one(&n.name, 0, 0xFFFF);
+        else if (field == "sea") one(&n.sea, 0, 1);
+        else if (field == "armory" || field == "vendor" || field == "secret") {
+            int which = field == "armory" ? 0 : field == "vendor" ? 1 : 2;
+            if (v.size() > 15) return Error(at, "%s: at most 15 items", field.c_str());
+            for (long long item : v)
+                if (item <= 0 || item > 0xFFFF) return Error(at, "%s: %lld is not an item value", field.c_str(), item);
+            n.shops[which] = v;
+        } else Error(at, "node has no field '%s'", field.c_str());
+    } else {
+        WmPathRow& p = gWmPaths[id];
+        if (field == "nodes") pair(p.nodes, 0, kWmNodeRows - 1, false);
+        else if (field == "route") {
+            if (v.size() != 1 || (v[0] != 0 && (v[0] < 0x08000000 || v[0] > 0x08FFFFFF)))
+                return Error(at, "route: a cartridge address (0x08000000-0x08FFFFFF) or 0");
+            p.route = (unsigned long)v[0];
+        } else if (field == "waypointsOf") one(&p.waypointsOf, 0, kWmPathRows - 1);
+        else Error(at, "path has no field '%s'", field.c_str());
+    }
+}
+
+static void ReadWorldMap(const fs::path& dir) {
+    fs::path path = dir / "worldmap.txt";
+    FILE* in = fopen(path.string().c_str(), "r");
+    if (!in) return;
+    char buffer[1024];
+    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
+        Loc at{path.string(), lineNo};
+        std::vector<std::string> words;
+        if (!SplitLine(buffer, &words)) {
+            Error(at, "a text is not closed (\")");
+            continue;
+        }
+        if (words.empty()) continue;
+        const std::string& kind = words[0];
+        long long id = 0;
+        if ((kind == "node" || kind == "path" || kind == "cycle" || kind == "song") &&
+            (words.size() < 3 || !ParseNumber(words[1], &id))) {
+            Error(at, "%s: an id and its values expected", kind.c_str());
+        } else if (kind == "node" || kind == "path") {
+            int rows = kind == "node" ? kWmNodeRows : kWmPathRows;
+            if (id < 0 || id >= rows) {
+                Error(at, "%s %lld is out of range 0-%d", kind.c_str(), id, rows - 1);
+                continue;
+            }
+            for (size_t i = 2; i < words.size(); i++) ReadWmField(at, (int)id, kind == "node", words[i]);
+        } else if (kind == "spawns" || kind == "cycle") {
+            std::vector<long long> v;
+            size_t first = kind == "spawns" ? 1 : 2;
+            size_t want = kind == "spawns" ? kWmSpawnRows : kWmNodeRows;
+            if (words.size() != first + 1 || !WmNumbers(words[first], &v) || v.empty() || v.size() > want ||
+                (kind == "cycle" && v.size() != want)) {
+                Error(at, "%s: %s%zu nodes expected", kind.c_str(), kind == "spawns" ? "1-" : "", want);
+                continue;
+            }
+            if (kind == "cycle" && id != 0 && id != 3) {
+                Error(at, "cycle: route 0 (the other routes) or 3");
+                continue;
+            }
+            bool ok = true;
+            for (long long node : v) ok = ok && node >= 0 && node < kWmNodeRows;
+            if (!ok) Error(at, "%s: a node is out of range 0-%d", kind.c_str(), kWmNodeRows - 1);
+            else if (kind == "spawns") gWmSpawns = v;
+            else gWmCycle[id == 3] = v;
+        } else if (kind == "song") {
+            std::vector<long long> v;
+            if (id < 0 || id >= kWmNodeRows || words.size() != 3 || !WmNumbers(words[2], &v) || v.size() != 2 ||
+                v[0] < 0 || v[0] > 0xFFFF || v[1] < 0 || v[1] > 0xFFFF) {
+                Error(at, "song: NODE ROUTES,ROUTE3 expected");
+                continue;
+            }
+            gWmSongs[id][0] = (int)v[0];
+            gWmSongs[id][1] = (int)v[1];
+        } else {
+            Error(at, "'%s' is not a world-map line (node, path, spawns, cycle, song)", kind.c_str());
+        }
+    }
+    fclose(in);
+    for (int p = 0; p < kWmPathRows; p++) {
+        int of = gWmPaths[p].waypointsOf;
+        if (of >= 0 && gWmPaths[of].waypointsOf >= 0)
+            Error({path.string(), 0}, "path %d shares the list of path %d, which shares another", p, of);
+    }
+}
+
+static void OutWorldMap() {
+    Out("\n// The world map.\n");
+    for (int n = 0; n < kWmNodeRows; n++)
+        for (int s = 0; s < 3; s++) {
+            if (gWmNodes[n].shops[s].empty()) continue;
+            Out("static const u16 kWmShop%d_%d[] = {", n, s);
+            for (long long item : gWmNodes[n].shops[s]) Out("%lld,", item);
+            Out("0};\n");
+        }
+    Out("static const u16 kWmNoShop[] = {0};\n");
+    for (int p = 0; p < kWmPathRows; p++) {
+        if (gWmPaths[p].waypoints.empty()) continue;
+        Out("static const WMPathWaypoint kWmWaypoints%d[] = {", p);
+        for (const auto& w : gWmPaths[p].waypoints) Out("{%lld, 0, %lld, %lld}, ", w[0], w[1], w[2]);
+        Out("{-1, 0, 0, 0}};\n");
+    }
+    Out("extern const WMNodeEntry gWMNodeData[kWmNodeRows] = {\n");
+    for (int i = 0; i < kWmNodeRows; i++) {
+        const WmNodeRow& n = gWmNodes[i];
+        Out("    {%d, %d, %d, %d, {%d, %d}, %d, {%d, %d}, {%d, %d}, {", n.kinds[0], n.kinds[1], n.icons[0],
+            n.icons[1], n.chapters[0], n.chapters[1], n.flag, n.next[0], n.next[1], n.nextSet[0], n.nextSet[1]);
+        for (int s = 0; s < 3; s++) {
+            if (n.shops[s].empty()) Out("kWmNoShop, ");
+            else Out("kWmShop%d_%d, ", i, s);
+        }
+        Out("}, %d, %d, %d, %d, 0},\n", n.x, n.y, n.name, n.sea);
+    }
+    Out("};\nextern const WMPathEntry gWMPathData[kWmPathRows] = {\n");
+    for (int i = 0; i < kWmPathRows; i++) {
+        const WmPathRow& p = gWmPaths[i];
+        int list = p.waypointsOf >= 0 ? p.waypointsOf : i;
+        std::string waypoints = gWmPaths[list].waypoints.empty() ? "nullptr" : "kWmWaypoints" + std::to_string(list);
+        Out("    {0x%08lX, {%d, %d}, 0, %s},\n", p.route, p.nodes[0], p.nodes[1], waypoints.c_str());
+    }
+    Out("};\nextern const u8 gWMMonsterSpawnLocations[kWmSpawnRows] = {");
+    for (long long n : gWmSpawns) Out("%lld,", n);
+    Out("};\nextern const int gWMMonsterSpawnsSize = %zu;\n", gWmSpawns.size());
+    Out("extern const u8 gWMNodeCycleOrder[2][kWmNodeRows] = {");
+    for (const auto& order : gWmCycle) {
+        Out("{");
+        for (long long n : order) Out("%lld,", n);
+        Out("},");
+    }
+    Out("};\nextern const u16 gWMSongTable[kWmNodeRows][2] = {");
+    for (const auto& s : gWmSongs) Out("{%d,%d},", s[0], s[1]);
+    Out("};\n");
+}
+
 static bool ReadSet(const fs::path& dir) {
     if (!fs::is_directory(dir)) {
         fprintf(stderr, "contentgen: %s is not a folder\n", dir.string().c_str());
@@ -761,6 +982,7 @@ static bool ReadSet(const fs::path& dir) {
     ReadContentAssets(dir);
     ReadNumberRows(dir, "guide.txt", "guide", 6, TakeGuideTopic);
     ReadNumberRows(dir, "soundroom.txt", "song", 3, TakeSoundRoomSong);
+    ReadWorldMap(dir);
     return true;
 }
 
@@ -1017,7 +1239,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -1078,6 +1300,7 @@ static std::string WriteSource(const std::string& dir) {
     OutSpellAssoc();
     OutContentAssets();
     OutContentGuide();
+    OutWorldMap();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

@@ -18,9 +18,14 @@ struct PlaySt {
     u8 unk18[0x1B - 0x18];
     u8 route;             // 0x1B: the mode byte: 1 the early game, 2 or 3 the route (picks the ending)
     u8 unsealedWeaponChar[4];  // 0x1C: per weapon type 0-3, the character it is unsealed for
-    char tacticianName[0x2E - 0x20];  // 0x20: zero-terminated
+    char tacticianName[0x2B - 0x20];  // 0x20: zero-terminated (10 characters at most)
+    u8 saveBits;          // 0x2B: bit 1 new game, bits 3-7 completion count
+    u16 rankScoreBits;    // 0x2C: bits 4-12 the accumulated overall-rank score
     u16 progressBits;     // 0x2E
-    u8 unk30[0x40 - 0x30];
+    u32 rankGoldValue;    // 0x30: the party's gold value at the last funds evaluation
+    // 0x34: bit fields of the ranking (game/opening/rank.cpp): the battle and win counts and
+    // the experience total at the last evaluations, and the chapter's five sub-ranks.
+    u8 rankFields[0x40 - 0x34];
     u8 chapterStateBits2; // 0x40: bits 5-6 the screen mode
     u8 config;            // 0x41: bits 0-1 sound effects off
     u16 config2;          // 0x42: bits 1-2 how fights are shown (0 scenes, 1 map, 2 per unit)
@@ -37,3 +42,5 @@ static_assert(offsetof(PlaySt, route) == 0x1B && offsetof(PlaySt, progressBits) 
 static_assert(offsetof(PlaySt, config) == 0x41 && offsetof(PlaySt, modeBits) == 0x4A);
 static_assert(offsetof(PlaySt, chapterStartTime) == 0x04 && offsetof(PlaySt, unk16) == 0x16);
 static_assert(offsetof(PlaySt, tacticianName) == 0x20 && offsetof(PlaySt, unk48) == 0x48);
+static_assert(offsetof(PlaySt, saveBits) == 0x2B && offsetof(PlaySt, rankScoreBits) == 0x2C && offsetof(PlaySt, rankGoldValue) == 0x30);
+static_assert(offsetof(PlaySt, rankFields) == 0x34 && offsetof(PlaySt, chapterStateBits2) == 0x40);

@@ -24,13 +24,8 @@ constexpr u32 kStateNoBonus = kStateAbsent | US_RESCUED;
 constexpr int kMaxTotalLevel = 4;
 constexpr int kBonusRange = 3;
 
-// The running total of support exp gained (a word of the play state).
-static void AddTotalSupportGain(int amount) {
-    u16 total;
-    memcpy(&total, gPlaySt.unk30, sizeof(total));
-    total = (u16)(total + amount);
-    memcpy(gPlaySt.unk30, &total, sizeof(total));
-}
+// The running total of support exp gained (the play state's word at 0x16).
+static void AddTotalSupportGain(int amount) { gPlaySt.unk16 = (u16)(gPlaySt.unk16 + amount); }
 
 static const SupportData* UnitSupportData(Unit* unit) {
     if (!UNIT_IS_VALID(unit)) return nullptr;

@@ -19,6 +19,7 @@
 #include "game/save/savedata.h"
 #include "game/ui/title.h"
 #include "game/worldmap/gmap.h"
+#include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
 #include "port/startup.h"
@@ -95,10 +96,27 @@ static void GameControl_StartTitleFlagTrue(Proc* proc) { StartTitleScreen_FlagTr
 static void GameControl_StartTitleFlagFalse(Proc* proc) { StartTitleScreen_FlagFalse(proc); }
 static void GameControl_StartSaveMenu(Proc* proc) { StartSaveMenu(proc); }
 
+// A test program's new game may start in another chapter: the lord on its world-map node,
+// which is shown and the story node.
+static void StartNewGameAtTestChapter() {
+    int chapter = GetTestStartChapter();
+    if (chapter < 0) return;
+    gPlaySt.chapterIndex = (u8)chapter;
+    gPlaySt.route = 1;
+    int node = GetPlayChapterId(chapter);
+    if (node >= 0) {
+        ResetGmStoryNode();
+        gGmData.units[0].location = (u8)node;
+        gGmData.nodes[node].state |= 0x03;
+    }
+    PortLog("[gamectrl] a new game starts in chapter %d (node %d)\n", chapter, node);
+}
+
 static void GameControl_SwitchPostSaveMenu(Proc* proc) {
     switch (Ctrl(proc)->nextAction) {
     case 0:
         GmDataInit();
+        StartNewGameAtTestChapter();
         Proc_Goto(proc, GC_CHAPTER_START);
         return;
     case 1:

@@ -43,7 +43,11 @@ struct ChapterData {
     u8 mapPaletteAnimAssetIndex;  // 0x0A: the map's palette-animation list
     u8 mapChangesAssetIndex;    // 0x0B
     u8 initialFogLevel;         // 0x0C: fog vision, 0 = no fog
-    u8 unk0D[0x12 - 0x0D];
+    u8 unk0D;
+    u8 titleId;                 // 0x0E: the chapter-title image (title ids 0-87)
+    u8 unk0F;
+    u8 cameraStartX;            // 0x10: where the camera starts (tiles)
+    u8 cameraStartY;            // 0x11
     u8 initialWeather;          // 0x12
     u8 unk13[0x16 - 0x13];
     u16 mapSongPlayer;          // 0x16
@@ -54,7 +58,17 @@ struct ChapterData {
     u16 mapSongEnemyFlag4;      // 0x24
     u8 unk26[0x2C - 0x26];
     u8 obstacleHp;              // 0x2C: HP of the chapter's breakable walls
-    u8 unk2D[0x70 - 0x2D];
+    u8 unk2D[0x4C - 0x2D];
+    // The ranks' targets, for normal and difficult mode: turns, experience gained, funds.
+    u8 turnTargets[4];          // 0x4C
+    u8 turnTargetsHard[4];      // 0x50
+    u16 expTargets[4];          // 0x54
+    u16 expTargetsHard[4];      // 0x5C
+    u32 fundsTarget;            // 0x64
+    u32 fundsTargetHard;        // 0x68
+    u16 introMusic;             // 0x6C: the song the chapter intro ends with (0xFFFF none)
+    u8 introEndsDark;           // 0x6E: the intro leaves the screen dark for the opening event
+    u8 unk6F;
     u16 titleMsgId;             // 0x70
     u8 unk72[2];
     u8 eventDataAssetIndex;     // 0x74
@@ -71,6 +85,10 @@ static_assert(offsetof(ChapterData, obstacleHp) == 0x2C);
 static_assert(offsetof(ChapterData, mapTileAnimAssetIndex) == 0x09 && offsetof(ChapterData, mapPaletteAnimAssetIndex) == 0x0A);
 static_assert(offsetof(ChapterData, mapObj1AssetIndex) == 0x04 && offsetof(ChapterData, mapTileConfigAssetIndex) == 0x07);
 static_assert(offsetof(ChapterData, initialFogLevel) == 0x0C && offsetof(ChapterData, initialWeather) == 0x12);
+static_assert(offsetof(ChapterData, titleId) == 0x0E && offsetof(ChapterData, cameraStartX) == 0x10);
+static_assert(offsetof(ChapterData, turnTargets) == 0x4C && offsetof(ChapterData, expTargets) == 0x54);
+static_assert(offsetof(ChapterData, fundsTarget) == 0x64 && offsetof(ChapterData, introMusic) == 0x6C);
+static_assert(offsetof(ChapterData, introEndsDark) == 0x6E);
 
 struct ExtraMapInfo {
     const void* map;
@@ -97,6 +115,10 @@ int GetRealChaperIndex(int chapter);
 int GetTitleClassReelSet();
 // The class reel set for the largest story progress of the saves (9 is for a completed game).
 int ClassReelSetForProgress(int progress);
+
+// The chapter a new game starts in, for the test program (MV8PC_TEST_CHAPTER); -1 (the
+// game's own first chapter) in the program itself. Only the test program defines it.
+int GetTestStartChapter();
 
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours

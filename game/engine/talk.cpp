@@ -225,6 +225,14 @@ void PutTalkBubble(int xAnchor, int yAnchor, int width, int height) {
     BG_EnableSyncByMask(2);
 }
 
+void PutTalkBubbleTm(u16* tm, int x, int y, int width, int height) {
+    for (int row = 0; row < height; row++)
+        for (int col = 0; col < width; col++) {
+            const int tx = x + col, ty = y + row;
+            if (tx >= 0 && tx < 32 && ty >= 0 && ty < 32) tm[ty * 32 + tx] = BubbleEntry(0);
+        }
+}
+
 void PutTalkBubbleTail(int faceX, int xBox, int yBox, int width, int height) {
     int col = faceX / 8;
     if (col < xBox + 1) col = xBox + 1;
@@ -347,6 +355,16 @@ static void TalkWaitForInput_Idle(Proc* proc) {
 }
 const ProcCmd gProcScr_TalkWaitForInput[] = {
     PROC_NAME("TalkWaitA"), PROC_YIELD, PROC_REPEAT(TalkWaitForInput_Idle), PROC_END};
+
+// The wait of a text drawn as sprites elsewhere: only the press ends it.
+static void TalkWaitForInputAt_Idle(Proc* proc) {
+    if (gKeyStatusPtr->newKeys & (A_BUTTON | B_BUTTON)) Proc_End(proc);
+}
+static const ProcCmd sProcScr_TalkWaitForInputAt[] = {
+    PROC_NAME("TalkWaitA"), PROC_YIELD, PROC_REPEAT(TalkWaitForInputAt_Idle), PROC_END};
+
+// The arrow's sprite is not located in the image yet: the wait shows none.
+Proc* StartTalkWaitForInput(Proc* parent, int, int) { return Proc_StartBlocking(sProcScr_TalkWaitForInputAt, parent); }
 
 static void PutAllLines() {
     for (int line = 0; line < St()->lines; line++) PutLine(LineText(line), LineMap(line));

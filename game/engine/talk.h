@@ -197,6 +197,10 @@ void ClearPutTalkText();
 void StartTalkOpen(int slot, struct Proc* parent);
 void StartOpenTalkBubble(struct Proc* parent);
 void PutTalkBubbleTail(int faceX, int xBox, int yBox, int width, int height);
+// The bubble's fill in a given 32-wide tile map (the picture text's layer), and a blocking wait
+// for A or B (the picture text's wait code; x, y where its arrow points).
+void PutTalkBubbleTm(u16* tm, int x, int y, int width, int height);
+struct Proc* StartTalkWaitForInput(struct Proc* parent, int x, int y);
 // The A arrow at a tile of the BG1 map (the talk's prompt).
 void PutTalkArrow(int x, int y);
 // The A arrow's picture into one 4bpp 8 x 8 tile: the triangle in colour ink on paper.

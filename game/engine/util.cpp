@@ -142,6 +142,18 @@ void Decompress(const void* src, void* dst) {
 
 u32 GetDataSize(const void* src) { return *static_cast<const u32*>(src) >> 8; }
 
+bool DecompressBounded(const void* src, void* dst, u32 max) {
+    u32 size = GetDataSize(src);
+    if (size > max) {
+        PORT_LOG_LIMITED(8, "[port] DecompressBounded: the data at %p unpacks to %u bytes, above the %u its place holds; "
+                            "nothing is unpacked\n",
+                         src, (unsigned)size, (unsigned)max);
+        return false;
+    }
+    Decompress(src, dst);
+    return true;
+}
+
 void UnpackRaw(const void* src, void* dst) {
     u32 size = GetDataSize(src);
     u32 bytes = size < 4 ? 0 : size - 4;

@@ -49,6 +49,9 @@ typedef void (*DecompressFunc)(const void* src, void* dst);
 // handheld does not have.
 DecompressFunc GetDecompressRoutine(const void* src, const void* dst);
 void Decompress(const void* src, void* dst);
+// The same for a place of at most `max` bytes: data that would unpack to more is refused
+// (logged, false) and nothing is written.
+bool DecompressBounded(const void* src, void* dst, u32 max);
 u32 GetDataSize(const void* src);
 void UnpackRaw(const void* src, void* dst);
 void DecompressViaGenericBuf(const void* src, void* dst);

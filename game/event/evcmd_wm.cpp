@@ -191,7 +191,7 @@ int Event91_WmAddPath(EventEngineProc* engine) {
 int Event92_WmRemovePath(EventEngineProc* engine) {
     int path = Arg(engine, 4);
     if (!CheckPath(path)) return EVC_ADVANCE_CONTINUE;
-    RemoveGmPath(&gGmData, path);
+    RemoveGmPath(&gGmData, &gGmData.openPaths, path);
     WorldMap_RequestPathRedraw();
     return EVC_ADVANCE_CONTINUE;
 }

@@ -99,22 +99,10 @@ bool IsWmPathId(int path);
 bool IsWmUnitSlot(int slot);
 
 // ---- The world map's tables ----
-// One node row: the node's map position at +24 / +26.
-struct WMNodeData {
-    u8 data[24];
-    s16 x;          // 24
-    s16 y;          // 26
-    u8 rest[4];
-};
-static_assert(sizeof(WMNodeData) == 32 && offsetof(WMNodeData, x) == 24 && offsetof(WMNodeData, y) == 26);
-// One path row: its two end nodes at bytes 0 and 1.
-struct WMPathData {
-    u8 nodes[2];
-    u8 rest[10];
-};
-static_assert(sizeof(WMPathData) == 12);
-extern const WMNodeData gWMNodeData[];
-extern const WMPathData gWMPathData[];
+#include "game/worldmap/gmtables.h"
+#include "game/worldmap/gmap.h"
+using WMNodeData = WMNodeEntry;
+using WMPathData = WMPathEntry;
 
 // The world-map main task's user area as the commands see it: the pending story node at
 // +0x33 with its flag (bit 1) at +0x32.
@@ -134,17 +122,13 @@ void WorldMap_Init(WorldMapMainProc* proc);
 void WorldMap_PrepareSaveMenu();
 void WorldMap_EndWmStuffProcs();
 void WorldMap_RequestPathRedraw();
-void GetWMCenteredCameraPosition(int x, int y, s16* outX, s16* outY);
 void StartGmScroll(int fromX, int fromY, int toX, int toY, int duration, int curve);
 int GmScrollManageExist();
 void EndGmScroll();
 void AddAndDrawGmPath(int path, int frames);
-void RemoveGmPath(GmData* state, int path);
 void StartGmBaseEntry(int node, int flags);
 int GmBaseEntryExists();
 void EndGmBaseEntry();
-int WMLoc_GetNextLocId(int node);
-void ResetGmStoryNode();
 void SetGmClassUnit(int slot, int classId, int allegiance, int node);
 void SetGmCharUnit(int slot, int charId, int allegiance, int node);
 void RemoveGmUnit(int slot);

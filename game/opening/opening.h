@@ -6,8 +6,7 @@ extern const ProcCmd ProcScr_GameEarlyStartUI[];
 void StartClassReel(int set, struct Proc* parent);
 void StartIntroMonologue(struct Proc* parent);
 void StartFinScreen(struct Proc* parent);
-// The game-over screen, as a blocking child of the parent.
-void StartGameOverScreen(struct Proc* parent);
+#include "game/opening/gameover.h"
 void ComputeChapterRankings();
 // The opening's rotation and palette blend (BgAffineSetOpAnim, BlendPaletteToColor), which
 // the title uses too.

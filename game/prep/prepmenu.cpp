@@ -1,5 +1,6 @@
 // The preparation menu widget and the chapter banner's digits.
 #include "game/prep/prepmenu.h"
+#include "game/worldmap/gmap.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
 #include "game/engine/helpbox.h"

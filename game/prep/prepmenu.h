@@ -78,7 +78,6 @@ PrepBannerPieces GetPrepChapterBannerPieces(int n, int kind);
 int GetPrepBannerKind(int chapter);
 
 // Whether the world-map node of the chapter holds an active skirmish spawn.
-int IsChapterMonsterSpawnActive(int chapter);
 
 // ---- The base menu's sprites ----
 struct PrepSpriteDrawProc {

@@ -59,13 +59,48 @@ static_assert(offsetof(GmData, units) == 0x10 && offsetof(GmData, nodes) == 0x30
 static_assert(offsetof(GmData, openPaths) == 0xA4 && offsetof(GmData, prevStoryNode) == 0xC8);
 static_assert(offsetof(GmData, monsterVariant) == 0xC9 && offsetof(GmData, monsterRn) == 0xCE);
 
-// Appends a road to the open list and rebuilds the node links; 1 (and no change) when full.
+// Empties the open-road list (32 entries of 0xFF, count 0).
+void GmPathsInit(GmPathList* list);
+// Appends a road to the open list and rebuilds the node links; 1 (and no change) when full or
+// when the id names no road (0-31).
 int AddGmPath(GmData* state, GmPathList* list, int pathId);
-// Rebuilds the node links from the open roads.
+// Removes a road (a negative id: the last one opened) and rebuilds the links; 1 (and no change)
+// when the list is empty or the road is not open.
+int RemoveGmPath(GmData* state, GmPathList* list, int pathId);
+// Rebuilds the node links (gGmNodeLinks) from the open roads.
 void RefreshGmNodeLinks(GmData* state);
 // The three halfwords of the monster random state, out of and into the world-map state.
 void GetGmMonsterRnState(const GmData* state, u16* out);
 void SetGmMonsterRnState(GmData* state, const u16* in);
+
+// The first of monster slots 4-6 standing on the node, -1 none.
+int GetGmSkirmishUnitAtNode(int node);
+// A monster stands on the node and it is not the story node.
+bool WorldMap_IsMonsterAtNonStoryNode(int node);
+// The node's chapter for the running route; its following node (flag and route), -1 none;
+// entry i of the route's L-key order.
+int WMLoc_GetChapterId(int node);
+int WMLoc_GetNextLocId(int node);
+int WMLoc_GetNodeInCycleOrder(int i);
+// Clears the story-node bit of every node.
+void ResetGmStoryNode();
+// The lowest node both shown and the story node, -1 none.
+int GetNextUnclearedNode(const GmData* state);
+// The world-map node of a chapter (tower and ruin floors fold to their first), -1 none.
+int GetPlayChapterId(int chapter);
+// The chapter a save slot's title shows for a world-map state (the save menu).
+int GetChapterIndexOnWmNode(const GmData* state);
+const char* GetWorldMapNodeName(int node);
+// The lowest shown node whose icon box (padded) holds the point, -1 none.
+int GetNodeAtPosition(const GmData* state, int x, int y, int padX, int padY);
+// The chapter's node is a monster place and not the pending story node (unless post-game).
+bool IsChapterMonsterSpawnActive(int chapter);
+// 0 player, 1 enemy, 2 other: the faction a unit slot's figure is drawn in.
+int GetGmUnitDefaultFaction(int slot);
+
+u16 GetWMScaledDistance(int x1, int y1, int x2, int y2, int shift);
+void GetWMCenteredCameraPosition(int x, int y, s16* outX, s16* outY);
+int GetWMCursorScreenQuadrant(int up, int down, int left, int right);
 
 #include "game/engine/proc.h"
 extern const ProcCmd ProcScr_WorldMapWrapper[];
@@ -76,5 +111,5 @@ void CallEraseSaveEvent(struct Proc* parent);
 // The chapter of the next uncleared world-map node of the current route, -1 if none.
 int GetNextUnclearedChapter();
 
-// 0 story map, 1 dungeon, 2 skirmish or off the world map.
+// 0 story map, 1 dungeon, 2 skirmish or a map no node leads to.
 int GetBattleMapKind();

@@ -109,6 +109,15 @@ TEST_F(BrokenSet, EachFaultIsReportedAtItsLine) {
         {"arena list past the last", "classes.txt", "arena 3 classes=1\n", "classes.txt:3: arena 3 is out of range 0-2"},
         {"monster item row naming a missing set", "monsters.txt", "monsteritems 1 weaponSets=2 weaponSetWeights=100\n",
          "monsters.txt:2: monsteritems 1: weaponSets names monsteritemset 2, which the set does not give"},
+        {"world-map node past the last", "worldmap.txt", "node 29 x=1\n", "worldmap.txt:1: node 29 is out of range 0-28"},
+        {"world-map road to a missing node", "worldmap.txt", "path 0 nodes=0,29\n",
+         "worldmap.txt:1: nodes: 29 is out of range 0-28"},
+        {"world-map waypoints past six", "worldmap.txt", "path 1 waypoints=1:0:0,2:0:0,3:0:0,4:0:0,5:0:0,6:0:0,7:0:0\n",
+         "worldmap.txt:1: waypoints: at most 6"},
+        {"world-map shared list sharing another", "worldmap.txt", "path 1 waypointsOf=2\npath 2 waypointsOf=3\n",
+         "worldmap.txt: path 1 shares the list of path 2, which shares another"},
+        {"world-map cycle short", "worldmap.txt", "cycle 0 0,1,2\n", "worldmap.txt:1: cycle: 29 nodes expected"},
+        {"world-map unknown line", "worldmap.txt", "road 1\n", "worldmap.txt:1: 'road' is not a world-map line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

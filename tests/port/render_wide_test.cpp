@@ -172,7 +172,7 @@ TEST(WideDumpTest, WideFramesAndTheirLogLinesGoToTheWideFolder) {
 
 // The strips of the test chapter's 284 x 160 frame with four units at the right edge (checked
 // by eye: the map and the units continue past the view).
-constexpr u32 kGoldenWideHash = 0xB2EEF097;
+constexpr u32 kGoldenWideHash = 0xBDA411B6;
 
 class WideMapTest : public BattleMapTest {
 protected:
@@ -194,7 +194,7 @@ protected:
         ASSERT_NE(StartChapter(chapter), nullptr);
         Frame();
         const s16 cameraX = gBmSt.cameraX, cameraY = gBmSt.cameraY;   // where the chapter starts it
-        for (int i = 0; i < 900 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
+        for (int i = 0; i < 3000 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
         ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
         if (!keepWeather) gPlaySt.chapterWeatherId = 0;
         gBmSt.cameraX = cameraX;

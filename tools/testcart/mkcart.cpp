@@ -39,6 +39,7 @@ static const TestCartSection kSections[] = {
     {"save menu graphics", WriteTestCartSaveMenu},
     {"map HUD and stat screen graphics", WriteTestCartHud},
     {"title screen art", WriteTestCartTitle},
+    {"chapter titles, the chapter intro and the game-over screen", WriteTestCartChapterIntro},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
@@ -58,10 +59,11 @@ int main(int argc, char** argv) {
     // Each section writes into a copy of the image so far; a byte that an earlier section
     // set and a later one changes means two features claim one place of the image. The one
     // exception is the chapter asset table, the image's shared index: a later section may
-    // point an entry at data of its own.
+    // point an entry at data of its own. The table's end is a guess: entry 236 onward holds
+    // the world map's event table.
     std::vector<u8> image(kTestCartSize, 0), next;
     std::vector<const char*> owner(kTestCartSize, nullptr);
-    const u32 assetTable = kTestCartChapterAssetTable - kTestCartBase, assetTableEnd = assetTable + 4 * 256;
+    const u32 assetTable = kTestCartChapterAssetTable - kTestCartBase, assetTableEnd = assetTable + 4 * 236;
     int clashes = 0;
     for (const TestCartSection& s : kSections) {
         next = image;

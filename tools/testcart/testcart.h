@@ -266,3 +266,5 @@ void WriteTestCartHud(u8* image);
 // The title screen's art at its own places (cart_title.cpp, game/ui/title.h: 0x08AA7760 to
 // 0x08AB21D8).
 void WriteTestCartTitle(u8* image);
+#include "tools/testcart/cart_opening.h"
+#include "tools/testcart/cart_chapterintro.h"

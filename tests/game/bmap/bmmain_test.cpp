@@ -164,14 +164,15 @@ TEST_F(PhaseLoopTest, TurnTwoComesPlayerEnemyAlliedPlayerAndWaitsWhileLocked) {
 TEST_F(PhaseLoopTest, ChapterSwitchGoesToTheBeginningOfTheNewChapter) {
     Proc* main = StartChapter(kChapterT00);
     // Past the opening scene and the turn-1 scenes, into the player's turn.
-    for (int i = 0; i < 900 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
+    for (int i = 0; i < 3000 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
     ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
     GotoChapterWithoutSave(kChapterT01);
     Frame();
     EXPECT_EQ(gPlaySt.chapterIndex, kChapterT01);
     EXPECT_EQ(gBmMapSize.x, 15);
     EXPECT_EQ(gPlaySt.chapterTurnNumber, 0) << "a fresh start";
-    for (int i = 0; i < 60 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    // The new chapter's title card shows first (about 215 frames).
+    for (int i = 0; i < 400 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
     EXPECT_EQ(gPlaySt.chapterTurnNumber, 1);
     EXPECT_EQ(gPlaySt.faction, kPhasePlayer);
     EXPECT_EQ(Proc_Find(gProc_BMapMain), main) << "the same main proc goes on";
@@ -433,9 +434,9 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0xAABB3906, "the opening's scripted battle on the map: both map sprites and the information box"},
+    {140, 0x983E4182, "the opening's scripted battle on the map: both map sprites and the information box"},
     {200, 0x20241896, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0x3ED51F0F, "the player phase's banner crossing the map"},
+    {277, 0x8DDC1AB3, "the player phase's banner crossing the map"},
     {383, 0x4750DF03, "the player's turn: the map menu open on an empty square"},
     {520, 0xF7735AA3, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };

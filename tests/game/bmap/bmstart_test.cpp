@@ -185,10 +185,16 @@ TEST(PlayConfig, TacticianNameIsCutToItsField) {
     gPlaySt = PlaySt{};
     SetTacticianName("Mark");
     EXPECT_STREQ(GetTacticianName(), "Mark");
-    gPlaySt.progressBits = 0x1234;
+    gPlaySt.rankScoreBits = 0x1234;
+    gPlaySt.saveBits = 0x5A;
     SetTacticianName("AVeryLongTacticianName");
-    EXPECT_EQ(std::strlen(GetTacticianName()), sizeof(gPlaySt.tacticianName) - 1);
-    EXPECT_EQ(gPlaySt.progressBits, 0x1234) << "the next field is untouched";
+    EXPECT_EQ(std::strlen(GetTacticianName()), 10u);
+    EXPECT_EQ(gPlaySt.rankScoreBits, 0x1234) << "the rank score after the name is untouched";
+    EXPECT_EQ(gPlaySt.saveBits, 0x5A) << "so are the save bits";
+    SetTacticianName("ABCDEFGHIJKLM");
+    EXPECT_STREQ(GetTacticianName(), "ABCDEFGHIJ");
+    EXPECT_EQ(gPlaySt.rankScoreBits, 0x1234);
+    EXPECT_EQ(gPlaySt.saveBits, 0x5A);
     gPlaySt = PlaySt{};
 }
 

@@ -331,7 +331,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
     ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
     gPlaySt.config |= kSfxOff;
     // Past the opening scene (it loads the chapter's units), into the turns.
-    for (int i = 0; i < 900 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
     ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
     Frame(20);
     // The phases held while the lord walks, so that no other unit moves the camera.
@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0x87D9E34C}, {20, 0xF241BAD2}, {64, 0xFB76FB87}};
+    const Checkpoint checkpoints[] = {{4, 0xA8BF6F90}, {20, 0xF241BAD2}, {64, 0x85821FE3}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

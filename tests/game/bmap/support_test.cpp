@@ -18,11 +18,7 @@ protected:
         for (Unit* u : {ada_, bren_, cass_})
             for (int n = 0; n < GetUnitSupporterCount(u); n++) u->supports[n] = (u8)GetUnitSupporterInitialExp(u, n);
     }
-    static int TotalGain() {
-        u16 total;
-        std::memcpy(&total, gPlaySt.unk30, sizeof(total));
-        return total;
-    }
+    static int TotalGain() { return gPlaySt.unk16; }
     Unit* ada_;
     Unit* bren_;
     Unit* cass_;

@@ -430,7 +430,8 @@ TEST_F(TriggerTest, GameOverReachesItsScreenUnlessSkipped) {
         EXPECT_TRUE(gPlaySt.config & 0x01);
         // The screen's routine is called from the task's step 7 (the one before its wait).
         bool waitedAfterTheScreen = false, taskRan = false;
-        for (int frame = 0; frame < 400 && EventEngineExists(); frame++) {
+        // The screen itself waits 1,500 frames for a key before it fades out.
+        for (int frame = 0; frame < 2200 && EventEngineExists(); frame++) {
             Frame();
             Proc* task = Proc_Find(ProcScr_BmGameOver);
             taskRan |= task != nullptr;

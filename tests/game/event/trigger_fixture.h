@@ -13,6 +13,7 @@
 #include "game/event/event.h"
 #include "game/event/eventflag.h"
 #include "game/event/evtrigger.h"
+#include "game/worldmap/gmap.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/unit_fixture.h"
 #include "tests/support/script_store.h"
@@ -91,6 +92,10 @@ protected:
     void PlayRecord(const ChapterEventInfo* info) {
         gExtraMapInfo.eventData = info;
         gPlaySt.chapterIndex = kExtraMapChapter;
+        // The test campaign's node 7 holds the extra map's chapter: as the story node, the
+        // map is a story map (no world-map place leads to it otherwise: a skirmish).
+        std::memset(&gGmData, 0, sizeof gGmData);
+        gGmData.nodes[7].state = 0x02;
     }
 
     ScriptStore<u16> scripts_;

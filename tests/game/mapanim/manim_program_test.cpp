@@ -20,9 +20,9 @@ struct Checkpoint {
 // The battle starts at frame 100 (the lord against the first soldier).
 constexpr Checkpoint kCheckpoints[] = {
     {105, 0x1E45C7AE, "both map sprites stand facing each other, no box yet"},
-    {112, 0x995507A9, "the box rolling out: window 0 opening around its rows"},
+    {112, 0xB786D74D, "the box rolling out: window 0 opening around its rows"},
     {119, 0x9317B460, "the box whole after its roll-out: names, HP numbers and bars"},
-    {131, 0x8170E803, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {131, 0x6EC78B09, "the lord stepped in, the soldier's HP counting down with the hit flash"},
     {200, 0x20241896, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 131.

@@ -14,6 +14,8 @@
 #include "game/event/evscr.h"
 #include "game/event/evtrigger.h"
 #include "game/save/extramap.h"
+#include "game/worldmap/gmap.h"
+#include "port/hlv_globals.h"
 #include "tests/game/save/suspend_fixture.h"
 
 using namespace suspendtest;
@@ -28,6 +30,10 @@ protected:
         SaveMemoryTest::SetUp();
         std::memset(&gExtraMapInfo, 0, sizeof(gExtraMapInfo));
         std::memset(&gExtraMapSaveHead, 0, sizeof(gExtraMapSaveHead));
+        // The test campaign's node 7 holds the extra map's chapter: as the story node, the
+        // map is a story map (no world-map place leads to it otherwise: a skirmish).
+        std::memset(&gGmData, 0, sizeof gGmData);
+        gGmData.nodes[7].state = 0x02;
     }
 
     static ExtraMapSaveHead* Head() { return reinterpret_cast<ExtraMapSaveHead*>(gpSramExtraData); }

@@ -108,11 +108,11 @@ TEST_F(PidStatsTest, BattleResultCountsTheWinnerAndTheLoser) {
 }
 
 TEST_F(PidStatsTest, DefeatInfoIsRecorded) {
-    gPlaySt.chapterIndex = 7;
+    gPlaySt.chapterIndex = 5;   // a story map
     gPlaySt.chapterTurnNumber = 12;
     PidStatsRecordDefeatInfo(kPick, 0x68, 3);
     const PidStats* entry = GetPidStats(kPick);
-    EXPECT_EQ(PidStatsGetField(entry, 40, 6), 7u);
+    EXPECT_EQ(PidStatsGetField(entry, 40, 6), 5u);
     EXPECT_EQ(PidStatsGetField(entry, 46, 10), 12u);
     EXPECT_EQ(PidStatsGetField(entry, 72, 4), 3u);
     EXPECT_EQ(PidStatsGetField(entry, 110, 8), 0x68u);

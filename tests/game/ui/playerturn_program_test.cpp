@@ -18,7 +18,7 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
-    {277, 0x3ED51F0F, "the phase banner crosses the map"},
+    {277, 0x8DDC1AB3, "the phase banner crosses the map"},
     {362, 0xF08579AF, "the cursor on the Rider"},
     {379, 0xFC7D008B, "A: the Rider's reach"},
     {465, 0x051304F9, "B, then the cursor onto the Blade: its reach"},
@@ -29,7 +29,7 @@ constexpr Step kSteps[] = {
     {kRider + 15, 0xA9E179B2, "after the fight, the cursor on the Rider"},
     {kRider + 88, 0x3ACA2ED4, "moved next to the Pick: the unit-action menu"},
     {kRider + 113, 0x21EAE887, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0x7C1EFE03, "the rescue done: the canto range"},
+    {kRider + 153, 0x5F88DFBB, "the rescue done: the canto range"},
     {kRider + 188, 0x6D9C5C6C, "the canto move taken: the menu with Wait"},
     {kRider + 263, 0xA377B697, "the map menu on an empty square"},
 };
