@@ -163,6 +163,33 @@ void OpAnimScrollCharBgMain(Proc*) {
     BG_SetPosition(3, gLCDControlBuffer.bgoffset[3].x + 2, gLCDControlBuffer.bgoffset[3].y);
 }
 
+// ---- The BG2 fades of the cartridge's two child scripts ----
+
+struct Bg2FadeProc {
+    u8 header[41];
+    u8 pad29;
+    s16 frame;   // 0x2A
+};
+static_assert(offsetof(Bg2FadeProc, frame) == 0x2A && sizeof(Bg2FadeProc) <= sizeof(Proc));
+
+static void Bg2Fade(Proc* proc, int from, int to) {
+    Bg2FadeProc* p = reinterpret_cast<Bg2FadeProc*>(proc);
+    SetBlendConfig(BLEND_DARKEN, 0, 0, Interpolate(INTERPOLATE_LINEAR, from, to, p->frame, 40));
+    if (p->frame++ >= 40) Proc_Break(proc);
+}
+
+static void Bg2FadeInit(Proc* proc) {
+    reinterpret_cast<Bg2FadeProc*>(proc)->frame = 0;
+    SetBlendTargetA(0, 0, 1, 0, 0);
+}
+
+void OpAnimBg2FadeFromDarkInit(Proc* proc) { Bg2FadeInit(proc); }
+void OpAnimBg2FadeFromDarkMain(Proc* proc) { Bg2Fade(proc, 14, 0); }
+void OpAnimBg2FadeFromDarkEnd(Proc*) { SetBlendConfig(BLEND_OFF, 0, 0, 0); }
+void OpAnimBg2FadeToDarkInit(Proc* proc) { Bg2FadeInit(proc); }
+void OpAnimBg2FadeToDarkMain(Proc* proc) { Bg2Fade(proc, 0, 12); }
+void OpAnimBg2FadeToDarkEnd(Proc*) { SetBlendConfig(BLEND_OFF, 0, 0, 0); }
+
 // ---- The featured characters ----
 
 static const u16* Half(u32 offset) { return reinterpret_cast<const u16*>(gGenericBuffer + offset); }

@@ -86,6 +86,13 @@ int OpAnimFacePulseEva(int group, int f);
 extern "C" {
 void OpAnimRefreshScrollingBg(struct Proc* proc);
 void OpAnimScrollCharBgMain(struct Proc* proc);
+// The routines of the cartridge's two BG2 fade scripts (the end routine as their destructor).
+void OpAnimBg2FadeFromDarkInit(struct Proc* proc);
+void OpAnimBg2FadeFromDarkMain(struct Proc* proc);
+void OpAnimBg2FadeFromDarkEnd(struct Proc* proc);
+void OpAnimBg2FadeToDarkInit(struct Proc* proc);
+void OpAnimBg2FadeToDarkMain(struct Proc* proc);
+void OpAnimBg2FadeToDarkEnd(struct Proc* proc);
 void OpAnimPreparefxFeatured1(struct Proc* proc);
 void OpAnimPreparefxFeatured2(struct Proc* proc);
 void OpAnimPreparefxFeatured3(struct Proc* proc);

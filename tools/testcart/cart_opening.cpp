@@ -181,10 +181,16 @@ u16 SpriteColour(int k) { return (u16)(k == 0 ? 0 : 0x001F - k); }
 
 void WriteOpening(u8* image) {
     PutScript(image, kRomProcScrOpAnim, OpAnimScript());
-    // The two BG2 fades the script starts: pauses of their own.
-    const std::vector<ScriptCmd> fade = {{PROC_OP_SLEEP, 60, 0}, {PROC_OP_DELETE, 0, 0}};
-    PutScript(image, kRomProcScrOpAnimBg2FadeFromDark, fade);
-    PutScript(image, kRomProcScrOpAnimBg2FadeToDark, fade);
+    // The two BG2 fades the script starts: their end routine as destructor, the set-up, the
+    // fade (routine words of their own, relocated like the script's).
+    for (u32 k = 0; k < 2; k++) {
+        u32 word = 0x0807C001 + 0x30 * k;
+        const std::vector<ScriptCmd> fade = {{PROC_OP_SET_DESTRUCTOR, 0, word + 0x20},
+                                             {PROC_OP_CALL_ROUTINE, 0, word},
+                                             {PROC_OP_LOOP_ROUTINE, 0, word + 0x10},
+                                             {PROC_OP_DELETE, 0, 0}};
+        PutScript(image, k == 0 ? kRomProcScrOpAnimBg2FadeFromDark : kRomProcScrOpAnimBg2FadeToDark, fade);
+    }
 
     // The world map: diagonal stripes of tiles 1-3 over 32 x 32; the fog a checkerboard of tile 1.
     std::vector<u8> map(0x800), fog(0x800);

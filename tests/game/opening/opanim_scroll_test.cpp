@@ -169,4 +169,44 @@ TEST(OpAnimScroll, OutsideThePreDrawAFrameUnpacksAtMostOneStrip) {
     Proc_Init();
 }
 
+// The two BG2 fades as the cartridge's scripts run them: darkening from 14 to 0, or from 0 to
+// 12, over 40 frames; the colour effects off when the proc ends, played out or ended early.
+TEST(OpAnimBg2Fade, DarkensBg2OverFortyFramesAndTurnsEffectsOffAtItsEnd) {
+    static const ProcCmd kFromDark[] = {PROC_ONEND(OpAnimBg2FadeFromDarkEnd), PROC_CALL(OpAnimBg2FadeFromDarkInit),
+                                        PROC_REPEAT(OpAnimBg2FadeFromDarkMain), PROC_END};
+    static const ProcCmd kToDark[] = {PROC_ONEND(OpAnimBg2FadeToDarkEnd), PROC_CALL(OpAnimBg2FadeToDarkInit),
+                                      PROC_REPEAT(OpAnimBg2FadeToDarkMain), PROC_END};
+    struct Case {
+        const ProcCmd* script;
+        int first, at20, last;
+        int endAfter;   // frames before Proc_End, 0 to play out
+    };
+    const Case cases[] = {{kFromDark, 14, 7, 0, 0}, {kToDark, 0, 6, 12, 0}, {kToDark, 0, 6, 12, 25}};
+    for (const Case& c : cases) {
+        Proc_Init();
+        Proc* p = Proc_Start(c.script, PROC_TREE(3));
+        // Run k sets the level of fade frame k - 1.
+        int runs = 0;
+        while (Proc_Find(c.script) && runs < 100) {
+            if (c.endAfter && runs == c.endAfter) {
+                Proc_End(p);
+                break;
+            }
+            Proc_Run(gProcTreeRootArray[3]);
+            runs++;
+            if (runs == 1) {
+                EXPECT_EQ(gLCDControlBuffer.evy, c.first);
+                EXPECT_EQ(gLCDControlBuffer.bldcnt & 0x00C0, 0x00C0) << "brightness decrease";
+                EXPECT_EQ(gLCDControlBuffer.bldcnt & 0x003F, 0x0004) << "on BG2";
+            }
+            if (runs == 21) EXPECT_EQ(gLCDControlBuffer.evy, c.at20);
+            if (runs == 41) EXPECT_EQ(gLCDControlBuffer.evy, c.last);
+        }
+        if (!c.endAfter) EXPECT_LE(runs, 42);
+        EXPECT_EQ(Proc_Find(c.script), nullptr);
+        EXPECT_EQ(gLCDControlBuffer.bldcnt & 0x00C0, 0) << "effects off";
+    }
+    Proc_Init();
+}
+
 }  // namespace
