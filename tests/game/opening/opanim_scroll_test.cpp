@@ -169,6 +169,34 @@ TEST(OpAnimScroll, OutsideThePreDrawAFrameUnpacksAtMostOneStrip) {
     Proc_Init();
 }
 
+// The demon eyes' sprites: each class's parts, the mirrored variants with their tiles, and
+// nothing for a variant or class outside the table.
+TEST(OpAnimEyes, AVariantOutsideItsClassDrawsNothing) {
+    struct Case {
+        int sizeClass, variant, parts, tile;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 138}, {0, 3, 3, 178}, {0, 4, 0, 0},  {1, 1, 2, 218}, {1, 2, 2, 242},  {1, 4, 0, 0},
+        {2, 5, 2, 314}, {2, 6, 0, 0},   {3, 4, 1, 302}, {3, 6, 0, 0},   {4, 11, 1, 312}, {4, 12, 0, 0},
+        {5, 0, 0, 0},   {4, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ClearSprites();
+        InitOam(0);
+        OpAnimPutObjCommon(40, 20, c.sizeClass, c.variant);
+        u16* oam = static_cast<u16*>(gOamHiPutIt);
+        PushSpriteLayerObjects(0);
+        int parts = (int)((static_cast<u16*>(gOamHiPutIt) - oam) / 4);
+        EXPECT_EQ(parts, c.parts) << c.sizeClass << "/" << c.variant;
+        if (parts == 0) continue;
+        // The first part's tile (the mirrored 48 x 32 eye starts with its narrow part).
+        int tile = c.sizeClass == 1 && (c.variant & 1) ? c.tile + 16 : c.tile;
+        EXPECT_EQ(oam[2], (u16)(3 << 12 | tile)) << c.sizeClass << "/" << c.variant;
+        EXPECT_EQ(oam[1] & 0x1000, (c.variant & 1) ? 0x1000 : 0) << "mirrored " << c.sizeClass << "/" << c.variant;
+    }
+    ClearSprites();
+}
+
 // The two BG2 fades as the cartridge's scripts run them: darkening from 14 to 0, or from 0 to
 // 12, over 40 frames; the colour effects off when the proc ends, played out or ended early.
 TEST(OpAnimBg2Fade, DarkensBg2OverFortyFramesAndTurnsEffectsOffAtItsEnd) {
