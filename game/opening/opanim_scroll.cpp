@@ -556,17 +556,17 @@ void OpAnimSetupFacePanelWindow(Proc*) {
     SetBlendTargetA(0, 0, 0, 0, 0);
 }
 
-// The face object with the semi-transparent mode, for the shadows.
-static const u16* ShadowObject(const u16* face) {
-    static u16 shadow[1 + 3 * 16];
-    int count = face[0] > 16 ? 16 : face[0];
-    shadow[0] = (u16)count;
+// A cartridge object with every part in one sprite mode (0x0400 semi-transparent, 0x0800 the
+// sprite window), kept in `out` until the frame's sprites are pushed.
+static const u16* WithMode(const u16* object, u16 mode, u16 (&out)[1 + 3 * 16]) {
+    int count = object[0] > 16 ? 16 : object[0];
+    out[0] = (u16)count;
     for (int i = 0; i < count; i++) {
-        shadow[1 + 3 * i] = (u16)(face[1 + 3 * i] | 0x0400);
-        shadow[2 + 3 * i] = face[2 + 3 * i];
-        shadow[3 + 3 * i] = face[3 + 3 * i];
+        out[1 + 3 * i] = (u16)((object[1 + 3 * i] & ~0x0C00) | mode);
+        out[2 + 3 * i] = object[2 + 3 * i];
+        out[3 + 3 * i] = object[3 + 3 * i];
     }
-    return shadow;
+    return out;
 }
 
 static void SlideInFaceGroup(Proc* proc, int n) {
@@ -599,12 +599,15 @@ static void SlideInFaceGroup(Proc* proc, int n) {
         if (x == 0xFFFF || y == 0xFFFF) continue;
         if (s.yDir && (y + 40 < 0 || y + 40 > 240)) continue;
         if (face) {
+            static u16 shadow[1 + 3 * 16];
             PutObj(1, x + s.faceX, y + s.faceY, face, (2 * k) << 12 | 240 * k);
-            PutObj(2, x + s.faceX + 4, y + s.faceY, ShadowObject(face), (2 * k + 1) << 12 | (240 * k + 120));
+            PutObj(2, x + s.faceX + 4, y + s.faceY, WithMode(face, 0x0400, shadow), (2 * k + 1) << 12 | (240 * k + 120));
         }
         if (s.window >= 0)
-            if (const u16* w = HlvPtr<const u16>(kRomObjOpAnimFaceWindow[s.window]))
-                PutObj(0, x + s.windowX, y + s.windowY, w, 0);
+            if (const u16* w = HlvPtr<const u16>(kRomObjOpAnimFaceWindow[s.window])) {
+                static u16 windows[7][1 + 3 * 16];
+                PutObj(0, x + s.windowX, y + s.windowY, WithMode(w, 0x0800, windows[s.window]), 0);
+            }
     }
     NextFrame(proc, g.slideEnd);
 }

@@ -83,6 +83,15 @@ TEST(OpAnimScroll, TheWholeRunNeverStreamsARowPastTheLast) {
     EXPECT_EQ(gOpAnimStripsUnpacked - before, 1);
 }
 
+// The character background's drift, a child script's repeat: 2 pixels a frame to the left.
+TEST(OpAnimScroll, TheCharacterBackgroundDriftsTwoPixelsAFrame) {
+    BG_SetPosition(3, 10, 4);
+    for (int i = 0; i < 3; i++) OpAnimScrollCharBgMain(nullptr);
+    EXPECT_EQ(gLCDControlBuffer.bgoffset[3].x, 16);
+    EXPECT_EQ(gLCDControlBuffer.bgoffset[3].y, 4);
+    BG_SetPosition(3, 0, 0);
+}
+
 TEST(OpAnimScroll, TheEyeStepJumpsTo560FromWhereverItStands) {
     Proc_Init();
     for (int start : {0, 300, 610}) {

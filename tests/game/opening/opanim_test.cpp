@@ -73,7 +73,8 @@ TEST_F(OpAnimTest, AOrBOrStartSkipsToTheTitleAndOtherKeysDoNothing) {
     const Case cases[] = {
         {A_BUTTON, 2, true},      {B_BUTTON, 40, true},      {START_BUTTON, 120, true}, {A_BUTTON, 300, true},
         {SELECT_BUTTON, 40, false}, {L_BUTTON, 100, false},  {R_BUTTON, 100, false},    {DPAD_UP, 200, false},
-        {DPAD_LEFT | DPAD_DOWN, 250, false},
+        {DPAD_LEFT | DPAD_DOWN, 250, false}, {A_BUTTON, 800, true}, {START_BUTTON, 1900, true},
+        {B_BUTTON, 2200, true},   {SELECT_BUTTON, 1900, false},
     };
     for (const Case& c : cases) {
         SetUp();
