@@ -10,6 +10,7 @@
 #include "game/opening/monologue.h"
 #include "game/opening/opanim.h"
 #include "game/opening/opanim_lords.h"
+#include "game/opening/opanim_scroll.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 
@@ -75,6 +76,51 @@ void BM_OpeningLordFlyInWorstFrame(benchmark::State& state) {
     Proc_Init();
 }
 BENCHMARK(BM_OpeningLordFlyInWorstFrame);
+
+// The scrolling background's row: one strip of 32 tiles unpacked and its map row written.
+void BM_OpeningScrollStripFrame(benchmark::State& state) {
+    int row = 0;
+    for (auto _ : state) {
+        OpAnim1_UpdateScrollOneLine(row);
+        row = (row + 1) % 100;
+        benchmark::DoNotOptimize(gBG2TilemapBuffer[0]);
+    }
+}
+BENCHMARK(BM_OpeningScrollStripFrame);
+
+// The demon eyes' second frame: eight strips streamed at once, and (from frame 143) every eye.
+void BM_OpeningEyeJumpFrame(benchmark::State& state) {
+    Proc_Init();
+    OpAnimProc op{};
+    Proc* proc = reinterpret_cast<Proc*>(&op);
+    for (auto _ : state) {
+        ClearSprites();
+        op.stepFrame = 2;
+        OpAnimDevilEyesMain(proc);
+        op.stepFrame = 150;
+        OpAnimDevilEyesMain(proc);
+        benchmark::DoNotOptimize(gPaletteBuffer[1]);
+    }
+    ClearSprites();
+    Proc_Init();
+}
+BENCHMARK(BM_OpeningEyeJumpFrame);
+
+// Face group 7 sliding in: four faces with shadows and windows, the rectangles opening.
+void BM_OpeningFaceGroupFrame(benchmark::State& state) {
+    Proc_Init();
+    OpAnimProc op{};
+    Proc* proc = reinterpret_cast<Proc*>(&op);
+    for (auto _ : state) {
+        ClearSprites();
+        op.stepFrame = 5;
+        OpAnimSlideInFaceGroup7(proc);
+        benchmark::DoNotOptimize(gLCDControlBuffer.winV[0]);
+    }
+    ClearSprites();
+    Proc_Init();
+}
+BENCHMARK(BM_OpeningFaceGroupFrame);
 
 // A frame's 228 HBlanks of the lord scenes' two handlers.
 void HBlankFrame(benchmark::State& state, void (*handler)()) {

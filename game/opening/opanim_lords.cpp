@@ -8,6 +8,7 @@
 #include "game/engine/util.h"
 #include "game/opening/boot_screens.h"
 #include "game/opening/opanim.h"
+#include "game/opening/opanim_scroll.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 
@@ -293,6 +294,11 @@ static void DisplayName(Proc* proc, const LordScene& s) {
     OpAnimProc* op = Op(proc);
     OpAnimDrawSplitLine(s.lineX, 136);
     PutName(s, s.nameTile);
+    // The scrolling background that follows is drawn ahead, a third a frame.
+    static const int kPreDrawRows[] = {0, 8, 16, 22};
+    if (s.liressa && op->stepFrame <= 2)
+        for (int row = kPreDrawRows[op->stepFrame]; row < kPreDrawRows[op->stepFrame + 1]; row++)
+            OpAnim1_UpdateScrollOneLine(row);
     if (op->stepFrame >= 56) {
         op->savedFront = op->frontPos;
         op->savedBack = op->backPos;

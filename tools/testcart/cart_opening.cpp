@@ -1,5 +1,6 @@
 // The test cartridge's boot screens, opening and intro monologue.
 #include "tools/testcart/cart_opening.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "game/opening/monologue.h"
 #include "game/opening/opanim.h"
 #include "game/opening/opanim_lords.h"
+#include "game/opening/opanim_scroll.h"
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -179,10 +181,16 @@ u16 SpriteColour(int k) { return (u16)(k == 0 ? 0 : 0x001F - k); }
 
 void WriteOpening(u8* image) {
     PutScript(image, kRomProcScrOpAnim, OpAnimScript());
-    // The two BG2 fades the script starts: pauses of their own.
-    const std::vector<ScriptCmd> fade = {{PROC_OP_SLEEP, 60, 0}, {PROC_OP_DELETE, 0, 0}};
-    PutScript(image, kRomProcScrOpAnimBg2FadeFromDark, fade);
-    PutScript(image, kRomProcScrOpAnimBg2FadeToDark, fade);
+    // The two BG2 fades the script starts: their end routine as destructor, the set-up, the
+    // fade (routine words of their own, relocated like the script's).
+    for (u32 k = 0; k < 2; k++) {
+        u32 word = 0x0807C001 + 0x30 * k;
+        const std::vector<ScriptCmd> fade = {{PROC_OP_SET_DESTRUCTOR, 0, word + 0x20},
+                                             {PROC_OP_CALL_ROUTINE, 0, word},
+                                             {PROC_OP_LOOP_ROUTINE, 0, word + 0x10},
+                                             {PROC_OP_DELETE, 0, 0}};
+        PutScript(image, k == 0 ? kRomProcScrOpAnimBg2FadeFromDark : kRomProcScrOpAnimBg2FadeToDark, fade);
+    }
 
     // The world map: diagonal stripes of tiles 1-3 over 32 x 32; the fog a checkerboard of tile 1.
     std::vector<u8> map(0x800), fog(0x800);
@@ -202,12 +210,13 @@ void WriteOpening(u8* image) {
                               {kRomImgOpAnimTavLiressaName, kRomPalOpAnimTavLiressaName},
                               {kRomImgOpAnimDivlEye, kRomPalOpAnimDivlEye}};
     // The split lines' sprites are eight tiles of colour 2, the names' 64 tiles of colours 3
-    // and 4 in turn; the other sets two tiles.
+    // and 4 in turn, the demon eyes' 180 tiles of colours 1-15 in turn; the other set two tiles.
     for (const auto& s : sprites) {
-        int count = s[0] == kRomImgOpAnimSplitLine ? 8 : s[0] == kRomImgOpAnimTavLiressaName ? 64 : 2;
+        bool eyes = s[0] == kRomImgOpAnimDivlEye;
+        int count = s[0] == kRomImgOpAnimSplitLine ? 8 : s[0] == kRomImgOpAnimTavLiressaName ? 64 : eyes ? 180 : 2;
         std::vector<u8> tiles((size_t)count * 32);
         for (int n = 0; n < count; n++) {
-            u8 c = (u8)(count == 8 ? 2 : count == 64 ? 3 + n % 2 : n);
+            u8 c = (u8)(eyes ? 1 + n % 15 : count == 8 ? 2 : count == 64 ? 3 + n % 2 : n);
             memset(&tiles[(size_t)n * 32], c | c << 4, 32);
         }
         PutPacked(image, s[0], tiles, s[1]);
@@ -298,6 +307,105 @@ void WriteLords(u8* image) {
     PutColours(image, kRomPalOpAnimCharacterBG, 16, CharacterBgColour);
 }
 
+
+// The second half. The background's strips from the first on, each a compressed strip of 32
+// tiles (tile j solid colour 1 + (r + j / 6) % 15 for row r) and its 30 raw entries in bank r % 8;
+// the featured characters' halves as the lords' pictures, a palette each; each face 120 tiles
+// of one colour (the shadow colour 1), a 64 x 64 sprite; the windows two sprites each.
+u16 ScrollColour(int k) { return (u16)(k == 0 ? 0 : (k * 2) | (k % 4) << 12); }
+u16 RingColour(int k) { return (u16)(k == 0 ? 0 : 0x7C00 | k << 5); }
+u16 ShadowColour(int k) { return (u16)(k == 0 ? 0 : 0x0842); }
+
+std::vector<u8> OneColourTiles(int count, int colour) {
+    std::vector<u8> tiles((size_t)count * 32, (u8)(colour | colour << 4));
+    return tiles;
+}
+
+void WriteScrollingBg(u8* image) {
+    u32 at = kRomImgOpAnimScrollingBgFirst;
+    for (int k = 0; k < kOpAnimScrollRows; k++) {
+        int row = kOpAnimScrollRows - 1 - k;
+        std::vector<u8> tiles(32 * 32);
+        for (int j = 0; j < 32; j++) {
+            int c = 1 + (row + j / 6) % 15;
+            memset(&tiles[(size_t)j * 32], c | c << 4, 32);
+        }
+        std::vector<u8> lz = CartLZ77(tiles.data(), (u32)tiles.size());
+        u32 map = k == 0 ? kRomTsaOpAnimScrollingBgFirst : at + (((u32)lz.size() + 3) & ~3u);
+        PutPacked(image, at, tiles, map);
+        for (int j = 0; j < 30; j++) CartPut16(image, map + 2 * j, (u16)((row % 8) << 12 | j));
+        at = map + 60;
+    }
+    if (at > kRomPalOpAnimScrollingBg) {
+        fprintf(stderr, "mkcart: opening: the scrolling background runs past its palette\n");
+        exit(1);
+    }
+    for (int b = 0; b < 8; b++) PutColours(image, kRomPalOpAnimScrollingBg + 32 * b, 16, ScrollColour);
+    PutPacked(image, kRomImgOpAnimShiningRing, SolidTiles(3), kRomTsaOpAnimShiningRing);
+    for (int blinking = 0; blinking < 2; blinking++) {
+        std::vector<u8> ring(640 * 2);
+        for (int i = 0; i < 640; i++) {
+            int x = i % 32, y = i / 32, d = (x - 15) * (x - 15) + (y - 10) * (y - 10);
+            u16 e = (u16)(0x8000 | (d >= 36 && d < 64 ? 1 + blinking : 0));
+            ring[2 * i] = (u8)e;
+            ring[2 * i + 1] = (u8)(e >> 8);
+        }
+        PutPacked(image, blinking ? kRomTsaOpAnimShiningRingBlinking : kRomTsaOpAnimShiningRing, ring,
+                  blinking ? kRomPalOpAnimShiningRing : kRomTsaOpAnimShiningRingBlinking);
+    }
+    for (int b = 0; b < 4; b++) PutColours(image, kRomPalOpAnimShiningRing + 32 * b, 16, RingColour);
+}
+
+void WriteFeatured(u8* image) {
+    for (int n = 0; n < 6; n++) {
+        const OpAnimFeatured& c = kOpAnimFeatured[n];
+        PutPacked(image, c.leftTiles, ColumnTiles(), c.rightTiles);
+        PutPacked(image, c.rightTiles, ColumnTiles(), c.leftMap);
+        PutPacked(image, c.leftMap, ColumnMap(0), c.rightMap);
+        // The right half's map has little room: every entry tile 257 (0x0101), run-length packed.
+        std::vector<u8> right = {0x30, 0x00, 0x05, 0x00};   // 1,280 bytes
+        for (int run = 0; run < 9; run++) right.insert(right.end(), {0xFF, 0x01});   // 130 each
+        right.insert(right.end(), {0xEB, 0x01});                                    // the last 110
+        CartPutBytes(image, c.rightMap, right.data(), (u32)right.size());
+        for (int b = 0; b < 11; b++)
+            for (int k = 0; k < 16; k++)
+                CartPut16(image, c.palette + 32 * b + 2 * k, (u16)(k == 0 ? 0 : (k * 2) << (5 * (n % 3)) | (n + 1) << 1));
+    }
+    PutPacked(image, kRomImgOpAnimGenericCharacterBG, SolidTiles(3), kRomTsaOpAnimGenericCharacterBG);
+    std::vector<u8> bg(640 * 2, 0);
+    for (int i = 0; i < 640; i++) {
+        u16 e = (u16)(0x2000 + 1 + (i % 32 / 4 + i / 128) % 2);   // tile 257-258 once moved down
+        bg[2 * i] = (u8)e;
+        bg[2 * i + 1] = (u8)(e >> 8);
+    }
+    PutPacked(image, kRomTsaOpAnimGenericCharacterBG, bg, kOpAnimTavremArt.figureTiles);
+}
+
+void WriteFaces(u8* image) {
+    std::vector<u32> starts = {kRomPalOpAnimFaceShadow, kRomImgOpAnimSplitLine};
+    for (const OpAnimFaceGroupArt& g : kOpAnimFaceGroupArt)
+        for (int k = 0; k < g.count; k++)
+            starts.insert(starts.end(), {g.faces[k].image, g.faces[k].palette, g.faces[k].shadow});
+    std::sort(starts.begin(), starts.end());
+    auto next = [&](u32 a) { return *std::upper_bound(starts.begin(), starts.end(), a); };
+    PutColours(image, kRomPalOpAnimFaceShadow, 16, ShadowColour);
+    for (int n = 0; n < 12; n++) {
+        const OpAnimFaceGroupArt& g = kOpAnimFaceGroupArt[n];
+        for (int k = 0; k < g.count; k++) {
+            const OpAnimFace& f = g.faces[k];
+            PutPacked(image, f.image, OneColourTiles(120, 1 + (n + k) % 15), next(f.image));
+            PutPacked(image, f.shadow, OneColourTiles(120, 1), next(f.shadow));
+            for (int c = 0; c < 16; c++)
+                CartPut16(image, f.palette + 2 * c, (u16)(c == 0 ? 0 : (2 * n + 6) << 10 | (c * 2) << 5 | (k * 8)));
+        }
+    }
+    const u16 face[] = {1, 0x0000, 0xC000, 0};
+    for (int i = 0; i < 4; i++) CartPut16(image, kRomObjOpAnimFace + 2 * i, face[i]);
+    const u16 window[] = {2, 0x0800, 0xC000, 0, 0x8800, 0xC040, 0};
+    for (u32 w : kRomObjOpAnimFaceWindow)
+        for (int i = 0; i < 7; i++) CartPut16(image, w + 2 * i, window[i]);
+}
+
 }  // namespace
 
 void WriteTestCartOpening(u8* image) {
@@ -305,4 +413,7 @@ void WriteTestCartOpening(u8* image) {
     WriteOpening(image);
     WriteLords(image);
     WriteMonologue(image);
+    WriteScrollingBg(image);
+    WriteFeatured(image);
+    WriteFaces(image);
 }

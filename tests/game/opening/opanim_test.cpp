@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < 4 && !Opening(); i++) Frame();
         EXPECT_NE(Opening(), nullptr);
         int frames = 0;
-        while (Opening() && frames < 2000) {
+        while (Opening() && frames < 6000) {
             *action = NextAction();
             frames++;
             Frame(frames == pressAt ? key : 0);
@@ -53,8 +53,9 @@ TEST_F(OpAnimTest, PlayedOutItLeavesTheTitleWithItsEffects) {
     int frames = RunOpening(0, 0, &action);
     EXPECT_EQ(action, GAME_ACTION_TITLE_ALT);
     EXPECT_GT(frames, 62 + 8 + 16 + 272);
-    // The backdrop the scenes left (black from the first lord's preparation on) is entry 0.
-    EXPECT_EQ(gPaletteBuffer[0], gOpAnimSt.backdrop);
+    // The white-out left a white backdrop in entry 0.
+    EXPECT_EQ(gOpAnimSt.backdrop, 0x7FFF);
+    EXPECT_EQ(gPaletteBuffer[0], 0x7FFF);
     EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x1F00, 0) << "every layer off";
     EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x0040, 0) << "sprite tiles two-dimensional again";
     EXPECT_EQ(Proc_Find(ProcScr_OpAnimfxTerminator), nullptr);
@@ -72,7 +73,8 @@ TEST_F(OpAnimTest, AOrBOrStartSkipsToTheTitleAndOtherKeysDoNothing) {
     const Case cases[] = {
         {A_BUTTON, 2, true},      {B_BUTTON, 40, true},      {START_BUTTON, 120, true}, {A_BUTTON, 300, true},
         {SELECT_BUTTON, 40, false}, {L_BUTTON, 100, false},  {R_BUTTON, 100, false},    {DPAD_UP, 200, false},
-        {DPAD_LEFT | DPAD_DOWN, 250, false},
+        {DPAD_LEFT | DPAD_DOWN, 250, false}, {A_BUTTON, 800, true}, {START_BUTTON, 1900, true},
+        {B_BUTTON, 2200, true},   {SELECT_BUTTON, 1900, false},
     };
     for (const Case& c : cases) {
         SetUp();

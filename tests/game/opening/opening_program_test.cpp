@@ -1,5 +1,5 @@
-// The test program from power-on through the boot screens, the opening's prologue and lord
-// scenes, the save menu's New Game and the monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
+// The test program from power-on through the boot screens, the whole opening, the title, the
+// save menu's New Game and the monologue, on the test cartridge. The pictures were checked by eye; MV8PC_DUMP_FRAMES with
 // MV8PC_DUMP_DIR writes them out to look at before pinning again.
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -19,7 +19,7 @@ constexpr int kDeveloperLogoFirstFrame = 381;
 constexpr int kOpeningFirstFrame = 572;
 // The opening played out, the title with its intro: A skips the intro, A again leaves the
 // still title. Then the save menu: A on New Game, then A on the first slot.
-constexpr int kTitleFirstFrame = 1313;
+constexpr int kTitleFirstFrame = 3003;
 constexpr int kTitleSkip = kTitleFirstFrame + 38;
 constexpr int kTitleTake = kTitleSkip + 60;
 constexpr int kSaveMenuFirstFrame = kTitleTake + 19;
@@ -45,6 +45,12 @@ const Checkpoint kCheckpoints[] = {
                                            "at the right, the split lines at (232, 136), the name at (152, 136)"},
     {kOpeningFirstFrame + 628, 0xBCDBAEC5, "the second lord's name, mirrored: the figure at the left, the close-up's "
                                            "silhouette from the right, the lines and the name at (8, 136)"},
+    {kOpeningFirstFrame + 797, 0x724FC8C5, "the first featured character mid-fly: its picture's columns in colour on BG0 from "
+                                     "the right, its silhouette drifting on BG1"},
+    {kOpeningFirstFrame + 1908, 0xE37F7BC5, "the demon eyes over the dimmed scrolling background"},
+    {kOpeningFirstFrame + 2179, 0xE7A8BB85, "face group 7: two faces slid in from above and below in their windows, two in "
+                                      "the opened rectangles at the sides"},
+    {kOpeningFirstFrame + 2409, 0x43B759C5, "the white-out"},
     {kMonologueFirstFrame + 1276, 0xD7819945, "the monologue's title slide over the mural"},
 };
 

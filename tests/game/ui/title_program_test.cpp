@@ -13,7 +13,7 @@ namespace {
 // short): it starts at kTitleStart; A at kTitleSkip (in the rotating lights) skips to the
 // still title, A at kTitleTake leaves it for the save menu.
 constexpr int kNoticePress = uitest::kBootNoticePress;
-constexpr int kTitleStart = 1313;
+constexpr int kTitleStart = 3003;
 constexpr int kTitleSkip = kTitleStart + 38;
 constexpr int kTitleTake = kTitleSkip + 60;
 constexpr int kSaveMenuStart = kTitleTake + 19;
