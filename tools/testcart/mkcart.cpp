@@ -36,6 +36,7 @@ static const TestCartSection kSections[] = {
     {"map interface graphics", WriteTestCartMapUi},
     {"map battle animations", WriteTestCartBanim},
     {"boot screens, opening and intro monologue", WriteTestCartOpening},
+    {"class reel", WriteTestCartClassReel},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

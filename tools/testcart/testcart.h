@@ -243,3 +243,6 @@ constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface
 constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
 #include "tools/testcart/cart_banim.h"
+
+// The class reel's art (0x08A301B0-0x08A37320).
+void WriteTestCartClassReel(u8* image);
