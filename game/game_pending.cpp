@@ -54,11 +54,13 @@ void ComputeChapterRankings() { PORT_PENDING("ComputeChapterRankings", 0); }
 // Without the title screen its menu's New Game is taken at once (next action 0): the code the
 // opening left would send game control back to the title for ever. The colour effects the
 // opening left are cleared as the title's own set-up would.
+// The test program may take another code (MV8PC_TEST_GAME_ACTION, tools/testcart/test_game_action.cpp).
+int gPendingTitleGameAction = 0;
 static void TitleScreenPending() {
     SetBlendConfig(BLEND_OFF, 0, 0, 0);
     SetBlendTargetA(0, 0, 0, 0, 0);
     SetBlendTargetB(0, 0, 0, 0, 0);
-    SetNextGameActionId(0);
+    SetNextGameActionId(gPendingTitleGameAction);
 }
 void StartTitleScreen_WithMusic(Proc*) { PORT_PENDING("StartTitleScreen_WithMusic", 0); TitleScreenPending(); }
 void StartTitleScreen_FlagTrue(Proc*) { PORT_PENDING("StartTitleScreen_FlagTrue", 0); TitleScreenPending(); }

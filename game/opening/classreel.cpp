@@ -147,6 +147,7 @@ static void ClassReel_Branch(Proc* proc) {
             StartClassNameIntro(proc, reel->entry);
         } else {
             SetNextGameActionId(1);
+            PortLog("[classreel] the reel ends after %d classes, next action 1\n", reel->position);
             Proc_Goto(proc, 4);
         }
         break;
@@ -186,6 +187,7 @@ void StartClassReel(int set, Proc* parent) {
     if (!proc) return;
     memset(proc->user, 0, sizeof proc->user);
     Reel(proc)->set = (u8)set;
+    PortLog("[classreel] the reel starts with class set %d\n", set);
 }
 
 // The background colour the panel's spells may set: nothing of the reel's own keeps it.
