@@ -166,6 +166,29 @@ TEST_F(ClassReelTest, AKeyHeldWhileWaitingEndsTheReelWithinTheFrame) {
         EXPECT_EQ(Proc_Find(gProcScr_opinfoenter), nullptr) << "the intro ended at once";
         EXPECT_TRUE(RunUntil([&] { return !Running(); }, 40)) << key;
     }
+    // On the panel too: everything under the reel ends at once, the HBlank handler with it.
+    SetUp();
+    StartClassReel(0, control);
+    ASSERT_TRUE(RunUntil([] {
+        auto* p = reinterpret_cast<ClassInfoDisplayProc*>(Proc_Find(gProcScr_ClassInfoDisplay));
+        return p && p->window >= 80;
+    }));
+    Frame(B_BUTTON);
+    EXPECT_EQ(NextAction(), 0);
+    EXPECT_EQ(Proc_Find(gProcScr_ClassInfoDisplay), nullptr);
+    EXPECT_EQ(Proc_Find(gProcScr_opinfogaugedraw), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return !Running(); }, 40));
+    // A key already held when the reel starts ends it as soon as the first intro has begun.
+    SetUp();
+    StartClassReel(0, control);
+    int held = 0;
+    while (NextAction() != 0 && held < 10) {
+        Frame(START_BUTTON);
+        held++;
+    }
+    EXPECT_EQ(NextAction(), 0);
+    EXPECT_LE(held, 3) << "the set-up frame, then the frame the intro starts in";
+    EXPECT_TRUE(RunUntil([&] { return !Running(); }, 40));
     // Select and the directions do nothing.
     SetUp();
     StartClassReel(0, control);
