@@ -53,7 +53,6 @@ void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
 PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
-void StartClassReel(int, Proc*) { PORT_PENDING("StartClassReel", 0); }
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 // ---- Called by the save menu ----
 #include "game/save/gamesave.h"
@@ -310,6 +309,11 @@ void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
 void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
+#include "game/opening/classreel.h"
+// No class-reel spells and no terrain platforms yet: the reel's panel goes on without them.
+void ResetClassReelSpell() { PORT_PENDING("ResetClassReelSpell", 0); }
+void EndClassReelSpell() { PORT_PENDING("EndClassReelSpell", 0); }
+Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullptr; }
 
 // ---- Called by the trigger lists, map effects, quotes and tutorials ----
 #include "game/event/evtrigger.h"

@@ -948,6 +948,130 @@ static void OutWorldMap() {
     Out("};\n");
 }
 
+// ---- The class reel (reel.txt) ----
+//   reel POS class=ID anim=ID row=0|1 charpal=ID|-1 spell=KIND terrain=LEFT,RIGHT message=ID
+//        script=NAME   (POS 0-63 in showing order, no gaps; NAME of a ClassReelScr_NAME script)
+//   reelset start=S0,S1,...   (12 start positions, one a class set)
+// The reel's order ends at the first position the file does not give.
+struct ReelEntryLine {
+    long values[8];   // class anim row charpal spell terrainL terrainR message
+    std::string script;
+    bool given;
+};
+static ReelEntryLine gReel[64];
+static long gReelSets[12];
+
+static void ReadReelLine(const std::vector<std::string>& words, const Loc& at) {
+    long long number = 0;
+    if (words[0] == "reelset") {
+        if (words.size() != 2 || words[1].rfind("start=", 0) != 0) return Error(at, "expected: reelset start=S0,...");
+        std::string list = words[1].substr(6);
+        int n = 0;
+        for (size_t from = 0; from <= list.size(); n++) {
+            size_t comma = list.find(',', from);
+            std::string part = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (n >= 12) return Error(at, "reelset takes 12 start positions");
+            if (!ParseNumber(part, &number) || number < 0 || number > 64)
+                return Error(at, "'%s' is not a reel position (0-64)", part.c_str());
+            gReelSets[n] = (long)number;
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        return;
+    }
+    if (words.size() < 2 || !ParseNumber(words[1], &number) || number < 0 || number > 63)
+        return Error(at, "expected: reel POS (0-63) FIELD=VALUE ...");
+    ReelEntryLine& e = gReel[number];
+    e.given = true;
+    e.values[3] = -1;
+    static const char* const kNames[] = {"class", "anim", "row", "charpal", "spell", "terrain", "message", "script"};
+    for (size_t w = 2; w < words.size(); w++) {
+        size_t eq = words[w].find('=');
+        std::string name = words[w].substr(0, eq), value = eq == std::string::npos ? "" : words[w].substr(eq + 1);
+        int field = -1;
+        for (int k = 0; k < 8; k++)
+            if (name == kNames[k]) field = k;
+        if (field < 0) return Error(at, "'%s' is not a reel field", name.c_str());
+        if (field == 7) {
+            if (!IsName(value)) return Error(at, "'%s' is not a script name", value.c_str());
+            e.script = value;
+            continue;
+        }
+        long long second = 0;
+        std::string first = value;
+        if (field == 5) {
+            size_t comma = value.find(',');
+            if (comma == std::string::npos || !ParseNumber(value.substr(comma + 1), &second) || second < 0 || second > 255)
+                return Error(at, "terrain takes LEFT,RIGHT");
+            first = value.substr(0, comma);
+        }
+        long long v = 0;
+        long lo = field == 3 ? -1 : 0, hi = field == 6 ? 0xFFFF : field == 3 ? 127 : field == 2 ? 1 : field == 4 ? 8 : 255;
+        if (!ParseNumber(first, &v) || v < lo || v > hi)
+            return Error(at, "%s: '%s' is not %ld-%ld", name.c_str(), first.c_str(), lo, hi);
+        if (field == 5) {
+            e.values[5] = (long)v;
+            e.values[6] = (long)second;
+        } else {
+            e.values[field == 6 ? 7 : field] = (long)v;
+        }
+    }
+    if (e.script.empty()) Error(at, "reel %lld names no script", number);
+}
+
+static void CheckReel(const std::string& file);
+
+static void ReadReel(const fs::path& dir) {
+    fs::path path = dir / "reel.txt";
+    FILE* in = fopen(path.string().c_str(), "r");
+    if (!in) return;
+    char buffer[512];
+    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
+        std::string line(buffer);
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words;
+        if (!SplitLine(line, &words)) Error({path.string(), lineNo}, "a text is not closed (\")");
+        else if (!words.empty()) ReadReelLine(words, {path.string(), lineNo});
+    }
+    fclose(in);
+    CheckReel(path.string());
+}
+
+static int ReelCount() {
+    int count = 0;
+    while (count < 64 && gReel[count].given) count++;
+    return count;
+}
+
+static void CheckReel(const std::string& file) {
+    int count = ReelCount();
+    for (int i = count; i < 64; i++)
+        if (gReel[i].given) Error({file, 0}, "reel %d follows a position the file does not give", i);
+    for (int i = 0; i < count; i++)
+        if (gReel[i].values[0] < 1 || gReel[i].values[0] > kClassCount)
+            Error({file, 0}, "reel %d: class %ld is not a class id (1-%d)", i, gReel[i].values[0], (int)kClassCount);
+}
+
+static void OutClassReel() {
+    int count = ReelCount();
+    std::vector<std::string> scripts;
+    for (int i = 0; i < count; i++)
+        if (std::find(scripts.begin(), scripts.end(), gReel[i].script) == scripts.end()) scripts.push_back(gReel[i].script);
+    for (const std::string& name : scripts) Out("extern const u8 ClassReelScr_%s[];\n", name.c_str());
+    Out("extern const ClassReelEntry gClassReelData[] = {\n");
+    for (int i = 0; i < count; i++) {
+        const long* v = gReel[i].values;
+        Out("    {%ld, %ld, %ld, %ld, %ld, %ld, {0, 0, 0, 0}, %ld, %ld, 0, ClassReelScr_%s},\n", v[7], v[3], v[0], v[2], v[1],
+            v[4], v[5], v[6], gReel[i].script.c_str());
+    }
+    if (!count) Out("    {},\n");
+    Out("};\nextern const ClassReelEntry* const gClassReelOrderedLut[kClassReelPositions] = {");
+    for (int i = 0; i < count; i++) Out("%s&gClassReelData[%d]", i ? ", " : "", i);
+    Out("};\nextern const u8 sClassReelClassSetLut[kClassReelSets] = {");
+    for (int n = 0; n < 12; n++) Out("%s%ld", n ? ", " : "", gReelSets[n] > count ? (long)count : gReelSets[n]);
+    Out("};\n");
+}
+
 static bool ReadSet(const fs::path& dir) {
     if (!fs::is_directory(dir)) {
         fprintf(stderr, "contentgen: %s is not a folder\n", dir.string().c_str());
@@ -983,6 +1107,7 @@ static bool ReadSet(const fs::path& dir) {
     ReadNumberRows(dir, "guide.txt", "guide", 6, TakeGuideTopic);
     ReadNumberRows(dir, "soundroom.txt", "song", 3, TakeSoundRoomSong);
     ReadWorldMap(dir);
+    ReadReel(dir);
     return true;
 }
 
@@ -1239,7 +1364,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n#include \"game/opening/classreel.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -1301,6 +1426,7 @@ static std::string WriteSource(const std::string& dir) {
     OutContentAssets();
     OutContentGuide();
     OutWorldMap();
+    OutClassReel();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

@@ -40,6 +40,7 @@ static const TestCartSection kSections[] = {
     {"map HUD and stat screen graphics", WriteTestCartHud},
     {"title screen art", WriteTestCartTitle},
     {"chapter titles, the chapter intro and the game-over screen", WriteTestCartChapterIntro},
+    {"class reel", WriteTestCartClassReel},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

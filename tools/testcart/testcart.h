@@ -268,3 +268,6 @@ void WriteTestCartHud(u8* image);
 void WriteTestCartTitle(u8* image);
 #include "tools/testcart/cart_opening.h"
 #include "tools/testcart/cart_chapterintro.h"
+
+// The class reel's art (0x08A301B0-0x08A37320).
+void WriteTestCartClassReel(u8* image);

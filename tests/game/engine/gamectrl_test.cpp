@@ -91,7 +91,8 @@ TEST_F(GameControlTest, DemoAfterTheOpeningAlternatesClassReelAndOpening) {
     Proc_Goto(Ctl(), 1);   // from the opening, past the boot screens
     // Each decision after the opening counts the demo; the block it leads to alternates.
     std::vector<int> chosen;
-    for (int i = 0; i < 12000 && chosen.size() < 4; i++) {
+    // The class reel plays its whole set (the test campaign's set 0: two classes) between.
+    for (int i = 0; i < 20000 && chosen.size() < 4; i++) {
         u8 counter = Gc()->demoCounter;
         Gc()->nextAction = GAME_ACTION_DEMO;
         Walk();

@@ -74,7 +74,7 @@ TEST(TitleProgram, TheIntroRunsASkipsItAAgainGoesOnToTheChapterWhereTheGuideIsRe
     ASSERT_NE(save, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("(first call, frame " + std::to_string(kSaveMenuStart) + ")", save), std::string::npos)
         << run.out.substr(save, 120);
-    EXPECT_EQ(run.out.find("StartClassReel"), std::string::npos) << "no demo";
+    EXPECT_EQ(run.out.find("[classreel] the reel starts"), std::string::npos) << "no demo";
     for (const char* built : {"StartTitleScreen", "TitleScreenRunning", "IsGuideLocked", "BmGuideTextShowGreenOrNormal",
                               "ProcScr_E_Guide1"})
         EXPECT_EQ(run.out.find(built), std::string::npos) << built;
@@ -105,7 +105,7 @@ TEST(TitleProgram, LeftIdleTheTitleTimesOutIntoTheDemo) {
                                     {"MV8PC_FRAMES=" + std::to_string(kTitleStart + 1150), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + std::to_string(kNoticePress) + ":0x001"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("StartClassReel"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[classreel] the reel starts"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("SaveMenuInitSaveSlotData"), std::string::npos) << run.out;
 }
 
