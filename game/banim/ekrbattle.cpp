@@ -26,6 +26,7 @@
 #include "game/event/event.h"
 #include "game/event/evquote.h"
 #include "port/bios.h"
+#include <cstring>
 #include "port/frame.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -204,10 +205,10 @@ static void ekrBattleExecExpGain(Proc* proc) {
     const void* img = FindContentAsset("Img_EkrExpBar");
     const void* tsa = FindContentAsset("Tsa_EkrExpBar");
     const void* pal = FindContentAsset("Pal_ExpBar");
-    if (img) LZ77UnComp(img, HlvPtr<void>(0x06002000));
+    // The window's tiles and map are stored as they are (the map animation's bar shares them).
+    if (img) memcpy(HlvPtr<void>(0x06002000), img, 768);
     if (tsa) {
-        LZ77UnComp(tsa, gEkrTsaBuffer);
-        const u16* src = reinterpret_cast<const u16*>(gEkrTsaBuffer);
+        const u16* src = static_cast<const u16*>(tsa);
         for (int y = 0; y < 3; y++)
             for (int x = 0; x < 18; x++) gBG1TilemapBuffer[(17 + y) * 32 + 6 + x] = (u16)(src[y * 18 + x] + 0x1100);
         BG_EnableSyncByMask(2);

@@ -113,12 +113,13 @@ void EfxClearScreenFx() {
 
 // One centred text over its box tiles (which the asset table gives by symbol).
 static void PutBoxText(Text* text, int tiles, const char* boxSymbol, u32 boxVram, const char* string, int width) {
+    // The text's tiles are cleared when it is set up; the box goes under the glyphs after.
+    InitText(text, tiles);
     const void* box = FindContentAsset(boxSymbol);
     if (box)
         LZ77UnComp(box, HlvPtr<void>(boxVram));
     else
         PORT_LOG_LIMITED(4, "[banim] %s is not in the asset table\n", boxSymbol);
-    InitText(text, tiles);
     Text_SetCursor(text, GetStringTextCenteredPos(width, string));
     Text_DrawString(text, string);
 }

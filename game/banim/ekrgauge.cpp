@@ -15,7 +15,13 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
+#include "port/ramfunc.h"
 #include "port/ostravel/ostravel_banim.h"
+
+// The gauge runs after the sprite layers are pushed: its sprites go to the sprite table at once.
+static void PutGaugeSprite(int, int x, int y, const u16* object, int attr2) {
+    CallARM_PushToSecondaryOAM(x & 0x1FF, y & 0xFF, object, attr2);
+}
 
 static EkrGaugeProc* Gauge() { return reinterpret_cast<EkrGaugeProc*>(gpProcEkrGauge); }
 static int Layout() { return gEkrDistanceType >= 0 && gEkrDistanceType < 5 ? gEkrDistanceType : 0; }
@@ -139,21 +145,21 @@ static void ekrGaugeMain(Proc* proc) {
         int bx = X + (side ? 120 : 0);
         int tile = side ? 0x1EE : 0x1CE;
         // The HP number, the bars (tiles 0x180 + 32 a side, two rows), the figures, labels.
-        PutSprite(4, bx + 9, Y + 145, HlvPtr<const u16>(kRomEkrGaugeSprHpNumber), (int)(prio | (11 + side) << 12 | tile));
+        PutGaugeSprite(4, bx + 9, Y + 145, HlvPtr<const u16>(kRomEkrGaugeSprHpNumber), (int)(prio | (11 + side) << 12 | tile));
         int barTile = 0x180 + side * 32;
-        PutSprite(4, bx + 29, Y + (gBanimMaxHP[side] > 40 ? 142 : 145), HlvPtr<const u16>(kRomEkrGaugeSprHpBar),
+        PutGaugeSprite(4, bx + 29, Y + (gBanimMaxHP[side] > 40 ? 142 : 145), HlvPtr<const u16>(kRomEkrGaugeSprHpBar),
                   (int)(prio | (11 + side) << 12 | barTile));
         if (gBanimMaxHP[side] > 40)
-            PutSprite(4, bx + 29, Y + 149, HlvPtr<const u16>(kRomEkrGaugeSprHpBar), (int)(prio | (11 + side) << 12 | (barTile + 16)));
-        PutSprite(4, side ? X + 216 : X + 18, Y + 112, HlvPtr<const u16>(kRomEkrGaugeSprFigures),
+            PutGaugeSprite(4, bx + 29, Y + 149, HlvPtr<const u16>(kRomEkrGaugeSprHpBar), (int)(prio | (11 + side) << 12 | (barTile + 16)));
+        PutGaugeSprite(4, side ? X + 216 : X + 18, Y + 112, HlvPtr<const u16>(kRomEkrGaugeSprFigures),
                   (int)(prio | (5 + side) << 12 | (side ? 0x1F0 : 0x1D0)));
-        PutSprite(4, side ? X + 135 : X + 101, Y + 120,
+        PutGaugeSprite(4, side ? X + 135 : X + 101, Y + 120,
                   HlvPtr<const u16>(side ? kRomEkrGaugeSprLabelsRight : kRomEkrGaugeSprLabelsLeft),
                   (int)(prio | (5 + side) << 12 | 0x1C0));
         if (gBanimWtaBonus[side])
-            PutSprite(4, side ? X + 133 : X + 54, Y + 121, HlvPtr<const u16>(EkrGauge_SetWtaArrowSprite(gBanimWtaBonus[side], phase)),
+            PutGaugeSprite(4, side ? X + 133 : X + 54, Y + 121, HlvPtr<const u16>(EkrGauge_SetWtaArrowSprite(gBanimWtaBonus[side], phase)),
                       (int)(prio | (side ? 0x1EA : 0x1CA)));
-        PutSprite(4, side ? X + 123 : X + 44, Y + 121, HlvPtr<const u16>(kRomEkrGaugeSprIcon),
+        PutGaugeSprite(4, side ? X + 123 : X + 44, Y + 121, HlvPtr<const u16>(kRomEkrGaugeSprIcon),
                   (int)(prio | (13 + side) << 12 | (side ? 478 : 476)));
     }
 }

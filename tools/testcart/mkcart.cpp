@@ -34,6 +34,7 @@ static const TestCartSection kSections[] = {
     {"conversation backgrounds of the event commands", WriteTestCartEvcmda},
     {"map interface graphics", WriteTestCartMapUi},
     {"map battle animations", WriteTestCartBanim},
+    {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -243,3 +243,4 @@ constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface
 constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
 #include "tools/testcart/cart_banim.h"
+#include "tools/testcart/cart_ekr.h"

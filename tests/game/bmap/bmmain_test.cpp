@@ -432,14 +432,15 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0xBB924F57, "the opening's scripted battle on the map: both map sprites and the information box"},
-    {200, 0x15557D2F, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0x875FF930, "the player phase's banner crossing the map"},
-    {383, 0x02CE84C0, "the player's turn: the map menu open on an empty square"},
-    {520, 0xE17C5A34, "the enemy phase: the computer's units have moved and acted"},
+    {140, 0x51E21B16, "the opening's scripted battle as the battle scene: names, weapons and the gauges"},
+    {386, 0x79437BDA, "the same battle again on the map: both map sprites and the information box"},
+    {446, 0xD5B27E30, "its counterattack: the lord's HP counted down on the box"},
+    {523, 0xA5C91608, "the player phase's banner crossing the map"},
+    {629, 0xB54A3C01, "the player's turn: the map menu open on an empty square"},
+    {766, 0x03C4A4BD, "the enemy phase: the computer's units have moved and acted"},
 };
-constexpr int kLastCheckpoint = 520;
-constexpr int kLastFrame = 1400;   // far enough for turn 2
+constexpr int kLastCheckpoint = 766;
+constexpr int kLastFrame = 1646;   // far enough for turn 2   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 

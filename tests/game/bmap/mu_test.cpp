@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0xB0380F6A}, {20, 0x3DF06388}, {64, 0x01698BA9}};
+    const Checkpoint checkpoints[] = {{4, 0xB0380F6A}, {20, 0x7A074630}, {64, 0x01698BA9}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

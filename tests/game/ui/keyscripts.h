@@ -16,14 +16,17 @@ inline std::string StartKeys() { return ""; }
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f; }
 
-// The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
-// then plays on the map and the phase banner crosses. The player's first turn takes keys from
-// frame kFirstTurnKeys on.
-constexpr int kFirstTurnKeys = 349;
+// The opening: A every 8 frames up to frame 176 answers its conversation and the battle quote
+// of its scripted battle, which plays as the battle scene (from frame 107); the same battle
+// then plays on the map (from frame kOpeningMapBattle) and the phase banner crosses. The
+// player's first turn takes keys from frame kFirstTurnKeys on.
+constexpr int kOpeningSceneBattle = 107;
+constexpr int kOpeningMapBattle = 353;
+constexpr int kFirstTurnKeys = 595;
 
 inline std::string OpeningKeys() {
     std::string script = StartKeys();
-    for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(ChapterFrame(frame)) + ":0x001,";
+    for (int frame = 0; frame <= 176; frame += 8) script += std::to_string(ChapterFrame(frame)) + ":0x001,";
     return script;
 }
 

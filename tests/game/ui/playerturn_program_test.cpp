@@ -16,16 +16,16 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {277, 0x875FF930, "the phase banner crosses the map"},
-    {362, 0xB20A02DF, "the cursor on the Rider"},
-    {379, 0x33BFB2B4, "A: the Rider's reach"},
-    {437, 0xCA625B2F, "moved next to the Pick: the unit-action menu"},
-    {462, 0x54A51907, "Rescue: the target selection on the Pick"},
-    {502, 0x1F221FA8, "the rescue done: the canto range"},
-    {537, 0xC498AFAF, "the canto move taken: the menu with Wait"},
-    {612, 0xA2CDFED4, "the map menu on an empty square"},
+    {523, 0xA5C91608, "the phase banner crosses the map"},
+    {608, 0x1F5554DB, "the cursor on the Rider"},
+    {625, 0x52515ABE, "A: the Rider's reach"},
+    {683, 0xF640D91B, "moved next to the Pick: the unit-action menu"},
+    {708, 0x9FCAA387, "Rescue: the target selection on the Pick"},
+    {748, 0xDCADB27E, "the rescue done: the canto range"},
+    {783, 0xAAD512FA, "the canto move taken: the menu with Wait"},
+    {858, 0xA2CDFED4, "the map menu on an empty square"},
 };
-constexpr int kFrames = 740;
+constexpr int kFrames = 986;
 
 std::vector<u32> RunSteps(std::string* log) {
     std::string dir = MakeTempDir();
