@@ -111,7 +111,10 @@ void ParseBattleHitToBanimCmd() {
         }
         BattleUnit* su = striker ? gpEkrBattleUnitRight : gpEkrBattleUnitLeft;
         int magic = su && UnitHasMagicRank(&su->unit) ? 1 : 0;
+        // A thrown weapon at close range shows the exchange as a ranged one: its striker plays
+        // the ranged attack and the struck side the ranged hit or dodge.
         int sMode = mode[striker], tMode = mode[target];
+        if (gEkrDistanceType == EKR_DISTANCE_CLOSE && sMode == 1) tMode = 1;
         bool miss = attr & BATTLE_HIT_ATTR_MISS;
         int sType = miss ? kStrikeMiss[magic][sMode]
                     : (attr & (BATTLE_HIT_ATTR_CRIT | BATTLE_HIT_ATTR_5 | BATTLE_HIT_ATTR_SILENCER)) ? kStrikeCrit[magic][sMode]

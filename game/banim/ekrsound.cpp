@@ -311,13 +311,16 @@ static int ChooseMainSong() {
     }
 }
 
-void EkrPlayMainBGM() {
-    gEkrMainBgmPlaying = 1;
+int EkrGetMainBGM() {
     int song = ChooseMainSong();
     // Songs of the first rules (negative here) are played as they are; the others pass the
     // randomizer's hook.
-    song = song < 0 ? -song : Ostravel_RandoBattleSong(song);
-    EfxOverrideBgm(song, 256);
+    return song < 0 ? -song : Ostravel_RandoBattleSong(song);
+}
+
+void EkrPlayMainBGM() {
+    gEkrMainBgmPlaying = 1;
+    EfxOverrideBgm(EkrGetMainBGM(), 256);
 }
 
 void EkrRestoreBGM() {

@@ -27,6 +27,8 @@ int GetEfxSoundType2FromBaseCon(int con);
 int EkrSongOfTable(int table, int t, int w, int s);
 void EfxPlayCriticalHittedSFX(struct Anim* anim);
 void EfxPlayHittedSFX(struct Anim* anim);
+// The battle song the scene plays (the first rule that applies).
+int EkrGetMainBGM();
 void EkrPlayMainBGM();
 void EkrRestoreBGM();
 int EfxCheckStaffType(u16 item);
