@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "game/banim/ekrbattle.h"
+#include "game/banim/ekrentry.h"
 #include "game/banim/ekrsetup.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/bmhit.h"
@@ -108,6 +109,23 @@ TEST_F(EkrBattleTest, NoExperienceSkipsTheWindow) {
     }
     EXPECT_TRUE(gEkrBattleEndFlag);
     EXPECT_FALSE(window);
+}
+
+// The daemon holds the game lock while the scene lives: the map's tasks (tree 2) wait, and
+// the event engine and talk see the scene; its end gives the lock back.
+TEST_F(EkrBattleTest, TheDaemonHoldsTheGameLock) {
+    gBmSt.gameLock = 0;
+    ASSERT_EQ(PrepareBattleGraphicsForMapBattle(), 1);
+    const auto savedMain = gMainCallback;
+    BeginAnimsOnBattleAnimations();
+    gMainCallback = savedMain;
+    SetPrimaryHBlankHandler(nullptr);
+    EXPECT_TRUE(IsBattleDeamonActive());
+    EXPECT_EQ(gBmSt.gameLock, 1);
+    EXPECT_EQ(PrepareBattleGraphicsForMapBattle(), 0) << "no second scene while one lives";
+    EndEkrBattleDeamon();
+    EXPECT_FALSE(IsBattleDeamonActive());
+    EXPECT_EQ(gBmSt.gameLock, 0);
 }
 
 }  // namespace
