@@ -89,7 +89,19 @@ static void UnitKakudaiPrepareAnimScript(Proc* proc) {
         if (side == 0 && p->flag == 0 && (gBattleStats.config & BATTLE_CONFIG_REFRESH)) grey = true;
         if (grey) EfxPalModifyPetrifyEffect(gPaletteBuffer, 16 + (side ? 9 : 7), 1);
     }
-    for (int side = 0; side < 2; side++) sKakudaiSource[side] = ZoomDraws(side, p->flag) ? StandingFrame(side) : nullptr;
+    for (int side = 0; side < 2; side++) {
+        sKakudaiSource[side] = ZoomDraws(side, p->flag) ? StandingFrame(side) : nullptr;
+        // The scaled copy holds 4 affine entries, 27 sprites and the end.
+        if (const AnimSpriteData* frame = static_cast<const AnimSpriteData*>(sKakudaiSource[side])) {
+            if ((frame->header >> 16) == 0xFFFF) frame += frame->header & 0xFFFF;
+            int n = 0;
+            while (n <= 27 && frame[n].header != 1) n++;
+            if (n > 27) {
+                PORT_LOG_LIMITED(2, "[banim] side %d's standing frame has more than 27 sprites; the zoom shows nothing\n", side);
+                sKakudaiSource[side] = nullptr;
+            }
+        }
+    }
     RegisterDataMove(HlvPtr<void>(kBanimImageBufLeft), HlvPtr<void>(0x06014000), 0x4000);
     p->timer = 0;
     p->duration = 11;

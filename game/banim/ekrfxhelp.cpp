@@ -97,7 +97,8 @@ void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScal
     out += 4;
     // A frame that already starts with affine entries: its sprites follow them.
     if ((in->header >> 16) == 0xFFFF) in += in->header & 0xFFFF;
-    for (; in->header != 1; in++, out++) {
+    // A frame holds at most 128 sprites before its end.
+    for (int n = 0; in->header != 1 && n < 128; in++, out++, n++) {
         u32 word = in->header;
         u32 next = (word & 0xC1FFFFFFu) + 0x100;
         if (word & 0x10000000u) next += 0x02000000u;
