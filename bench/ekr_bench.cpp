@@ -64,19 +64,23 @@ void StartScene() {
     UpdateBanimFrame();
     gEkrInitPosReal = GetBanimInitPosReal();
     gBattleDeamonActive = 1;
+    gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
     NewEkrBattle();
 }
 
 void BM_EkrBattleFrame(benchmark::State& state) {
     StartScene();
+    int scenes = 0;
     for (auto _ : state) {
         MainUpdateEkrBattle();
         if (gEkrBattleEndFlag) {
             state.PauseTiming();
             StartScene();
+            scenes++;
             state.ResumeTiming();
         }
     }
+    state.counters["scenes"] = scenes;
     gBattleDeamonActive = 0;
 }
 BENCHMARK(BM_EkrBattleFrame)->Unit(benchmark::kMicrosecond);

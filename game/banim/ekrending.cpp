@@ -249,8 +249,12 @@ static void EkrWindowAppearMain(Proc* proc) {
     Proc_End(proc);
 }
 
+// The mark is down once the slide's task is gone, however it ended.
+static void EkrWindowAppearEnd(Proc*) { gEkrWindowAppearExist = 0; }
+
 static const ProcCmd ProcScr_ekrWindowAppear[] = {
     PROC_NAME("ekrWindowAppear"),
+    PROC_ONEND(EkrWindowAppearEnd),
     PROC_REPEAT(EkrWindowAppearMain),
     PROC_END,
 };
@@ -284,8 +288,12 @@ static void EkrNamewinAppearMain(Proc* proc) {
     Proc_End(proc);
 }
 
+// The mark is down once the slide's task is gone, however it ended.
+static void EkrNamewinAppearEnd(Proc*) { gEkrNamewinAppearExist = 0; }
+
 static const ProcCmd ProcScr_ekrNamewinAppear[] = {
     PROC_NAME("ekrNamewinAppear"),
+    PROC_ONEND(EkrNamewinAppearEnd),
     PROC_REPEAT(EkrNamewinAppearMain),
     PROC_END,
 };
@@ -314,8 +322,12 @@ static void EkrBaseAppearMain(Proc* proc) {
     Proc_End(proc);
 }
 
+// The mark is down once the slide's task is gone, however it ended.
+static void EkrBaseAppearEnd(Proc*) { gProcEkrBaseAppearExist = 0; }
+
 static const ProcCmd ProcScr_ekrBaseAppear[] = {
     PROC_NAME("ekrBaseAppear"),
+    PROC_ONEND(EkrBaseAppearEnd),
     PROC_REPEAT(EkrBaseAppearMain),
     PROC_END,
 };
