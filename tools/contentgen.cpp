@@ -736,26 +736,34 @@ struct ContentAsset {
 };
 static std::vector<ContentAsset> gContentAssets;
 
-static void ReadContentAssets(const fs::path& dir) {
-    fs::path path = dir / "assets.txt";
+// Reads an optional file of the set a line at a time: a line too long for the reader and a text
+// left open are reported at FILE:LINE; `take` gets the words of every line that has any (a `#`
+// outside a text starts a comment). False when the set has no such file.
+template <typename Take>
+static bool ReadWordLines(const fs::path& path, Take take) {
     FILE* in = fopen(path.string().c_str(), "r");
-    if (!in) return;
-    char buffer[512];
+    if (!in) return false;
+    char buffer[2048];
     for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
         Loc at{path.string(), lineNo};
-        std::string line(buffer);
-        if (line.find('\n') == std::string::npos && !feof(in)) {
+        if (!strchr(buffer, '\n') && !feof(in)) {
             Error(at, "line too long");
             for (int c; (c = fgetc(in)) != EOF && c != '\n';) {}
             continue;
         }
-        line = line.substr(0, line.find('#'));
         std::vector<std::string> words;
-        if (!SplitLine(line, &words)) {
+        if (!SplitLine(buffer, &words)) {
             Error(at, "a text is not closed (\")");
             continue;
         }
-        if (words.empty()) continue;
+        if (!words.empty()) take(words, at);
+    }
+    fclose(in);
+    return true;
+}
+
+static void ReadContentAssets(const fs::path& dir) {
+    ReadWordLines(dir / "assets.txt", [](const std::vector<std::string>& words, const Loc& at) {
         long long address = 0;
         if (words.size() != 3 || words[0] != "asset") {
             Error(at, "expected: asset SYMBOL ADDRESS");
@@ -771,8 +779,7 @@ static void ReadContentAssets(const fs::path& dir) {
             else
                 gContentAssets.push_back({words[1], (unsigned long)address});
         }
-    }
-    fclose(in);
+    });
 }
 
 // ---- Rows of numbers (guide.txt, soundroom.txt: optional) ----
@@ -781,25 +788,7 @@ static void ReadContentAssets(const fs::path& dir) {
 // numbers (an error message, or null to keep it).
 static void ReadNumberRows(const fs::path& dir, const char* file, const char* keyword, size_t count,
                            const char* (*take)(const std::vector<long long>& numbers)) {
-    fs::path path = dir / file;
-    FILE* in = fopen(path.string().c_str(), "r");
-    if (!in) return;
-    char buffer[512];
-    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
-        Loc at{path.string(), lineNo};
-        std::string line(buffer);
-        if (line.find('\n') == std::string::npos && !feof(in)) {
-            Error(at, "line too long");
-            for (int c; (c = fgetc(in)) != EOF && c != '\n';) {}
-            continue;
-        }
-        line = line.substr(0, line.find('#'));
-        std::vector<std::string> words;
-        if (!SplitLine(line, &words)) {
-            Error(at, "a text is not closed (\")");
-            continue;
-        }
-        if (words.empty()) continue;
+    ReadWordLines(dir / file, [&](const std::vector<std::string>& words, const Loc& at) {
         std::vector<long long> numbers(count);
         bool ok = words.size() == count + 1 && words[0] == keyword;
         for (size_t i = 0; ok && i < count; i++) ok = ParseNumber(words[i + 1], &numbers[i]);
@@ -808,8 +797,7 @@ static void ReadNumberRows(const fs::path& dir, const char* file, const char* ke
         } else if (const char* why = take(numbers)) {
             Error(at, "%s", why);
         }
-    }
-    fclose(in);
+    });
 }
 
 // The guide's topics: TOPICGROUP CHAPTERGROUP TITLE TEXT UNLOCKFLAG READFLAG.
@@ -940,17 +928,7 @@ static void ReadWmField(const Loc& at, int id, bool isNode, const std::string& w
 
 static void ReadWorldMap(const fs::path& dir) {
     fs::path path = dir / "worldmap.txt";
-    FILE* in = fopen(path.string().c_str(), "r");
-    if (!in) return;
-    char buffer[1024];
-    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
-        Loc at{path.string(), lineNo};
-        std::vector<std::string> words;
-        if (!SplitLine(buffer, &words)) {
-            Error(at, "a text is not closed (\")");
-            continue;
-        }
-        if (words.empty()) continue;
+    const bool given = ReadWordLines(path, [](const std::vector<std::string>& words, const Loc& at) {
         const std::string& kind = words[0];
         long long id = 0;
         if ((kind == "node" || kind == "path" || kind == "cycle" || kind == "song") &&
@@ -960,7 +938,7 @@ static void ReadWorldMap(const fs::path& dir) {
             int rows = kind == "node" ? kWmNodeRows : kWmPathRows;
             if (id < 0 || id >= rows) {
                 Error(at, "%s %lld is out of range 0-%d", kind.c_str(), id, rows - 1);
-                continue;
+                return;
             }
             for (size_t i = 2; i < words.size(); i++) ReadWmField(at, (int)id, kind == "node", words[i]);
         } else if (kind == "spawns" || kind == "cycle") {
@@ -970,11 +948,11 @@ static void ReadWorldMap(const fs::path& dir) {
             if (words.size() != first + 1 || !WmNumbers(words[first], &v) || v.empty() || v.size() > want ||
                 (kind == "cycle" && v.size() != want)) {
                 Error(at, "%s: %s%zu nodes expected", kind.c_str(), kind == "spawns" ? "1-" : "", want);
-                continue;
+                return;
             }
             if (kind == "cycle" && id != 0 && id != 3) {
                 Error(at, "cycle: route 0 (the other routes) or 3");
-                continue;
+                return;
             }
             bool ok = true;
             for (long long node : v) ok = ok && node >= 0 && node < kWmNodeRows;
@@ -986,15 +964,15 @@ static void ReadWorldMap(const fs::path& dir) {
             if (id < 0 || id >= kWmNodeRows || words.size() != 3 || !WmNumbers(words[2], &v) || v.size() != 2 ||
                 v[0] < 0 || v[0] > 0xFFFF || v[1] < 0 || v[1] > 0xFFFF) {
                 Error(at, "song: NODE ROUTES,ROUTE3 expected");
-                continue;
+                return;
             }
             gWmSongs[id][0] = (int)v[0];
             gWmSongs[id][1] = (int)v[1];
         } else {
             Error(at, "'%s' is not a world-map line (node, path, spawns, cycle, song)", kind.c_str());
         }
-    }
-    fclose(in);
+    });
+    if (!given) return;
     for (int p = 0; p < kWmPathRows; p++) {
         int of = gWmPaths[p].waypointsOf;
         if (of >= 0 && gWmPaths[of].waypointsOf >= 0)
@@ -1125,17 +1103,8 @@ static void CheckReel(const std::string& file);
 
 static void ReadReel(const fs::path& dir) {
     fs::path path = dir / "reel.txt";
-    FILE* in = fopen(path.string().c_str(), "r");
-    if (!in) return;
-    char buffer[512];
-    for (int lineNo = 1; fgets(buffer, sizeof buffer, in); lineNo++) {
-        std::string line(buffer);
-        line = line.substr(0, line.find('#'));
-        std::vector<std::string> words;
-        if (!SplitLine(line, &words)) Error({path.string(), lineNo}, "a text is not closed (\")");
-        else if (!words.empty()) ReadReelLine(words, {path.string(), lineNo});
-    }
-    fclose(in);
+    if (!ReadWordLines(path, [](const std::vector<std::string>& words, const Loc& at) { ReadReelLine(words, at); }))
+        return;
     CheckReel(path.string());
 }
 
