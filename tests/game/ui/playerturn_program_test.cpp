@@ -26,10 +26,10 @@ constexpr Step kSteps[] = {
     {787, 0x4B5AAF52, "Attack: the weapon menu and the red range"},
     {819, 0x85A44A5A, "the brave sword: the forecast with its two strikes"},
     {1030, 0xEBCDC61F, "A: the fight on the map"},
-    {kRider + 15, 0xF4478476, "after the fight, the cursor on the Rider"},
+    {kRider + 15, 0x3424E197, "after the fight, the cursor on the Rider"},
     {kRider + 88, 0x00528B31, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0x3B5ADF8D, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0xD6F1BFA2, "the rescue done: the canto range"},
+    {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x696EB1D2, "the rescue done: the canto range"},
     {kRider + 188, 0x8320BCB5, "the canto move taken: the menu with Wait"},
     {kRider + 263, 0x781277EB, "the map menu on an empty square"},
 };
