@@ -247,9 +247,8 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 #include "game/event/event.h"
 #include "game/event/evneeds.h"
 #include "game/event/evscr.h"
-// No battle scene, world map, forecast, event sprite palettes or tutorials yet: nothing runs,
-// nothing is changed, and no trigger registered a script.
-int IsBattleDeamonActive() { PORT_PENDING("IsBattleDeamonActive", 0); return 0; }
+// No world map, forecast, event sprite palettes or tutorials yet: nothing runs, nothing is
+// changed, and no trigger registered a script.
 int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
 void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
 // The event commands not written yet do nothing and let the script go on.
@@ -287,7 +286,6 @@ static void FinishSideEffect(Anim* anim) {
     for (Anim* a : gAnims)
         if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
 }
-void EfxPlaySEwithCmdCtrl(Anim*, int) { PORT_PENDING("EfxPlaySEwithCmdCtrl", 0); }
 void StartSpellAnimation(Anim*) { PORT_PENDING("StartSpellAnimation", 0); }
 void StartBattleAnimHitEffectsDefault(Anim*, int) { PORT_PENDING("StartBattleAnimHitEffectsDefault", 0); }
 int CheckEkrHitDone() { PORT_PENDING("CheckEkrHitDone", 0); return 1; }
@@ -397,12 +395,54 @@ void HideWmText() { PORT_PENDING("HideWmText", 0); }
 void EndingNop_EventCC() { PORT_PENDING("EndingNop_EventCC", 0); }
 void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
 
-// ---- Called by the scripted-battle commands ----
-#include "game/event/evcmd_battle.h"
-// No battle scene yet: the scene is never possible, so every battle plays on the map.
-int PrepareBattleGraphicsForMapBattle() { PORT_PENDING("PrepareBattleGraphicsForMapBattle", 0); return 0; }
-void SetBanimLinkArenaFlag(int) { PORT_PENDING("SetBanimLinkArenaFlag", 0); }
-void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations", 0); }
+// ---- Called by the battle scene's states ----
+#include "game/banim/ekrdragon.h"
+#include "game/banim/ekrlater.h"
+// No dragon mode: every side reads mode 0, entrances and exits are over at once, no dragon
+// falls and its body follows nothing.
+void ResetEkrDragonStatus() { PORT_PENDING("ResetEkrDragonStatus", 0); }
+void SetEkrDragonStatusType(int) { PORT_PENDING("SetEkrDragonStatusType", 0); }
+int GetBanimDragonStatusType() { PORT_PENDING("GetBanimDragonStatusType", 0); return 0; }
+void RegisterEkrDragonStatusType() { PORT_PENDING("RegisterEkrDragonStatusType", 0); }
+void InitEkrDragonStatus() { PORT_PENDING("InitEkrDragonStatus", 0); }
+int GetEkrDragonStatusType(Anim*) { PORT_PENDING("GetEkrDragonStatusType", 0); return 0; }
+void NewEkrDragonDracoZombie(Anim*) { PORT_PENDING("NewEkrDragonDracoZombie", 0); }
+void NewEkrDragonDemonKing(Anim*) { PORT_PENDING("NewEkrDragonDemonKing", 0); }
+void NewEkrDragonTransform(Anim*) { PORT_PENDING("NewEkrDragonTransform", 0); }
+int CheckEfrDragonStatusAttrPrepared(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrPrepared", 0); return 1; }
+void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
+int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
+int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
+void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+// No status or weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
+// level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
+void NewEfxStatusUnit(Anim*) { PORT_PENDING("NewEfxStatusUnit", 0); }
+void DisableEfxStatusUnits(Anim*) { PORT_PENDING("DisableEfxStatusUnits", 0); }
+void EndEfxStatusUnits(Anim*) { PORT_PENDING("EndEfxStatusUnits", 0); }
+void EndAllEfxStatusUnits() { PORT_PENDING("EndAllEfxStatusUnits", 0); }
+void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
+void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
+void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
+void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
+void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
+int CheckEkrHitNow(int) { PORT_PENDING("CheckEkrHitNow", 0); return 0; }
+void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
+int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
+void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
+int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
+void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
+void NewEkrLvlupFan() { PORT_PENDING("NewEkrLvlupFan", 0); }
+void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
+int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
+void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
+void NewEkrPopup() { PORT_PENDING("NewEkrPopup", 0); }
+int CheckEkrPopupEnded() { PORT_PENDING("CheckEkrPopupEnded", 0); return 1; }
+void DeleteAnimsOnPopup() { PORT_PENDING("DeleteAnimsOnPopup", 0); }
+void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
+void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
+void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }
+void ExecEkrHenseiEnd() { PORT_PENDING("ExecEkrHenseiEnd", 0); }
+void LoadLinkArenaFogPlaceholder() { PORT_PENDING("LoadLinkArenaFogPlaceholder", 0); }
 
 // ---- Called by the sound, text, map and unit event commands ----
 #include "game/banim/banim.h"

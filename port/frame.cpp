@@ -152,10 +152,20 @@ void PortKeyScript_Parse(const char* text, PortKeyScript* out) {
     out->count = 0;
     if (!text) return;
     const char* p = text;
-    while (*p && out->count < kKeyScriptMax) {
+    for (;;) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') p++;
+        if (!*p) return;
         u32 frame;
         int mask, used = 0;
-        if (sscanf(p, "%u:%i%n", &frame, &mask, &used) != 2 || used == 0) break;
+        if (sscanf(p, "%u:%i%n", &frame, &mask, &used) != 2 || used == 0) {
+            PortLog("[keys] key script: entry %d ('%.24s') is not FRAME:MASK; it and the rest are left out\n",
+                    out->count + 1, p);
+            return;
+        }
+        if (out->count == kKeyScriptMax) {
+            PortLog("[keys] key script: more than %d entries; the rest (from '%.24s') are left out\n", kKeyScriptMax, p);
+            return;
+        }
         out->frame[out->count] = frame;
         out->mask[out->count] = (u32)mask;
         out->count++;

@@ -29,12 +29,13 @@ struct PortAutoPress {
     u32 mask, period, start, hold;
     int on;
 };
+// Room for a played-out chapter's presses; a longer script is cut at the room, and says so.
+constexpr int kKeyScriptMax = 1024;
 struct PortKeyScript {
-    u32 frame[64];
-    u32 mask[64];
+    u32 frame[kKeyScriptMax];
+    u32 mask[kKeyScriptMax];
     int count;
 };
-constexpr int kKeyScriptMax = 64;
 struct PortKeyFile {
     u16* masks;
     u32 count;
@@ -45,7 +46,8 @@ constexpr u32 kKeyFileMax = 16777216;
 // "mask,period,first frame[,hold frames]"; off unless at least three values and a period.
 void PortAutoPress_Parse(const char* text, PortAutoPress* out);
 u32 PortAutoPress_MaskAt(const PortAutoPress* press, u32 frame);
-// "frame:mask" entries, each optionally followed by one ",".
+// "frame:mask" entries, each optionally followed by one ",". The entries after the first one
+// that does not read, or past kKeyScriptMax, are left out with a line in the log.
 void PortKeyScript_Parse(const char* text, PortKeyScript* out);
 u32 PortKeyScript_MaskAt(const PortKeyScript* script, u32 frame);
 // Appends the file's masks to `table` (zeroed, or an earlier table); 0, or -1 when the file

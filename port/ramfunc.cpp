@@ -3,6 +3,7 @@
 #include "port/ramfunc.h"
 #include <cstring>
 #include "port/hlv_map.h"
+#include "port/log.h"
 #include "port/stub.h"
 
 void StoreRoutinesToIRAM() {
@@ -21,10 +22,23 @@ void SetSramFastFunc() {
 
 // ---- Sprites ----
 
+// The sprite table holds 128 entries; the fast RAM after it holds routine words. A cursor in
+// the table keeps the sprites that fit (a frame that puts more, or a cursor no frame has put
+// back, would write over them); a cursor into a buffer of the caller's own is not bounded.
 void PutOamExt(void** cursor, int x, int y, const u16* data, int attrBase) {
     u16 count = data[0];
     if (count == 0) return;
     u16* entry = static_cast<u16*>(*cursor);
+    const uintptr_t at = (uintptr_t)entry, table = (uintptr_t)gOam, end = table + 8 * 128;
+    if (at >= table && at < HLV_IWRAM_BASE + HLV_IWRAM_SIZE) {
+        u32 room = at <= end ? (u32)(end - at) / 8 : 0;
+        if (count > room) {
+            PORT_LOG_LIMITED(4, "[oam] %u sprites put at %p with room for %u; the table's 128 entries are full\n",
+                             count, (void*)entry, room);
+            count = (u16)room;
+            if (count == 0) return;
+        }
+    }
     *cursor = entry + 4 * count;
     const OamTemplateRecord* rec = reinterpret_cast<const OamTemplateRecord*>(data + 1);
     for (u16 i = 0; i < count; i++, rec++, entry += 4) {

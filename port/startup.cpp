@@ -202,11 +202,10 @@ extern "C" void __wrap_OnMain() {
 
 // ---- Orderly exit ----
 
+// Named by its script, not by the record's name word (see Proc_ScriptName).
 static void LogLiveProc(Proc* proc) {
-    u32 name = (u32)(uintptr_t)proc->name;
-    bool named = (name >= HLV_ROM_BASE && name - HLV_ROM_BASE < HLV_ROM_SIZE) || PortInHostImage(name);
-    PortLog("[state]   proc %p script %p name %s\n", (void*)proc, (const void*)proc->script,
-            named ? proc->name : "(no name)");
+    const char* name = Proc_ScriptName(proc->script);
+    PortLog("[state]   proc %p script %p name %s\n", (void*)proc, (const void*)proc->script, name ? name : "(no name)");
 }
 
 void PortExit(int code) {

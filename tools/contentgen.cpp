@@ -66,6 +66,13 @@
 //       none: null, the generic one)
 //   monsteritemset N (gMonsterItemTable[N]): items (5 item ids)
 //   monsterweightset N (gMonsterItemWeightsTable[N]): weights (5)
+//   battleanims NAME (in classes.txt; const u8 BattleAnims_NAME[], a class's battleAnims=@NAME):
+//       entries=KEY:ANIM,... (KEY an item id below 256, or 256 + a weapon type; ANIM a row of
+//       the battle-animation table), ended with a zero entry
+//   tileset N (in chapters.txt; 0-20, row N of BanimTerrainGround and gBanimBGLut, 68 entries
+//       each, by the chapter's battle-tileset byte): ground=TERRAIN:VALUE,... (platform + 1,
+//       0 none) background=TERRAIN:VALUE,...; entries not given hold 0, rows not given copy
+//       row 0, which a set giving any row must give
 //
 // A set may also hold worldmap.txt, the world map's tables (see ReadWorldMap below).
 //
@@ -140,7 +147,8 @@ static int gErrorCount;
 
 enum Kind {
     K_CHARACTER, K_SUPPORT, K_CLASS, K_TERRAIN, K_ITEM, K_BONUS, K_EFFECTIVENESS, K_UNITS,
-    K_MONSTERCLASS, K_MONSTERITEMS, K_ITEMSET, K_WEIGHTSET, K_CHAPTER, K_MOVEUNIT, K_SPELLASSOC, K_ARENA, K_COUNT,
+    K_MONSTERCLASS, K_MONSTERITEMS, K_ITEMSET, K_WEIGHTSET, K_CHAPTER, K_MOVEUNIT, K_SPELLASSOC, K_ARENA,
+    K_BATTLEANIMS, K_COUNT,
 };
 
 // What a field's values are.
@@ -204,6 +212,7 @@ static const Field kClassFields[] = {
     CL(moveCostNormal, H_REF, K_TERRAIN, kImpassable), CL(moveCostRain, H_REF, K_TERRAIN, kImpassable),
     CL(moveCostSnow, H_REF, K_TERRAIN, kImpassable), CL(terrainDefense, H_REF, K_TERRAIN, kNoBonus),
     CL(terrainAvoid, H_REF, K_TERRAIN, kNoBonus), CL(terrainResistance, H_REF, K_TERRAIN, kNoBonus), CL(unk50),
+    CL(battleAnims, H_REF, K_BATTLEANIMS),
     GROUP("bases", ClassData, baseHP, baseMov), GROUP("max", ClassData, maxHP, maxCon),
     GROUP("growths", ClassData, growthHP, growthLck), GROUP("promotionGains", ClassData, promotionHP, promotionRes),
     ALIAS("ranks", ClassData, baseRanks),
@@ -322,6 +331,7 @@ static const KindInfo kKinds[K_COUNT] = {
          kSpellAssocFields, (int)offsetof(SpellAssoc, item)),
     KIND("arena", "classes.txt", "arena class list", nullptr, false, 0, kArenaClassListCount - 1, kArenaListSize,
          kArenaFields, -1),
+    {"battleanims", "classes.txt", "battle-animation list", nullptr, true, 0, 0, 0, {}, -1},
 };
 static_assert(sizeof(gMonsterClassWeights) / sizeof(gMonsterClassWeights[0]) == 30);
 
@@ -522,6 +532,90 @@ static void ReadTerrainEntry(Record& r, const std::string& token, const Loc& at)
     }
 }
 
+// ---- Battle animations: the classes' lists and the per-tileset platform and background rows ----
+
+// `entries=KEY:ANIM,...`: 4-byte entries {u16 key, u16 animation + 1}; a key below 256 is an
+// item id, 256 + a weapon type otherwise. The list's zero end is added when it is written.
+static void ReadBattleAnimEntries(Record& r, const std::string& word, const Loc& at) {
+    if (word.compare(0, 8, "entries=") != 0) return Error(at, "battleanims takes entries=KEY:ANIM,...");
+    r.bytes.clear();
+    std::string list = word.substr(8);
+    for (size_t start = 0; start <= list.size();) {
+        size_t comma = list.find(',', start);
+        std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        size_t colon = part.find(':');
+        long long key, anim;
+        if (colon == std::string::npos || !ParseNumber(part.substr(0, colon), &key) ||
+            !ParseNumber(part.substr(colon + 1), &anim))
+            return Error(at, "'%s': an entry is KEY:ANIM", part.c_str());
+        if (key < 1 || key > 0xFFFF) return Error(at, "'%s': keys are 1-65535 (0 ends the list)", part.c_str());
+        if (anim < 0 || anim > 0xFFFE) return Error(at, "'%s': animations are 0-65534", part.c_str());
+        for (long long v : {key, anim + 1}) {
+            r.bytes.push_back((u8)v);
+            r.bytes.push_back((u8)(v >> 8));
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+}
+
+// `tileset N ground=T:V,... background=T:V,...` (N 0-20; 0 the default row, which a set that
+// gives any row must give): platform number + 1 and background index for each of the 68
+// terrain ids; ids not given hold 0. Rows not given are copies of the default row.
+constexpr int kBanimTilesetRows = 21, kBanimTerrainIds = 68;
+struct BanimTilesetRow {
+    bool given = false;
+    Loc at;
+    s8 ground[kBanimTerrainIds] = {};
+    s8 background[kBanimTerrainIds] = {};
+};
+static BanimTilesetRow gBanimTilesets[kBanimTilesetRows];
+
+static void ReadBanimTilesetRow(const std::vector<std::string>& words, const Loc& at) {
+    long long n;
+    if (words.size() < 2 || !ParseNumber(words[1], &n) || n < 0 || n >= kBanimTilesetRows)
+        return Error(at, "tileset takes a row number 0-%d", kBanimTilesetRows - 1);
+    BanimTilesetRow& row = gBanimTilesets[n];
+    if (row.given) return Error(at, "tileset %lld is given twice", n);
+    row.given = true;
+    row.at = at;
+    for (size_t w = 2; w < words.size(); w++) {
+        size_t eq = words[w].find('=');
+        std::string name = words[w].substr(0, eq);
+        s8* table = name == "ground" ? row.ground : name == "background" ? row.background : nullptr;
+        if (eq == std::string::npos || !table) {
+            Error(at, "'%s': tileset takes ground=T:V,... and background=T:V,...", words[w].c_str());
+            continue;
+        }
+        std::string list = words[w].substr(eq + 1);
+        for (size_t start = 0; start <= list.size();) {
+            size_t comma = list.find(',', start);
+            std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            size_t colon = part.find(':');
+            long long t, v;
+            if (colon == std::string::npos || !ParseNumber(part.substr(0, colon), &t) ||
+                !ParseNumber(part.substr(colon + 1), &v)) {
+                Error(at, "'%s': an entry is TERRAIN:VALUE", part.c_str());
+                break;
+            }
+            if (t < 0 || t >= kBanimTerrainIds || v < -128 || v > 127)
+                Error(at, "'%s': terrains are 0-%d, values -128 to 127", part.c_str(), kBanimTerrainIds - 1);
+            else
+                table[t] = (s8)v;
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    }
+}
+
+static void CheckBanimTilesets() {
+    bool any = false;
+    for (const BanimTilesetRow& row : gBanimTilesets) any = any || row.given;
+    if (any && !gBanimTilesets[0].given)
+        for (const BanimTilesetRow& row : gBanimTilesets)
+            if (row.given) return Error(row.at, "tileset rows need the default row (tileset 0)");
+}
+
 // Splits a line into words; a "text" may hold blanks and '#'; '#' elsewhere ends the line.
 static bool SplitLine(const std::string& line, std::vector<std::string>* words) {
     std::string word;
@@ -550,6 +644,10 @@ static void ReadLine(const std::string& fileName, const std::string& line, const
     std::vector<std::string> words;
     if (!SplitLine(line, &words)) return Error(at, "a text is not closed (\")");
     if (words.empty()) return;
+    if (words[0] == "tileset") {
+        if (fileName != "chapters.txt") return Error(at, "tileset records belong in chapters.txt");
+        return ReadBanimTilesetRow(words, at);
+    }
     int kind = 0;
     while (kind < K_COUNT && words[0] != kKinds[kind].word) kind++;
     if (kind == K_COUNT) return Error(at, "'%s' is not a kind of record", words[0].c_str());
@@ -586,6 +684,10 @@ static void ReadLine(const std::string& fileName, const std::string& line, const
     }
 
     for (size_t w = 2; w < words.size(); w++) {
+        if (kind == K_BATTLEANIMS) {
+            ReadBattleAnimEntries(*r, words[w], at);
+            continue;
+        }
         if (kind == K_TERRAIN) {
             ReadTerrainEntry(*r, words[w], at);
             continue;
@@ -1198,6 +1300,7 @@ static std::string SymbolOf(Kind kind, const std::string& name) {
         return "Terrain_" + name;
     case K_BONUS: return "ItemBonus_" + name;
     case K_EFFECTIVENESS: return "ItemEffectiveness_" + name;
+    case K_BATTLEANIMS: return "BattleAnims_" + name;
     default: return "UnitList_" + name;
     }
 }
@@ -1280,6 +1383,28 @@ static void OutMonsterTables() {
         rows.assign(count, std::vector<u8>(kSetSize, 0));
         for (const Record& r : gSet[set.kind].records) rows[r.id] = r.bytes;
         OutConstRows(set.declaration, rows);
+    }
+}
+
+static void OutBanimTables() {
+    for (const Record& r : gSet[K_BATTLEANIMS].records) {
+        Out("alignas(4) extern const u8 BattleAnims_%s[] = {", r.name.c_str());
+        if (!r.bytes.empty()) {
+            OutBytes(r.bytes.data(), r.bytes.size(), false);
+            Out(",");
+        }
+        Out("0,0,0,0};\n");
+    }
+    for (int part = 0; part < 2; part++) {
+        Out("extern const s8 %s[%d][%d] = {\n", part ? "gBanimBGLut" : "BanimTerrainGround", kBanimTilesetRows,
+            kBanimTerrainIds);
+        for (const BanimTilesetRow& given : gBanimTilesets) {
+            const BanimTilesetRow& row = given.given ? given : gBanimTilesets[0];
+            Out("    {");
+            OutBytes(reinterpret_cast<const u8*>(part ? row.background : row.ground), kBanimTerrainIds, true);
+            Out("},\n");
+        }
+        Out("};\n");
     }
 }
 
@@ -1390,6 +1515,7 @@ static std::string WriteSource(const std::string& dir) {
     Out("    {nullptr, nullptr},\n};\nconst int gContentUnitListCount = %zu;\n\n", lists.size());
 
     OutEffectiveness();
+    OutBanimTables();
     OutMonsterTables();
     OutSpellAssoc();
     OutContentAssets();
@@ -1452,6 +1578,7 @@ int main(int argc, char** argv) {
     std::string dir = check ? argv[2] : argv[1];
     if (!ReadSet(dir)) return 1;
     CheckSet();
+    CheckBanimTilesets();
     if (gErrorCount) {
         fprintf(stderr, "contentgen: %d error%s in the content set %s\n", gErrorCount, gErrorCount == 1 ? "" : "s",
                 dir.c_str());

@@ -8,6 +8,7 @@
 #include "game/event/evcmd_battle.h"
 #include "game/mapanim/manim.h"
 #include "port/hlv_globals.h"
+#include "port/log.h"
 
 void BeginBattleAnimations() {
     BG_Fill(gBG2TilemapBuffer, 0);
@@ -16,6 +17,8 @@ void BeginBattleAnimations() {
     EnablePaletteSync();
     RenderBmMap();
     if (PrepareBattleGraphicsForMapBattle()) {
+        PortLog("[banim] battle scene: unit 0x%02X against 0x%02X with item 0x%02X\n", gBattleActor.unit.index,
+                gBattleTarget.unit.index, gBattleActor.weaponBefore & 0xFF);
         SetBanimLinkArenaFlag(0);
         BeginAnimsOnBattleAnimations();
         return;

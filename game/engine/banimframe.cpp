@@ -1,5 +1,6 @@
 // The battle scene's four anims and the interpreter of the command bytes their scripts queue.
 #include "game/engine/banimframe.h"
+#include "game/engine/banimplay.h"
 #include <initializer_list>
 #include "game/engine/ais.h"
 #include "game/engine/display.h"
@@ -8,9 +9,14 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
+#include "game/banim/ekrdragon.h"
+#include "game/banim/ekrstatus.h"
 
-// Distance types 0 close, 1 ranged, 2 long range, 3 one side animated, 4 promotion.
-const s16 kBanimAnimX[5][2] = {{104, 136}, {56, 184}, {56, 184}, {104, 136}, {104, 136}};
+// Distance types 0 close, 1 ranged, 2 long range, 3 one side animated, 4 promotion: the
+// battle positions of the scene, the far layouts' left side one camera shift further left
+// (where the opening's zoom ends when the right side is shown first); the camera offset
+// moves both.
+const s16 kBanimAnimX[5][2] = {{92, 148}, {68 - 32, 172}, {68 - 240, 172}, {120, 120}, {92, 148}};
 
 // A layer with nothing to show stops at once, so its round ends as soon as the other's does.
 const u32 AnimScr_BanimEmpty[] = {AnimScrStop()};
@@ -58,17 +64,27 @@ static void SetSideHidden(int side, bool hidden) {
 void SetAnimStateHidden(int side) { SetSideHidden(side, true); }
 void SetAnimStateUnHidden(int side) { SetSideHidden(side, false); }
 
+constexpr int kBanimModeRows = 12;
+extern const BanimModeRow kBanimNoModes[kBanimModeRows];
+
 static const u32* ScriptOf(int side, int index) {
     if (index == kBanimScriptEmpty) return AnimScr_BanimEmpty;
     const u32* block = side ? gBanimScrRight : gBanimScrLeft;
-    if (!block) return AnimScr_BanimEmpty;
+    // A script block holds at most its side's buffer; an index or offset past it is empty.
+    if (!block || index * 4 >= 0xB80 || block[index] >= 0xB80) return AnimScr_BanimEmpty;
     return reinterpret_cast<const u32*>(reinterpret_cast<const u8*>(block) + block[index]);
 }
 
 static void* ImageBuf(int side) { return HlvPtr<void>(side ? kBanimImageBufRight : kBanimImageBufLeft); }
 
+static const BanimModeRow& ModeRow(int side, int roundType) {
+    const BanimModeRow* table = gBanimModeTables[side];
+    if (!table || roundType < 0 || roundType >= kBanimModeRows) return kBanimNoModes[0];
+    return table[roundType];
+}
+
 static Anim* CreateLayer(int side, int layer, int roundType) {
-    const BanimModeRow& row = gBanimModeTables[side][roundType];
+    const BanimModeRow& row = ModeRow(side, roundType);
     int index = layer ? row.backScript : row.frontScript;
     int priority = layer ? row.backPriority : row.frontPriority;
     Anim* anim = AnimCreate(ScriptOf(side, index), priority);
@@ -94,6 +110,62 @@ static void InitSide(int side, int roundType) {
     }
 }
 
+// ---- Each side's animation data ----
+
+// A side without animation data: every round type shows nothing.
+const BanimModeRow kBanimNoModes[kBanimModeRows] = {
+    {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0},
+    {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0}, {255, 0, 255, 0},
+};
+constexpr u32 kSideModesSize = 0x100, kSideScriptSize = 0xB80, kSidePalettesSize = 0x100;
+
+// Unpacks an LZ77 stream whose size fits `capacity`.
+static bool UnpackBounded(const void* src, void* dst, u32 capacity) {
+    const u8* p = static_cast<const u8*>(src);
+    u32 size = p[1] | p[2] << 8 | p[3] << 16;
+    if (p[0] != 0x10 || size > capacity) return false;
+    LZ77UnComp(src, dst);
+    return true;
+}
+
+static const BanimRow* SceneRow(int index) {
+    u32 count = *HlvPtr<const u32>(kRomBanimTableLength);
+    if (index < 0 || (u32)index >= count) return nullptr;
+    return HlvPtr<const BanimRow>(kRomBanimTable) + index;
+}
+
+static void LoadSide(int side) {
+    gBanimModeTables[side] = kBanimNoModes;
+    (side ? gBanimScrRight : gBanimScrLeft) = nullptr;
+    gBanimOamFrames[side] = nullptr;
+    const BanimRow* row = SceneRow(gBanimIdx[side]);
+    u8* modes = gBanimModesBuf + side * kSideModesSize;
+    u8* script = gBanimScrBuf + side * kSideScriptSize;
+    u16* palettes = gBanimPalBuf + side * (kSidePalettesSize / 2);
+    if (!row || !UnpackBounded(HlvPtr<const void>(row->modes), modes, kSideModesSize) ||
+        !UnpackBounded(HlvPtr<const void>(row->script), script, kSideScriptSize) ||
+        !UnpackBounded(HlvPtr<const void>(row->palettes), palettes, kSidePalettesSize)) {
+        PORT_LOG_LIMITED(4, "[banim] battle animation %d cannot be loaded; side %d shows nothing\n", gBanimIdx[side], side);
+        return;
+    }
+    gBanimModeTables[side] = reinterpret_cast<const BanimModeRow*>(modes);
+    (side ? gBanimScrRight : gBanimScrLeft) = reinterpret_cast<const u32*>(script);
+    gBanimOamFrames[side] = HlvPtr<const void>(side ? row->oamRight : row->oamLeft);
+    // The side's colours: the weapon's own palette, else the character's, else the faction's.
+    const u16* colours = palettes + 16 * (gBanimFactionPal[side] & 3);
+    if (gBanimUniquePal[side] >= 0 && gBanimUniquePal[side] < 8) colours = palettes + 16 * gBanimUniquePal[side];
+    if (gBanimTriAtkPalettes[side]) colours = gBanimTriAtkPalettes[side];
+    CopyToPaletteBuffer(colours, (16 + (side ? 9 : 7)) * 32, 32);
+}
+
+void UpdateBanimFrame() {
+    for (int side = 0; side < 2; side++) {
+        gBanimLastSheet[side] = nullptr;
+        if (gBanimValid[side]) LoadSide(side);
+    }
+    EnablePaletteSync();
+}
+
 void InitLeftAnim(int roundType) { InitSide(0, roundType); }
 void InitRightAnim(int roundType) { InitSide(1, roundType); }
 
@@ -107,12 +179,14 @@ void InitBattleAnimFrame(int leftRoundType, int rightRoundType) {
 void InitMainAnims() {
     switch (gEkrDistanceType) {
     case 1: InitBattleAnimFrame(8, 8); break;
-    case 2:
-        // Long range: the scene opens on the left side; the right one waits off screen.
+    case 2: {
+        // Long range: the side the camera does not show first waits off screen.
         InitBattleAnimFrame(8, 8);
-        for (Anim* anim : {Front(1), Back(1)})
+        int waiting = gEkrInitPosReal ? 0 : 1;
+        for (Anim* anim : {Front(waiting), Back(waiting)})
             if (anim) anim->xPosition = kBanimOffScreenX;
         break;
+    }
     default: InitBattleAnimFrame(6, 6); break;
     }
     for (Anim* anim : gAnims)
@@ -121,7 +195,7 @@ void InitMainAnims() {
 
 void SwitchAISFrameDataFromBARoundType(Anim* anim, int roundType) {
     int side = SideOf(anim), layer = GetAISLayerId(anim);
-    const BanimModeRow& row = gBanimModeTables[side][roundType];
+    const BanimModeRow& row = ModeRow(side, roundType);
     int index = layer ? row.backScript : row.frontScript;
     anim->pScrStart = anim->pScrCurrent = ScriptOf(side, index);
     anim->drawLayerPriority = layer ? row.backPriority : row.frontPriority;
@@ -132,6 +206,7 @@ void SwitchAISFrameDataFromBARoundType(Anim* anim, int roundType) {
     anim->commandQueueSize = 0;
     anim->pImgSheetBuf = ImageBuf(side);
     AnimSort();
+    EkrDragonBodyAnimeSet54(anim);
 }
 
 void AnimScrAdvance(Anim* anim) {
@@ -235,6 +310,10 @@ static void ExecCommand(Anim* anim, int cmd) {
         }
         break;
     case 3:
+        // The special effect first ends the poison and other debuff flashing of both sides.
+        if (!(anim->state3 & BANIM_FLAG_EFFECT_STARTED))
+            for (int side = 0; side < 2; side++)
+                if (GetUnitEfxDebuff(Front(side)) & 0xC) SetUnitEfxDebuff(Front(side), 0);
         if (EffectDone(anim, NewEfxSpecalEffect)) MoveOn(anim);
         break;
     case 4:

@@ -56,6 +56,7 @@ constexpr int kBanimOffScreenX = 384;
 // The script of a layer with nothing to show in a round.
 extern const u32 AnimScr_BanimEmpty[];
 
+void UpdateBanimFrame();
 void InitMainAnims();
 void InitBattleAnimFrame(int leftRoundType, int rightRoundType);
 void InitLeftAnim(int roundType);

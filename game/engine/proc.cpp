@@ -5,6 +5,7 @@
 #include "game/engine/sysutil.h"
 #include "game/opening/chapter_intro.h"
 #include "port/hlv_map.h"
+#include "port/hostos.h"
 #include "port/log.h"
 #include "port/memmap.h"
 #include "port/startup.h"
@@ -34,11 +35,24 @@ void Proc_Init() {
 
 // ---- Trees in the log ----
 
+static bool InImage(const void* p) {
+    u32 a = (u32)(uintptr_t)p;
+    return (a >= HLV_ROM_BASE && a - HLV_ROM_BASE < HLV_ROM_SIZE) || PortInHostImage(a);
+}
+
+const char* Proc_ScriptName(const ProcCmd* script) {
+    for (int i = 0; i < 8 && InImage(script + i) && script[i].opcode != PROC_OP_DELETE; i++) {
+        if (script[i].opcode == PROC_OP_SET_NAME) return InImage(script[i].pointer) ? (const char*)script[i].pointer : nullptr;
+    }
+    return nullptr;
+}
+
 static void LogProcChain(Proc* proc, int depth) {
     // Oldest sibling first, each with its subtree, the order the walk uses.
     if (proc->prev) LogProcChain(proc->prev, depth);
-    PortLog("[proc] %*sproc %p script %p mark %u flags 0x%02X lock %u\n", 2 + 2 * depth, "", (void*)proc,
-            (const void*)proc->script, proc->mark, proc->flags, proc->lockCount);
+    const char* name = Proc_ScriptName(proc->script);
+    PortLog("[proc] %*sproc %p script %p (%s) mark %u flags 0x%02X lock %u\n", 2 + 2 * depth, "", (void*)proc,
+            (const void*)proc->script, name ? name : "no name", proc->mark, proc->flags, proc->lockCount);
     if (proc->child) LogProcChain(proc->child, depth + 1);
 }
 

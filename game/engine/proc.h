@@ -127,5 +127,9 @@ void Proc_EndEachMarked(int mark);
 void Proc_ForSubtree(struct Proc* proc, ProcFunc fn);
 void PrintProcessTree(struct Proc* proc);
 
-// Logs every tree with its procs, one line each, indented by depth.
+// Logs every tree with its procs, one line each, indented by depth, each with its script's name.
 void Proc_LogTrees();
+// The name a script gives itself with a name command among its first eight, or null. A
+// record's own name word is not it: a script without a name command leaves the name of the
+// task that had the record before.
+const char* Proc_ScriptName(const ProcCmd* script);

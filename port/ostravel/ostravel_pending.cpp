@@ -273,3 +273,17 @@ const char* Ostravel_PairStatusName(Unit*, const char* name) {
 }
 int Ostravel_PairStatusX(Unit*, int x) { PORT_PENDING("Ostravel_PairStatusX", 0); return x; }
 void Ostravel_PairStatusGauge(Unit*) { PORT_PENDING("Ostravel_PairStatusGauge", 0); }
+// ---- Called by the battle scene ----
+#include "port/ostravel/ostravel_banim.h"
+// Astra and skills off: nothing drawn, nothing merged; randomizer off: the game's own
+// animation, palette and song; fixes off: the dance keeps its scene.
+void Ostravel_AstraCopiesDraw() { PORT_PENDING("Ostravel_AstraCopiesDraw", 0); }
+void Ostravel_SkillBannerTick() { PORT_PENDING("Ostravel_SkillBannerTick", 0); }
+int Ostravel_BanimFallback(int index, Unit*, const BattleAnimDef*, u16) { PORT_PENDING("Ostravel_BanimFallback", 0); return index; }
+void Ostravel_RandoCharaEnsure(int, int, int, int, Unit*) { PORT_PENDING("Ostravel_RandoCharaEnsure", 0); }
+int Ostravel_RandoCharaPalFits(int, int) { PORT_PENDING("Ostravel_RandoCharaPalFits", 0); return 1; }
+int Ostravel_FixDancerWeaponBanim(Unit*, u16, Unit*, u16) { PORT_PENDING("Ostravel_FixDancerWeaponBanim", 0); return 0; }
+int Ostravel_ShownGaugeHit(int hit) { PORT_PENDING("Ostravel_ShownGaugeHit", 0); return hit; }
+const BattleHit* Ostravel_AstraMergeHits(const BattleHit* hits) { PORT_PENDING("Ostravel_AstraMergeHits", 0); return hits; }
+int Ostravel_Mv7LanceClass(int classId) { PORT_PENDING("Ostravel_Mv7LanceClass", 0); return classId; }
+int Ostravel_RandoBattleSong(int song) { PORT_PENDING("Ostravel_RandoBattleSong", 0); return song; }

@@ -201,18 +201,36 @@ TEST(FrameKeys, TheKeyScriptHoldsEachEntryInItsFrameAndTheNext) {
     for (const auto& e : expected) EXPECT_EQ(PortKeyScript_MaskAt(&s, e[0]), e[1]) << "frame " << e[0];
 }
 
-TEST(FrameKeys, TheKeyScriptReadsAtMost64EntriesAndStopsAtOneThatDoesNotParse) {
+// A played-out chapter takes hundreds of presses; a press the script has no room for, or one
+// after an entry that does not read, is left out, and the log says so rather than the run
+// going on without it.
+TEST(FrameKeys, TheKeyScriptReadsUpToItsRoomAndSaysWhatItLeavesOut) {
     std::string text;
-    for (int i = 0; i < 65; i++) text += std::to_string(10 * i) + ":0x" + (i == 64 ? "200" : "1") + ",";
-    PortKeyScript s;
+    for (int i = 0; i <= kKeyScriptMax; i++) text += std::to_string(10 * i) + ":0x" + (i == kKeyScriptMax ? "200" : "1") + ",";
+    static PortKeyScript s;
+    testing::internal::CaptureStdout();
     PortKeyScript_Parse(text.c_str(), &s);
-    EXPECT_EQ(s.count, 64);
-    EXPECT_EQ(PortKeyScript_MaskAt(&s, 630), 1u);
-    EXPECT_EQ(PortKeyScript_MaskAt(&s, 640), 0u);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.count, kKeyScriptMax);
+    EXPECT_GE(kKeyScriptMax, 256);
+    EXPECT_EQ(PortKeyScript_MaskAt(&s, 10 * (kKeyScriptMax - 1)), 1u);
+    EXPECT_EQ(PortKeyScript_MaskAt(&s, 10 * kKeyScriptMax), 0u);
+    EXPECT_NE(log.find("[keys] key script: more than " + std::to_string(kKeyScriptMax) + " entries; the rest (from '" +
+                       std::to_string(10 * kKeyScriptMax) + ":0x200,') are left out"),
+              std::string::npos)
+        << log;
+    testing::internal::CaptureStdout();
     PortKeyScript_Parse("5:1,x:2,9:2", &s);
+    log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.count, 1);
-    PortKeyScript_Parse("7:010 8:0x10", &s);  // octal, then an entry without its comma
+    EXPECT_NE(log.find("[keys] key script: entry 2 ('x:2,9:2') is not FRAME:MASK; it and the rest are left out"),
+              std::string::npos)
+        << log;
+    testing::internal::CaptureStdout();
+    PortKeyScript_Parse("7:010 8:0x10,\n", &s);  // octal, then an entry without its comma; a line end after it
+    log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.count, 2);
+    EXPECT_EQ(log, "");
     EXPECT_EQ(PortKeyScript_MaskAt(&s, 7), 8u);
     EXPECT_EQ(PortKeyScript_MaskAt(&s, 8), 8u | 0x10u);
 }

@@ -53,6 +53,33 @@ TEST(RamFunc, PutOamWritesEveryRecordAndAnEmptyTemplateNothing) {
     EXPECT_EQ(cursor, entries + 8);
 }
 
+// A battle scene's gauge puts its sprites every frame; pushes that never meet the frame's OAM
+// sync once walked past the table and over the save-memory routine words in fast RAM.
+TEST(RamFunc, PutOamKeepsToTheSpriteTableAndLeavesTheFastRamAfterItAlone) {
+    u16* const end = gOam + 4 * 128;
+    const struct { int fromEnd; u16 records; int written; } cases[] = {
+        {3, 2, 2},   // room for three: both
+        {1, 2, 1},   // room for one: the first
+        {0, 2, 0},   // the table full
+        {-5, 1, 0},  // a cursor already past it
+    };
+    for (auto c : cases) {
+        u16 data[1 + 3 * 2] = {c.records, 0, 0, 7, 0, 0, 7};
+        u16 saved[64];
+        memcpy(saved, end, sizeof saved);
+        for (int i = 0; i < 64; i++) end[i] = 0xA5A5;
+        for (int i = 0; i < 4 * 3; i++) (end - 4 * 3)[i] = 0;
+        void* cursor = end - 4 * c.fromEnd;
+        PutOamExt(&cursor, 1, 2, data, 0);
+        for (int i = 0; i < 64; i++) EXPECT_EQ(end[i], 0xA5A5) << "from end " << c.fromEnd << " word " << i;
+        int got = 0;
+        for (int k = 0; k < c.fromEnd && k < 3; k++) got += (end - 4 * c.fromEnd)[4 * k + 2] == 7;
+        EXPECT_EQ(got, c.written) << "from end " << c.fromEnd;
+        EXPECT_EQ(cursor, (void*)(end - 4 * c.fromEnd + 4 * c.written)) << "from end " << c.fromEnd;
+        memcpy(end, saved, sizeof saved);
+    }
+}
+
 TEST(RamFunc, ColorFadeTickStepsStoredComponentsAndClampsTheShownOnes) {
     const struct { s8 step; u8 stored; u8 storedAfter; u16 shownRed; } cases[] = {
         {-1, 32, 31, 0}, {1, 63, 64, 31}, {2, 40, 42, 10}, {1, 255, 0, 0},

@@ -123,14 +123,16 @@ static void WriteBanimRow(u8* image) {
     for (size_t i = 0; i < sheet.size(); i++) sheet[i] = (u8)(i / 32);
     PutPacked(image, kTestCartBanimSheet, sheet);
 
-    u32 at = kRomBanimTable + sizeof(BanimRow);
+    // Room for the rows after it (tools/testcart/cart_ekr.cpp writes row 1).
+    u32 at = kRomBanimTable + 4 * sizeof(BanimRow);
     u32 modesAt = at;
     at = PutPacked(image, at, modes);
     u32 scriptAt = at;
     at = PutPacked(image, at, block);
     u32 palettesAt = at;
     PutPacked(image, at, palettes);
-    CartPut32(image, kRomBanimTableLength, 1);
+    // Row 1 is the battle scene's (tools/testcart/cart_ekr.cpp).
+    CartPut32(image, kRomBanimTableLength, 2);
     CartPutBytes(image, kRomBanimTable, "TESTFIGHTER", 12);
     PutWords(image, kRomBanimTable + 12, {modesAt, scriptAt, kTestCartAnimsArea, kTestCartAnimsArea, palettesAt});
 }

@@ -80,6 +80,9 @@ protected:
         InitUnits();
         ClearTraps();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        // The game option "battle animations off": every battle but a scripted one plays on the map
+        // (these tests run no battle scene).
+        gPlaySt.config2 = 1 << 1;
         std::memset(&gBmSt, 0, sizeof(gBmSt));
         std::memset(&gActionData, 0, sizeof(gActionData));
         std::memset(&gAiState, 0, sizeof(gAiState));
@@ -695,6 +698,7 @@ protected:
         std::memset(&gActionData, 0, sizeof gActionData);
         std::memset(&gAiState, 0, sizeof gAiState);
         std::memset(&gPlaySt, 0, sizeof gPlaySt);
+        gPlaySt.config2 = 1 << 1;   // battle animations off: these phases run no battle scene
         std::memset(&gBmSt, 0, sizeof gBmSt);
         LoadChapter(0);
         gPlaySt.config |= 0x02;

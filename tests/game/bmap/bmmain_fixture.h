@@ -82,6 +82,9 @@ protected:
         ClearTraps();
         std::memset(&gBmSt, 0, sizeof(gBmSt));
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        // The game option "battle animations off": every battle but a scripted one plays on the map
+        // (these tests run no battle scene).
+        gPlaySt.config2 = 1 << 1;
         std::memset(&gActionData, 0, sizeof(gActionData));
         gActiveUnit = nullptr;
         // As in a process of its own: the random numbers from their first state, the clock at

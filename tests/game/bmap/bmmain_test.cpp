@@ -434,14 +434,15 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {140, 0x983E4182, "the opening's scripted battle on the map: both map sprites and the information box"},
-    {200, 0x20241896, "the scripted battle's counterattack: the lord's HP counted down on the box"},
-    {277, 0x8DDC1AB3, "the player phase's banner crossing the map"},
-    {383, 0x4750DF03, "the player's turn: the map menu open on an empty square"},
-    {520, 0xF7735AA3, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {132, 0x51E21B16, "the opening's scripted battle as the battle scene: names, weapons and the gauges"},
+    {378, 0x0DD39336, "the same battle again on the map: both map sprites and the information box"},
+    {438, 0x8F9DF747, "its counterattack: the lord's HP counted down on the box"},
+    {523, 0x9D876898, "the player phase's banner crossing the map"},
+    {629, 0x7D7BD5D7, "the player's turn: the map menu open on an empty square"},
+    {766, 0xD440E49A, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
-constexpr int kLastCheckpoint = 520;
-constexpr int kLastFrame = 1700;   // far enough for turn 2
+constexpr int kLastCheckpoint = 766;
+constexpr int kLastFrame = 2800;   // far enough for turn 2
 
 constexpr int kTalkCropX = 0, kTalkCropY = 0, kTalkCropW = 240, kTalkCropH = 144;
 

@@ -92,6 +92,9 @@ protected:
         for (int g = 0; g < kBmMapGridCount; g++) savedGrids_[g] = *kBmMapGrids[g];
         InitUnits();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        // The game option "battle animations off": every battle but a scripted one plays on the map
+        // (these tests run no battle scene).
+        gPlaySt.config2 = 1 << 1;
         std::memset(&gBmSt, 0, sizeof(gBmSt));
         std::memset(&gActionData, 0, sizeof(gActionData));
         gActiveUnit = nullptr;

@@ -358,7 +358,7 @@ TEST_F(MuChapterTest, LordWalksAPathOnTheTestChapter) {
         int frame;
         u32 hash;
     };
-    const Checkpoint checkpoints[] = {{4, 0xA8BF6F90}, {20, 0xF241BAD2}, {64, 0x85821FE3}};
+    const Checkpoint checkpoints[] = {{4, 0x1812C740}, {20, 0xF241BAD2}, {64, 0xFB76FB87}};
     int frame = 0;
     for (const Checkpoint& c : checkpoints) {
         Frame(c.frame - frame);

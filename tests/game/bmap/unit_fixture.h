@@ -59,6 +59,9 @@ protected:
         Proc_Init();
         InitUnits();
         std::memset(&gPlaySt, 0, sizeof(gPlaySt));
+        // The game option "battle animations off": every battle but a scripted one plays on the map
+        // (these tests run no battle scene).
+        gPlaySt.config2 = 1 << 1;
         std::memset(&gBmSt, 0, sizeof(gBmSt));
         std::memset(&gActionData, 0, sizeof(gActionData));
         std::memset(&gBattleActor, 0, sizeof(gBattleActor));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
+#include "game/banim/ekrstatus.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/banimplay.h"
@@ -67,10 +68,10 @@ TEST_F(BanimTest, MainAnimsComeFromTheModeTable) {
         u16 oam2, events;
         const u32* script;
     } const kWant[4] = {
-        {104, 50, 0x7A00, 0x400, Script(0)},
-        {104, 40, 0x7A00, 0x500, Script(1)},
-        {136, 50, 0x9B00, 0x600, Script(0)},
-        {136, 40, 0x9B00, 0x700, Script(1)},
+        {92, 50, 0x7A00, 0x400, Script(0)},
+        {92, 40, 0x7A00, 0x500, Script(1)},
+        {148, 50, 0x9B00, 0x600, Script(0)},
+        {148, 40, 0x9B00, 0x700, Script(1)},
     };
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
@@ -87,17 +88,38 @@ TEST_F(BanimTest, MainAnimsComeFromTheModeTable) {
         EXPECT_EQ(GetAISLayerId(anim), i % 2);
     }
     EXPECT_EQ(GetAnimAnotherSide(gAnims[1]), gAnims[2]);
-    EXPECT_EQ(gEkrXPosReal[1], 136);
+    EXPECT_EQ(gEkrXPosReal[1], 148);
+}
+
+// The far layouts: the scene's first frame draws the side the camera shows first where the
+// opening's zoom left it (the camera offset is the one the first state sets); at long range
+// the other side waits off screen.
+TEST_F(BanimTest, FarLayoutsStartWhereTheZoomEnded) {
+    struct {
+        int type, initPosReal, bgPosition;
+        int leftX, rightX;
+    } const kCases[] = {
+        {1, 1, 0, 68 - 32, 172},
+        {1, 0, -32, 68, 172 + 32},
+        {2, 1, 0, kBanimOffScreenX, 172},
+        {2, 0, -240, 68, kBanimOffScreenX},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " first " << c.initPosReal);
+        SetUp();
+        gEkrDistanceType = (s16)c.type;
+        gEkrInitPosReal = c.initPosReal;
+        gEkrBgPosition = c.bgPosition;
+        InitMainAnims();
+        EXPECT_EQ(gAnims[0]->xPosition, c.leftX);
+        EXPECT_EQ(gAnims[1]->xPosition, c.leftX);
+        EXPECT_EQ(gAnims[2]->xPosition, c.rightX);
+        EXPECT_EQ(gAnims[3]->xPosition, c.rightX);
+        EXPECT_EQ(gAnims[0]->currentRoundType, 8);
+    }
 }
 
 TEST_F(BanimTest, DistanceTypesPlaceAndHideTheSides) {
-    gEkrDistanceType = 2;
-    InitMainAnims();
-    EXPECT_EQ(gAnims[0]->xPosition, 56);
-    EXPECT_EQ(gAnims[2]->xPosition, kBanimOffScreenX);
-    EXPECT_EQ(gAnims[3]->xPosition, kBanimOffScreenX);
-    EXPECT_EQ(gAnims[0]->currentRoundType, 8);
-    SetUp();
     gEkrDistanceType = 4;
     gBanimValid[1] = 0;
     InitMainAnims();
@@ -210,6 +232,53 @@ TEST_F(BanimTest, CommandBytes) {
     EXPECT_EQ(gAnims[3]->currentRoundType, 4);
     EXPECT_EQ(right->roundCount, 1);
     EXPECT_FALSE(right->state3 & BANIM_FLAG_HIDDEN_UNTIL_NEXT);
+}
+
+// Command 3 first ends the debuff pulses (status values with bit 2 or 3) of both sides; the
+// poison and other low values stay; without flashing tasks nothing is read or kept.
+TEST_F(BanimTest, SpecialEffectCommandClearsTheDebuffStatuses) {
+    InitMainAnims();
+    EfxStatusUnitProc tasks[2] = {};
+    struct {
+        int left, right, wantLeft, wantRight;
+    } const kCases[] = {{4, 1, 0, 1}, {8, 12, 0, 0}, {2, 3, 2, 3}, {0, 13, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right);
+        tasks[0].status = c.left;
+        tasks[1].status = c.right;
+        gpProcEfxStatusUnits[0] = reinterpret_cast<Proc*>(&tasks[0]);
+        gpProcEfxStatusUnits[1] = reinterpret_cast<Proc*>(&tasks[1]);
+        gAnims[0]->state3 = 0;
+        Exec(gAnims[0], {3});
+        EXPECT_EQ(GetUnitEfxDebuff(gAnims[0]), c.wantLeft);
+        EXPECT_EQ(GetUnitEfxDebuff(gAnims[2]), c.wantRight);
+    }
+    gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
+    EXPECT_EQ(GetUnitEfxDebuff(gAnims[0]), 0);
+    SetUnitEfxDebuff(gAnims[0], 4);
+    Exec(gAnims[0], {3});
+    EXPECT_EQ(GetUnitEfxDebuff(nullptr), 0);
+}
+
+// A side's animation row is loaded from the table by its index; an index past the table, or
+// data that would not fit the side's buffers, leaves the side without scripts: its anims show
+// nothing and the scene goes on.
+TEST_F(BanimTest, UpdateBanimFrameLoadsOnlyRowsThatFit) {
+    gBanimIdx[0] = 0;
+    gBanimIdx[1] = 500;
+    gBanimFactionPal[0] = 1;
+    gBanimUniquePal[0] = gBanimUniquePal[1] = -1;
+    gBanimTriAtkPalettes[0] = gBanimTriAtkPalettes[1] = nullptr;
+    UpdateBanimFrame();
+    ASSERT_NE(gBanimScrLeft, nullptr);
+    EXPECT_EQ(memcmp(gBanimModeTables[0], modes, 16), 0);
+    EXPECT_EQ(gBanimScrRight, nullptr);
+    // The left colours: the row's second palette (the enemy's), in object palette 7.
+    EXPECT_EQ(gPaletteBuffer[(16 + 7) * 16 + 1], 0x41);
+    InitMainAnims();
+    ASSERT_NE(gAnims[2], nullptr);
+    EXPECT_EQ(gAnims[2]->pScrStart, AnimScr_BanimEmpty);
+    EXPECT_NE(gAnims[0]->pScrStart, AnimScr_BanimEmpty);
 }
 
 TEST_F(BanimTest, RoundAccessorsReadTheListBySide) {

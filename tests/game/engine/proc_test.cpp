@@ -338,6 +338,30 @@ TEST_F(ProcTest, AnUnknownOpcodeEndsTheProc) {
     EXPECT_EQ(proc->script, nullptr);
 }
 
+// A freed record keeps its name word (the game never clears it), so a script without a name
+// command shows the last owner's name there; the tree log names each task by its script, so a
+// menu's task in the record a battle scene's ending had is not taken for that ending.
+TEST_F(ProcTest, TheTreeLogNamesATaskByItsScriptNotByTheNameItsRecordKept) {
+    static const ProcCmd kNamed[] = {Cmd(PROC_OP_SET_NAME, 0, "ending"), Cmd(PROC_OP_BLOCK)};
+    static const ProcCmd kNamedLater[] = {Cmd(PROC_OP_SET_MARK, 3), Cmd(PROC_OP_SET_NAME, 0, "marked"),
+                                          Cmd(PROC_OP_BLOCK)};
+    Proc* ending = Proc_Start(kNamed, PROC_TREE(3));
+    Proc_End(ending);
+    Proc* menu = Proc_Start(kBlock, PROC_TREE(3));
+    ASSERT_EQ(menu, ending);   // the record freed last is taken first
+    EXPECT_STREQ(menu->name, "ending");
+    Proc_Start(kNamedLater, menu);
+    EXPECT_EQ(Proc_ScriptName(kBlock), nullptr);
+    EXPECT_STREQ(Proc_ScriptName(kNamed), "ending");
+    EXPECT_STREQ(Proc_ScriptName(kNamedLater), "marked");
+    testing::internal::CaptureStdout();
+    Proc_LogTrees();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("(ending)"), std::string::npos) << log;
+    EXPECT_NE(log.find("(no name) mark 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("(marked) mark 3"), std::string::npos) << log;
+}
+
 TEST_F(ProcTest, StartingA65thProcLogsTheTreesAndEndsTheRun) {
     for (int i = 0; i < 64; i++) Proc_Start(kBlock, PROC_TREE(i % 8));
     EXPECT_EQ(CountFreeProcs(), 0);

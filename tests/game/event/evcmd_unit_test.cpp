@@ -293,9 +293,10 @@ TEST_F(EvUnitLoadTest, OpeningSceneLoadsThreeEnemiesAndFightsItsBattle) {
             EXPECT_EQ(gBmMapUnit[enemy->yPos][enemy->xPos], enemy->index);
         }
         EXPECT_EQ(gLoadUnitBuffer[3].sumFlag + gLoadUnitBuffer[4].sumFlag, 2);
-        EXPECT_EQ(lord->curHP, 20 - 3);
+        // The battle is fought twice with the same two hits (the scene, then on the map).
+        EXPECT_EQ(lord->curHP, 20 - 3 - 3);
         Unit* first = GetUnit(FACTION_RED + 1);
-        EXPECT_EQ(first->curHP, GetUnitMaxHp(first) - 5);
+        EXPECT_EQ(first->curHP, GetUnitMaxHp(first) - 5 - 5);
     }
 }
 

@@ -1,5 +1,5 @@
-// The test program on the test cartridge: the opening's scripted battle plays on the chapter
-// map. Checkpoints of its frames (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out to
+// The test program on the test cartridge: the opening's second scripted battle (the first
+// plays as the battle scene) plays on the chapter map. Checkpoints of its frames (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out to
 // look at before pinning again; MV8PC_GOLDEN_WRITE=1 writes the box's picture anew).
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -17,38 +17,40 @@ struct Checkpoint {
     u32 hash;
     const char* what;
 };
-// The battle starts at frame 100 (the lord against the first soldier).
+// The battle starts at frame uitest::kOpeningMapBattle (the lord against the first soldier
+// again, both with the HP the scene's battle left).
 constexpr Checkpoint kCheckpoints[] = {
-    {105, 0x1E45C7AE, "both map sprites stand facing each other, no box yet"},
-    {112, 0xB786D74D, "the box rolling out: window 0 opening around its rows"},
-    {119, 0x9317B460, "the box whole after its roll-out: names, HP numbers and bars"},
-    {131, 0x6EC78B09, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {200, 0x20241896, "the counter counted: the lord's HP down on the box"},
+    {5, 0x7A54278A, "both map sprites stand facing each other, no box yet"},
+    {12, 0xD3C72DBD, "the box rolling out: window 0 opening around its rows"},
+    {19, 0x1E15A8AD, "the box whole after its roll-out: names, HP numbers and bars"},
+    {31, 0xE7635732, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {93, 0x8F9DF747, "the counter counted: the lord's HP down on the box"},
 };
-// The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in frame 131.
-constexpr int kBoxFrame = 131, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
+// The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in the battle's frame 31.
+constexpr int kBoxFrame = 31, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
+constexpr int BattleFrame(int f) { return uitest::ChapterFrame(uitest::kOpeningMapBattle + f); }
 
 TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(240)), "MV8PC_PACE=0",
+                                    {"MV8PC_FRAMES=" + std::to_string(BattleFrame(133)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(100)) + "-" +
-                                         std::to_string(uitest::ChapterFrame(200)),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(BattleFrame(0)) + "-" +
+                                         std::to_string(BattleFrame(93)),
                                      "MV8PC_DUMP_DIR=" + dir});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[manim] map battle: unit 0x01 against 0x81"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[manim] Img_"), std::string::npos) << "every graphic is on the test cartridge";
     for (const Checkpoint& c : kCheckpoints) {
         char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(c.frame));
+        snprintf(name, sizeof name, "/frame%06d.ppm", BattleFrame(c.frame));
         int lit = 0;
         const u32 hash = FrameDumpHash(dir + name, &lit);
         ASSERT_GT(lit, 0) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
     }
     char name[32];
-    snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(kBoxFrame));
+    snprintf(name, sizeof name, "/frame%06d.ppm", BattleFrame(kBoxFrame));
     const std::vector<unsigned char> box = CropFrameDump(ReadBytes(dir + name), kBoxX, kBoxY, kBoxW, kBoxH);
     ASSERT_FALSE(box.empty());
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/mapanim/golden/battle_box.ppm";
@@ -58,27 +60,27 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 
 // The enemy phase after the player ends the first turn at once: the Guard beside the lord
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
-// fills its bar past 100 and levels up. The battle starts at frame 582.
+// fills its bar past 100 and levels up. The battle starts at frame 828.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {590, 0x62B2A113, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {598, 0x5DED1BC6, "the box rolling out"},
-    {606, 0x49541B28, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {616, 0x9A56A856, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {770, 0xB334735F, "the lord's experience bar filling from 95"},
-    {790, 0x8CFB2AB8, "the bar past 100: 5 and the level-up next"},
-    {940, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
-    {1010, 0x06F4B922, "the level-up window: level 2 and the labels of the figures that grew"},
+    {836, 0xFE111C5E, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {844, 0xFD241613, "the box rolling out"},
+    {852, 0x89AD10D2, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {862, 0x37ED87B4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {1016, 0x4D33A362, "the lord's experience bar filling from 95"},
+    {1036, 0xF000BDEA, "the bar past 100: 5 and the level-up next"},
+    {1186, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
+    {1256, 0x06F4B922, "the level-up window: level 2 and the labels of the figures that grew"},
 };
 // The level-up window in frame 1010.
-constexpr int kLevelUpFrame = 1010, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
+constexpr int kLevelUpFrame = 1256, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
 
 TEST(ManimProgram, TheEnemyPhasesFirstAttackFillsTheLordsExperienceAndLevelsItUp) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(1020)), "MV8PC_PACE=0",
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(1266)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(580)) + "-" +
-                                         std::to_string(uitest::ChapterFrame(1010)),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(826)) + "-" +
+                                         std::to_string(uitest::ChapterFrame(1256)),
                                      "MV8PC_DUMP_DIR=" + dir});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const size_t enemy = run.out.find("[bmap] turn 1, enemy phase");
@@ -113,18 +115,18 @@ inline std::string HealKeyScript() {
                              {128, 0x001}, {160, 0x001}});
 }
 constexpr Checkpoint kHealCheckpoints[] = {
-    {576, 0x134FDEF8, "the heal glow rising on the lord, its HP 15 on the box"},
-    {596, 0xC9D10EB9, "the heal glow whole"},
-    {606, 0x96D0A801, "the lord's HP counting up under the glow"},
-    {626, 0x01E5971C, "the glow fading, the HP at 18"},
+    {822, 0x82569498, "the heal glow rising on the lord, its HP 15 on the box"},
+    {842, 0xB71C286A, "the heal glow whole"},
+    {852, 0xCE0C6692, "the lord's HP counting up under the glow"},
+    {872, 0x287D6C80, "the glow fading, the HP at 18"},
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
-// plays from frame 1699 and the phantom shows at its step 12 (frame 1747).
+// plays from frame 2097 and the phantom shows at its step 12 (frame 2145).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {1724, 0xDC025B8A, "the summon graphic, the phantom not shown yet"},
-    {1750, 0x63EDCE94, "the graphic's step 12: the phantom shows under it"},
-    {1774, 0x7D0407D9, "the graphic ended: the phantom stands on the map"},
+    {2122, 0x80FD1D3B, "the summon graphic, the phantom not shown yet"},
+    {2148, 0xF56BE6C6, "the graphic's step 12: the phantom shows under it"},
+    {2172, 0xD08C18B0, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

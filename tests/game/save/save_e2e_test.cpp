@@ -160,7 +160,7 @@ LoggedPhase LastPhaseBeforeLastWrite(const std::string& log, const std::string& 
 }
 
 TEST_F(SaveEndToEnd, ThePhaseSavesOfANewGameReadBackWithTheGamesReaders) {
-    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env(450));
+    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART}, Env(696));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     LoggedPhase logged = LastPhaseBeforeLastWrite(run.out, save);
     ASSERT_GE(logged.writes, 2) << run.out;

@@ -23,7 +23,8 @@
 namespace {
 
 // The key files were recorded from the save menu, which opened on their frame 3, with the
-// chapter starting on their frame 185 right after the new game was written. The boot screens,
+// chapter starting on their frame 185 right after the new game was written (the first file's
+// chapter keys are taken from the chapter tests' own script instead). The boot screens,
 // the skipped opening and the title now come first (their keys from uitest::StartKeys), and the
 // monologue, skipped by Start, comes between the new game and the chapter: a run takes the
 // recorded menu keys kShift frames later and, for a file that goes on into the chapter, its
@@ -47,11 +48,18 @@ std::string KeyFile(const char* name, int chapterStart, const std::string& dir) 
     if (in) fclose(in);
     std::vector<u16> masks(kShift, 0);
     for (size_t f = 0; f < recorded.size() && f < (size_t)chapterStart; f++) masks.push_back(recorded[f]);
-    // The chapter's keys go where uitest::ChapterFrame puts each of its frames.
-    for (size_t f = chapterStart; f < recorded.size(); f++) {
-        const size_t at = uitest::ChapterFrame((int)(f - chapterStart));
-        if (masks.size() <= at) masks.resize(at + 1, 0);
-        masks[at] = recorded[f];
+    // The chapter's own keys (the opening answered, the first turn ended) are the chapter tests'
+    // key script from the chapter's start on, each held two frames as the key script holds it.
+    if (recorded.size() > (size_t)chapterStart) {
+        const std::string script = uitest::EndTurnKeyScript();
+        unsigned frame = 0;
+        int mask = 0, used = 0;
+        for (const char* p = script.c_str(); sscanf(p, "%u:%i%n", &frame, &mask, &used) == 2; p += used + (p[used] == ',')) {
+            if (frame < (unsigned)uitest::kChapterStart) continue;
+            if (masks.size() < frame + 2) masks.resize(frame + 2, 0);
+            masks[frame] |= (u16)mask;
+            masks[frame + 1] |= (u16)mask;
+        }
     }
     std::vector<std::pair<int, int>> keys = {{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
                                              {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}};
@@ -110,7 +118,7 @@ TEST(SaveMenuProgram, NewGameFromAnEmptyFileThenCopyEraseAndContinue) {
 
     // First run: New Game on slot 0, the chapter's opening and first turn (its phases write
     // suspend saves).
-    ProgramRun first = RunWithKeys(save, "savemenu_first_run.keys", kRecordedChapterStart, uitest::ChapterFrame(640 - kRecordedChapterStart),
+    ProgramRun first = RunWithKeys(save, "savemenu_first_run.keys", kRecordedChapterStart, uitest::ChapterFrame(uitest::kFirstTurnKeys + 100),
                                    {{kMenuShown, 0x0660CC6D, "an empty file: New Game and Extras"},
                                     {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"}});
     ASSERT_EQ(first.exitCode, 0) << first.out;

@@ -51,19 +51,19 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {36, 0x5B9F6B4B, "R on the Lord: the stat screen, page 0"},
-    {60, 0xE7AB7078, "Right: page 1, the items"},
-    {84, 0xDE482B06, "Right: page 2, the weapon ranks"},
+    {36, 0x91123A4B, "R on the Lord: the stat screen, page 0"},
+    {60, 0xBE8AC930, "Right: page 1, the items"},
+    {84, 0x554D7CC2, "Right: page 2, the weapon ranks"},
     {108, 0x8AD88043, "Down: the next unit's page 2"},
     {128, 0x758BC9E7, "R: help at the first weapon rank"},
     {164, 0x7DE60974, "help moved down and right"},
-    {212, 0x7E91655D, "B, B: back on the map, the windows beside the Lord"},
-    {290, 0xDF89B26E, "the cursor in the top-right quarter: the windows moved"},
-    {360, 0x8F900A55, "the cursor in the bottom-right quarter"},
-    {440, 0x15836E57, "the cursor in the bottom-left quarter"},
-    {500, 0x915274DC, "Start: the minimap open"},
-    {540, 0x6765C235, "Up: the camera scrolled under the minimap"},
-    {600, 0xEC442DE4, "B: the minimap closed, the windows back"},
+    {212, 0x62EDBAF7, "B, B: back on the map, the windows beside the Lord"},
+    {290, 0x38B599E9, "the cursor in the top-right quarter: the windows moved"},
+    {360, 0xDE71EA66, "the cursor in the bottom-right quarter"},
+    {440, 0xE437C760, "the cursor in the bottom-left quarter"},
+    {500, 0xC31AFBF7, "Start: the minimap open"},
+    {540, 0xBC5A711E, "Up: the camera scrolled under the minimap"},
+    {600, 0xD3FCDCE6, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
 constexpr int kFrames = 640;

@@ -50,14 +50,17 @@ constexpr int kOpeningGiftFrames = 142;
 // Frame f of the test chapter, counted from power-on.
 constexpr int ChapterFrame(int f) { return kChapterStart + f + (f >= kOpeningGiftFrame ? kOpeningGiftFrames : 0); }
 
-// The opening: A every 8 frames up to frame 136 answers its conversation; its scripted battle
-// then plays on the map and the phase banner crosses. The player's first turn takes keys from
-// frame kFirstTurnKeys on.
-constexpr int kFirstTurnKeys = 349;
+// The opening: A every 8 frames up to frame 176 answers its conversation and the battle quote
+// of its scripted battle, which plays as the battle scene (from frame kOpeningSceneBattle); the same battle
+// then plays on the map (from frame kOpeningMapBattle) and the phase banner crosses. The
+// player's first turn takes keys from frame kFirstTurnKeys on.
+constexpr int kOpeningSceneBattle = 99;
+constexpr int kOpeningMapBattle = 345;
+constexpr int kFirstTurnKeys = 595;
 
 inline std::string OpeningKeys() {
     std::string script = StartKeys();
-    for (int frame = 0; frame <= 136; frame += 8) script += std::to_string(ChapterFrame(frame)) + ":0x001,";
+    for (int frame = 0; frame <= 176; frame += 8) script += std::to_string(ChapterFrame(frame)) + ":0x001,";
     return script;
 }
 
@@ -88,7 +91,7 @@ inline std::string EndTurnKeyScript() { return TurnKeys({{0, 0x010}, {16, 0x001}
 // range follows), A on its own square, A on Wait, then Right to an empty square, A (the map
 // menu), Up to End and A. The cursor is moved square by square, not with L, so units added to
 // the chapter do not change where it goes.
-constexpr int kRiderAgainKeys = 704;   // the cursor back on the Rider after the fight
+constexpr int kRiderAgainKeys = 854;   // the cursor back on the Rider after the fight
 inline std::string PlayerTurnKeyScript() {
     constexpr int r = kRiderAgainKeys;
     constexpr int kRight = 0x010, kLeft = 0x020, kUp = 0x040, kDown = 0x080;

@@ -18,26 +18,26 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
-    {277, 0x8DDC1AB3, "the phase banner crosses the map"},
-    {362, 0xF08579AF, "the cursor on the Rider"},
-    {379, 0xFC7D008B, "A: the Rider's reach"},
-    {465, 0x051304F9, "B, then the cursor onto the Blade: its reach"},
-    {504, 0x45CA0B89, "moved next to the soldier: the unit-action menu"},
-    {541, 0x22408056, "Attack: the weapon menu and the red range"},
-    {573, 0xFE23839F, "the brave sword: the forecast with its two strikes"},
-    {784, 0x22F6321D, "A: the fight on the map"},
-    {kRider + 15, 0xA9E179B2, "after the fight, the cursor on the Rider"},
-    {kRider + 88, 0x3ACA2ED4, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0x21EAE887, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0x5F88DFBB, "the rescue done: the canto range"},
-    {kRider + 188, 0x6D9C5C6C, "the canto move taken: the menu with Wait"},
-    {kRider + 263, 0xA377B697, "the map menu on an empty square"},
+    {523, 0x9D876898, "the phase banner crosses the map"},
+    {608, 0x79ADB2E0, "the cursor on the Rider"},
+    {625, 0x036200B1, "A: the Rider's reach"},
+    {711, 0x3ACD78EF, "B, then the cursor onto the Blade: its reach"},
+    {750, 0x861BE74B, "moved next to the soldier: the unit-action menu"},
+    {787, 0x4B5AAF52, "Attack: the weapon menu and the red range"},
+    {819, 0x85A44A5A, "the brave sword: the forecast with its two strikes"},
+    {1030, 0xEBCDC61F, "A: the fight on the map"},
+    {kRider + 15, 0x3424E197, "after the fight, the cursor on the Rider"},
+    {kRider + 88, 0x00528B31, "moved next to the Pick: the unit-action menu"},
+    {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x696EB1D2, "the rescue done: the canto range"},
+    {kRider + 188, 0x8320BCB5, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0x781277EB, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's
 // might.
-constexpr int kForecastFrame = 573, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
-constexpr int kFrames = kRider + 420;
+constexpr int kForecastFrame = 819, kForecastX = 0, kForecastY = 0, kForecastW = 96, kForecastH = 128;
+constexpr int kFrames = kRider + 600;
 
 // With `save`, the run keeps a save file of its own (the log says each time it is written).
 std::vector<u32> RunSteps(std::string* log, std::vector<unsigned char>* forecast, bool save = false) {
@@ -77,9 +77,9 @@ TEST(PlayerTurnProgram, TheBladeAttacksTheRiderRescuesThePickTakesItsCantoWaitsA
     const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/ui/golden/forecast_brave.ppm";
     if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, forecast);
     EXPECT_EQ(forecast, ReadBytes(ref)) << "the forecast's picture";
-    // The fight is the Blade's, with the brave sword, on the soldier; the enemy phase follows
-    // the End.
-    const size_t fight = log.find("[manim] map battle: unit 0x04 against 0x81 with item 0x02");
+    // The fight is the Blade's, with the brave sword, on the soldier, as the battle scene; the
+    // enemy phase follows the End.
+    const size_t fight = log.find("[banim] battle scene: unit 0x04 against 0x81 with item 0x02");
     EXPECT_NE(fight, std::string::npos) << log;
     const size_t enemy = log.find("[bmap] turn 1, enemy phase");
     EXPECT_NE(enemy, std::string::npos) << log;
@@ -89,7 +89,7 @@ TEST(PlayerTurnProgram, TheBladeAttacksTheRiderRescuesThePickTakesItsCantoWaitsA
     std::string again;
     std::vector<unsigned char> forecastAgain;
     EXPECT_EQ(RunSteps(&again, &forecastAgain, true), hashes);
-    const size_t fightAgain = again.find("[manim] map battle: unit 0x04 against 0x81");
+    const size_t fightAgain = again.find("[banim] battle scene: unit 0x04 against 0x81");
     const size_t enemyAgain = again.find("[bmap] turn 1, enemy phase");
     ASSERT_NE(fightAgain, std::string::npos) << again;
     ASSERT_NE(enemyAgain, std::string::npos) << again;

@@ -29,11 +29,11 @@ constexpr u32 kStillHash = 0x751C06F5;
 // topic's text), B three times (out of the guide), then A again (the map menu: the label no
 // longer green).
 constexpr int kGuideMenuFrame = uitest::kFirstTurnKeys + 60;
-constexpr u32 kGuideMenuHash = 0xC2C78D7F;
+constexpr u32 kGuideMenuHash = 0xE2EA94BB;
 constexpr int kGuideTextFrame = uitest::kFirstTurnKeys + 145;
 constexpr u32 kGuideTextHash = 0xB95B289A;
 constexpr int kGuideReadFrame = uitest::kFirstTurnKeys + 290;
-constexpr u32 kGuideReadHash = 0x8D0FCA14;
+constexpr u32 kGuideReadHash = 0x2BECA9F8;
 
 u32 HashOf(const std::string& dir, int frame, int* lit) {
     char name[32];

@@ -1,0 +1,105 @@
+// The battle scene: the set-up of a battle (the set-up block, the round list and both sides'
+// animation data), one frame of the scene's main update during the rounds, and the scaled
+// copy of a 32-sprite frame the zoom draws.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include "game/banim/ekrbattle.h"
+#include "game/banim/ekrfxhelp.h"
+#include "game/banim/ekrsetup.h"
+#include "game/bmap/battle.h"
+#include "game/bmap/bmhit.h"
+#include "game/bmap/bmst.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/ais.h"
+#include "game/engine/banimframe.h"
+#include "game/engine/display.h"
+#include "game/engine/proc.h"
+#include "port/hlv_globals.h"
+
+namespace {
+
+void Units() {
+    memset(&gBattleActor, 0, sizeof gBattleActor);
+    memset(&gBattleTarget, 0, sizeof gBattleTarget);
+    memset(&gBattleStats, 0, sizeof gBattleStats);
+    memset(&gPlaySt, 0, sizeof gPlaySt);
+    gBattleDeamonActive = 0;
+    BattleUnit* sides[2] = {&gBattleActor, &gBattleTarget};
+    for (int i = 0; i < 2; i++) {
+        BattleUnit* bu = sides[i];
+        bu->unit.pCharacterData = GetCharacterData(i ? 0x80 : 1);
+        bu->unit.pClassData = GetClassData(1);
+        bu->unit.index = (u8)(i ? 0x81 : 0x01);
+        bu->unit.xPos = (s8)(4 + i);
+        bu->unit.yPos = 4;
+        bu->unit.maxHP = bu->unit.curHP = 30;
+        bu->hpInitial = 30;
+        bu->weapon = bu->weaponBefore = 0x01;
+        bu->terrainId = 1;
+    }
+    for (int k = 0; k < 10; k++) {
+        gBattleHitArrayPc[k] = BattleHit{};
+        gBattleHitArrayPc[k].info = k == 6 ? (u32)BATTLE_HIT_INFO_END : k & 1 ? (u32)BATTLE_HIT_INFO_RETALIATION : 0u;
+        gBattleHitArrayPc[k].hpChange = 1;
+    }
+}
+
+void BM_EkrSetUp(benchmark::State& state) {
+    Units();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PrepareBattleGraphicsMaybe());
+        UpdateBanimFrame();
+    }
+}
+BENCHMARK(BM_EkrSetUp)->Unit(benchmark::kMicrosecond);
+
+// The scene's states from their start; when they end the battle starts again (not timed).
+void StartScene() {
+    Proc_Init();
+    AnimClearAll();
+    InitOam(0);
+    Units();
+    PrepareBattleGraphicsMaybe();
+    UpdateBanimFrame();
+    gEkrInitPosReal = GetBanimInitPosReal();
+    gBattleDeamonActive = 1;
+    gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
+    NewEkrBattle();
+}
+
+void BM_EkrBattleFrame(benchmark::State& state) {
+    StartScene();
+    int scenes = 0;
+    for (auto _ : state) {
+        MainUpdateEkrBattle();
+        if (gEkrBattleEndFlag) {
+            state.PauseTiming();
+            StartScene();
+            scenes++;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["scenes"] = scenes;
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrBattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EkrRotScale32(benchmark::State& state) {
+    static AnimSpriteData src[33], dst[4 + 33];
+    for (int i = 0; i < 32; i++) {
+        src[i].header = 0x40004000u | (i & 1 ? 0x10000000u : 0);
+        src[i].dx = (s16)(i * 4 - 64);
+        src[i].dy = (s16)(i % 8 * 8 - 32);
+    }
+    src[32].header = 1;
+    int scale = 256;
+    for (auto _ : state) {
+        BanimUpdateSpriteRotScale(src, dst, scale, scale);
+        scale = scale == 592 ? 256 : scale + 1;
+        benchmark::DoNotOptimize(dst);
+    }
+}
+BENCHMARK(BM_EkrRotScale32)->Unit(benchmark::kNanosecond);
+
+}  // namespace

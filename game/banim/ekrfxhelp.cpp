@@ -1,0 +1,120 @@
+// Palette and tile-code helpers of the battle scene's effects, and scaled sprite frames.
+#include "game/banim/ekrfxhelp.h"
+#include "game/bmap/bmmap.h"
+#include "game/engine/ais.h"
+#include "game/engine/display.h"
+#include "port/hlv_globals.h"
+
+static u16 Pack(int r, int g, int b) { return (u16)(r | g << 5 | b << 10); }
+
+void EfxPalBlackInOut(u16* palette, int firstBank, int banks, int level) {
+    int twice = level * 32 / 16;
+    for (int i = firstBank * 16; i < (firstBank + banks) * 16; i++) {
+        int c = palette[i];
+        int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        palette[i] = Pack(r - ((twice * r) >> 5), g - ((twice * g) >> 5), b - ((twice * b) >> 5));
+    }
+}
+
+void EfxPalModifyPetrifyEffect(u16* palette, int firstBank, int banks) {
+    for (int i = firstBank * 16; i < (firstBank + banks) * 16; i++) {
+        int c = palette[i];
+        int grey = (3 * (c & 31) + 6 * ((c >> 5) & 31) + ((c >> 10) & 31)) / 10;
+        palette[i] = Pack(grey, grey, grey);
+    }
+}
+
+void EfxChapterMapFadeOUT(int level) {
+    UnpackChapterMapPalette();
+    EfxPalBlackInOut(gPaletteBuffer, 6, 10, level);
+    EnablePaletteSync();
+}
+
+void EkrModifyHpBarfx(u16* out, int h, int m) {
+    if (m == 0) return;
+    // An HP above the maximum (a healed record) shows a full bar.
+    if (h > m) h = m;
+    if (h < 0) h = 0;
+    bool ended = false, endWritten = false;
+    for (int k = 0; k < 11; k++) {
+        int base = 4 * k;
+        u16 code;
+        if (ended) {
+            code = 255;
+        } else if (base >= m) {
+            code = endWritten ? 255 : 14;
+            endWritten = true;
+        } else if (m == base + 1) {
+            code = h <= base ? 13 : 12;
+            ended = true;
+        } else if (m == base + 2) {
+            code = h <= base ? 11 : h == base + 1 ? 10 : 9;
+            ended = true;
+        } else if (m == base + 3) {
+            code = h <= base ? 8 : h == base + 1 ? 7 : h == base + 2 ? 6 : 5;
+            ended = true;
+        } else {
+            code = h <= base ? 4 : h == base + 1 ? 3 : h == base + 2 ? 2 : h == base + 3 ? 1 : 0;
+        }
+        out[k] = code;
+    }
+}
+
+void EkrModifyBarfx(u16* out, int e) {
+    out[0] = (u16)(e <= 5 ? e : 6);
+    for (int k = 1; k <= 11; k++) {
+        int o = 6 + 8 * (k - 1);
+        out[k] = (u16)(e >= o + 8 ? 16 : e < o ? 7 : 8 + (e - o));
+    }
+    out[12] = (u16)(e > 98 ? 23 : e < 94 ? 17 : 18 + (e - 94));
+}
+
+// Sprite sizes by shape (attribute 0 bits 14-15) and size (attribute 1 bits 14-15).
+static const u8 kSpriteWidth[3][4] = {{8, 16, 32, 64}, {16, 32, 32, 64}, {8, 8, 16, 32}};
+static const u8 kSpriteHeight[3][4] = {{8, 16, 32, 64}, {8, 8, 16, 32}, {16, 32, 32, 64}};
+
+int GetAnimSpriteRotScaleX(u32 word) {
+    int shape = (word >> 14) & 3, size = (word >> 30) & 3;
+    return shape < 3 ? kSpriteWidth[shape][size] : 8;
+}
+int GetAnimSpriteRotScaleY(u32 word) {
+    int shape = (word >> 14) & 3, size = (word >> 30) & 3;
+    return shape < 3 ? kSpriteHeight[shape][size] : 8;
+}
+
+void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale) {
+    const AnimSpriteData* in = static_cast<const AnimSpriteData*>(src);
+    AnimSpriteData* out = static_cast<AnimSpriteData*>(dst);
+    if (xScale == 0 || yScale == 0) xScale = yScale = 256;
+    const s16 pa = (s16)xScale, pd = (s16)yScale;
+    const s16 params[4][4] = {{pa, 0, 0, pd}, {(s16)-pa, 0, 0, pd}, {pa, 0, 0, (s16)-pd}, {(s16)-pa, 0, 0, (s16)-pd}};
+    for (int i = 0; i < 4; i++) {
+        s16* p = reinterpret_cast<s16*>(&out[i].as_oam2);
+        for (int j = 0; j < 4; j++) p[j] = params[i][j];
+        out[i].header = 0;
+    }
+    out[0].header = 0xFFFF0004u;
+    out += 4;
+    // A frame that already starts with affine entries: its sprites follow them.
+    if ((in->header >> 16) == 0xFFFF) in += in->header & 0xFFFF;
+    // A frame holds at most 128 sprites before its end.
+    for (int n = 0; in->header != 1 && n < 128; in++, out++, n++) {
+        u32 word = in->header;
+        u32 next = (word & 0xC1FFFFFFu) + 0x100;
+        if (word & 0x10000000u) next += 0x02000000u;
+        if (word & 0x20000000u) next += 0x04000000u;
+        int hw = GetAnimSpriteRotScaleX(word) / 2, hh = GetAnimSpriteRotScaleY(word) / 2;
+        out->header = next;
+        out->as_oam2 = in->as_oam2;
+        out->dx = (s16)(in->dx * 256 / xScale + hw * 256 / xScale - hw);
+        out->dy = (s16)(in->dy * 256 / yScale + hh * 256 / yScale - hh);
+        out->pad = in->pad;
+    }
+    *out = *in;
+    out->header = 1;
+}
+
+void SpellFx_ClearBG1() {
+    BG_Fill(gBG1TilemapBuffer, 0);
+    BG_EnableSyncByMask(2);
+}

@@ -1,0 +1,35 @@
+// What the battle scene's states start of the scene's other parts: status and weapon-icon
+// flashing, the HP-bar colours, the camera, the triangle attack, the promotion, the level-up
+// screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
+#pragma once
+#include "port/types.h"
+
+struct Anim;
+
+void NewEfxStatusUnit(struct Anim* anim);
+void DisableEfxStatusUnits(struct Anim* anim);
+void EndEfxStatusUnits(struct Anim* anim);
+void EndAllEfxStatusUnits();
+void NewEfxWeaponIcon(int leftEffective, int rightEffective);
+void EndEfxWeaponIcon();
+void NewEfxHpBarColorChange();
+void EndEfxHpBarColorChange();
+void NewEfxFarAttackWithDistance(struct Anim* anim, int distance);
+int CheckEkrHitNow(int side);
+void NewEkrTriangle(struct Anim* anim);
+int CheckEkrTriangleInvalid();
+void NewEkrClassChg(struct Anim* anim);
+int EkrClasschgFinished();
+void EndEkrClasschg();
+void NewEkrLvlupFan();
+void NewEkrLevelup(struct Anim* anim);
+int CheckEkrLvupDone();
+void EndEkrLevelUp();
+void NewEkrPopup();
+int CheckEkrPopupEnded();
+void DeleteAnimsOnPopup();
+void BeginAnimsOnBattle_Arena();
+void BeginAnimsOnBattle_Hensei();
+void ExecBattleAnimArenaExit();
+void ExecEkrHenseiEnd();
+void LoadLinkArenaFogPlaceholder();

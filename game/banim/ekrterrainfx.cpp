@@ -1,0 +1,84 @@
+// The battle platforms: each side's picture from the battle terrain table, its colours in
+// its palette slot, its tiles in a BG layer under the side's battle position.
+#include "game/banim/ekrterrainfx.h"
+#include "game/banim/ekrending.h"
+#include "game/engine/content_asset.h"
+#include "game/engine/display.h"
+#include "port/bios.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "port/log.h"
+
+static EkrTerrainfxDesc sTerrainfx;
+static bool sTerrainfxShown;
+
+static const BanimTerrainRow* TerrainRow(int platform) {
+    const BanimTerrainRow* table = static_cast<const BanimTerrainRow*>(FindContentAsset("battle_terrain_table"));
+    if (!table) {
+        PORT_LOG_LIMITED(1, "[banim] battle_terrain_table is not in the asset table; no platforms\n");
+        return nullptr;
+    }
+    if (platform < 0 || platform >= kBanimTerrainRows) return nullptr;
+    return table + platform;
+}
+
+void BanimCopyBgTM(u16* dst, const u16* src, int x, int y, int w, int h, int palette, int tileBase) {
+    for (int r = 0; r < h; r++) {
+        if (y + r < 0 || y + r >= 32) continue;
+        for (int c = 0; c < w; c++) {
+            if (x + c < 0 || x + c >= 32) continue;
+            dst[(y + r) * 32 + x + c] = (u16)(((src[r * w + c] + tileBase) & 0x3FF) | palette << 12);
+        }
+    }
+}
+
+// The platform's centre x on the screen: the side's battle position.
+static int PlatformX(int side) {
+    int t = sTerrainfx.layout >= 0 && sTerrainfx.layout < 5 ? sTerrainfx.layout : 0;
+    return (side ? BanimTypesPosRight[t] : BanimTypesPosLeft[t]) + sTerrainfx.x;
+}
+
+void EkrTerrainfx_PutTiles(int bg) {
+    if (!sTerrainfxShown || bg < 0 || bg > 3) return;
+    u16* map = BG_GetMapBuffer(bg);
+    u16 order[kBanimPlatformWidth * kBanimPlatformHeight];
+    for (int side = 0; side < 2; side++) {
+        int platform = side ? sTerrainfx.rightPlatform : sTerrainfx.leftPlatform;
+        if (platform < 0) continue;
+        int base = (side ? sTerrainfx.rightTileBase : sTerrainfx.leftTileBase) + side * kBanimPlatformWidth * kBanimPlatformHeight;
+        for (int i = 0; i < kBanimPlatformWidth * kBanimPlatformHeight; i++) order[i] = (u16)i;
+        int column = PlatformX(side) / 8 - kBanimPlatformWidth / 2;
+        BanimCopyBgTM(map, order, column, 12, kBanimPlatformWidth, kBanimPlatformHeight,
+                      side ? sTerrainfx.rightPalette : sTerrainfx.leftPalette, base);
+    }
+    BG_EnableSyncByMask(1 << bg);
+}
+
+void NewEkrTerrainfx(EkrTerrainfxDesc* desc) {
+    sTerrainfx = *desc;
+    sTerrainfxShown = true;
+    for (int side = 0; side < 2; side++) {
+        int platform = side ? desc->rightPlatform : desc->leftPlatform;
+        const BanimTerrainRow* row = TerrainRow(platform);
+        if (!row) {
+            (side ? sTerrainfx.rightPlatform : sTerrainfx.leftPlatform) = -1;
+            continue;
+        }
+        int base = (side ? desc->rightTileBase : desc->leftTileBase) + side * kBanimPlatformWidth * kBanimPlatformHeight;
+        LZ77UnComp(HlvPtr<const void>(row->image), HlvPtr<void>(0x06000000 + 32u * base));
+        CopyToPaletteBuffer(HlvPtr<const void>(row->palette), (side ? desc->rightPalette : desc->leftPalette) * 32, 32);
+    }
+    EnablePaletteSync();
+    // Sprites (mode -1) are the class reel's; the scene draws its platforms into BG0-BG3.
+    if (desc->mode >= 0 && desc->mode <= 3) EkrTerrainfx_PutTiles(desc->mode);
+}
+
+void EndEkrTerrainfx() { sTerrainfxShown = false; }
+
+void EkrTerrainfx_SetPosition(int x) {
+    sTerrainfx.x = (s16)x;
+    if (sTerrainfx.mode >= 0 && sTerrainfx.mode <= 3) {
+        BG_Fill(BG_GetMapBuffer(sTerrainfx.mode), 0);
+        EkrTerrainfx_PutTiles(sTerrainfx.mode);
+    }
+}
