@@ -56,7 +56,10 @@ TEST(RamFunc, PutOamWritesEveryRecordAndAnEmptyTemplateNothing) {
 // A battle scene's gauge puts its sprites every frame; pushes that never meet the frame's OAM
 // sync once walked past the table and over the save-memory routine words in fast RAM.
 TEST(RamFunc, PutOamKeepsToTheSpriteTableAndLeavesTheFastRamAfterItAlone) {
-    u16* const end = gOam + 4 * 128;
+    // The words after the table are fast RAM of their own, so they are reached by address, not
+    // as elements past the table's end.
+    u16* const end = HlvPtr<u16>(0x03003140 + 8 * 128);
+    ASSERT_EQ((void*)(end - 4 * 128), (void*)gOam);
     const struct { int fromEnd; u16 records; int written; } cases[] = {
         {3, 2, 2},   // room for three: both
         {1, 2, 1},   // room for one: the first
