@@ -180,7 +180,7 @@ enum { kLabelSetup = 0, kLabelLoop = 1, kLabelSub = 2, kLabelLeave = 3, kLabelNe
 constexpr int kSoundMove = 101, kSoundConfirm = 106, kSoundCancel = 107, kSoundRefused = 108, kSoundSlide = 200;
 constexpr u16 kMsgCollection = 1450, kMsgLevels = 1451, kMsgRemaining = 1452, kMsgTitle = 1453,
               kMsgCollectionSuffix = 1454, kMsgTactician = 618;
-constexpr int kColumns = 3, kVisibleRows = 6, kNameLines = 21, kSlideFrames = 10;
+constexpr int kColumns = 3, kVisibleRows = 6, kSlideFrames = 10;
 constexpr int kSongPrep = 0x34, kSongExtras = 0x43, kSongViewer = 9;
 constexpr int kPalPresent = 12, kPalUnseen = 13, kPalDead = 15;
 constexpr int kTileFace = 0x300, kPalFace = 6;
@@ -188,14 +188,8 @@ constexpr int kTileFace = 0x300, kPalFace = 6;
 SupportScreenProc* Screen(Proc* proc) { return reinterpret_cast<SupportScreenProc*>(proc); }
 SupportSubScreenProc* Sub(Proc* proc) { return reinterpret_cast<SupportSubScreenProc*>(proc); }
 
-// The texts of both screens, in the work buffer (only one screen is up at a time).
-struct SupportScreenTexts {
-    Text names[kNameLines];   // the grid's names: list row r uses lines (r % 7) * 3 ..
-    Text title, collection, suffix;
-    Text partners[kGlobalSupportListMax], letters[kGlobalSupportListMax];
-    Text header[3];
-};
-SupportScreenTexts* Texts() { return reinterpret_cast<SupportScreenTexts*>(gGenericBuffer); }
+// The texts of both screens (only one screen is up at a time).
+SupportScreenTexts* Texts() { return &sSupportScreenTexts; }
 
 u16* Bg(int bg, int x, int y) { return BG_GetMapBuffer(bg) + (y & 31) * 32 + (x & 31); }
 const char* NameOf(int charId) {

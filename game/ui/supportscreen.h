@@ -3,6 +3,7 @@
 // partners' levels and the colours of their names; and the sub-screen's partner rows.
 #pragma once
 #include <stddef.h>
+#include "game/engine/text.h"
 #include "port/types.h"
 
 struct SupportScreenUnit {
@@ -42,6 +43,17 @@ void SupportSubScreen_BuildPartners(int fromPrep, int row, SupportSubScreenPartn
 void SupportSubScreen_MoveCursorToNextValidUnit(const SupportSubScreenPartners* partners, u8* cursor, int step);
 
 // ---- The screens ----
+
+// The texts of both screens: the grid's names (list row r uses lines (r % 7) * 3 ..), its
+// title and collection line; the sub-screen's partner names, level letters and header.
+constexpr int kSupportScreenNameLines = 21;
+struct SupportScreenTexts {
+    Text names[kSupportScreenNameLines];
+    Text title, collection, suffix;
+    Text partners[7], letters[7];
+    Text header[3];
+};
+static_assert(sizeof(SupportScreenTexts) == 41 * 8);
 
 struct Proc;
 struct ProcCmd;
