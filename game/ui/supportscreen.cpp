@@ -183,7 +183,7 @@ constexpr u16 kMsgCollection = 1450, kMsgLevels = 1451, kMsgRemaining = 1452, kM
 constexpr int kColumns = 3, kVisibleRows = 6, kSlideFrames = 10;
 constexpr int kSongPrep = 0x34, kSongExtras = 0x43, kSongViewer = 9;
 constexpr int kPalPresent = 12, kPalUnseen = 13, kPalDead = 15;
-constexpr int kTileFace = 0x300, kPalFace = 6;
+constexpr int kTileFace = 0x200, kPalFace = 11;   // below the tile maps, above the texts
 
 SupportScreenProc* Screen(Proc* proc) { return reinterpret_cast<SupportScreenProc*>(proc); }
 SupportSubScreenProc* Sub(Proc* proc) { return reinterpret_cast<SupportSubScreenProc*>(proc); }
