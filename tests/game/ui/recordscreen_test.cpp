@@ -12,6 +12,7 @@
 #include "game/ui/recordscreen.h"
 #include "port/hlv_globals.h"
 #include "tests/game/engine/ui_fixture.h"
+#include "tests/game/ui/ui_picture.h"
 
 namespace {
 
@@ -90,6 +91,26 @@ TEST_F(RecordScreenTest, AfterAClearThePlayTimeIsAsWhenTheScreenOpened) {
     EXPECT_EQ(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr);
     EXPECT_EQ(GetGameClock(), opened + 1) << "the clock set back, then the frame it ended in counted";
     EXPECT_EQ(GetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS), 0) << "the screen changes no record";
+}
+
+// The post-clear screen when its sequence is over (waiting for A or B): the clear count one up,
+// the enemies tallied into the record, the new figures in place. Pinned after a look
+// (MV8PC_GOLDEN_DUMP=DIR writes it).
+constexpr u32 kSequenceEndHash = 0x13A14250;
+
+TEST_F(RecordScreenTest, TheSequenceEndsOnThePinnedPicture) {
+    UiPictureSetUp();
+    SetDungeonField(&gDungeonState.run, DUNGEON_ENEMIES, 150);
+    SetDungeonField(&gDungeonState.run, DUNGEON_TURNS, 12);
+    SetDungeonField(&gDungeonState.run, DUNGEON_EXP, 300);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS, 2);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_ENEMIES, 40);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_TURNS, 20);
+    Proc_StartBlocking(sProcScr_DisplayDungeonRecord_AfterDungeonClear, PROC_TREE(3));
+    for (int i = 0; i < 900; i++) Frame(0);
+    ASSERT_NE(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr) << "waiting for A or B";
+    const u32 hash = UiPictureShot("record_sequence_end");
+    EXPECT_EQ(hash, kSequenceEndHash) << std::hex << "0x" << hash;
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 #include "port/savefile_pc.h"
 #include "game/event/event.h"
 #include "tests/game/engine/ui_fixture.h"
-#include "tests/port/render_scene.h"
-#include "game/bmap/bmmain.h"
+#include "tests/game/ui/ui_picture.h"
 #include <algorithm>
 
 namespace {
@@ -324,29 +323,7 @@ class SupportScreenPictureTest : public SupportScreenUiTest {
 protected:
     void SetUp() override {
         SupportScreenUiTest::SetUp();
-        render_scene::ClearMachine();
-        render_scene::StartRenderer();
-        memset(&gLCDControlBuffer, 0, sizeof gLCDControlBuffer);
-        memset(gPaletteBuffer, 0, sizeof gPaletteBuffer);
-        ClearTileRigistry();
-        LoadObjUIGfx();   // the hand, as the game loads it at power-on
-    }
-    // A main pass (tree 3 and the sprite layers), then the VBlank's uploads and the picture.
-    static u32 Shot(const char* name) {
-        ClearSprites();
-        _UpdateKeyStatus(gKeyStatusPtr, 0);
-        Proc_Run(gProcTreeRootArray[3]);
-        PushSpriteLayerObjects(0);
-        PushSpriteLayerObjects(13);
-        SyncLoOam();
-        FlushLCDControl();
-        FlushBackgrounds();
-        FlushTiles();
-        SyncHiOam();
-        render_scene::RenderOneFrame();
-        if (const char* dir = getenv("MV8PC_GOLDEN_DUMP"))
-            RenderDumpPpm555((std::string(dir) + "/" + name + ".ppm").c_str(), gRenderFrame555);
-        return RenderFrameHash();
+        UiPictureSetUp();
     }
 };
 
@@ -355,13 +332,13 @@ TEST_F(SupportScreenPictureTest, TheGridAndASubScreenFromTheExtras) {
     ASSERT_EQ(UpdateBestGlobalSupportValue(1, 2, 2), 1);
     StartSupportScreen(PROC_TREE(3));
     Settle(gProcScr_SupportScreen);
-    const u32 grid = Shot("support_grid");
+    const u32 grid = UiPictureShot("support_grid");
     EXPECT_EQ(grid, kGridHash) << std::hex << "0x" << grid;
     Press(DPAD_RIGHT);
     Press(A_BUTTON);
     Settle(gProcScr_SupportUnitSubScreen);
     ASSERT_EQ(SubRecord()->row, 1);
-    const u32 sub = Shot("support_ada");
+    const u32 sub = UiPictureShot("support_ada");
     EXPECT_EQ(sub, kSubScreenHash) << std::hex << "0x" << sub;
 }
 
