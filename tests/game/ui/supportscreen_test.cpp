@@ -15,6 +15,7 @@
 #include "game/event/event.h"
 #include "tests/game/engine/ui_fixture.h"
 #include "tests/game/ui/ui_picture.h"
+#include "game/ui/helpbox.h"
 #include <algorithm>
 
 namespace {
@@ -301,6 +302,48 @@ TEST_F(SupportScreenUiTest, FromThePreparationsADeadPartnerIsGreyAndATalkCannotB
     Press(B_BUTTON);
     Settle(gProcScr_SupportScreen);
     EXPECT_EQ(MainRecord()->selected, 0);
+    Press(B_BUTTON);
+    Leave();
+    EXPECT_EQ(Main(), nullptr);
+}
+
+TEST_F(SupportScreenUiTest, TheGridScrollsARowAtATimeAndTheHelpBoxFollowsTheSelection) {
+    // 21 units of Ada: 21 names, seven rows of the grid, six shown.
+    for (int index = 1; index <= 21; index++) Add(index, 0x20);
+    StartSupportScreenFromPrepScreen(PROC_TREE(3));
+    Settle(gProcScr_SupportScreen);
+    ASSERT_EQ(sSupportScreenUnitCount, 21);
+    SupportScreenProc* p = MainRecord();
+    for (int i = 0; i < 5; i++) Press(DPAD_DOWN);
+    EXPECT_EQ(p->selected, 15);
+    EXPECT_EQ(p->scroll, 0) << "row 5 is the last shown";
+    Press(DPAD_DOWN);
+    EXPECT_EQ(p->selected, 18);
+    EXPECT_EQ(p->scrollDir, 1);
+    Frames(3, 0);
+    EXPECT_EQ(p->scroll, 12) << "4 pixels a frame";
+    Frame(0);
+    EXPECT_EQ(p->scroll, 16);
+    EXPECT_EQ(p->scrollDir, 0);
+    Press(DPAD_DOWN);
+    EXPECT_EQ(p->selected, 18) << "no row below";
+    // Up to row 0 with L held: a move every frame, the scroll 8 pixels a frame.
+    for (int i = 0; i < 12; i++) Frame(L_BUTTON | DPAD_UP);
+    EXPECT_EQ(p->selected, 0);
+    EXPECT_EQ(p->scroll, 0);
+    // R: the character's help; a move takes it along; B closes it, and B again leaves.
+    Frames(2, 0);
+    Press(R_BUTTON);
+    EXPECT_EQ(p->helpOpen, 1);
+    EXPECT_NE(Proc_Find(gProcScr_HelpBox), nullptr);
+    Press(DPAD_RIGHT);
+    EXPECT_EQ(p->selected, 1);
+    EXPECT_EQ(p->helpOpen, 1);
+    Press(B_BUTTON);
+    EXPECT_EQ(p->helpOpen, 0);
+    Frames(20, 0);
+    EXPECT_EQ(Proc_Find(gProcScr_HelpBox), nullptr);
+    ASSERT_NE(Main(), nullptr) << "B closed the help only";
     Press(B_BUTTON);
     Leave();
     EXPECT_EQ(Main(), nullptr);
