@@ -99,7 +99,6 @@ void NewNewGameDifficultySelect(Proc*) {
 }
 void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
 void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
-void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
@@ -111,12 +110,11 @@ void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-// The unit list, the item screens and the support screen end at once; no goal strip and no
+// The unit list and the item screens end at once; no goal strip and no
 // preparation number are drawn.
 #include "game/prep/prepunit.h"
 void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
 void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
-void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
 int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }

@@ -9,6 +9,7 @@
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
+#include "game/engine/spline.h"
 #include "game/engine/fade.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/menu.h"
@@ -21,6 +22,7 @@
 #include "game/opening/opening.h"
 #include "game/ui/dungeon.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/sound_driver.h"
 
 namespace {
@@ -50,7 +52,11 @@ struct RecordSeqProc {
     u8 pad2D[3];
     s32 total;         // 0x30
     s32 left;          // 0x34
+    s16 flyX, flyY;    // 0x38: the flight's origin (the path's points are added to it)
+    u8 flyTiles;       // 0x3C: the digits' tiles in flight (0: none)
+    u8 flyPath;        // 0 the clear count's, 1 a new record's
 };
+static_assert(offsetof(RecordSeqProc, flyX) == 0x38 && sizeof(RecordSeqProc) <= 108);
 RecordSeqProc* Seq(Proc* p) { return reinterpret_cast<RecordSeqProc*>(p); }
 
 u16* Bg0(int x, int y) { return gBG0TilemapBuffer + y * 32 + x; }
@@ -158,6 +164,50 @@ void DungeonRecord_WaitKey(Proc* proc) {
 
 enum { SEQ_CLEARS, SEQ_CLEARS_WAIT, SEQ_TALLY, SEQ_TALLY_WAIT, SEQ_ROW, SEQ_ROW_WAIT, SEQ_DONE };
 
+// ---- The flying digits ----
+
+// The clear count hops in place; a new record's figure flies from the run column to the
+// record column (its points from 56 pixels left of the run value's first tile).
+const s16 gDungeonRecordClearCountPathTimes[5] = {0, 7, 15, 22, 30};
+const s32 gDungeonRecordClearCountPathPoints[5 * 2] = {152, 56, 141, 67, 150, 50, 163, 45, 152, 56};
+const s16 gDungeonRecordNewRecordPathTimes[6] = {0, 5, 11, 33, 39, 45};
+const s32 gDungeonRecordNewRecordPathPoints[6 * 2] = {-56, 0, -70, 14, -74, 6, 38, -14, 42, -6, 24, 0};
+constexpr int kFlyTile = 0x3E0, kFlyPalette = 5, kFlyMaxTiles = 8;   // two rows of eight tiles
+
+// The digits' tiles of a field (tiles first .. first + count - 1 of BG0 row y) copied to
+// object tiles, and the flight set up.
+void StartFlight(RecordSeqProc* p, int first, int y, int count, int path, int originX, int originY) {
+    if (count > kFlyMaxTiles) count = kFlyMaxTiles;
+    // The digits are two tiles high: the upper row's tiles first, then the lower row's.
+    for (int half = 0; half < 2; half++)
+        for (int i = 0; i < count; i++) {
+            const int tile = *Bg0(first + i, y + half) & 0x3FF;
+            memcpy(HlvPtr<u8>(0x06010000 + (u32)(kFlyTile + half * kFlyMaxTiles + i) * 32),
+                   HlvPtr<u8>(0x06000000 + (u32)tile * 32), 32);
+        }
+    p->flyTiles = (u8)count;
+    p->flyPath = (u8)path;
+    p->flyX = (s16)originX;
+    p->flyY = (s16)originY;
+}
+
+void PutFlight(const RecordSeqProc* p, int frame) {
+    if (!p->flyTiles) return;
+    Spline spline;
+    if (p->flyPath == 0) Spline_SetupChannels(&spline, 5, 2, gDungeonRecordClearCountPathTimes, gDungeonRecordClearCountPathPoints, nullptr);
+    else Spline_SetupChannels(&spline, 6, 2, gDungeonRecordNewRecordPathTimes, gDungeonRecordNewRecordPathPoints, nullptr);
+    s32 at[2];
+    Spline_Eval(&spline, frame * 4096, at);
+    for (int half = 0; half < 2; half++)
+        for (int i = 0; i < p->flyTiles; i++)
+            PutSprite(0, p->flyX + at[0] + 8 * i, p->flyY + at[1] + 8 * half, gObject_8x8,
+                      (kFlyTile + half * kFlyMaxTiles + i) | kFlyPalette << 12);
+}
+
+// The first tile and width of a row's field ending at column x.
+int FieldTiles(int row) { return kRows[row].digits ? kRows[row].digits : 8; }
+int FieldFirst(int x, int row) { return x - FieldTiles(row) + 1; }
+
 void Seq_Init(Proc* proc) {
     RecordSeqProc* p = Seq(proc);
     DungeonFigures run;
@@ -167,6 +217,7 @@ void Seq_Init(Proc* proc) {
     p->row = RECORD_ROW_EXP;
     p->total = GetDungeonField(Record(), DUNGEON_ENEMIES);
     p->left = GetDungeonField(&run, DUNGEON_ENEMIES);
+    p->flyTiles = 0;
 }
 
 void Seq_Loop(Proc* proc) {
@@ -176,8 +227,13 @@ void Seq_Loop(Proc* proc) {
     const int f = p->frame++;
     switch (p->step) {
     case SEQ_CLEARS:
-        if (f == 0) PlayUiSoundEffect(kSoundFly);
+        if (f == 0) {
+            PlayUiSoundEffect(kSoundFly);
+            StartFlight(p, kRecordColumn - 2, kClearsY, 3, 0, 0, 0);
+        }
+        PutFlight(p, f);
         if (f == 30) {
+            p->flyTiles = 0;
             const int clears = GetDungeonField(Record(), DUNGEON_CLEARS);
             PutValue(kRecordColumn, kClearsY, 3, clears < kDungeonMaxClears ? clears + 1 : clears, 4);
             BG_EnableSync(0);
@@ -212,8 +268,14 @@ void Seq_Loop(Proc* proc) {
             p->frame = 0;
             return;
         }
-        if (f == 0) PlayUiSoundEffect(kSoundFly);
+        if (f == 0) {
+            PlayUiSoundEffect(kSoundFly);
+            const int first = FieldFirst(kRunColumn, p->row);
+            StartFlight(p, first, kRows[p->row].y, FieldTiles(p->row), 1, 8 * first + 56, 8 * kRows[p->row].y);
+        }
+        PutFlight(p, f);
         if (f == 44) {
+            p->flyTiles = 0;
             PutRowValue(kRecordColumn, p->row, GetDungeonField(&run, kRows[p->row].field), 4);
             PlayUiSoundEffect(kSoundLand);
             p->step = SEQ_ROW_WAIT;

@@ -11,7 +11,9 @@
 #include "game/ui/dungeon.h"
 #include "game/ui/recordscreen.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/engine/ui_fixture.h"
+#include "tests/game/ui/ui_picture.h"
 
 namespace {
 
@@ -90,6 +92,71 @@ TEST_F(RecordScreenTest, AfterAClearThePlayTimeIsAsWhenTheScreenOpened) {
     EXPECT_EQ(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr);
     EXPECT_EQ(GetGameClock(), opened + 1) << "the clock set back, then the frame it ended in counted";
     EXPECT_EQ(GetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS), 0) << "the screen changes no record";
+}
+
+// The post-clear screen when its sequence is over (waiting for A or B): the clear count one up,
+// the enemies tallied into the record, the new figures in place. Pinned after a look
+// (MV8PC_GOLDEN_DUMP=DIR writes it).
+constexpr u32 kSequenceEndHash = 0x13A14250;
+
+TEST_F(RecordScreenTest, TheSequenceEndsOnThePinnedPicture) {
+    UiPictureSetUp();
+    SetDungeonField(&gDungeonState.run, DUNGEON_ENEMIES, 150);
+    SetDungeonField(&gDungeonState.run, DUNGEON_TURNS, 12);
+    SetDungeonField(&gDungeonState.run, DUNGEON_EXP, 300);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS, 2);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_ENEMIES, 40);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_TURNS, 20);
+    Proc_StartBlocking(sProcScr_DisplayDungeonRecord_AfterDungeonClear, PROC_TREE(3));
+    for (int i = 0; i < 900; i++) Frame(0);
+    ASSERT_NE(Proc_Find(sProcScr_DisplayDungeonRecord_AfterDungeonClear), nullptr) << "waiting for A or B";
+    const u32 hash = UiPictureShot("record_sequence_end");
+    EXPECT_EQ(hash, kSequenceEndHash) << std::hex << "0x" << hash;
+}
+
+// The flights: the clear count's digits hop along their path in place, a new figure's fly
+// from the run column to the record column; a picture pinned in the middle of each.
+constexpr int kClearsFlightFrame = 15, kRowFlightFrame = 22;
+
+TEST_F(RecordScreenTest, TheDigitsFlyAsSpritesBeforeTheyLand) {
+    UiPictureSetUp();
+    SetDungeonField(&gDungeonState.run, DUNGEON_ENEMIES, 4);
+    SetDungeonField(&gDungeonState.run, DUNGEON_EXP, 300);
+    Proc_StartBlocking(sProcScr_DisplayDungeonRecord_AfterDungeonClear, PROC_TREE(3));
+    // Until the sequence starts (its first frame plays sound 128).
+    int frames = 0;
+    for (; frames < 400; frames++) {
+        Frame(0);
+        std::vector<std::string> log = TakeLog();
+        if (std::count(log.begin(), log.end(), "sound 128")) break;
+    }
+    ASSERT_LT(frames, 400);
+    auto spritesAt = [](int y0, int y1) {
+        int n = 0;
+        for (int i = 0; i < 128; i++) {
+            const u16* o = HlvPtr<u16>(HLV_OAM_BASE) + 4 * i;
+            const int y = o[0] & 0xFF, tile = o[2] & 0x3FF;
+            if (!(o[0] & 0x200) && tile >= 0x3E0 && tile < 0x3F0 && y >= y0 && y < y1) n++;
+        }
+        return n;
+    };
+    for (int f = 1; f < kClearsFlightFrame; f++) Frame(0);
+    UiPictureShot("record_clears_flight");
+    EXPECT_EQ(spritesAt(40, 80), 6) << "the clear count's three digits, two tiles high, in flight";
+    // The tally, then the experience (300 over no record) flies from its row's run value.
+    TakeLog();
+    for (frames = 0; frames < 400; frames++) {
+        Frame(0);
+        std::vector<std::string> log = TakeLog();
+        if (std::count(log.begin(), log.end(), "sound 128")) break;
+    }
+    ASSERT_LT(frames, 400);
+    for (int f = 1; f < kRowFlightFrame; f++) Frame(0);
+    UiPictureShot("record_row_flight");
+    EXPECT_EQ(spritesAt(70, 110), 10) << "five tiles of the experience field, two high";
+    Frames(44 - kRowFlightFrame, 0);
+    UiPictureShot("record_row_landed");
+    EXPECT_EQ(spritesAt(0, 160), 0) << "landed in the record column";
 }
 
 }  // namespace
