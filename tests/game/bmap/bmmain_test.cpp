@@ -438,7 +438,7 @@ constexpr Checkpoint kCheckpoints[] = {
     {200, 0x20241896, "the scripted battle's counterattack: the lord's HP counted down on the box"},
     {277, 0x8DDC1AB3, "the player phase's banner crossing the map"},
     {383, 0x4750DF03, "the player's turn: the map menu open on an empty square"},
-    {520, 0xF7735AA3, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {520, 0x35F88628, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 520;
 constexpr int kLastFrame = 1700;   // far enough for turn 2

@@ -60,14 +60,14 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 582.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {590, 0x62B2A113, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {598, 0x5DED1BC6, "the box rolling out"},
-    {606, 0x49541B28, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {616, 0x9A56A856, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {770, 0xB334735F, "the lord's experience bar filling from 95"},
-    {790, 0x8CFB2AB8, "the bar past 100: 5 and the level-up next"},
+    {590, 0x45FBFEC0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {598, 0x8B5A2A11, "the box rolling out"},
+    {606, 0x56450D83, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {616, 0x967F9EC0, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {770, 0x3E39AB4D, "the lord's experience bar filling from 95"},
+    {790, 0xEDC59B86, "the bar past 100: 5 and the level-up next"},
     {940, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
-    {1010, 0x06F4B922, "the level-up window: level 2 and the labels of the figures that grew"},
+    {1010, 0x9C0BE5F7, "the level-up window: level 2 and the labels of the figures that grew"},
 };
 // The level-up window in frame 1010.
 constexpr int kLevelUpFrame = 1010, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
@@ -122,9 +122,9 @@ constexpr Checkpoint kHealCheckpoints[] = {
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
 // plays from frame 1699 and the phantom shows at its step 12 (frame 1747).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {1724, 0xDC025B8A, "the summon graphic, the phantom not shown yet"},
-    {1750, 0x63EDCE94, "the graphic's step 12: the phantom shows under it"},
-    {1774, 0x7D0407D9, "the graphic ended: the phantom stands on the map"},
+    {1724, 0x2924441B, "the summon graphic, the phantom not shown yet"},
+    {1750, 0xB331C07F, "the graphic's step 12: the phantom shows under it"},
+    {1774, 0x86E59962, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

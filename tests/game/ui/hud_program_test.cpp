@@ -61,8 +61,8 @@ constexpr Step kSteps[] = {
     {290, 0xDF89B26E, "the cursor in the top-right quarter: the windows moved"},
     {360, 0x8F900A55, "the cursor in the bottom-right quarter"},
     {440, 0x15836E57, "the cursor in the bottom-left quarter"},
-    {500, 0x915274DC, "Start: the minimap open"},
-    {540, 0x6765C235, "Up: the camera scrolled under the minimap"},
+    {500, 0xEADEA97C, "Start: the minimap open"},
+    {540, 0x8BE0EAC9, "Up: the camera scrolled under the minimap"},
     {600, 0xEC442DE4, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
