@@ -292,6 +292,8 @@ void InitFadeOut(Proc* proc) {
         Proc_Goto(proc, LABEL_END);
         return;
     }
+    // The speaker's portrait leaves with the box.
+    if (Flags() & CGTEXT_FADE_FACE) StartFaceFadeOut(gFaces[gCgTextSpeakerFace == 1 ? 1 : 0]);
     Box(proc)->fade = 16;
 }
 
