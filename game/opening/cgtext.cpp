@@ -167,7 +167,7 @@ constexpr u32 kNameBoxImageBytes = 40 * 32, kNameBoxRowBytes = 8 * 32, kNameBoxS
 void DrawNameBox() {
     const void* img = Asset("Img_CgTextNameBox");
     if (!img) return;
-    u8 unpacked[kNameBoxImageBytes];
+    u8 unpacked[kNameBoxImageBytes] = {};   // a shorter image leaves the rest blank
     if (!DecompressBounded(img, unpacked, sizeof unpacked)) return;
     std::memcpy(HlvPtr<u8>(kNameBoxVram), unpacked, kNameBoxRowBytes);
     std::memcpy(HlvPtr<u8>(kNameBoxVram + kNameBoxSecondRow), unpacked + kNameBoxSecondRow, kNameBoxRowBytes);
