@@ -73,8 +73,7 @@ protected:
         ResetText();
         std::memset(&gStatScreen, 0, sizeof(gStatScreen));
         gPlaySt.config = 0x02;   // no sounds
-        egg_ = *GetClassData(0x01);
-        egg_.number = 0x34;
+        egg_ = GetClassData(0x34);   // the test campaign's egg
         supply_ = *GetCharacterData(kLordChar);
         supply_.attributes |= CA_SUPPLY;
         gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = gKeyStatusPtr->heldKeys = 0;
@@ -113,7 +112,7 @@ protected:
         return parent;
     }
     static constexpr ProcCmd kParent[] = {PROC_NAME("StatScreenTestParent"), PROC_SLEEP(0), PROC_BLOCK, PROC_END};
-    ClassData egg_;
+    const ClassData* egg_ = nullptr;
     CharacterData supply_;
 };
 
@@ -121,7 +120,7 @@ TEST_F(StatScreenTest, CyclingSkipsWhatTheFilterNamesAndEggsAndWraps) {
     Unit* lord = Put(1);
     Put(2, US_DEAD);
     Put(3, US_NOT_DEPLOYED);
-    Put(4)->pClassData = &egg_;
+    Put(4)->pClassData = egg_;
     Put(5, US_BIT16);
     Put(6)->pCharacterData = &supply_;
     Put(7);
@@ -362,7 +361,7 @@ TEST_F(StatScreenTest, TheBattleRecordNeedsEachOfItsConditions) {
 
 TEST_F(StatScreenTest, AnEggShowsNoItemsAndBlankFigures) {
     Unit* lord = Put(1);
-    lord->pClassData = &egg_;
+    lord->pClassData = egg_;
     gStatScreen.unit = lord;
     gStatScreen.page = 1;
     ResetText();
