@@ -171,6 +171,10 @@ static void BuildFlamesGradient() {
     }
 }
 
+// For the screens that fade the map in (the chapter intro): the gradient from the palettes as
+// they are now.
+void WfxFlamesInitGradientPublic() { BuildFlamesGradient(); }
+
 void WfxFlamesHBlank() {
     int line = REG_VCOUNT;
     if (line >= kFlamesFirstLine && line <= kFlamesLastLine) {

@@ -55,3 +55,5 @@ void WfxUpdate();
 // The secondary HBlank handlers of the blue and flames weathers.
 void WfxBlueHBlank();
 void WfxFlamesHBlank();
+// Rebuilds the flames' gradient from the palette buffer.
+void WfxFlamesInitGradientPublic();

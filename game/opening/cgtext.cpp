@@ -137,13 +137,16 @@ void Sprites_Loop(Proc* proc) {
         PutSprite(4, sx - 8, sy - 20, kObjName, 0x3C0 | 2 << 12);
     }
     if (b->width <= 0) return;
+    // The lines lie in front of the box's layer; only the alternative arrow form puts them
+    // one priority back.
+    const u16 priority = Flags() & CGTEXT_ALT_ARROW ? 0x400 : 0;
     for (int l = 0; l < Lines(b) && l < kLineCount; l++) {
         int tile = (b->tileBase & 0x3FF) + 64 * l;
         int col = 0;
         for (; col + 4 <= b->width; col += 4)
-            PutSprite(4, sx + 8 * col, sy + 16 * l, kObjLine32x16, (tile + col) | (b->tileBase & 0xF000) | 0x400);
+            PutSprite(4, sx + 8 * col, sy + 16 * l, kObjLine32x16, (tile + col) | (b->tileBase & 0xF000) | priority);
         for (; col < b->width; col++)
-            PutSprite(4, sx + 8 * col, sy + 16 * l, kObjLine8x16, (tile + col) | (b->tileBase & 0xF000) | 0x400);
+            PutSprite(4, sx + 8 * col, sy + 16 * l, kObjLine8x16, (tile + col) | (b->tileBase & 0xF000) | priority);
     }
 }
 const ProcCmd ProcScr_CgTextSprites[] = {PROC_REPEAT(Sprites_Loop), PROC_END};
@@ -157,10 +160,22 @@ void ClearBubbleRows(BoxFields* b) {
     BG_EnableSyncByMask(0xF);
 }
 
+// The name box's image: from OBJ tile 0x3C8 on, its top row (8 tiles), 24 tiles the box does
+// not use, then its bottom row. Only the box's own 16 tiles go to VRAM: the others are the
+// name's line, which the name has just been drawn into.
+constexpr u32 kNameBoxImageBytes = 40 * 32, kNameBoxRowBytes = 8 * 32, kNameBoxSecondRow = 32 * 32;
+void DrawNameBox() {
+    const void* img = Asset("Img_CgTextNameBox");
+    if (!img) return;
+    u8 unpacked[kNameBoxImageBytes] = {};   // a shorter image leaves the rest blank
+    if (!DecompressBounded(img, unpacked, sizeof unpacked)) return;
+    std::memcpy(HlvPtr<u8>(kNameBoxVram), unpacked, kNameBoxRowBytes);
+    std::memcpy(HlvPtr<u8>(kNameBoxVram + kNameBoxSecondRow), unpacked + kNameBoxSecondRow, kNameBoxRowBytes);
+}
+
 void DrawName(const char* name) {
     if (const void* pal = Asset("Pal_CgTextNameBox")) CopyToPaletteBuffer(pal, 17 * 32, 32);
     CopyToPaletteBuffer(HlvPtr<const void>(kRomHelpBoxTextPalette), 18 * 32, 32);
-    if (const void* img = Asset("Img_CgTextNameBox")) Decompress(img, HlvPtr<void>(kNameBoxVram));
     static Font nameFont;
     static Text nameText;
     Font* previous = gActiveFont;
@@ -172,6 +187,7 @@ void DrawName(const char* name) {
     Text_SetColor(&nameText, 0);
     Text_DrawString(&nameText, name);
     SetTextFont(previous == &nameFont ? nullptr : previous);
+    DrawNameBox();
 }
 
 void CgText_Init(Proc* proc) {
@@ -276,6 +292,8 @@ void InitFadeOut(Proc* proc) {
         Proc_Goto(proc, LABEL_END);
         return;
     }
+    // The speaker's portrait leaves with the box.
+    if (Flags() & CGTEXT_FADE_FACE) StartFaceFadeOut(gFaces[gCgTextSpeakerFace == 1 ? 1 : 0]);
     Box(proc)->fade = 16;
 }
 
@@ -423,9 +441,10 @@ void Interp_Loop(Proc* proc) {
             b->str++;
             int next = ip->line + 1 < kLineCount ? ip->line + 1 : ip->line;
             SetSpeakerTalking(false);
-            SetTextFont(nullptr);
+            // The choice's labels are drawn into the box's sprite line, in the box's font.
             StartYesNoChoiceAt(&gCgTextSt.lines[next], 8 * b->x, 8 * (b->y + 2 * next),
                                c == kCodeChoiceYes ? 1 : 2, kColourText, proc);
+            SetTextFont(nullptr);
             return;
         }
         case kCodeEscape:

@@ -11,6 +11,7 @@
 #include "game/bmap/bmstart.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
+#include "game/bmap/weather.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
@@ -510,15 +511,22 @@ void StartMapFadeIn(int step) {
     FadeRanges(kMapPalettes, 4, 0, step);
 }
 
+// Under flames the map's red gradient follows the palettes as they fade in.
+void FlamesGradient() {
+    if (gPlaySt.chapterWeatherId == WEATHER_FLAMES) WfxFlamesInitGradientPublic();
+}
+
 void BeginFadeToMap(Proc* proc) {
     StartMapFadeIn(1);
     ColorFadeTick();
     Intro(proc)->timer = 30;
+    FlamesGradient();
 }
 
 void LoopFadeToMap(Proc* proc) {
     if (GetGameClock() & 1) return;
     ColorFadeTick();
+    FlamesGradient();
     if (FinishDark(proc)) return;
     ChapterIntroProc* p = Intro(proc);
     EnablePaletteSync();
@@ -581,6 +589,7 @@ void BeginFastFadeToMap(Proc* proc) {
 
 void LoopFastFadeToMap(Proc* proc) {
     ColorFadeTick();
+    FlamesGradient();
     if (IntroEndsDark()) {
         gLCDControlBuffer.dispcnt =
             (u16)((gLCDControlBuffer.dispcnt & ~(kDispBg3 | kDispObj)) | kDispBg0 | kDispBg1 | kDispBg2);

@@ -65,8 +65,17 @@ const char* TextOf(const PopupInstruction& in) {
 
 int DigitCount(int n) {
     int digits = 1;
-    for (n = n < 0 ? -n : n; n >= 10; n /= 10) digits++;
+    for (u32 v = n < 0 ? 0u - (u32)n : (u32)n; v >= 10; v /= 10) digits++;
     return digits;
+}
+
+// A number as decimal text from the cursor on, 8 pixels a digit as the width was measured
+// (the text's own number drawing ends its last digit at the cursor, over what came before).
+void DrawNumberAtCursor(Text* text, int n) {
+    const int start = Text_GetCursor(text), digits = DigitCount(n);
+    Text_SetCursor(text, start + 8 * (digits - 1));
+    Text_DrawNumber(text, n);
+    Text_SetCursor(text, start + 8 * digits);
 }
 
 // The measuring walk: the width, and the icon and sound the list names.
@@ -160,7 +169,7 @@ void PopupProc_GfxDraw(Proc* proc) {
         case POPUP_OP_COLOR: Text_SetColor(&sPopupText, in->arg); break;
         case POPUP_OP_ITEM_ICON:
         case POPUP_OP_WTYPE_ICON: Text_Skip(&sPopupText, 16); break;
-        case POPUP_OP_NUM: Text_DrawNumber(&sPopupText, gPopupNumber); break;
+        case POPUP_OP_NUM: DrawNumberAtCursor(&sPopupText, gPopupNumber); break;
         case POPUP_OP_SOUND: break;
         default:
             if (const char* text = TextOf(*in)) Text_DrawString(&sPopupText, text);
@@ -221,6 +230,9 @@ void ItemGot_DisplayLePopup(Proc* proc) {
 void ItemGot_GotLeItem(Proc* proc) {
     ItemGotProc* p = reinterpret_cast<ItemGotProc*>(proc);
     HandleNewItemGetFromDrop(p->unit, MakeNewItem(p->item), proc);
+    if (p->unit)
+        PORT_LOG_LIMITED(32, "[popup] unit %02X got item %02X: %d items\n", p->unit->index, p->item & 0xFF,
+                         GetUnitItemCount(p->unit));
 }
 
 // ---- Second family ----
@@ -516,7 +528,9 @@ void NewPopup_GeneralItemGot(Unit* unit, int item, Proc* parent) {
 void NewPopup_GoldGot(Proc* parent, Unit* unit, int amount) {
     gPopupNumber = amount;
     if (unit && UNIT_FACTION(unit) == FACTION_BLUE) {
+        const int before = GetPartyGoldAmount();
         AddPartyGoldAmount(amount);
+        PORT_LOG_LIMITED(32, "[popup] %d gold got: the party's gold %d -> %d\n", amount, before, GetPartyGoldAmount());
         NewPopup_Simple(PopupScr_GotGold, 96, 0, parent);
     } else {
         NewPopup_Simple(PopupScr_GoldWasStole, 96, 0, parent);
@@ -564,7 +578,7 @@ void NewPopup2_PlanB(Proc* parent, int iconId, const char* text, int number, int
     if (text) Text_DrawString(t, text);
     Text_Skip(t, 2);
     Text_SetColor(t, TEXT_COLOR_SYSTEM_BLUE);
-    Text_DrawNumber(t, number);
+    DrawNumberAtCursor(t, number);
     Text_Skip(t, 2);
     Text_SetColor(t, TEXT_COLOR_SYSTEM_WHITE);
     Text_DrawString(t, afterCopy);

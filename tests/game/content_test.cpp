@@ -237,7 +237,9 @@ TEST_F(CampaignTables, ItemsPointAtTheirBonusesAndEffectivenessLists) {
 TEST_F(CampaignTables, TheTestChapterUnitList) {
     EXPECT_EQ(FindContentUnitList("TestChapter"), UnitList_TestChapter);
     EXPECT_EQ(FindContentUnitList("NoSuchList"), nullptr);
-    EXPECT_EQ(gContentUnitListCount, 4);   // the opening scene's enemies, the turn-2 phantom, the deployment list
+    // The opening scene's enemies, the turn-2 phantom, the deployment list, the lords of test
+    // chapters 2 and 3.
+    EXPECT_EQ(gContentUnitListCount, 6);
     const UnitDefinition* list = UnitList_TestChapter;
     const struct { int charId, allegiance, level, x, y, autolevel, monster, drop, exp; u8 items[4], ai[4]; } expected[] = {
         {1, 0, 1, 2, 3, 0, 0, 0, 95, {0x01, 0x04, 0x6C, 0}, {}},
@@ -249,6 +251,8 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
         {0xAA, 2, 5, 12, 8, 0, 1, 0, 0, {0, 0, 0, 0}, {}},
         {0x80, 3, 1, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {}},
         {0x81, 2, 1, 1, 3, 0, 0, 0, 0, {0x14, 0, 0, 0}, {0, 0, 0, 0x20}},   // the Guard: does not move
+        {0x0E, 0, 1, 16, 3, 0, 0, 0, 0, {0x01, 0, 0, 0}, {}},   // by the village
+        {0x0F, 0, 1, 18, 4, 0, 0, 0, 0, {0x6B, 0, 0, 0}, {}},   // the thief by the chest
     };
     constexpr int kRows = sizeof expected / sizeof expected[0];
     for (int i = 0; i < kRows; i++) {
@@ -289,7 +293,11 @@ TEST_F(CampaignTables, MonsterTablesAndChapters) {
     EXPECT_EQ(gChapterDataTable[0].mapTileConfigAssetIndex, 7);
     EXPECT_EQ(gChapterDataTable[0].initialWeather, 1);
     EXPECT_EQ(gChapterDataTable[0].obstacleHp, 30);
-    EXPECT_EQ(gChapterDataTable[2].internalName, nullptr);
+    EXPECT_STREQ(gChapterDataTable[2].internalName, "T02");
+    EXPECT_EQ(gChapterDataTable[2].eventDataAssetIndex, 34);
+    EXPECT_STREQ(gChapterDataTable[3].internalName, "T03");
+    EXPECT_EQ(gChapterDataTable[3].eventDataAssetIndex, 35);
+    EXPECT_EQ(gChapterDataTable[20].internalName, nullptr) << "a chapter the set does not give";
     // The arena lists, each ended by 0; the magic list is empty.
     EXPECT_EQ(std::vector<int>(gArenaClassListData[0], gArenaClassListData[0] + 3), (std::vector<int>{0x10, 0x01, 0}));
     EXPECT_EQ(std::vector<int>(gArenaClassListData[1], gArenaClassListData[1] + 3), (std::vector<int>{0x10, 0x05, 0}));

@@ -172,7 +172,7 @@ TEST(WideDumpTest, WideFramesAndTheirLogLinesGoToTheWideFolder) {
 
 // The strips of the test chapter's 284 x 160 frame with four units at the right edge (checked
 // by eye: the map and the units continue past the view).
-constexpr u32 kGoldenWideHash = 0xBDA411B6;
+constexpr u32 kGoldenWideHash = 0xE24EA821;
 
 class WideMapTest : public BattleMapTest {
 protected:

@@ -140,6 +140,13 @@ void WritePicture(u8* image) {
     std::vector<u16> pals(16 * 16);
     for (int i = 0; i < 16 * 16; i++) pals[i] = Rgb(i % 16 * 2, 31 - i % 16, i / 16 * 2);
     PutPalette(image, kTestCartCgPal, pals);
+    // The name box: columns 8-15 of a 32-tile-wide sheet of two rows, a frame around a fill.
+    const std::vector<u8> sheet = Sheet4(32, 2, [](int x, int y) {
+        if (x < 64 || x >= 128) return 0;
+        return x == 64 || x == 127 || y == 0 || y == 15 ? 2 : 1;
+    });
+    PutLZ77(image, kTestCartCgNameBoxImg, std::vector<u8>(sheet.begin() + 8 * 32, sheet.begin() + 48 * 32));
+    PutPalette(image, kTestCartCgNameBoxPal, {0, Rgb(4, 6, 16), Rgb(28, 28, 31)});
 }
 
 }  // namespace

@@ -44,4 +44,9 @@ constexpr u32 kTestCartCgParts = 0x08F52000;
 constexpr u32 kTestCartCgPartStride = 0x200;
 constexpr u32 kTestCartCgTsa = 0x08F51000;
 constexpr u32 kTestCartCgPal = 0x08F51600;
+// The picture text's name box: 8 x 2 tiles laid as the box's sprites read them from OBJ tile
+// 0x3C8 (40 tiles from there: its top row, 24 tiles of nothing, then its bottom row) and its
+// palette (1 the fill, 2 the frame).
+constexpr u32 kTestCartCgNameBoxImg = 0x08F54000;
+constexpr u32 kTestCartCgNameBoxPal = 0x08F54800;
 void WriteTestCartChapterIntro(u8* image);

@@ -38,11 +38,11 @@ std::vector<u8> CartLZ77(const u8* data, u32 length) {
 // ---- The assets ----
 
 // Chapter 0 ("T00"), 20 x 12: '~' water, '.' plain, 'F' forest, 'W' wall (two squares
-// tall), 'D' door, 'C' chest, 'R' roof, 'T' fort.
+// tall), 'D' door, 'C' chest, 'R' roof, 'V' the village's gate, 'T' fort.
 static const char* const kMapT00[] = {
     "~~~~................",
     "~~..FF...........RR.",
-    "~...FF...........RR.",
+    "~...FF...........VR.",
     "............W....D.C",
     "............W.......",
     "..........F.........",
@@ -60,7 +60,7 @@ static const char* const kMapT01[] = {
 };
 
 static int MetatileOf(char c) {
-    const char* kinds = "?.FWDCRT~";   // metatile 0, the blank one, is never on a map
+    const char* kinds = "?.FWDCRT~V";   // metatile 0, the blank one, is never on a map
     return (int)(strchr(kinds, c) - kinds);
 }
 
@@ -121,6 +121,7 @@ static const char* const kMetatilePictures[kTestTileCount][16] = {
      "wwwwwwwwWWwwwwww", "wwwwwwwWwwWwwwww", "wWwwwwwwwwwwwwww", "WwWwwwwwwwwwwwww", "wwwwwwwwwwwwwWWw",
      "wwwwwwwwwwwwWwwW", "wwwwWWwwwwwwwwww", "wwwWwwWwwwwwwwww", "wwwwwwwwwwwwwwww", "wwwwwwwwwwwWWwww",
      "wwwwwwwwwwWwwWww"},   // water
+    {},   // village gate: MetatilePixel draws it
 };
 static const char kTestMapPaletteLetters[] = ".gGTtbwWsSdyrRko";
 
@@ -128,10 +129,15 @@ static char MetatilePixel(int n, int x, int y) {
     if (n == kTestTileBlank) return '.';
     if (n == kTestTileWall) return y % 4 == 0 || (x + y / 4 % 2 * 4) % 8 == 7 ? 's' : 'S';   // courses of bricks
     if (n == kTestTileRoof) return y % 3 == 0 || (x + y / 3 % 2 * 2) % 4 == 3 ? 'R' : 'r';   // rows of shingles
+    if (n == kTestTileVillageGate) {   // the roof's shingles over a wooden gate
+        if (y < 7) return y % 3 == 0 || (x + y / 3 % 2 * 2) % 4 == 3 ? 'R' : 'r';
+        if (x < 3 || x > 12) return 's';
+        return x == 3 || x == 12 || y == 7 || x == 8 ? 'k' : 'd';
+    }
     return kMetatilePictures[n][y][x];
 }
 
-// The metatiles' 36 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
+// The metatiles' 40 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
 // tile is stored mirrored, as its tile word flips it), then the 4 tiles of the second part:
 // a plain metatile.
 static std::vector<u8> TileGraphics(int first, int count) {

@@ -11,6 +11,11 @@ constexpr u32 kTestCartTriggersAreaEnd = 0x08D00000;
 // and scripts (tools/testcart/test-relocs.txt).
 constexpr u32 kTestCartEventInfoT00 = kTestCartTriggersArea;
 constexpr u32 kTestCartEventInfoT01 = kTestCartTriggersArea + 80;
+// Test chapters 2 and 3 (the chapter end and the game over): records of their own, at chapter
+// assets 34 and 35 (+ 0x200 and 0x300 to the placeholder base).
+constexpr u32 kTestCartEventInfoT02 = kTestCartTriggersArea + 160;
+constexpr u32 kTestCartEventInfoT03 = kTestCartTriggersArea + 240;
+constexpr u8 kTestAssetEventsT02 = 34, kTestAssetEventsT03 = 35;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;

@@ -439,7 +439,7 @@ constexpr Checkpoint kCheckpoints[] = {
     {438, 0x8F9DF747, "its counterattack: the lord's HP counted down on the box"},
     {523, 0x9D876898, "the player phase's banner crossing the map"},
     {629, 0x7D7BD5D7, "the player's turn: the map menu open on an empty square"},
-    {766, 0xD440E49A, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {766, 0x01EBF26C, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 766;
 constexpr int kLastFrame = 2800;   // far enough for turn 2

@@ -29,7 +29,7 @@ namespace {
 const u8 kGoldenTerrainT00[12][20] = {
     {21, 21, 21, 21, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
     {21, 21, 1, 1, 12, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 34, 34, 1},
-    {21, 1, 1, 1, 12, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 34, 34, 1},
+    {21, 1, 1, 1, 12, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 34, 1},   // the village's gate under the roof
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 27, 1, 1, 1, 1, 30, 1, 33},
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 27, 1, 1, 1, 1, 1, 1, 1},
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -84,7 +84,7 @@ TEST_F(BmMapTest, ChapterGraphicsGoToVramAndThePaletteBuffer) {
     // Metatile n's top-left tile is tile 4n; the second part's first tile is a plain's.
     const u8* tiles = HlvPtr<const u8>(HLV_VRAM_BASE + 0x8000);
     for (int n = 0; n < kTestTileCount; n++) EXPECT_EQ(tiles[4 * n * 32] & 15, kTestTileFirstColour[n]) << "metatile " << n;
-    EXPECT_NE(tiles[4 * kTestTileCount * 32 - 1], 0xEE) << "the 36 tiles of the first part";
+    EXPECT_NE(tiles[4 * kTestTileCount * 32 - 1], 0xEE) << "the 40 tiles of the first part";
     EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[0] & 15, kTestTileFirstColour[kTestTilePlain]) << "second part: its first tile";
     EXPECT_EQ(HlvPtr<const u8>(HLV_VRAM_BASE + 0xC000)[4 * 32], 0xEE) << "the second part is 4 tiles";
     for (int k = 0; k < 16; k++) {

@@ -36,6 +36,8 @@ const LoadedUnit kTestChapter[] = {
     {0x02, kRiderChar, kRider, 3, 0, 3, 4, 22, 8, 5, 8, 7, 0, 3, {kLance, kSlayer, 0}, 0},
     {0x03, kPick, kThief, 2, 0, 1, 5, 16, 3, 6, 12, 2, 0, 8, {kSword, kPicks, 0}, 0},
     {0x04, kBladeChar, kSwordfighter, 2, 0, 8, 3, 17, 5, 8, 8, 4, 1, 4, {kBraveSword, kSword, 0}, 0},
+    {0x05, 0x0E, kSwordfighter, 1, 0, 16, 3, 17, 5, 8, 9, 3, 2, 4, {kSword, 0, 0}, 0},   // by the village
+    {0x06, 0x0F, kThief, 1, 0, 18, 4, 16, 3, 6, 12, 2, 0, 6, {kPicks, 0, 0}, 0},        // by the chest
     {0x81, kSoldier, kSwordfighter, 5, 255, 10, 3, 19, 5, 9, 10, 4, 2, 1, {kSword, 0, 0}, 0},
     {0x82, kWarden, kArmour, 10, 255, 15, 6, 30, 9, 10, 3, 17, 4, 3, {kLance, kPotion, 0}, US_DROP_ITEM},
     {0x83, kHusk, kHuskClass, 6, 255, 12, 8, 24, 7, 4, 5, 2, 0, 1, {kAxe, 0, 0}, 0},
@@ -46,7 +48,7 @@ TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     const UnitDefinition* list = FindContentUnitList("TestChapter");
     ASSERT_NE(list, nullptr);
     // The eighth definition (allegiance 3) makes no unit but is counted.
-    EXPECT_EQ(LoadUnits(list), 9);
+    EXPECT_EQ(LoadUnits(list), 11);
 
     for (const LoadedUnit& want : kTestChapter) {
         SCOPED_TRACE(want.index);
@@ -72,7 +74,7 @@ TEST_F(UnitRules, TestChapterLoadsTheTabledUnits) {
     // The Lord's support record gives its first partner's starting exp.
     EXPECT_EQ(GetUnit(0x01)->supports[0], 10);
     // The scratch record of the Warden's levels is free again, and nothing else was made.
-    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x05)));
+    EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x07)));
     EXPECT_FALSE(UNIT_IS_VALID(GetUnit(0x85)));
     EXPECT_EQ(GetFreeUnit(FACTION_GREEN), GetUnit(0x41));
 }

@@ -62,14 +62,14 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 828.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {836, 0xFE111C5E, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {844, 0xFD241613, "the box rolling out"},
-    {852, 0x89AD10D2, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {862, 0x37ED87B4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {1016, 0x4D33A362, "the lord's experience bar filling from 95"},
-    {1036, 0xF000BDEA, "the bar past 100: 5 and the level-up next"},
+    {836, 0x3C8882A0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {844, 0xD73D3381, "the box rolling out"},
+    {852, 0x034FC6BC, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {862, 0xD77597D4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {1016, 0xA4B580BD, "the lord's experience bar filling from 95"},
+    {1036, 0x2EDED7B1, "the bar past 100: 5 and the level-up next"},
     {1186, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
-    {1256, 0x06F4B922, "the level-up window: level 2 and the labels of the figures that grew"},
+    {1256, 0x9C0BE5F7, "the level-up window: level 2 and the labels of the figures that grew"},
 };
 // The level-up window in frame 1010.
 constexpr int kLevelUpFrame = 1256, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
@@ -122,11 +122,11 @@ constexpr Checkpoint kHealCheckpoints[] = {
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
-// plays from frame 2097 and the phantom shows at its step 12 (frame 2145).
+// plays from frame 2047 and the phantom shows at its step 12 (frame 2095).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2122, 0x80FD1D3B, "the summon graphic, the phantom not shown yet"},
-    {2148, 0xF56BE6C6, "the graphic's step 12: the phantom shows under it"},
-    {2172, 0xD08C18B0, "the graphic ended: the phantom stands on the map"},
+    {2072, 0x6B25669E, "the summon graphic, the phantom not shown yet"},
+    {2098, 0x18ACE31E, "the graphic's step 12: the phantom shows under it"},
+    {2122, 0x0733B0D3, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/engine/display.h"
+#include "game/engine/face.h"
 #include "game/engine/msg.h"
 #include "game/engine/proc.h"
 #include "game/engine/talk.h"
@@ -16,6 +17,7 @@
 #include "port/hlv_map.h"
 #include "port/render.h"
 #include "tests/game/bmap/bmmain_fixture.h"
+#include "tools/testcart/cart_talk.h"
 
 namespace {
 
@@ -99,10 +101,52 @@ TEST_F(CgTextBoxTest, TypesTheTextWaitsAsksAndCloses) {
     Frames(2, A_BUTTON);
     Frames(120);
     EXPECT_TRUE(CgTextExists()) << "the choice waits";
+    EXPECT_TRUE(SpriteLinesHaveInk(1)) << "the choice's labels in the box's second line";
     Frames(2, A_BUTTON);   // yes
     Frames(60);
     EXPECT_EQ(GetTalkChoiceResult(), 1);
     EXPECT_FALSE(CgTextExists()) << "closed after its fade";
+}
+
+// The name box's art goes to its own tiles beside the name's line, which keeps the name (the
+// test chapter's picture run shows the lines in front of the bubble).
+TEST_F(CgTextBoxTest, TheNameBoxKeepsTheNameAndTheLinesShowInFrontOfTheBubble) {
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    LockGame();
+    ASSERT_NE(StartCgText(3, 18, 20, 4, 0xA00, nullptr, -1, nullptr), nullptr);
+    Frames(60);
+    ASSERT_TRUE(GetCgTextFlagsNow() & CGTEXT_NAME_BOX);
+    auto ink = [](u32 address, int tiles) {
+        for (int i = 0; i < 32 * tiles; i++)
+            if (HlvPtr<u8>(address)[i]) return true;
+        return false;
+    };
+    EXPECT_TRUE(ink(0x06017900, 8)) << "the name box's top row (OBJ tiles 0x3C8-0x3CF)";
+    EXPECT_TRUE(ink(0x06017900 + 32 * 32, 8)) << "its bottom row (0x3E8-0x3EF)";
+    EXPECT_TRUE(ink(0x06017800, 6)) << "the name, drawn before the box's art, is still there";
+    EndCgText();
+}
+
+// With the face-fade flag the speaker's portrait fades out as the box closes, and is gone;
+// without it the portrait stays.
+TEST_F(CgTextBoxTest, TheFaceFadeFlagTakesTheSpeakersPortraitAwayWithTheBox) {
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    LockGame();
+    for (bool fade : {true, false}) {
+        SCOPED_TRACE(fade);
+        ASSERT_NE(StartFace(0, kTestCartPortraitTiles, 120, 40, 0), nullptr);
+        gCgTextSpeakerFace = 0;
+        ASSERT_NE(StartCgText(3, 18, -1, -1, 0xA01, nullptr, -1, nullptr), nullptr);
+        SetCgTextFlags(CGTEXT_NO_FADE_IN | (fade ? CGTEXT_FADE_FACE : 0));
+        for (int i = 0; i < 300 && CgTextExists(); i++) Frames(1);
+        EXPECT_FALSE(CgTextExists());
+        Frames(20);
+        EXPECT_EQ(GetFace(0) == nullptr, fade);
+        EndFaceById(0);
+        Frames(2);
+    }
 }
 
 TEST_F(CgTextBoxTest, WithoutABoxItClosesAtOnce) {

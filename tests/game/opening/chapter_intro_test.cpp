@@ -112,3 +112,46 @@ TEST(DecompressBounded, RefusesDataLargerThanItsPlace) {
 }
 
 }  // namespace
+
+#include "game/bmap/weather.h"
+#include "game/data/content.h"
+#include "game/engine/gamectrl.h"
+#include "game/engine/proc.h"
+#include "tests/game/bmap/bmmain_fixture.h"
+
+namespace {
+
+// Under flames the map's red gradient follows the palettes while the intro fades the map in:
+// palettes 7-10 as they stand, red raised 2 a step, so the lower screen's bands fade with it.
+class FlamesIntroTest : public bmaptest::BattleMapTest {
+protected:
+    void TearDown() override {
+        LoadContentTables();   // the chapter's weather back
+        bmaptest::BattleMapTest::TearDown();
+    }
+};
+
+TEST_F(FlamesIntroTest, TheFadeToTheMapBuildsTheFlamesGradient) {
+    gChapterDataTable[bmaptest::kChapterT00].initialWeather = WEATHER_FLAMES;
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    ASSERT_EQ(gPlaySt.chapterWeatherId, WEATHER_FLAMES);
+    for (int i = 0; i < 60 && !Proc_Find(gProcScr_ChapterIntro); i++) Frame();
+    ASSERT_NE(Proc_Find(gProcScr_ChapterIntro), nullptr);
+    // While the intro runs.
+    bool built = false;
+    for (int i = 0; i < 700 && !built && Proc_Find(gProcScr_ChapterIntro); i++) {
+        std::memset(gWfxFlamesGradient, 0, sizeof gWfxFlamesGradient);
+        Frame();
+        for (int c = 0; c < 64; c++) built |= gWfxFlamesGradient[c] != 0;
+        if (!built) continue;
+        // The first band: palettes 7-10 with red raised by 2 (at most 31).
+        for (int c = 0; c < 64; c++) {
+            const u16 source = gPaletteBuffer[7 * 16 + c];
+            const int red = (source & 0x1F) + 2 > 31 ? 31 : (source & 0x1F) + 2;
+            EXPECT_EQ(gWfxFlamesGradient[c], (u16)((source & ~0x1F) | red)) << "colour " << c;
+        }
+    }
+    EXPECT_TRUE(built) << "no frame of the intro built the gradient from the palettes";
+}
+
+}  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // Keys from the first turn's first frame (uitest::kFirstTurnKeys): the cursor starts on the
 // Lord.
-constexpr int kKeyStart = 0x008, kKeyR = 0x100, kKeyB = 0x002, kKeyRight = 0x010, kKeyLeft = 0x020, kKeyUp = 0x040, kKeyDown = 0x080;
+constexpr int kKeyA = 0x001, kKeyStart = 0x008, kKeyR = 0x100, kKeyB = 0x002, kKeyRight = 0x010, kKeyLeft = 0x020, kKeyUp = 0x040, kKeyDown = 0x080;
 std::string HudKeyScript() {
     std::vector<std::pair<int, int>> keys = {
         {0, kKeyR},                                  // the Lord's stat screen
@@ -61,8 +61,8 @@ constexpr Step kSteps[] = {
     {290, 0x38B599E9, "the cursor in the top-right quarter: the windows moved"},
     {360, 0xDE71EA66, "the cursor in the bottom-right quarter"},
     {440, 0xE437C760, "the cursor in the bottom-left quarter"},
-    {500, 0xC31AFBF7, "Start: the minimap open"},
-    {540, 0xBC5A711E, "Up: the camera scrolled under the minimap"},
+    {500, 0x8D764E0F, "Start: the minimap open"},
+    {540, 0x328D6972, "Up: the camera scrolled under the minimap"},
     {600, 0xD3FCDCE6, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
@@ -109,6 +109,65 @@ TEST(HudProgram, TheStatScreenItsPagesHelpAndTheSideWindows) {
     // The same keys give the same frames.
     std::string again;
     EXPECT_EQ(RunSteps(&again, nullptr), hashes);
+}
+
+// The village and the chest: Vale walks onto the village's gate (17, 2) and visits it (its
+// line, then the item popup: the Iron Sword in its items); then the thief Nim walks onto the
+// chest (19, 3) and opens it (the gold popup: 300 gold to the party).
+std::string VillageChestKeyScript() {
+    std::vector<std::pair<int, int>> keys;
+    int at = 0;
+    for (int i = 0; i < 14; i++, at += 8) keys.push_back({at, kKeyRight});   // the cursor to Vale (16, 3)
+    keys.push_back({112, kKeyA});                                            // Vale
+    keys.push_back({128, kKeyUp}), keys.push_back({136, kKeyRight});        // to the gate
+    keys.push_back({144, kKeyA});                                            // walks there: Visit, Item, Wait
+    keys.push_back({220, kKeyA});                                            // Visit: the village's line
+    keys.push_back({420, kKeyA});                                            // the line read: the item popup
+    keys.push_back({700, kKeyRight}), keys.push_back({708, kKeyDown}), keys.push_back({716, kKeyDown});   // to Nim
+    keys.push_back({732, kKeyA});                                            // Nim
+    keys.push_back({748, kKeyUp}), keys.push_back({756, kKeyRight});        // to the chest
+    keys.push_back({772, kKeyA});                                            // walks there: Chest, Item, Wait
+    keys.push_back({890, kKeyA});                                            // Chest: the gold popup
+    std::string script = uitest::OpeningKeys();
+    char step[32];
+    for (const auto& [when, bits] : keys) {
+        snprintf(step, sizeof step, "%d:0x%03X,", Frame(when), bits);
+        script += step;
+    }
+    script.pop_back();
+    return script;
+}
+
+// Checked by eye, as above.
+constexpr Step kVillageSteps[] = {
+    {200, 0x0C65E1B8, "Vale on the village's gate: Visit first in its menu"},
+    {400, 0x55062ED6, "the village's line"},
+    {500, 0x5F5F890B, "the item popup: an Iron Sword"},
+    {880, 0xAF60EEE6, "Nim on the chest: Chest first in its menu"},
+    {960, 0x043AF8ED, "the gold popup: 300 gold"},
+};
+
+TEST(HudProgram, AUnitVisitsTheVillageAndTheThiefOpensTheChest) {
+    std::string dir = MakeTempDir();
+    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
+                                    {"MV8PC_FRAMES=" + std::to_string(Frame(1000)), "MV8PC_PACE=0",
+                                     "MV8PC_KEYSCRIPT=" + VillageChestKeyScript(),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(Frame(kVillageSteps[0].at)) + "-" +
+                                         std::to_string(Frame(kVillageSteps[std::size(kVillageSteps) - 1].at)),
+                                     "MV8PC_DUMP_DIR=" + dir});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    for (const Step& s : kVillageSteps) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", Frame(s.at));
+        int lit = 0;
+        const u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 240 * 160 / 4) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+    }
+    EXPECT_NE(run.out.find("[event] turn 1: the trigger of flag 25 fires\n"), std::string::npos) << "the village's";
+    EXPECT_NE(run.out.find("[popup] unit 05 got item 01: 2 items\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[popup] 300 gold got: the party's gold 0 -> 300\n"), std::string::npos) << run.out;
+    system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

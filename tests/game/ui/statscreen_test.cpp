@@ -8,6 +8,9 @@
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
+#include "game/save/sram.h"
+#include "port/hlv_map.h"
+#include "port/savefile_pc.h"
 #include "game/ui/helpbox.h"
 #include "game/ui/statscreen.h"
 #include "port/hlv_globals.h"
@@ -70,8 +73,7 @@ protected:
         ResetText();
         std::memset(&gStatScreen, 0, sizeof(gStatScreen));
         gPlaySt.config = 0x02;   // no sounds
-        egg_ = *GetClassData(0x01);
-        egg_.number = 0x34;
+        egg_ = GetClassData(0x34);   // the test campaign's egg
         supply_ = *GetCharacterData(kLordChar);
         supply_.attributes |= CA_SUPPLY;
         gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = gKeyStatusPtr->heldKeys = 0;
@@ -110,7 +112,7 @@ protected:
         return parent;
     }
     static constexpr ProcCmd kParent[] = {PROC_NAME("StatScreenTestParent"), PROC_SLEEP(0), PROC_BLOCK, PROC_END};
-    ClassData egg_;
+    const ClassData* egg_ = nullptr;
     CharacterData supply_;
 };
 
@@ -118,7 +120,7 @@ TEST_F(StatScreenTest, CyclingSkipsWhatTheFilterNamesAndEggsAndWraps) {
     Unit* lord = Put(1);
     Put(2, US_DEAD);
     Put(3, US_NOT_DEPLOYED);
-    Put(4)->pClassData = &egg_;
+    Put(4)->pClassData = egg_;
     Put(5, US_BIT16);
     Put(6)->pCharacterData = &supply_;
     Put(7);
@@ -308,9 +310,58 @@ TEST_F(StatScreenTest, HpOfAHundredShowsDashes) {
     EXPECT_NE(dashes[2], number[2]);
 }
 
+// Page 0's battle record (battles, wins, losses, row 14) shows only for a player unit whose
+// character keeps statistics, outside the tutorial and the extra map (play-state bits 0x08 and
+// 0x80), once the game has been played through; each condition alone takes it away.
+TEST_F(StatScreenTest, TheBattleRecordNeedsEachOfItsConditions) {
+    // A blank save memory, as after start-up.
+    PortSave_Reset();
+    std::memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, kSramSize);
+    SramInit();
+    EraseSramDataIfInvalid();
+    GlobalSaveInfo info;
+    const u8 savedBits = gPlaySt.chapterStateBits, savedConfig = gPlaySt.config;
+    struct Case {
+        const char* what;
+        int character, index;
+        u8 stateBits;
+        bool playedThrough, shown;
+    };
+    const Case cases[] = {
+        {"all four hold", 0x20, 0x01, 0x00, true, true},
+        {"an enemy", 0x20, 0x81, 0x00, true, false},
+        {"a character without statistics (no affinity)", kLordChar, 0x01, 0x00, true, false},
+        {"the tutorial", 0x20, 0x01, 0x08, true, false},
+        {"the extra map", 0x20, 0x01, 0x80, true, false},
+        {"a first playthrough", 0x20, 0x01, 0x00, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFreshGlobalSaveInfo(&info);
+        if (c.playedThrough) info.completion |= GLOBAL_PLAYED_THROUGH;
+        WriteGlobalSaveInfo(&info);
+        gPlaySt.config = 0x02;
+        gPlaySt.chapterStateBits = c.stateBits;
+        Unit* unit = PutClassUnit(c.index, c.character, 0x01, 3, 3, {kIronSword}, false);
+        Proc* parent = Open(unit);   // on page 0
+        std::memset(gUiTmScratchA, 0, 32 * 20 * sizeof(u16));
+        DisplayPage(0);
+        bool ink = false;
+        for (int col = 3; col < 20; col++) ink |= gUiTmScratchA[14 * 32 + col] != 0;
+        EXPECT_EQ(ink, c.shown);
+        Proc_EndEach(gProcScr_StatScreen);
+        Proc_End(parent);
+        Frames(2);
+        ClearUnit(unit);
+    }
+    gPlaySt.chapterStateBits = savedBits;
+    gPlaySt.config = savedConfig;
+    PortSave_Reset();
+}
+
 TEST_F(StatScreenTest, AnEggShowsNoItemsAndBlankFigures) {
     Unit* lord = Put(1);
-    lord->pClassData = &egg_;
+    lord->pClassData = egg_;
     gStatScreen.unit = lord;
     gStatScreen.page = 1;
     ResetText();
