@@ -38,6 +38,7 @@
 #include "game/ui/popup.h"
 #include "game/ui/supportscreen.h"
 #include "game/worldmap/gmpath.h"
+#include "game/worldmap/gmunit.h"
 
 struct Proc;
 struct BmSt;
