@@ -91,6 +91,15 @@ void RequestColumns(GMapScreenVSyncProc* copy, int column, int row, int width, i
                          height);
 }
 
+// The row entering view: columns c..c+31 into the ring, split where the ring's columns wrap.
+void RequestRow(GMapScreenVSyncProc* copy, int column, int row) {
+    int ring = Wrap(column, kGmRingSize);
+    int first = kGmRingSize - ring;
+    GmScreen_RequestCopy(copy, column, row, ring, Wrap(row, kGmRingSize), first, 1);
+    if (first < kVisibleColumns)
+        GmScreen_RequestCopy(copy, column + first, row, 0, Wrap(row, kGmRingSize), kVisibleColumns - first, 1);
+}
+
 void ScreenStream(GMapScreenProc* screen) {
     int dc = screen->column - screen->lastColumn, dr = screen->row - screen->lastRow;
     if (dc == 0 && dr == 0) return;
@@ -108,7 +117,7 @@ void ScreenStream(GMapScreenProc* screen) {
         }
         if (dr != 0) {
             int row = dr > 0 ? screen->row + 20 : screen->row;
-            if (row < kGmMapTileRows) RequestColumns(screen->copy, screen->column, row, kVisibleColumns, 1);
+            if (row < kGmMapTileRows) RequestRow(screen->copy, screen->column, row);
         }
     }
     screen->lastColumn = screen->column;
