@@ -1,0 +1,128 @@
+// The world map's main task in-process: a beginning event that skips the map goes straight to
+// the chapter intro of the lord's node and ends the map with its flags cleared; after the story
+// no event runs, no story node shows and song 8 is chosen; a chapter whose table entry names no
+// script (or lies past the table) reaches the cursor loop; sub-screen labels come back to the
+// loop with GmData as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/bmap/playst.h"
+#include "game/engine/gamectrl.h"
+#include "game/engine/proc.h"
+#include "game/event/event.h"
+#include "game/worldmap/gmap.h"
+#include "game/worldmap/gmtables.h"
+#include "game/worldmap/wmmain.h"
+#include "port/hlv_globals.h"
+
+namespace {
+
+int LabelOf(const Proc* proc) {
+    int label = -1;
+    for (const ProcCmd* c = proc->script; c <= proc->cursor && c->opcode != PROC_OP_DELETE; c++)
+        if (c->opcode == PROC_OP_LABEL) label = c->argument;
+    return label;
+}
+
+class WmMainTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        GmDataInit();
+        RefreshGmNodeLinks(&gGmData);
+        std::memset(&gPlaySt, 0, sizeof gPlaySt);
+        gPlaySt.config = 0x02;
+        gPlaySt.route = 1;
+        savedIndex = gChapterDataTable[0].wmEventIndex;
+    }
+    void TearDown() override {
+        gChapterDataTable[0].wmEventIndex = savedIndex;
+        Proc_Init();
+    }
+    // Frames until the main task ends or stands in the cursor loop; the frames run.
+    int RunUntilLoopOrEnd(int limit) {
+        for (int frame = 0; frame < limit; frame++) {
+            for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+            WorldMapMainProc* main = GetWorldMapMainProc();
+            if (!main) return frame + 1;
+            if (LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP) {
+                for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+                return frame + 2;
+            }
+        }
+        return limit;
+    }
+    u8 savedIndex = 0;
+};
+
+TEST_F(WmMainTest, ASkippingBeginningEventGoesStraightToTheChapter) {
+    NewWorldMap();
+    ASSERT_TRUE(WM_Exists());
+    int frames = RunUntilLoopOrEnd(200);
+    EXPECT_FALSE(WM_Exists()) << "ended after " << frames << " frames";
+    EXPECT_LT(frames, 60);
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(0));
+    EXPECT_EQ(gGmData.state & (0x01 | 0x40 | 0x80), 0) << "running, skip and no-fade cleared";
+    EXPECT_EQ(gGmData.prevStoryNode, 0);
+}
+
+TEST_F(WmMainTest, AfterTheStoryNoEventAndSongEight) {
+    gPlaySt.chapterStateBits = 0x04;
+    gGmData.nodes[0].state = 0x03;
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr) << "the cursor loop, not the chapter";
+    EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP);
+    EXPECT_EQ(GetNextUnclearedNode(&gGmData), -1) << "no story node remains";
+    EXPECT_EQ(WorldMap_GetBgmSong(), 8);
+    EXPECT_EQ(gGmData.cursorState, 1);
+    EXPECT_EQ(gGmData.xCursor, gWMNodeData[0].x * 256) << "the cursor on the lord's node";
+    EndWM();
+    EXPECT_FALSE(WM_Exists());
+}
+
+TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
+    for (int index : {1, 59, 255}) {
+        SetUp();
+        gChapterDataTable[0].wmEventIndex = (u8)index;
+        EXPECT_EQ(GetWorldMapBeginningScript(0), nullptr) << index;
+        NewWorldMap();
+        RunUntilLoopOrEnd(200);
+        WorldMapMainProc* main = GetWorldMapMainProc();
+        ASSERT_NE(main, nullptr) << index;
+        EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << index;
+        EXPECT_EQ(gGmData.state & 0x02, 0x02) << "the visit has begun";
+        EndWM();
+    }
+    gChapterDataTable[0].wmEventIndex = 0;
+    EXPECT_NE(GetWorldMapBeginningScript(0), nullptr) << "entry 0 is a relocated script";
+    EXPECT_EQ(GetWorldMapIntroScript(0), nullptr) << "the intro table's entry 0 has no relocation row";
+}
+
+// A sub-screen (here the unit list, the options and the status page, whose screens end at once
+// in this build) fades out, rebuilds the map from GmData and comes back to the cursor loop with
+// the cursor, camera and roads as they were.
+TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
+    gChapterDataTable[0].wmEventIndex = 1;
+    AddGmPath(&gGmData, &gGmData.openPaths, 0);
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+    gGmData.xCamera = 40;
+    gGmData.yCamera = 24;
+    GmData before = gGmData;
+    for (int label : {WM_LABEL_UNIT_LIST, WM_LABEL_OPTIONS, WM_LABEL_STATUS}) {
+        Proc_Goto(reinterpret_cast<Proc*>(main), label);
+        gGmData.cursorState = 0;
+        int frames = RunUntilLoopOrEnd(300);
+        ASSERT_TRUE(WM_Exists()) << label;
+        EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << label << " after " << frames;
+        EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
+    }
+    EndWM();
+}
+
+}  // namespace
