@@ -102,10 +102,8 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
-// No link arena yet, and no world-map node menu keeps a character.
+// No link arena yet.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
-int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
-void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
@@ -365,17 +363,8 @@ void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
 void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-void StartWMGeneralMenu(Proc*) { PORT_PENDING("StartWMGeneralMenu", 0); }
-void StartWMNodeMenu(Proc*) { PORT_PENDING("StartWMNodeMenu", 0); }
-void StartGMapBaseMenu(int, Proc*) { PORT_PENDING("StartGMapBaseMenu", 0); }
-void WorldMap_GenerateRandomMonsters(Proc*) { PORT_PENDING("WorldMap_GenerateRandomMonsters", 0); }
-void WmMergeMonsters() { PORT_PENDING("WmMergeMonsters", 0); }
-int GmapTimeMonsExists() { PORT_PENDING("GmapTimeMonsExists", 0); return 0; }
-void WmShowMonsters() { PORT_PENDING("WmShowMonsters", 0); }
-void WmRemoveRandomMonsters() { PORT_PENDING("WmRemoveRandomMonsters", 0); }
 void Worldmap_StartSkirmishAnim(Proc*) { PORT_PENDING("Worldmap_StartSkirmishAnim", 0); }
 int IsWorldmapSkirmishAnimActive() { PORT_PENDING("IsWorldmapSkirmishAnimActive", 0); return 0; }
-void WorldMap_SetSkirmishFromLordNode(Proc*) { PORT_PENDING("WorldMap_SetSkirmishFromLordNode", 0); }
 void Worlmap_StartGmapSogu(Proc*) { PORT_PENDING("Worlmap_StartGmapSogu", 0); }
 int GmapSoguExists() { PORT_PENDING("GmapSoguExists", 0); return 0; }
 void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
@@ -395,6 +384,11 @@ void StartGmapMuEntry(Proc*) { PORT_PENDING("StartGmapMuEntry", 0); }
 void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
 void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
 void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
+// The shops of a world-map visit (the unit and item screens).
+#include "game/worldmap/wmmenu.h"
+void StartArmoryScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartArmoryScreen", 0); }
+void StartVendorScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartVendorScreen", 0); }
+void StartSecretShopScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartSecretShopScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_WorldMap, "ProcScr_Config_WorldMap")
 int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }
 void Ostravel_RuinsEnter() { PORT_PENDING("Ostravel_RuinsEnter", 0); }

@@ -79,6 +79,12 @@ TEST_F(WmMainTest, AfterTheStoryNoEventAndSongEight) {
     EXPECT_EQ(WorldMap_GetBgmSong(), 8);
     EXPECT_EQ(gGmData.cursorState, 1);
     EXPECT_EQ(gGmData.xCursor, gWMNodeData[0].x * 256) << "the cursor on the lord's node";
+    int places = 0;
+    for (int slot = 4; slot < 7; slot++) {
+        EXPECT_EQ(gGmData.units[slot].state & 1, 1) << "monster slot " << slot << " shown";
+        places |= 1 << gGmData.units[slot].location;
+    }
+    EXPECT_EQ(places, 1 << 3 | 1 << 5 | 1 << 6) << "three monsters arrived, one on each place";
     EndWM();
     EXPECT_FALSE(WM_Exists());
 }
