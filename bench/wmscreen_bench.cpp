@@ -1,14 +1,17 @@
 // The world map's game-side frame: the map screen following a camera that pans one pixel a
 // frame (streaming a column or row every eighth frame) with the roads open, seven figures
-// walking and standing, and the tile copies made; and a full-window recopy on its own.
+// walking and standing, and the tile copies made; a full-window recopy on its own; and the
+// scanline handler over a frame.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "game/bmap/playst.h"
 #include "game/engine/proc.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmhblank.h"
 #include "game/worldmap/gmscreen.h"
 #include "game/worldmap/gmunit.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -64,5 +67,30 @@ void BM_WorldMapFullRecopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldMapFullRecopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Goal: at most 50 us for the handler over a frame's 228 lines, three channels on.
+void BM_WorldMapHblankFrame(benchmark::State& state) {
+    ClearWmHblank();
+    for (int c = 0; c < kWmScanlineChannels; c++) {
+        u16* back = GetWorldMapHblankBuffer(c, 1);
+        for (int i = 0; i < kWmScanlineLines; i++) back[i] = (u16)i;
+    }
+    FlipWorldMapHblankBuffer();
+    SetWorldMapHblankDest(0, REG_ADDR_BLDY);
+    SetWorldMapHblankDest(1, REG_ADDR_BG0VOFS);
+    SetWorldMapHblankDest(2, 0x05000000 + 2 * 42);
+    gWmHblankSt.status |= 0x04;
+    for (auto _ : state) {
+        for (int line = 0; line < 228; line++) {
+            REG_VCOUNT = (u16)line;
+            WorldMapHblank();
+        }
+    }
+}
+BENCHMARK(BM_WorldMapHblankFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

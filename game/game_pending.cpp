@@ -342,8 +342,6 @@ void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
 void GmMuEntryStartShow(int, int) { PORT_PENDING("GmMuEntryStartShow", 0); }
 void GmMuEntryStartHide(int, int) { PORT_PENDING("GmMuEntryStartHide", 0); }
 int GetGmMuEntryFlag() { PORT_PENDING("GetGmMuEntryFlag", 0); return 0; }
-void StartGmapLineFade(int) { PORT_PENDING("StartGmapLineFade", 0); }
-int GmapLineFadeExists() { PORT_PENDING("GmapLineFadeExists", 0); return 0; }
 void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
 void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
 int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }

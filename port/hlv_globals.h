@@ -39,6 +39,7 @@
 #include "game/ui/supportscreen.h"
 #include "game/worldmap/gmpath.h"
 #include "game/worldmap/gmunit.h"
+#include "game/worldmap/gmhblank.h"
 
 struct Proc;
 struct BmSt;

@@ -410,7 +410,7 @@ int EventB0_WmHideTextBox_Bugged(EventEngineProc* engine) {
 int EventB1_WmTextBoxWait(EventEngineProc* engine) { return WaitFor(engine, GetGmMuEntryFlag(), EndGmMuEntry); }
 
 int EventB2_WmFancyFade(EventEngineProc* engine) {
-    StartGmapLineFade(Arg(engine, 4));
+    StartGmapLineFade(Arg(engine, 4), reinterpret_cast<Proc*>(GetWorldMapMainProc()));
     return EVC_ADVANCE_YIELD;
 }
 

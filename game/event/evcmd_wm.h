@@ -101,6 +101,7 @@ bool IsWmUnitSlot(int slot);
 // ---- The world map's tables ----
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmhblank.h"
 #include "game/worldmap/gmscreen.h"
 #include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmcursor.h"
@@ -123,8 +124,6 @@ void EndGmAutoMuFor(int slot);
 void GmMuEntryStartShow(int a, int b);
 void GmMuEntryStartHide(int a, int b);
 int GetGmMuEntryFlag();
-void StartGmapLineFade(int kind);
-int GmapLineFadeExists();
 void StartGmapRm(int a, int b, int c);
 void GmapRm_SetUnblocked();
 int GmapRmExists();

@@ -22,6 +22,7 @@
 #include "game/save/savemenu.h"
 #include "game/ui/guide.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmhblank.h"
 #include "game/worldmap/gmpath.h"
 #include "game/worldmap/gmscreen.h"
 #include "game/worldmap/gmtables.h"
@@ -262,7 +263,7 @@ void WorldMap_Destruct(Proc* proc) {
     if (main->unitContainer) Proc_End(main->unitContainer);
     main->cursor = main->nodeIcons = main->unitContainer = nullptr;
     main->mapScreen = nullptr;
-    SetPrimaryHBlankHandler(nullptr);
+    ClearWmHblank();
     SetSecondaryHBlankHandler(nullptr);
     EndTalk();
     ClearTalkText();
@@ -508,6 +509,7 @@ void WorldMap_Init(WorldMapMainProc* main) {
     EnablePaletteSync();
     SetBlendConfig(0, 0, 0, 0);
     SetBlendBackdropB(1);
+    SetWorldMapHblank();
     // Every unit counts as deployed on the world map.
     for (int i = 1; i < 64; i++) {
         Unit* unit = GetUnit(i);
@@ -562,7 +564,7 @@ void WorldMap_GotoPostBeginningEvent(u32) {
 }
 
 void WorldMap_EndWmStuffProcs() {
-    SetPrimaryHBlankHandler(nullptr);
+    ClearWmHblank();
     Proc_EndEachMarked(kMark);
     if (WorldMapMainProc* main = GetWorldMapMainProc()) {
         main->mapScreen = nullptr;
