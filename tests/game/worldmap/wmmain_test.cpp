@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/bmap/playst.h"
+#include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/event/event.h"
@@ -129,6 +130,56 @@ TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
         EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
     }
     EndWM();
+}
+
+}  // namespace
+
+namespace {
+
+// A on node 2 two roads away: the camera comes to the lord, the lord walks node 0 - 1 - 2 along
+// the roads (road 0's waypoints first) and the map returns to the cursor loop with the lord's
+// node 2; A on node 1 as the story node next to the lord starts its chapter without a walk.
+TEST_F(WmMainTest, TheLordWalksToTheChosenNodeThenTheStoryNodeStartsItsChapter) {
+    gChapterDataTable[0].wmEventIndex = 1;   // no beginning event: straight to the loop
+    for (int n = 0; n < 3; n++) gGmData.nodes[n].state = 1;
+    gGmData.nodes[3].state = 1;
+    gGmData.nodes[3].state |= 2;   // the story node lies elsewhere
+    for (int path : {0, 1}) AddGmPath(&gGmData, &gGmData.openPaths, path);
+    gGmData.state |= 0x02;         // the visit has begun: no monsters
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+    gGmData.xCursor = gWMNodeData[2].x * 256;
+    gGmData.yCursor = gWMNodeData[2].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    EXPECT_GE(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_WALK);
+    bool passedNode1 = false;
+    int frames = 0;
+    for (; frames < 400; frames++) {
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+        if (gGmData.units[0].location == 1) passedNode1 = true;
+        if (LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP && gGmData.units[0].location == 2) break;
+    }
+    EXPECT_TRUE(passedNode1) << "the walk goes through node 1";
+    EXPECT_EQ(gGmData.units[0].location, 2) << "after " << frames << " frames";
+    EXPECT_EQ(main->stateBits & kWmMainWalking, 0);
+
+    // Node 1 now the story node, next to the lord: its chapter's intro, no walk.
+    ResetGmStoryNode();
+    gGmData.nodes[1].state |= 2;
+    RunUntilLoopOrEnd(10);
+    gGmData.xCursor = gWMNodeData[1].x * 256;
+    gGmData.yCursor = gWMNodeData[1].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    RunUntilLoopOrEnd(100);
+    EXPECT_FALSE(WM_Exists());
+    EXPECT_EQ(gGmData.units[0].location, 2) << "no walk";
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(1));
 }
 
 }  // namespace
