@@ -361,10 +361,6 @@ void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
 void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-void Worldmap_StartSkirmishAnim(Proc*) { PORT_PENDING("Worldmap_StartSkirmishAnim", 0); }
-int IsWorldmapSkirmishAnimActive() { PORT_PENDING("IsWorldmapSkirmishAnimActive", 0); return 0; }
-void Worlmap_StartGmapSogu(Proc*) { PORT_PENDING("Worlmap_StartGmapSogu", 0); }
-int GmapSoguExists() { PORT_PENDING("GmapSoguExists", 0); return 0; }
 void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
 void EndGMapPlayerInterface() { PORT_PENDING("EndGMapPlayerInterface", 0); }
 void StartWorldmapMinimap(Proc*) { PORT_PENDING("StartWorldmapMinimap", 0); }

@@ -3,9 +3,11 @@
 #include "game/worldmap/gmmonster.h"
 #include <cstring>
 #include "game/bmap/playst.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
+#include "game/engine/spline.h"
 #include "game/event/evcmd_unit.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
@@ -236,5 +238,150 @@ void WorldMap_SetSkirmishFromLordNode(Proc*) {
         if (gGmData.units[slot].id == 0 || gGmData.units[slot].location != lord) continue;
         gGmData.skirmishSlot = (u8)(slot - kMonsterSlotFirst);
         GmMu_RemoveUnit(slot);
+    }
+}
+
+// ---- The confrontation before a skirmish and the encounter mark ----
+
+namespace {
+
+constexpr int kSongClashStep = 787;
+constexpr int kSongEncounter = 119;
+constexpr int kEncounterFrames = 40;
+
+// The five moves of both figures: the monster's and the lord's x offsets and the frames.
+struct ConfrontMove {
+    s8 monsterDx, lordDx;
+    u8 frames;
+    u8 sound;
+};
+constexpr ConfrontMove kConfrontMoves[] = {
+    {-11, 11, 16, 0}, {3, -3, 5, 1}, {-2, 2, 5, 0}, {3, -3, 5, 1}, {-2, 2, 5, 0},
+};
+constexpr int kConfrontMoveCount = sizeof kConfrontMoves / sizeof kConfrontMoves[0];
+
+struct GmapTmConfrontProc {
+    u8 header[41];
+    u8 move;             // 0x29
+    u16 frame;           // 0x2A
+    u16 duration;        // 0x2C
+    u8 monsterSlot;      // 0x2E
+    u8 lordSlot;         // 0x2F
+    s16 startX[2], startY[2];   // 0x30: monster, lord
+    s16 endX[2], endY[2];       // 0x38
+};
+static_assert(sizeof(GmapTmConfrontProc) <= 108);
+
+GmapTmConfrontProc* Confront(Proc* proc) { return reinterpret_cast<GmapTmConfrontProc*>(proc); }
+
+void Confront_BeginMove(GmapTmConfrontProc* c) {
+    const ConfrontMove& m = kConfrontMoves[c->move];
+    int slots[2] = {c->monsterSlot, c->lordSlot};
+    int dx[2] = {m.monsterDx, m.lordDx};
+    for (int i = 0; i < 2; i++) {
+        GmMu_GetPosition(slots[i], &c->startX[i], &c->startY[i]);
+        c->endX[i] = (s16)(c->startX[i] + dx[i]);
+        c->endY[i] = c->startY[i];
+    }
+    c->frame = 0;
+    c->duration = m.frames;
+    if (m.sound && !(gPlaySt.config & 0x02)) sx4SongNumStart(kSongClashStep);
+}
+
+void Confront_Loop(Proc* proc) {
+    GmapTmConfrontProc* c = Confront(proc);
+    c->frame++;
+    int slots[2] = {c->monsterSlot, c->lordSlot};
+    s32 t = c->frame >= c->duration ? 4096 : _DivArm1(c->frame, c->duration, 1);
+    for (int i = 0; i < 2; i++)
+        GmMu_SetPosition(slots[i], c->startX[i] + (c->endX[i] - c->startX[i]) * t / 4096,
+                         c->startY[i] + (c->endY[i] - c->startY[i]) * t / 4096);
+    if (c->frame < c->duration) return;
+    if (++c->move < kConfrontMoveCount) {
+        Confront_BeginMove(c);
+        return;
+    }
+    // The clash's own picture is the cartridge's; without it in the asset table the figures'
+    // meeting ends the confrontation.
+    if (!FindContentAssetAddress("gImg_WorldmapSkirmish"))
+        PORT_LOG_LIMITED(1, "[worldmap] gImg_WorldmapSkirmish: the asset table gives no place; the clash is not shown\n");
+    Proc_Break(proc);
+}
+
+struct GmapSoguProc {
+    u8 header[41];
+    u8 pad29;
+    s16 x, y;         // 0x2A
+    s16 counter;      // 0x2E
+};
+static_assert(sizeof(GmapSoguProc) <= 108);
+
+void Sogu_Init(Proc* proc) {
+    reinterpret_cast<GmapSoguProc*>(proc)->counter = 0;
+    if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongEncounter);
+    if (!FindContentAssetAddress("Img_GmapSoguSprites"))
+        PORT_LOG_LIMITED(1, "[worldmap] Img_GmapSoguSprites: the asset table gives no place; the mark is not shown\n");
+}
+
+void Sogu_Loop(Proc* proc) {
+    GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    if (++sogu->counter >= kEncounterFrames) Proc_Break(proc);
+}
+
+}  // namespace
+
+const ProcCmd ProcScr_GmapTmConfront[] = {
+    PROC_MARK(kMark),
+    PROC_YIELD,
+    PROC_REPEAT(Confront_Loop),
+    PROC_END,
+};
+
+const ProcCmd ProcScr_GmapSogu[] = {
+    PROC_CALL(Sogu_Init),
+    PROC_REPEAT(Sogu_Loop),
+    PROC_END,
+};
+
+void StartWorldmapSkirmishAnim(int lordSlot, int monsterSlot, Proc* parent) {
+    Proc* proc = Proc_Start(ProcScr_GmapTmConfront, parent ? parent : PROC_TREE(3));
+    if (!proc) return;
+    Confront(proc)->lordSlot = (u8)lordSlot;
+    Confront(proc)->monsterSlot = (u8)monsterSlot;
+    Confront(proc)->move = 0;
+    Confront_BeginMove(Confront(proc));
+}
+
+int IsWorldmapSkirmishAnimActive() { return Proc_Find(ProcScr_GmapTmConfront) != nullptr; }
+
+void Worldmap_StartSkirmishAnim(Proc* mainProc) {
+    GmMu_SetCameraFollow(0, 0);
+    int lord = gGmData.units[0].location;
+    int chapter = WMLoc_GetChapterId(lord);
+    if (chapter >= 0 && chapter != kWmNodeNone) gPlaySt.chapterIndex = (u8)chapter;
+    gGmData.cursorState = 0;
+    int monster = GetGmSkirmishUnitAtNode(lord);
+    PortLog("[worldmap] a skirmish on node %d: chapter %d, monster slot %d\n", lord, gPlaySt.chapterIndex, monster);
+    if (monster >= 0) StartWorldmapSkirmishAnim(0, monster, mainProc);
+}
+
+void NewGmapSogu(int x, int y) {
+    Proc* proc = Proc_Start(ProcScr_GmapSogu, PROC_TREE(3));
+    if (!proc) return;
+    GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    sogu->x = (s16)x;
+    sogu->y = (s16)y;
+}
+
+int GmapSoguExists() { return Proc_Find(ProcScr_GmapSogu) != nullptr; }
+
+void Worlmap_StartGmapSogu(Proc*) {
+    s16 x, y;
+    GmMu_GetPosition(0, &x, &y);
+    NewGmapSogu(x + 8, y - 8);
+    int lord = gGmData.units[0].location;
+    if (lord < kWmNodeRows) {
+        gGmData.xCursor = gWMNodeData[lord].x * 256;
+        gGmData.yCursor = gWMNodeData[lord].y * 256;
     }
 }

@@ -33,3 +33,10 @@ extern const struct ProcCmd ProcScr_GmapTimeMons[];
 // Generates the monsters of the story step and starts their arrival task (blocking child, or a
 // root in tree 3); the number generated (0: no task).
 int NewGmapTimeMons(Proc* parent, int* outCount);
+
+// The confrontation before a skirmish (five moves of both figures, then the clash) and the
+// encounter mark over the lord when a walk stops before a monster.
+extern const struct ProcCmd ProcScr_GmapTmConfront[];
+extern const struct ProcCmd ProcScr_GmapSogu[];
+void StartWorldmapSkirmishAnim(int lordSlot, int monsterSlot, Proc* parent);
+void NewGmapSogu(int x, int y);

@@ -14,6 +14,7 @@
 #include "game/event/event.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
+#include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmmain.h"
 #include "port/hlv_globals.h"
 
@@ -180,6 +181,59 @@ TEST_F(WmMainTest, TheLordWalksToTheChosenNodeThenTheStoryNodeStartsItsChapter) 
     EXPECT_FALSE(WM_Exists());
     EXPECT_EQ(gGmData.units[0].location, 2) << "no walk";
     EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(1));
+}
+
+}  // namespace
+
+namespace {
+
+// A monster on the lord's node: A there confronts it (the two figures close in and part) and
+// the map ends with the skirmish's slot chosen and the chapter of the node; a walk whose road
+// passes a monster stops a node short with the encounter mark, back to the loop.
+TEST_F(WmMainTest, ASkirmishOnTheLordsNodeAndAWalkStoppedByAMonster) {
+    gChapterDataTable[0].wmEventIndex = 1;
+    for (int n = 0; n < 7; n++) gGmData.nodes[n].state = 1;
+    gGmData.nodes[3].state |= 2;
+    for (int path : {4, 5}) AddGmPath(&gGmData, &gGmData.openPaths, path);
+    gGmData.state |= 0x02;
+    gGmData.units[4].id = 0x09;
+    gGmData.units[4].state = 0x02;
+    gGmData.units[4].location = 5;
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+
+    // The walk towards node 6 stops before the monster on node 5.
+    gGmData.xCursor = gWMNodeData[6].x * 256;
+    gGmData.yCursor = gWMNodeData[6].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    bool marked = false;
+    for (int frame = 0; frame < 300; frame++) {
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+        marked = marked || LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_ENCOUNTER;
+        if (marked && LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP) break;
+    }
+    EXPECT_TRUE(marked) << "the encounter mark";
+    EXPECT_EQ(gGmData.units[0].location, 0) << "one node short of the monster";
+    EXPECT_EQ(gGmData.cursorState, 1);
+
+    // The lord on the monster's node: A there is a skirmish.
+    gGmData.skirmishSlot = 9;
+    GmMu_SetNode(0, 5);
+    gGmData.xCursor = gWMNodeData[5].x * 256;
+    gGmData.yCursor = gWMNodeData[5].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_SKIRMISH);
+    int frames = RunUntilLoopOrEnd(400);
+    EXPECT_FALSE(WM_Exists()) << frames;
+    EXPECT_EQ(gGmData.skirmishSlot, 0) << "slot 4 is fought";
+    EXPECT_EQ(gGmData.units[4].id, 0) << "and leaves the map";
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(5));
 }
 
 }  // namespace
