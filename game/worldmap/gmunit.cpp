@@ -57,7 +57,7 @@ void GmapUnit_Loop(Proc* proc) {
     GmapUnitProc* sprite = reinterpret_cast<GmapUnitProc*>(proc);
     if (!(sprite->displayFlags & kShown)) return;
     int sx = sprite->x - gGmData.xCamera, sy = sprite->y - gGmData.yCamera;
-    if ((u16)(sy + 32) >= 224 || (u16)(sx + 16) >= 272) return;
+    if (!GmapUnit_IsOnScreen(sx, sy)) return;
     sprite->displayFlags &= (u16)~kReload;
     SMS_DisplayOne(sprite->displayedClass, sprite->layer, sx - 8, sy - 16, sprite->attr2Base | sprite->palette << 12,
                    (sprite->displayFlags & kBlended) ? 1 : 0);
@@ -324,6 +324,10 @@ Proc* NewGmapUnitContainer(Proc* parent, int tileBase, int) {
     container->screen = nullptr;
     for (GmapUnitProc*& sprite : container->sprites) sprite = nullptr;
     return proc;
+}
+
+bool GmapUnit_IsOnScreen(int screenX, int screenY) {
+    return (u16)(screenY + 32) < 224 && (u16)(screenX + 16) < 272;
 }
 
 int GetPaletteIdForAllegience(int faction) { return faction == 1 ? 13 : faction == 2 ? 14 : 12; }

@@ -124,6 +124,8 @@ Proc* NewGmapUnitContainer(Proc* parent, int tileBase, int palette);
 int NewMapUnit(GmapUnitContainerProc* container, int classId, int faction);
 void MapUnitC_DeleteGmapUnit(GmapUnitContainerProc* container, int index);
 int GetPaletteIdForAllegience(int faction);
+// A figure at this screen position is drawn (y -32..191, x -16..255).
+bool GmapUnit_IsOnScreen(int screenX, int screenY);
 
 // ---- Unit manager (by slot) ----
 Proc* StartGmMu(Proc* parent);

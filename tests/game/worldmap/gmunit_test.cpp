@@ -45,6 +45,17 @@ TEST_F(GmUnitTest, SevenFiguresAtMostAndAnEighthFails) {
     EXPECT_EQ(container->sprites[3]->palette, 14) << "faction 2's palette";
 }
 
+TEST(GmUnitScreen, FiguresOffTheScreenAreNotDrawn) {
+    const struct {
+        int x, y;
+        bool drawn;
+    } cases[] = {
+        {0, 0, true},     {100, 191, true},  {100, 192, false}, {100, -32, true},  {100, -33, false},
+        {-16, 50, true},  {-17, 50, false},  {255, 50, true},   {256, 50, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GmapUnit_IsOnScreen(c.x, c.y), c.drawn) << c.x << "," << c.y;
+}
+
 // Road 0 joins nodes 0 and 1 with waypoints at shares 1365 and 2730: walking it from node 1
 // plays them in reverse with the times mirrored.
 TEST_F(GmUnitTest, TheWalksSplineKeysBackwardsAreMirrored) {
