@@ -51,7 +51,6 @@ void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
 #define PENDING_SCREEN(script, name)                                  \
     static void script##_Pending(Proc*) { PORT_PENDING(name, 0); }     \
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
-PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
 void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 // ---- Called by the save menu ----
@@ -102,10 +101,8 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
-// No link arena yet, and no world-map node menu keeps a character.
+// No link arena yet.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
-int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
-void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
@@ -117,7 +114,6 @@ void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepM
 void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
 int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
-void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
 
@@ -245,10 +241,8 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 #include "game/event/event.h"
 #include "game/event/evneeds.h"
 #include "game/event/evscr.h"
-// No world map, forecast, event sprite palettes or tutorials yet: nothing runs, nothing is
-// changed, and no trigger registered a script.
-int WM_Exists() { PORT_PENDING("WM_Exists", 0); return 0; }
-void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
+// No forecast, event sprite palettes or tutorials yet: nothing runs, nothing is changed, and
+// no trigger registered a script.
 // The event commands not written yet do nothing and let the script go on.
 #define EVCMD_BUILT(name)
 #define EVCMD_PENDING(name) \
@@ -331,49 +325,21 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
 // is running to wait for.
-WorldMapMainProc* GetWorldMapMainProc() { PORT_PENDING("GetWorldMapMainProc", 0); return nullptr; }
-void WorldMap_GotoPostBeginningEvent(u32) { PORT_PENDING("WorldMap_GotoPostBeginningEvent", 0); }
 void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
-void WorldMap_Init(WorldMapMainProc*) { PORT_PENDING("WorldMap_Init", 0); }
-void WorldMap_PrepareSaveMenu() { PORT_PENDING("WorldMap_PrepareSaveMenu", 0); }
-void WorldMap_EndWmStuffProcs() { PORT_PENDING("WorldMap_EndWmStuffProcs", 0); }
-void WorldMap_RequestPathRedraw() { PORT_PENDING("WorldMap_RequestPathRedraw", 0); }
-void StartGmScroll(int, int, int, int, int, int) { PORT_PENDING("StartGmScroll", 0); }
-int GmScrollManageExist() { PORT_PENDING("GmScrollManageExist", 0); return 0; }
-void EndGmScroll() { PORT_PENDING("EndGmScroll", 0); }
-void AddAndDrawGmPath(int, int) { PORT_PENDING("AddAndDrawGmPath", 0); }
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-void SetGmClassUnit(int, int, int, int) { PORT_PENDING("SetGmClassUnit", 0); }
-void SetGmCharUnit(int, int, int, int) { PORT_PENDING("SetGmCharUnit", 0); }
-void RemoveGmUnit(int) { PORT_PENDING("RemoveGmUnit", 0); }
-void ShowGmUnit(int) { PORT_PENDING("ShowGmUnit", 0); }
-void HideGmUnit(int) { PORT_PENDING("HideGmUnit", 0); }
-void GmMu_StartFadeIn(int, int) { PORT_PENDING("GmMu_StartFadeIn", 0); }
-void GmMu_StartFadeOut(int, int) { PORT_PENDING("GmMu_StartFadeOut", 0); }
-int GmMu_FadeExists() { PORT_PENDING("GmMu_FadeExists", 0); return 0; }
-void GmMu_EndFades() { PORT_PENDING("GmMu_EndFades", 0); }
-void GmMu_SetNode(int, int) { PORT_PENDING("GmMu_SetNode", 0); }
-void GmMu_SetPosition(int, int, int) { PORT_PENDING("GmMu_SetPosition", 0); }
 void StartGmapAutoMu_Type1(int, int, int, int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type1", 0); }
 void StartGmapAutoMu_Type0(int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type0", 0); }
 void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
 void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
 int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
 void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
-void StartGmPalFade_(int) { PORT_PENDING("StartGmPalFade_", 0); }
-int IsGmPalFadeActive() { PORT_PENDING("IsGmPalFadeActive", 0); return 0; }
-void EndGmPalFade() { PORT_PENDING("EndGmPalFade", 0); }
 void GmMuEntryStartShow(int, int) { PORT_PENDING("GmMuEntryStartShow", 0); }
 void GmMuEntryStartHide(int, int) { PORT_PENDING("GmMuEntryStartHide", 0); }
 int GetGmMuEntryFlag() { PORT_PENDING("GetGmMuEntryFlag", 0); return 0; }
-void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
-void StartGmapLineFade(int) { PORT_PENDING("StartGmapLineFade", 0); }
-int GmapLineFadeExists() { PORT_PENDING("GmapLineFadeExists", 0); return 0; }
 void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
 void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
-void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
 int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
 void StartGmapRmUpdateExt(int, int, int, int, int, int) { PORT_PENDING("StartGmapRmUpdateExt", 0); }
 void WmShowNationHighlightedMap(int) { PORT_PENDING("WmShowNationHighlightedMap", 0); }
@@ -389,7 +355,34 @@ void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
 void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
 void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
+// ---- Called by the world map's main task and its figures (the screens not built yet) ----
+#include "game/worldmap/wmparts.h"
+void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
+void EndGMapPlayerInterface() { PORT_PENDING("EndGMapPlayerInterface", 0); }
+void StartWorldmapMinimap(Proc*) { PORT_PENDING("StartWorldmapMinimap", 0); }
+void EndWorldmapMinimap() { PORT_PENDING("EndWorldmapMinimap", 0); }
+PENDING_SCREEN(ProcScr_WorldmapStatusUi, "ProcScr_WorldmapStatusUi")
+void StartWmTextHandler(Proc*) { PORT_PENDING("StartWmTextHandler", 0); }
 void HideWmText() { PORT_PENDING("HideWmText", 0); }
+Proc* StartGmNodeIconDisplay(Proc*) { PORT_PENDING("StartGmNodeIconDisplay", 0); return nullptr; }
+void GmNodeIconDisplay_SetMarker(int) { PORT_PENDING("GmNodeIconDisplay_SetMarker", 0); }
+void GmNodeIconDisplay_HideMarker() { PORT_PENDING("GmNodeIconDisplay_HideMarker", 0); }
+void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
+void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
+void HideWmFace() { PORT_PENDING("HideWmFace", 0); }
+void StartGmapMuEntry(Proc*) { PORT_PENDING("StartGmapMuEntry", 0); }
+void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
+void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
+void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
+// The shops of a world-map visit (the unit and item screens).
+#include "game/worldmap/wmmenu.h"
+void StartArmoryScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartArmoryScreen", 0); }
+void StartVendorScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartVendorScreen", 0); }
+void StartSecretShopScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartSecretShopScreen", 0); }
+PENDING_SCREEN(ProcScr_Config_WorldMap, "ProcScr_Config_WorldMap")
+int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }
+void Ostravel_RuinsEnter() { PORT_PENDING("Ostravel_RuinsEnter", 0); }
+int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0; }
 void EndingNop_EventCC() { PORT_PENDING("EndingNop_EventCC", 0); }
 void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
 

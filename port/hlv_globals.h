@@ -38,6 +38,8 @@
 #include "game/ui/popup.h"
 #include "game/ui/supportscreen.h"
 #include "game/worldmap/gmpath.h"
+#include "game/worldmap/gmunit.h"
+#include "game/worldmap/gmhblank.h"
 
 struct Proc;
 struct BmSt;

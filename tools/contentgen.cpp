@@ -277,7 +277,7 @@ static const Field kChapterFields[] = {
     CD(mapPaletteAnimAssetIndex), CD(mapChangesAssetIndex), CD(initialFogLevel),
     CD(unk0D), CD(titleId), CD(unk0F), CD(cameraStartX), CD(cameraStartY), CD(initialWeather), CD(unk13), CD(mapSongPlayer), CD(mapSongEnemy), CD(mapSongAlly), CD(unk1C),
     CD(mapSongPlayerFlag4), CD(mapSongEnemyFlag4), CD(unk26), CD(obstacleHp), CD(unk2D), CD(turnTargets), CD(turnTargetsHard), CD(expTargets),
-    CD(expTargetsHard), CD(fundsTarget), CD(fundsTargetHard), CD(introMusic), CD(introEndsDark), CD(unk6F), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(unk75),
+    CD(expTargetsHard), CD(fundsTarget), CD(fundsTargetHard), CD(introMusic), CD(introEndsDark), CD(unk6F), CD(titleMsgId), CD(unk72), CD(eventDataAssetIndex), CD(wmEventIndex), CD(unk76),
     CD(fewEnemiesThreshold), CD(unk87),
 };
 

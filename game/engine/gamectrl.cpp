@@ -97,10 +97,18 @@ static void GameControl_StartTitleFlagFalse(Proc* proc) { StartTitleScreen_FlagF
 static void GameControl_StartSaveMenu(Proc* proc) { StartSaveMenu(proc); }
 
 // A test program's new game may start in another chapter: the lord on its world-map node,
-// which is shown and the story node.
+// which is shown and the story node; the world map is passed before that first chapter.
+static bool sTestChapterSkipsWorldMap;
+bool GameCtrl_TakeWorldMapSkip() {
+    bool skip = sTestChapterSkipsWorldMap;
+    sTestChapterSkipsWorldMap = false;
+    return skip;
+}
+
 static void StartNewGameAtTestChapter() {
     int chapter = GetTestStartChapter();
     if (chapter < 0) return;
+    sTestChapterSkipsWorldMap = true;
     gPlaySt.chapterIndex = (u8)chapter;
     gPlaySt.route = 1;
     int node = GetPlayChapterId(chapter);

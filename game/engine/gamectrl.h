@@ -72,7 +72,8 @@ struct ChapterData {
     u16 titleMsgId;             // 0x70
     u8 unk72[2];
     u8 eventDataAssetIndex;     // 0x74
-    u8 unk75[0x86 - 0x75];
+    u8 wmEventIndex;            // 0x75: the world-map events' entry (beginning and intro tables)
+    u8 unk76[0x86 - 0x76];
     u8 fewEnemiesThreshold;     // 0x86
     u8 unk87[148 - 0x87];
 };
@@ -88,7 +89,7 @@ static_assert(offsetof(ChapterData, initialFogLevel) == 0x0C && offsetof(Chapter
 static_assert(offsetof(ChapterData, titleId) == 0x0E && offsetof(ChapterData, cameraStartX) == 0x10);
 static_assert(offsetof(ChapterData, turnTargets) == 0x4C && offsetof(ChapterData, expTargets) == 0x54);
 static_assert(offsetof(ChapterData, fundsTarget) == 0x64 && offsetof(ChapterData, introMusic) == 0x6C);
-static_assert(offsetof(ChapterData, introEndsDark) == 0x6E);
+static_assert(offsetof(ChapterData, introEndsDark) == 0x6E && offsetof(ChapterData, wmEventIndex) == 0x75);
 
 struct ExtraMapInfo {
     const void* map;
@@ -119,6 +120,8 @@ int ClassReelSetForProgress(int progress);
 // The chapter a new game starts in, for the test program (MV8PC_TEST_CHAPTER); -1 (the
 // game's own first chapter) in the program itself. Only the test program defines it.
 int GetTestStartChapter();
+// True once after a new game started at the test program's chapter: the world map is passed.
+bool GameCtrl_TakeWorldMapSkip();
 
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours

@@ -77,8 +77,8 @@ static int PathTargetNode(int path) {
 static void SetPendingStoryNode(int node, bool withFlag) {
     WorldMapMainProc* main = GetWorldMapMainProc();
     if (!main) return;
-    main->pendingStoryNode = (u8)node;
-    if (withFlag) main->pendingStoryFlags |= 2;
+    main->selectedNode = (u8)node;
+    if (withFlag) main->selectedFlags |= 2;
 }
 
 // ---- Leaving, camera and cursor ----
@@ -121,13 +121,13 @@ int Event85_WmSetCameraOntoUnit(EventEngineProc* engine) {
     return EVC_ADVANCE_CONTINUE;
 }
 
-static int ScrollCamera(EventEngineProc* engine, int toX, int toY, int duration, int curve) {
-    if (Skipping(engine) || (!duration && !curve)) {
+static int ScrollCamera(EventEngineProc* engine, int toX, int toY, int duration, int delay) {
+    if (Skipping(engine) || (!duration && !delay)) {
         gGmData.xCamera = (s16)toX;
         gGmData.yCamera = (s16)toY;
         return EVC_ADVANCE_CONTINUE;
     }
-    StartGmScroll(Arg(engine, 4), Arg(engine, 6), toX, toY, duration, curve);
+    StartGmScroll(Arg(engine, 4), Arg(engine, 6), toX, toY, duration, delay);
     return EVC_ADVANCE_YIELD;
 }
 
@@ -391,7 +391,7 @@ int EventAC_WmUnitMoveWait(EventEngineProc* engine) {
 // ---- Fades and the text box ----
 
 int EventAD_WmFadeToDarker(EventEngineProc* engine) {
-    if (!Skipping(engine)) StartGmPalFade_(Arg32(engine));
+    if (!Skipping(engine)) StartGmPalFade_(reinterpret_cast<Proc*>(GetWorldMapMainProc()), Arg32(engine));
     return EVC_ADVANCE_CONTINUE;
 }
 
@@ -410,7 +410,7 @@ int EventB0_WmHideTextBox_Bugged(EventEngineProc* engine) {
 int EventB1_WmTextBoxWait(EventEngineProc* engine) { return WaitFor(engine, GetGmMuEntryFlag(), EndGmMuEntry); }
 
 int EventB2_WmFancyFade(EventEngineProc* engine) {
-    StartGmapLineFade(Arg(engine, 4));
+    StartGmapLineFade(Arg(engine, 4), reinterpret_cast<Proc*>(GetWorldMapMainProc()));
     return EVC_ADVANCE_YIELD;
 }
 

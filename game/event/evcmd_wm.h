@@ -101,63 +101,31 @@ bool IsWmUnitSlot(int slot);
 // ---- The world map's tables ----
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmhblank.h"
+#include "game/worldmap/gmscreen.h"
+#include "game/worldmap/gmunit.h"
+#include "game/worldmap/wmcursor.h"
+#include "game/worldmap/wmmain.h"
+#include "game/worldmap/wmparts.h"
 using WMNodeData = WMNodeEntry;
 using WMPathData = WMPathEntry;
 
-// The world-map main task's user area as the commands see it: the pending story node at
-// +0x33 with its flag (bit 1) at +0x32.
-struct WorldMapMainProc {
-    u8 header[0x32];
-    u8 pendingStoryFlags;   // 0x32
-    u8 pendingStoryNode;    // 0x33
-};
-static_assert(sizeof(WorldMapMainProc) <= sizeof(Proc));
-static_assert(offsetof(WorldMapMainProc, pendingStoryNode) == 0x33);
-
 // ---- The world map's operations (the world map's own) ----
-WorldMapMainProc* GetWorldMapMainProc();
-void WorldMap_GotoPostBeginningEvent(u32 script);
 void EndingNop_WmSkip();
-void WorldMap_Init(WorldMapMainProc* proc);
-void WorldMap_PrepareSaveMenu();
-void WorldMap_EndWmStuffProcs();
-void WorldMap_RequestPathRedraw();
-void StartGmScroll(int fromX, int fromY, int toX, int toY, int duration, int curve);
-int GmScrollManageExist();
-void EndGmScroll();
-void AddAndDrawGmPath(int path, int frames);
 void StartGmBaseEntry(int node, int flags);
 int GmBaseEntryExists();
 void EndGmBaseEntry();
-void SetGmClassUnit(int slot, int classId, int allegiance, int node);
-void SetGmCharUnit(int slot, int charId, int allegiance, int node);
-void RemoveGmUnit(int slot);
-void ShowGmUnit(int slot);
-void HideGmUnit(int slot);
-void GmMu_StartFadeIn(int slot, int speed);
-void GmMu_StartFadeOut(int slot, int speed);
-int GmMu_FadeExists();
-void GmMu_EndFades();
-void GmMu_SetNode(int slot, int node);
-void GmMu_SetPosition(int slot, int x, int y);
 void StartGmapAutoMu_Type1(int slot, int a, int b, int c, int toX, int toY, int d, int e, int flags);
 void StartGmapAutoMu_Type0(int slot, int a, int node, int b, int c, int flags);
 void GmAutoMu_Pause(int slot);
 void GmAutoMu_Resume(int slot);
 int IsGmAutoMuActiveFor(int slot);
 void EndGmAutoMuFor(int slot);
-void StartGmPalFade_(int speed);
-int IsGmPalFadeActive();
-void EndGmPalFade();
 void GmMuEntryStartShow(int a, int b);
 void GmMuEntryStartHide(int a, int b);
 int GetGmMuEntryFlag();
-void EndGmMuEntry();
-void StartGmapLineFade(int kind);
-int GmapLineFadeExists();
 void StartGmapRm(int a, int b, int c);
 void GmapRm_SetUnblocked();
-void GmapRm_EndAll();
 int GmapRmExists();
 void StartGmapRmUpdateExt(int a, int b, int c, int d, int e, int f);
 void WmShowNationHighlightedMap(int nation);
@@ -173,6 +141,5 @@ void WmDrawFace(int slot, int face, int position);
 void WmClearFace(int slot, int speed);
 void StartWmTextMsg(int message, int talkFlags);
 void ShowWmText(int shown);
-void HideWmText();
 void EndingNop_EventCC();
 void EndingNop_EventCD();

@@ -17,6 +17,19 @@ TEST(FixedGlobals, LieInsideHandheldRam) {
     }
 }
 
+// Whether the row, or the global it overlays, and so on, is declared over the named global.
+bool AliasChainReaches(const HlvGlobalRow& row, const char* name) {
+    const char* of = row.aliasOf;
+    for (u32 depth = 0; of && depth < gHlvGlobalRowCount; depth++) {
+        if (strcmp(of, name) == 0) return true;
+        const char* next = nullptr;
+        for (u32 i = 0; i < gHlvGlobalRowCount; i++)
+            if (strcmp(gHlvGlobalRows[i].name, of) == 0) next = gHlvGlobalRows[i].aliasOf;
+        of = next;
+    }
+    return false;
+}
+
 TEST(FixedGlobals, NoTwoOverlapUnlessDeclaredAliases) {
     for (u32 i = 0; i < gHlvGlobalRowCount; i++) {
         for (u32 j = i + 1; j < gHlvGlobalRowCount; j++) {
@@ -24,8 +37,7 @@ TEST(FixedGlobals, NoTwoOverlapUnlessDeclaredAliases) {
             const HlvGlobalRow& b = gHlvGlobalRows[j];
             bool overlap = a.address < b.address + b.size && b.address < a.address + a.size;
             if (!overlap) continue;
-            bool declared = (a.aliasOf && strcmp(a.aliasOf, b.name) == 0) ||
-                            (b.aliasOf && strcmp(b.aliasOf, a.name) == 0);
+            bool declared = AliasChainReaches(a, b.name) || AliasChainReaches(b, a.name);
             EXPECT_TRUE(declared) << a.name << " overlaps " << b.name;
         }
     }

@@ -160,6 +160,7 @@ TEST_F(EvWorldMapTest, WhichCommandsGoOnInTheSameFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Proc_Init();   // no task of an earlier case (a scroll) is left running
         EventEngineProc engine{};
         engine.pc = c.command.data();
         EXPECT_EQ(GetEventCmdHandler(c.command[0] >> 8)(&engine), c.result);

@@ -98,7 +98,7 @@ TEST(ChapterEndProgram, ThePictureTextAnsweredEndsTheChapterWithItsRanks) {
 // Chapter 3: the first turn's event fades the lord out and kills him; the game over follows.
 // The screen's first light shows kGameOverStart frames after the slot's key, it waits for a key
 // once faded in, and the title follows it.
-constexpr int kLordFalls = 678, kGameOverStart = 838, kGameOverKey = 1148, kAfterTitle = 1248;
+constexpr int kLordFalls = 682, kGameOverStart = 842, kGameOverKey = 1152, kAfterTitle = 1252;
 const Checkpoint kGameOver[] = {
     {kLordFalls, 0x566C5DCD, "the lord on the map, the turn's event about to begin"},
     {kGameOverStart + 60, 0x27A4C439, "the game-over screen: its text over the fog layers"},

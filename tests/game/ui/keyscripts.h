@@ -15,8 +15,10 @@ namespace uitest {
 // leaves it. The save menu opens on
 // frame kSaveMenuStart: A on New Game once it has faded in, then (the difficulty chosen) A on
 // the first slot of the slot list writes the new game; the slot box flips and the menu fades
-// out into the monologue, which Start cuts short; the chapter's intro begins 22 frames later
-// and runs kChapterIntroFrames frames without a key, then hands over to the chapter's opening.
+// out into the monologue, which Start cuts short; the world map begins 22 frames later, passes
+// straight to the chapter (the first chapter's beginning event skips it) in kWorldMapFrames,
+// and the chapter's intro runs kChapterIntroFrames frames without a key, then hands over to the
+// chapter's opening.
 // The opening begins 2,304 frames after power-on, a whole number of the map's clock-driven
 // cycles (72 and 64 frames), so its pictures are the same as from any other start that is.
 constexpr int kBootNoticePress = 150;
@@ -30,7 +32,9 @@ constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117;
 constexpr int kChapterStart = 2304;
 constexpr int kChapterIntroFrames = 600;
 constexpr int kChapterIntroStart = kChapterStart - kChapterIntroFrames - 1;   // and one frame to hand over
-constexpr int kMonologueSkip = kChapterIntroStart - 22;
+constexpr int kWorldMapFrames = 29;
+constexpr int kWorldMapStart = kChapterIntroStart - kWorldMapFrames;
+constexpr int kMonologueSkip = kWorldMapStart - 22;
 inline std::string StartKeys() {
     std::string keys;
     for (auto [frame, bits] : {std::pair{kBootNoticePress, 0x001}, {kBootLogoSkip, 0x008}, {kOpeningSkip, 0x001},

@@ -1,0 +1,239 @@
+// The world map's main task in-process: a beginning event that skips the map goes straight to
+// the chapter intro of the lord's node and ends the map with its flags cleared; after the story
+// no event runs, no story node shows and song 8 is chosen; a chapter whose table entry names no
+// script (or lies past the table) reaches the cursor loop; sub-screen labels come back to the
+// loop with GmData as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/bmap/playst.h"
+#include "game/engine/display.h"
+#include "game/engine/gamectrl.h"
+#include "game/engine/proc.h"
+#include "game/event/event.h"
+#include "game/worldmap/gmap.h"
+#include "game/worldmap/gmtables.h"
+#include "game/worldmap/gmunit.h"
+#include "game/worldmap/wmmain.h"
+#include "port/hlv_globals.h"
+
+namespace {
+
+int LabelOf(const Proc* proc) {
+    int label = -1;
+    for (const ProcCmd* c = proc->script; c <= proc->cursor && c->opcode != PROC_OP_DELETE; c++)
+        if (c->opcode == PROC_OP_LABEL) label = c->argument;
+    return label;
+}
+
+class WmMainTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        GmDataInit();
+        RefreshGmNodeLinks(&gGmData);
+        std::memset(&gPlaySt, 0, sizeof gPlaySt);
+        gPlaySt.config = 0x02;
+        gPlaySt.route = 1;
+        savedIndex = gChapterDataTable[0].wmEventIndex;
+    }
+    void TearDown() override {
+        gChapterDataTable[0].wmEventIndex = savedIndex;
+        Proc_Init();
+    }
+    // Frames until the main task ends or stands in the cursor loop; the frames run.
+    int RunUntilLoopOrEnd(int limit) {
+        for (int frame = 0; frame < limit; frame++) {
+            for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+            WorldMapMainProc* main = GetWorldMapMainProc();
+            if (!main) return frame + 1;
+            if (LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP) {
+                for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+                return frame + 2;
+            }
+        }
+        return limit;
+    }
+    u8 savedIndex = 0;
+};
+
+TEST_F(WmMainTest, ASkippingBeginningEventGoesStraightToTheChapter) {
+    NewWorldMap();
+    ASSERT_TRUE(WM_Exists());
+    int frames = RunUntilLoopOrEnd(200);
+    EXPECT_FALSE(WM_Exists()) << "ended after " << frames << " frames";
+    EXPECT_LT(frames, 60);
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(0));
+    EXPECT_EQ(gGmData.state & (0x01 | 0x40 | 0x80), 0) << "running, skip and no-fade cleared";
+    EXPECT_EQ(gGmData.prevStoryNode, 0);
+}
+
+TEST_F(WmMainTest, AfterTheStoryNoEventAndSongEight) {
+    gPlaySt.chapterStateBits = 0x04;
+    gGmData.nodes[0].state = 0x03;
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr) << "the cursor loop, not the chapter";
+    EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP);
+    EXPECT_EQ(GetNextUnclearedNode(&gGmData), -1) << "no story node remains";
+    EXPECT_EQ(WorldMap_GetBgmSong(), 8);
+    EXPECT_EQ(gGmData.cursorState, 1);
+    EXPECT_EQ(gGmData.xCursor, gWMNodeData[0].x * 256) << "the cursor on the lord's node";
+    int places = 0;
+    for (int slot = 4; slot < 7; slot++) {
+        EXPECT_EQ(gGmData.units[slot].state & 1, 1) << "monster slot " << slot << " shown";
+        places |= 1 << gGmData.units[slot].location;
+    }
+    EXPECT_EQ(places, 1 << 3 | 1 << 5 | 1 << 6) << "three monsters arrived, one on each place";
+    EndWM();
+    EXPECT_FALSE(WM_Exists());
+}
+
+TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
+    for (int index : {1, 59, 255}) {
+        SetUp();
+        gChapterDataTable[0].wmEventIndex = (u8)index;
+        EXPECT_EQ(GetWorldMapBeginningScript(0), nullptr) << index;
+        NewWorldMap();
+        RunUntilLoopOrEnd(200);
+        WorldMapMainProc* main = GetWorldMapMainProc();
+        ASSERT_NE(main, nullptr) << index;
+        EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << index;
+        EXPECT_EQ(gGmData.state & 0x02, 0x02) << "the visit has begun";
+        EndWM();
+    }
+    gChapterDataTable[0].wmEventIndex = 0;
+    EXPECT_NE(GetWorldMapBeginningScript(0), nullptr) << "entry 0 is a relocated script";
+    EXPECT_EQ(GetWorldMapIntroScript(0), nullptr) << "the intro table's entry 0 has no relocation row";
+}
+
+// A sub-screen (here the unit list, the options and the status page, whose screens end at once
+// in this build) fades out, rebuilds the map from GmData and comes back to the cursor loop with
+// the cursor, camera and roads as they were.
+TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
+    gChapterDataTable[0].wmEventIndex = 1;
+    AddGmPath(&gGmData, &gGmData.openPaths, 0);
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+    gGmData.xCamera = 40;
+    gGmData.yCamera = 24;
+    GmData before = gGmData;
+    for (int label : {WM_LABEL_UNIT_LIST, WM_LABEL_OPTIONS, WM_LABEL_STATUS}) {
+        Proc_Goto(reinterpret_cast<Proc*>(main), label);
+        gGmData.cursorState = 0;
+        int frames = RunUntilLoopOrEnd(300);
+        ASSERT_TRUE(WM_Exists()) << label;
+        EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << label << " after " << frames;
+        EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
+    }
+    EndWM();
+}
+
+}  // namespace
+
+namespace {
+
+// A on node 2 two roads away: the camera comes to the lord, the lord walks node 0 - 1 - 2 along
+// the roads (road 0's waypoints first) and the map returns to the cursor loop with the lord's
+// node 2; A on node 1 as the story node next to the lord starts its chapter without a walk.
+TEST_F(WmMainTest, TheLordWalksToTheChosenNodeThenTheStoryNodeStartsItsChapter) {
+    gChapterDataTable[0].wmEventIndex = 1;   // no beginning event: straight to the loop
+    for (int n = 0; n < 3; n++) gGmData.nodes[n].state = 1;
+    gGmData.nodes[3].state = 1;
+    gGmData.nodes[3].state |= 2;   // the story node lies elsewhere
+    for (int path : {0, 1}) AddGmPath(&gGmData, &gGmData.openPaths, path);
+    gGmData.state |= 0x02;         // the visit has begun: no monsters
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+    gGmData.xCursor = gWMNodeData[2].x * 256;
+    gGmData.yCursor = gWMNodeData[2].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    EXPECT_GE(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_WALK);
+    bool passedNode1 = false;
+    int frames = 0;
+    for (; frames < 400; frames++) {
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+        if (gGmData.units[0].location == 1) passedNode1 = true;
+        if (LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP && gGmData.units[0].location == 2) break;
+    }
+    EXPECT_TRUE(passedNode1) << "the walk goes through node 1";
+    EXPECT_EQ(gGmData.units[0].location, 2) << "after " << frames << " frames";
+    EXPECT_EQ(main->stateBits & kWmMainWalking, 0);
+
+    // Node 1 now the story node, next to the lord: its chapter's intro, no walk.
+    ResetGmStoryNode();
+    gGmData.nodes[1].state |= 2;
+    RunUntilLoopOrEnd(10);
+    gGmData.xCursor = gWMNodeData[1].x * 256;
+    gGmData.yCursor = gWMNodeData[1].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    RunUntilLoopOrEnd(100);
+    EXPECT_FALSE(WM_Exists());
+    EXPECT_EQ(gGmData.units[0].location, 2) << "no walk";
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(1));
+}
+
+}  // namespace
+
+namespace {
+
+// A monster on the lord's node: A there confronts it (the two figures close in and part) and
+// the map ends with the skirmish's slot chosen and the chapter of the node; a walk whose road
+// passes a monster stops a node short with the encounter mark, back to the loop.
+TEST_F(WmMainTest, ASkirmishOnTheLordsNodeAndAWalkStoppedByAMonster) {
+    gChapterDataTable[0].wmEventIndex = 1;
+    for (int n = 0; n < 7; n++) gGmData.nodes[n].state = 1;
+    gGmData.nodes[3].state |= 2;
+    for (int path : {4, 5}) AddGmPath(&gGmData, &gGmData.openPaths, path);
+    gGmData.state |= 0x02;
+    gGmData.units[4].id = 0x09;
+    gGmData.units[4].state = 0x02;
+    gGmData.units[4].location = 5;
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+
+    // The walk towards node 6 stops before the monster on node 5.
+    gGmData.xCursor = gWMNodeData[6].x * 256;
+    gGmData.yCursor = gWMNodeData[6].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    bool marked = false;
+    for (int frame = 0; frame < 300; frame++) {
+        for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+        marked = marked || LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_ENCOUNTER;
+        if (marked && LabelOf(reinterpret_cast<Proc*>(main)) == WM_LABEL_LOOP) break;
+    }
+    EXPECT_TRUE(marked) << "the encounter mark";
+    EXPECT_EQ(gGmData.units[0].location, 0) << "one node short of the monster";
+    EXPECT_EQ(gGmData.cursorState, 1);
+
+    // The lord on the monster's node: A there is a skirmish.
+    gGmData.skirmishSlot = 9;
+    GmMu_SetNode(0, 5);
+    gGmData.xCursor = gWMNodeData[5].x * 256;
+    gGmData.yCursor = gWMNodeData[5].y * 256;
+    gKeyStatusPtr->newKeys = A_BUTTON;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    gKeyStatusPtr->newKeys = 0;
+    EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_SKIRMISH);
+    int frames = RunUntilLoopOrEnd(400);
+    EXPECT_FALSE(WM_Exists()) << frames;
+    EXPECT_EQ(gGmData.skirmishSlot, 0) << "slot 4 is fought";
+    EXPECT_EQ(gGmData.units[4].id, 0) << "and leaves the map";
+    EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(5));
+}
+
+}  // namespace

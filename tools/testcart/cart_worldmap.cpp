@@ -1,0 +1,92 @@
+// The test cartridge's world-map art and tables.
+#include "tools/testcart/cart_worldmap.h"
+#include <vector>
+#include "tools/testcart/testcart.h"
+
+namespace {
+
+constexpr u16 Rgb(int r, int g, int b) { return (u16)(r | g << 5 | b << 10); }
+constexpr int kColumns = 60, kRows = 40;
+
+// Each tile shows its column (left half, colours 1-4 by column mod 4) and its row (right half,
+// colours 5-8 by row mod 4), so a frame shows which part of the map is on screen.
+void WriteBackground(u8* image) {
+    std::vector<u8> tiles((size_t)kColumns * kRows * 32, 0);
+    for (int row = 0; row < kRows; row++)
+        for (int column = 0; column < kColumns; column++)
+            for (int y = 0; y < 8; y++)
+                for (int x = 0; x < 8; x++) {
+                    int c = x < 4 ? 1 + column % 4 : 5 + row % 4;
+                    if (y == 7 || x == 7) c = 9;
+                    u8& b = tiles[(size_t)(row * kColumns + column) * 32 + y * 4 + x / 2];
+                    b = (u8)(x & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+                }
+    CartPutBytes(image, kTestCartWmBg, tiles.data(), (u32)tiles.size());
+    // The palette map: the map's quarters take palettes 9-12 (nibbles 0-3).
+    std::vector<u8> map(1280, 0);
+    for (int row = 0; row < kRows; row++)
+        for (int column = 0; column < kColumns; column++) {
+            int nibble = (column >= 30 ? 1 : 0) + (row >= 20 ? 2 : 0);
+            u8& b = map[(size_t)row * 32 + column / 2];
+            b = (u8)(column & 1 ? (b & 0x0F) | nibble << 4 : (b & 0xF0) | nibble);
+        }
+    std::vector<u8> packed = CartLZ77(map.data(), (u32)map.size());
+    CartPutBytes(image, kTestCartWmPalMap, packed.data(), (u32)packed.size());
+    for (int p = 0; p < 4; p++)
+        for (int i = 0; i < 16; i++) {
+            CartPut16(image, kTestCartWmPal + (u32)(p * 32 + i * 2),
+                      i == 0 ? 0 : Rgb(4 + p * 6, 8 + i, 20 - p * 4 + (i & 1) * 4));
+            CartPut16(image, kTestCartWmPalFadeTarget + (u32)(p * 32 + i * 2), i == 0 ? 0 : Rgb(2 + p, 3 + i / 4, 6));
+        }
+}
+
+// Road tiles: tile 1 a dotted path, tile 2 a crossing; palette 14 brown.
+void WriteRoadArt(u8* image) {
+    for (int i = 0; i < 16; i++) CartPut16(image, kTestCartWmPathPal + (u32)i * 2, i ? Rgb(20, 12, 4) : 0);
+    std::vector<u8> tiles(3 * 32, 0);
+    for (int t = 1; t < 3; t++)
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                bool on = t == 1 ? (y >= 3 && y <= 4 && x % 3 != 2) : (x >= 3 && x <= 4) || (y >= 3 && y <= 4);
+                if (!on) continue;
+                u8& b = tiles[(size_t)t * 32 + y * 4 + x / 2];
+                b = (u8)(x & 1 ? (b & 0x0F) | 1 << 4 : (b & 0xF0) | 1);
+            }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmPathImg, packed.data(), (u32)packed.size());
+}
+
+// A road's drawing data: one horizontal block from (x, y) of `width` tiles and a crossing at
+// its end, ended by 0xFF.
+void WriteRoad(u8* image, int road, int x, int y, int width) {
+    u32 at = kTestCartWmRoads + (u32)road * 0x100;
+    image[at - kTestCartBase] = (u8)x;
+    image[at - kTestCartBase + 1] = (u8)y;
+    image[at - kTestCartBase + 2] = (u8)width;
+    image[at - kTestCartBase + 3] = 1;
+    for (int i = 0; i < width; i++) CartPut16(image, at + 4 + (u32)i * 2, (u16)(i + 1 == width ? 2 : 1));
+    image[at - kTestCartBase + 4 + width * 2] = 0xFF;
+}
+
+}  // namespace
+
+void WriteTestCartWorldMap(u8* image) {
+    WriteBackground(image);
+    WriteRoadArt(image);
+    // Roads 0-5 of the test campaign's map (tools/testcart/campaign/worldmap.txt); road 6 runs
+    // past the map's right edge, so its drawing is clipped.
+    WriteRoad(image, 0, 11, 9, 8);
+    WriteRoad(image, 1, 11, 10, 4);
+    WriteRoad(image, 2, 11, 12, 4);
+    WriteRoad(image, 3, 15, 19, 4);
+    WriteRoad(image, 4, 19, 11, 2);
+    WriteRoad(image, 5, 19, 23, 4);
+    WriteRoad(image, 6, 56, 30, 8);
+    for (int i = 0; i < 16; i++) CartPut16(image, kTestCartWmCursorColours + (u32)i * 2, Rgb(31, i * 2, i * 2));
+    // The event tables: every entry holds the word its relocation row expects (rows in
+    // tools/testcart/test-relocs.txt; an entry without a row names no script).
+    for (int e = 0; e < kTestCartWmEventEntries; e++) {
+        CartPut32(image, kTestCartWmEventsBeginning + (u32)e * 4, kTestCartWmEventWords + (u32)e * 4);
+        CartPut32(image, kTestCartWmEventsIntro + (u32)e * 4, kTestCartWmEventWords + 0x100 + (u32)e * 4);
+    }
+}

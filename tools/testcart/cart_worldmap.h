@@ -1,0 +1,24 @@
+// The test cartridge's world-map art and tables: the background (each tile drawing its column
+// and row), its palettes and palette map, the roads' drawing data, the cursor's colours and the
+// two world-map event tables. Data without an address of the game's lies in
+// 0x08FA0000-0x08FBFFFF.
+#pragma once
+#include "port/types.h"
+
+constexpr u32 kTestCartWmEventsBeginning = 0x088B39EC;
+constexpr u32 kTestCartWmEventsIntro = 0x088B3AD8;
+constexpr int kTestCartWmEventEntries = 59;
+constexpr u32 kTestCartWmCursorColours = 0x08A97ACC;
+constexpr u32 kTestCartWmBg = 0x08FA0000;            // 76,800 bytes
+constexpr u32 kTestCartWmPalMap = 0x08FB4000;
+constexpr u32 kTestCartWmPal = 0x08FB4800;
+constexpr u32 kTestCartWmPalFadeTarget = 0x08FB4900;
+constexpr u32 kTestCartWmPathPal = 0x08FB4A00;
+constexpr u32 kTestCartWmPathImg = 0x08FB4C00;
+// Road r's drawing data at kTestCartWmRoads + r x 0x100.
+constexpr u32 kTestCartWmRoads = 0x08FB6000;
+// The words the event tables' relocation rows expect (entry e of the beginning table holds
+// kTestCartWmEventWords + e x 4, of the intro table + 0x100 + e x 4).
+constexpr u32 kTestCartWmEventWords = 0x08FB8000;
+
+void WriteTestCartWorldMap(u8* image);
