@@ -34,13 +34,6 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
-// The drop rules of the battle map are not built: an item picked up goes into the inventory
-// when there is room, else on to the convoy, so nothing is lost.
-#include "game/bmap/convoy.h"
-void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
-    PORT_PENDING("HandleNewItemGetFromDrop", 0);
-    if (!UnitAddItem(unit, item)) AddItemToConvoy(item);
-}
 
 
 
@@ -106,6 +99,9 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 // No link arena yet, and no world-map node menu keeps a character.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
+#include "game/prep/prepsupply.h"
+int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
+void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
@@ -439,7 +435,6 @@ void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
-void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
