@@ -598,6 +598,17 @@ void MaybeStartSelectConvoyItemProc(Unit* unit) {
     StartSupply(ProcScr_BmSupplyScreen, unit, PREP_SUPPLY_CONVOY, nullptr);
 }
 
+int GetPrepItemSupplyLoop(const Proc* screen) {
+    if (!screen || !screen->script) return -1;
+    const ProcFunc loop = screen->repeatRoutine;
+    if (loop == PrepItemSupply_MenuLoop) return PREP_SUPPLY_MENU_LOOP;
+    if (loop == PrepItemSupply_GiveLoop) return PREP_SUPPLY_GIVE;
+    if (loop == PrepItemSupply_TakeLoop) return PREP_SUPPLY_TAKE;
+    if (loop == PrepItemSupply_LeftSwitch) return PREP_SUPPLY_LEFT;
+    if (loop == PrepItemSupply_RightSwitch) return PREP_SUPPLY_RIGHT;
+    return -1;
+}
+
 void ClampPrepItemPage(u16* row, u16* scroll, int count) {
     if (count <= 0) {
         *row = 0;

@@ -53,6 +53,9 @@ extern const ProcCmd ProcScr_PrepItemSupplyScreen[];
 extern const ProcCmd ProcScr_BmSupplyScreen[];
 
 void StartPrepItemSupplyProc(Unit* unit, Proc* parent);
+// What the screen waits on: PREP_SUPPLY_MENU_LOOP, _GIVE, _TAKE, _LEFT, _RIGHT, or -1 while it
+// sets up, fades or has ended.
+int GetPrepItemSupplyLoop(const Proc* screen);
 void StartBmSupply(Unit* unit);
 void MaybeStartSelectConvoyItemProc(Unit* unit);
 
