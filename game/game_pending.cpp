@@ -99,6 +99,16 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 // No link arena yet, and no world-map node menu keeps a character.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
+// ---- Called by the preparation items screen ----
+// The trade, item list, item use and sell screens, the armory and the world map's node menu are
+// not built: the sub-screens end at once and leave the items as they are; no node menu kind.
+#include "game/prep/prepitemscreen.h"
+void StartPrepItemTradeScreenProc(Unit*, Unit*, Proc*) { PORT_PENDING("StartPrepItemTradeScreenProc", 0); }
+void StartPrepItemListScreenProc(Unit*, Proc*) { PORT_PENDING("StartPrepItemListScreenProc", 0); }
+void StartPrepItemUseScreen(Unit*, Proc*) { PORT_PENDING("StartPrepItemUseScreen", 0); }
+void StartWorldMapSellScreen(Unit*, Proc*) { PORT_PENDING("StartWorldMapSellScreen", 0); }
+void StartArmoryScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartArmoryScreen", 0); }
+int GetGMapBaseMenuKind() { PORT_PENDING("GetGMapBaseMenuKind", 0); return 0; }
 #include "game/prep/prepsupply.h"
 int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
 void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
@@ -111,7 +121,6 @@ void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 // preparation number are drawn.
 #include "game/prep/prepunit.h"
 void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
-void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
 void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
 int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
