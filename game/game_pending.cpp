@@ -100,10 +100,9 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 // ---- Called by the preparation items screen ----
-// The trade, item list, item use and sell screens, the armory and the world map's node menu are
+// The item list, item use and sell screens, the armory and the world map's node menu are
 // not built: the sub-screens end at once and leave the items as they are; no node menu kind.
 #include "game/prep/prepitemscreen.h"
-void StartPrepItemTradeScreenProc(Unit*, Unit*, Proc*) { PORT_PENDING("StartPrepItemTradeScreenProc", 0); }
 void StartPrepItemListScreenProc(Unit*, Proc*) { PORT_PENDING("StartPrepItemListScreenProc", 0); }
 void StartPrepItemUseScreen(Unit*, Proc*) { PORT_PENDING("StartPrepItemUseScreen", 0); }
 void StartWorldMapSellScreen(Unit*, Proc*) { PORT_PENDING("StartWorldMapSellScreen", 0); }

@@ -81,7 +81,6 @@ int PrepItemScreenHoverAfterChoice(int index, int count);
 int PrepItemScreenAlignScroll(int hover, int scroll, int count);
 
 // What the screen asks of the sub-screens and the world map that are not built yet.
-void StartPrepItemTradeScreenProc(Unit* left, Unit* right, Proc* parent);
 void StartPrepItemListScreenProc(Unit* unit, Proc* parent);
 void StartPrepItemUseScreen(Unit* unit, Proc* parent);
 void StartWorldMapSellScreen(Unit* unit, Proc* parent);
