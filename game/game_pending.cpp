@@ -100,12 +100,18 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 // ---- Called by the preparation items screen ----
-// The item list, item use and sell screens, the armory and the world map's node menu are
+// The item list and item use screens, the armory and the world map's node menu are
 // not built: the sub-screens end at once and leave the items as they are; no node menu kind.
 #include "game/prep/prepitemscreen.h"
 void StartPrepItemListScreenProc(Unit*, Proc*) { PORT_PENDING("StartPrepItemListScreenProc", 0); }
 void StartPrepItemUseScreen(Unit*, Proc*) { PORT_PENDING("StartPrepItemUseScreen", 0); }
-void StartWorldMapSellScreen(Unit*, Proc*) { PORT_PENDING("StartWorldMapSellScreen", 0); }
+// The shops' sell price: half the item's value, kept whole (no 16-bit wrap).
+#include "game/bmap/item.h"
+#include "game/prep/prepsell.h"
+int GetItemSellPrice(int item) {
+    PORT_PENDING("GetItemSellPrice", 0);
+    return GetItemCost(item) / 2;
+}
 void StartArmoryScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartArmoryScreen", 0); }
 int GetGMapBaseMenuKind() { PORT_PENDING("GetGMapBaseMenuKind", 0); return 0; }
 #include "game/prep/prepsupply.h"
