@@ -100,11 +100,13 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 // ---- Called by the preparation items screen ----
-// The item list and item use screens, the armory and the world map's node menu are
+// The item list screen, the armory and the world map's node menu are
 // not built: the sub-screens end at once and leave the items as they are; no node menu kind.
 #include "game/prep/prepitemscreen.h"
 void StartPrepItemListScreenProc(Unit*, Proc*) { PORT_PENDING("StartPrepItemListScreenProc", 0); }
-void StartPrepItemUseScreen(Unit*, Proc*) { PORT_PENDING("StartPrepItemUseScreen", 0); }
+// The promotion of the preparations is not built: nothing happens and the item stays.
+#include "game/prep/prepitemuse.h"
+void StartPrepScreenPromotion(Proc*) { PORT_PENDING("StartPrepScreenPromotion", 0); }
 // The shops' sell price: half the item's value, kept whole (no 16-bit wrap).
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
