@@ -100,10 +100,12 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 // ---- Called by the preparation items screen ----
-// The item list screen, the armory and the world map's node menu are
-// not built: the sub-screens end at once and leave the items as they are; no node menu kind.
+// The armory and the world map's node menu are not built: the armory ends at once and leaves
+// the items as they are; no node menu kind and no remembered page there.
 #include "game/prep/prepitemscreen.h"
-void StartPrepItemListScreenProc(Unit*, Proc*) { PORT_PENDING("StartPrepItemListScreenProc", 0); }
+#include "game/prep/prepitemlist.h"
+int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
+void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
 // The promotion of the preparations is not built: nothing happens and the item stays.
 #include "game/prep/prepitemuse.h"
 void StartPrepScreenPromotion(Proc*) { PORT_PENDING("StartPrepScreenPromotion", 0); }

@@ -17,6 +17,7 @@
 #include "game/prep/prepitemgfx.h"
 #include "game/prep/preproster.h"
 #include "game/prep/prepsupply.h"
+#include "game/prep/prepitemlist.h"
 #include "game/prep/prepitemuse.h"
 #include "game/prep/prepsell.h"
 #include "game/prep/preptrade.h"

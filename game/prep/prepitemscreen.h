@@ -81,6 +81,5 @@ int PrepItemScreenHoverAfterChoice(int index, int count);
 int PrepItemScreenAlignScroll(int hover, int scroll, int count);
 
 // What the screen asks of the sub-screens and the world map that are not built yet.
-void StartPrepItemListScreenProc(Unit* unit, Proc* parent);
 void StartArmoryScreen(Unit* unit, const u16* items, Proc* parent);
 int GetGMapBaseMenuKind();

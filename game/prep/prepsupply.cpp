@@ -28,18 +28,15 @@ namespace {
 
 constexpr int kSongMove = 102, kSongPage = 103, kSongChoose = 106, kSongBack = 107, kSongRefused = 108;
 constexpr int kMsgGive = 1438, kMsgTake = 1439, kMsgCountLabel = 1440, kMsgTitle = 1432;
-constexpr int kMsgEmptyPage = 1448, kMsgLinkArena = 2187;
+constexpr int kMsgLinkArena = 2187;
 constexpr int kSupplyTextIndexLookup[3] = {1445, 1446, 1447};
 constexpr int kSupplyHelpTextIndexLookup[2] = {1462, 1463};
 constexpr u8 kActionSupply = 28;
-constexpr int kRingRows = 16;
-constexpr int kListTop = 40;
 constexpr int kPopupVram = 0x800, kPopupPalette = 10, kWindowVram = 0x5000, kWindowPalette = 5;
 constexpr int kPopupTileWord = kPopupPalette << 12 | kPopupVram / 32;
 constexpr int kItemIconAttr = 0x4000;
 
 Text sInvTexts[5];
-Text sRowTexts[kRingRows];
 Text sDialogue, sLabels[2], sTitle, sCountLabel;
 
 PrepItemSupplyProc* Sp(Proc* proc) { return reinterpret_cast<PrepItemSupplyProc*>(proc); }
@@ -51,7 +48,7 @@ int PageCount() { return gPrepItemListPageCount; }
 u16& Row(PrepItemSupplyProc* s) { return s->row[s->page]; }
 u16& Scroll(PrepItemSupplyProc* s) { return s->scroll[s->page]; }
 
-int ListHandY(PrepItemSupplyProc* s) { return Row(s) * 16 - Scroll(s) + kListTop; }
+int ListHandY(PrepItemSupplyProc* s) { return Row(s) * 16 - Scroll(s) + kPrepItemListTop; }
 
 void Rebuild(PrepItemSupplyProc* s) {
     SomethingPrepListRelated(s->unit, s->page, PREP_ITEMS_CONVOY);
@@ -93,46 +90,10 @@ void DrawConvoyCount() {
     BG_EnableSyncByMask(1);
 }
 
-// One list row into its place of the ring.
-void DrawListRow(PrepItemSupplyProc* s, int r) {
-    const int ring = r % kRingRows;
-    for (int y = 0; y < 2; y++)
-        for (int x = 16; x < 30; x++) *Bg2(x, ring * 2 + y) = 0;
-    Text* t = &sRowTexts[ring];
-    ClearText(t);
-    if (r == 0 && PageCount() == 0) {
-        PutDrawText(t, Bg2(18, ring * 2), TEXT_COLOR_SYSTEM_GRAY, 0, 8, GetStringFromIndex(kMsgEmptyPage));
-    } else if (r < PageCount()) {
-        const int item = gPrepScreenItemList[r].item;
-        const bool usable = IsItemDisplayUsable(s->unit, item);
-        DrawIcon(Bg2(16, ring * 2), GetItemIconId(item), kItemIconAttr);
-        PutDrawText(t, Bg2(18, ring * 2), usable ? TEXT_COLOR_SYSTEM_WHITE : TEXT_COLOR_SYSTEM_GRAY, 0, 8,
-                    GetItemName(item));
-        PutNumberOrBlank(Bg2(27, ring * 2), usable ? TEXT_COLOR_SYSTEM_BLUE : TEXT_COLOR_SYSTEM_GRAY,
-                         Ostravel_ShownUses(item, nullptr));
-    }
-    BG_EnableSyncByMask(4);
-}
-
-void DrawList(PrepItemSupplyProc* s) {
-    const int first = Scroll(s) / 16;
-    for (int r = first; r < first + kSupplyVisibleRows; r++) DrawListRow(s, r);
-}
-
-// After a one-row scroll the icon cache is spent: only the icons are put again.
-void RedrawListIcons(PrepItemSupplyProc* s) {
-    ResetIconGraphics();
-    const int first = Scroll(s) / 16;
-    for (int r = first; r <= first + kSupplyVisibleRows && r < PageCount(); r++)
-        DrawIcon(Bg2(16, (r % kRingRows) * 2), GetItemIconId(gPrepScreenItemList[r].item), kItemIconAttr);
-    DrawPrepScreenItemIcons(Bg0(2, 9), s->unit);
-    BG_EnableSyncByMask(5);
-}
-
-void PlaceList(PrepItemSupplyProc* s, int x = 0) {
-    BG_SetPosition(2, x & 0xFF, (Scroll(s) - kListTop) & 0xFF);
-    UpdateMenuScrollBarConfig(12, Scroll(s), PageCount(), kSupplyVisibleRows);
-}
+void DrawListRow(PrepItemSupplyProc* s, int r) { DrawPrepItemListRow(s->unit, r); }
+void DrawList(PrepItemSupplyProc* s) { DrawPrepItemListRows(s->unit, Scroll(s)); }
+void RedrawListIcons(PrepItemSupplyProc* s) { RedrawPrepItemListIcons(Scroll(s), s->unit); }
+void PlaceList(PrepItemSupplyProc* s, int x = 0) { PlacePrepItemList(Scroll(s), x); }
 
 void CloseAnyHelp() { CloseHelpBox(); }
 
@@ -179,7 +140,7 @@ void PrepItemSupply_SetupDisplay(Proc* proc) {
     BG_SetPriority(2, 1);
     BG_SetPriority(3, 3);
     for (Text& t : sInvTexts) InitText(&t, 9);
-    for (Text& t : sRowTexts) InitText(&t, 8);
+    InitPrepItemListTexts();
     InitText(&sDialogue, 16);
     for (Text& t : sLabels) InitText(&t, 4);
     InitText(&sTitle, 6);
@@ -383,11 +344,7 @@ void Take(Proc* proc, PrepItemSupplyProc* s) {
 }
 
 // A step toward the next whole row: never past it, so a change of speed mid-row still lands.
-int ScrollStep(const PrepItemSupplyProc* s, int scroll, int dir) {
-    const int rem = scroll % 16;
-    const int room = dir > 0 ? (rem ? 16 - rem : 16) : (rem ? rem : 16);
-    return s->scrollStep < room ? s->scrollStep : room;
-}
+int ScrollStep(const PrepItemSupplyProc* s, int scroll, int dir) { return PrepItemListScrollStep(s->scrollStep, scroll, dir); }
 
 void PrepItemSupply_AlignCursor(Proc* proc) {
     PrepItemSupplyProc* s = Sp(proc);
@@ -627,3 +584,61 @@ int PrepPageSwitchOffset(int n, bool left) {
 }
 
 int PrepPageStep(int page, int delta) { return (page + delta + kPrepItemPageCount) % kPrepItemPageCount; }
+
+// ---- The category list, shared with the item list screen ----
+
+namespace {
+constexpr int kRingRows = 16;
+constexpr int kMsgEmptyPage = 1448;
+Text sRowTexts[kRingRows];
+}  // namespace
+
+void InitPrepItemListTexts() {
+    for (Text& t : sRowTexts) InitText(&t, 8);
+}
+
+void DrawPrepItemListRow(Unit* viewer, int r) {
+    const int ring = r % kRingRows;
+    for (int y = 0; y < 2; y++)
+        for (int x = 16; x < 30; x++) gBG2TilemapBuffer[(ring * 2 + y) * 32 + x] = 0;
+    Text* t = &sRowTexts[ring];
+    u16* at = gBG2TilemapBuffer + ring * 2 * 32;
+    ClearText(t);
+    if (r == 0 && gPrepItemListPageCount == 0) {
+        PutDrawText(t, at + 18, TEXT_COLOR_SYSTEM_GRAY, 0, 8, GetStringFromIndex(kMsgEmptyPage));
+    } else if (r < gPrepItemListPageCount) {
+        const int item = gPrepScreenItemList[r].item;
+        const bool usable = IsItemDisplayUsable(viewer, item);
+        DrawIcon(at + 16, GetItemIconId(item), kItemIconAttr);
+        PutDrawText(t, at + 18, usable ? TEXT_COLOR_SYSTEM_WHITE : TEXT_COLOR_SYSTEM_GRAY, 0, 8, GetItemName(item));
+        PutNumberOrBlank(at + 27, usable ? TEXT_COLOR_SYSTEM_BLUE : TEXT_COLOR_SYSTEM_GRAY,
+                         Ostravel_ShownUses(item, nullptr));
+    }
+    BG_EnableSyncByMask(4);
+}
+
+void DrawPrepItemListRows(Unit* viewer, int scroll) {
+    const int first = scroll / 16;
+    for (int r = first; r < first + kSupplyVisibleRows; r++) DrawPrepItemListRow(viewer, r);
+}
+
+void RedrawPrepItemListIcons(int scroll, Unit* inventoryUnit) {
+    ResetIconGraphics();
+    const int first = scroll / 16;
+    for (int r = first; r <= first + kSupplyVisibleRows && r < gPrepItemListPageCount; r++)
+        DrawIcon(gBG2TilemapBuffer + (r % kRingRows) * 2 * 32 + 16, GetItemIconId(gPrepScreenItemList[r].item),
+                 kItemIconAttr);
+    DrawPrepScreenItemIcons(gBG0TilemapBuffer + 9 * 32 + 2, inventoryUnit);
+    BG_EnableSyncByMask(5);
+}
+
+void PlacePrepItemList(int scroll, int x) {
+    BG_SetPosition(2, x & 0xFF, (scroll - kPrepItemListTop) & 0xFF);
+    UpdateMenuScrollBarConfig(12, scroll, gPrepItemListPageCount, kSupplyVisibleRows);
+}
+
+int PrepItemListScrollStep(int step, int scroll, int dir) {
+    const int rem = scroll % 16;
+    const int room = dir > 0 ? (rem ? 16 - rem : 16) : (rem ? rem : 16);
+    return step < room ? step : room;
+}

@@ -68,6 +68,19 @@ int PrepPageSwitchOffset(int n, bool left);
 // The page before or after, wrapping.
 int PrepPageStep(int page, int delta);
 
+// The list's rows: BG2 a ring of 16 rows of two tiles, the first visible row at y 40.
+constexpr int kPrepItemListTop = 40;
+void InitPrepItemListTexts();
+// Row r of the current page (the viewer greys what it cannot use); an empty page's first row
+// says so.
+void DrawPrepItemListRow(Unit* viewer, int r);
+void DrawPrepItemListRows(Unit* viewer, int scroll);
+// After a one-row scroll: only the icons of the visible rows and of the inventory again.
+void RedrawPrepItemListIcons(int scroll, Unit* inventoryUnit);
+void PlacePrepItemList(int scroll, int x = 0);
+// A scroll step toward the next whole row, never past it.
+int PrepItemListScrollStep(int step, int scroll, int dir);
+
 // The world map's node menu keeps the supply page there.
 int GetGMapBaseMenuSupplyPage();
 void SetGMapBaseMenuSupplyPage(int page);
