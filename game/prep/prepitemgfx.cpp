@@ -6,6 +6,8 @@
 #include "game/bmap/unit.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
+#include "game/engine/helpbox.h"
+#include "game/ui/helpbox.h"
 #include "game/engine/icon.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
@@ -124,6 +126,46 @@ const ProcCmd gProcScr_DrawUnitInfoBgSprites[] = {
     PROC_REPEAT(PrepUnitInfoBg_Loop),
     PROC_END,
 };
+
+void SetupPrepItemScreenDisplay(int bg2Priority) {
+    SetupBackgrounds(nullptr);
+    ResetText();
+    ResetIconGraphics();
+    LoadIconPalettes(4);
+    LoadUiFrameGraphics();
+    LoadHelpBoxGfx(nullptr, -1);
+    BG_SetPriority(0, 0);
+    BG_SetPriority(1, 2);
+    BG_SetPriority(2, bg2Priority);
+    BG_SetPriority(3, 3);
+}
+
+int StepPrepItemSlot(int slot, int last, u16 keys, u16 repeated) {
+    if (last < 0) return slot;
+    if (repeated & DPAD_UP) {
+        if (slot > 0) return slot - 1;
+        return (keys & DPAD_UP) ? last : slot;
+    }
+    if (repeated & DPAD_DOWN) {
+        if (slot < last) return slot + 1;
+        return (keys & DPAD_DOWN) ? 0 : slot;
+    }
+    return slot;
+}
+
+int HandlePrepItemSlotHelp(Unit* unit, int slot, u16* help, u16 keys) {
+    if (*help == 1 && (keys & (B_BUTTON | R_BUTTON))) {
+        CloseHelpBox();
+        *help = 0;
+        return 1;
+    }
+    if (!(keys & R_BUTTON)) return 0;
+    if (const int item = unit->items[slot]) {
+        StartItemHelpBox(16, slot * 16 + 72, item);
+        *help = 1;
+    }
+    return 1;
+}
 
 int GetPrepWindowColour() { return (gPlaySt.config >> 2) & 3; }
 

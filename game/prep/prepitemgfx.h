@@ -9,6 +9,17 @@ struct ProcCmd;
 struct Text;
 struct Unit;
 
+// The item screens' common set-up: backgrounds, text, icons (palettes from bank 4), frames and
+// help-box graphics reset; BG priorities BG0 0, BG1 2, BG2 `bg2Priority`, BG3 3.
+void SetupPrepItemScreenDisplay(int bg2Priority = 1);
+// Up and Down over slots 0 to last: repeats stop at the ends, a new press wraps.
+int StepPrepItemSlot(int slot, int last, u16 keys, u16 repeated);
+
+// The help of an inventory slot at the hand (16, slot x 16 + 72): with a box open (help 1) B or
+// R closes it; R opens the slot's item help (nothing for an empty slot). 1 when the keys were
+// taken.
+int HandlePrepItemSlotHelp(Unit* unit, int slot, u16* help, u16 keys);
+
 // The window colour: option bits 2-3 of the play state's configuration byte.
 int GetPrepWindowColour();
 

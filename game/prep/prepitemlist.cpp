@@ -79,16 +79,7 @@ void PrepItemList_Init(Proc* proc) {
 
 void PrepItemList_InitGfx(Proc* proc) {
     PrepItemListProc* s = Pl(proc);
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
-    BG_SetPriority(0, 0);
-    BG_SetPriority(1, 2);
-    BG_SetPriority(2, 1);
-    BG_SetPriority(3, 3);
+    SetupPrepItemScreenDisplay();
     for (Text& t : sInvTexts) InitText(&t, 9);
     InitPrepItemListTexts();
     InitText(&sName, 6);
@@ -97,13 +88,7 @@ void PrepItemList_InitGfx(Proc* proc) {
     StartMuralBackground(proc, nullptr, -1);
     PutImg_PrepItemUseUnk(kWindowVram, kWindowPalette);
     PutImg_PrepPopupWindow(kPopupVram, kPopupPalette);
-    gLCDControlBuffer.dispcnt |= 0x2000;
-    gLCDControlBuffer.winH[0] = 224;
-    gLCDControlBuffer.winH[1] = 128;
-    gLCDControlBuffer.winV[0] = 152;
-    gLCDControlBuffer.winV[1] = 40;
-    gLCDControlBuffer.winInOut[0] = 0x3F;
-    gLCDControlBuffer.winInOut[2] = 0x3B;
+    SetPrepItemListWindow();
     StartMenuScrollBarExt(proc, 225, 47, 0x1000 + 0x1800, 4);
     if (gFaces[0]) EndFaceById(0);
     StartFace2(0, GetUnitPortraitId(s->unit), 64, -4, 0x203);
@@ -137,11 +122,7 @@ void PrepItemList_Loop(Proc* proc) {
     PrepItemListProc* s = Pl(proc);
     s->scrollStep = (gKeyStatusPtr->heldKeys & L_BUTTON) ? 8 : 4;
     u16& scroll = Scroll(s);
-    if (scroll % 16) {
-        const int y = Row(s) * 16 - scroll;
-        const int dir = y < 16 ? -1 : +1;
-        scroll = (u16)(scroll + dir * PrepItemListScrollStep(s->scrollStep, scroll, dir));
-        PlacePrepItemList(scroll);
+    if (ContinuePrepItemListScroll(Row(s), &scroll, s->scrollStep)) {
         DisplayUiHand(128, ListHandY(s));
         return;
     }
@@ -191,26 +172,10 @@ void PrepItemList_Loop(Proc* proc) {
         Proc_Goto(proc, (repeated & DPAD_LEFT) ? PREP_LIST_LEFT : PREP_LIST_RIGHT);
         return;
     }
-    const u16 moves = (gKeyStatusPtr->heldKeys & L_BUTTON) ? gKeyStatusPtr->heldKeys : repeated;
-    int row = Row(s);
-    if ((moves & DPAD_UP) && row > 0) row--;
-    else if ((moves & DPAD_DOWN) && row + 1 < PageCount()) row++;
-    if (row == Row(s)) return;
-    const int owner = gPrepScreenItemList[Row(s)].owner;
-    Row(s) = (u16)row;
+    const int owner = PageCount() ? gPrepScreenItemList[Row(s)].owner : -1;
+    if (!StepPrepItemListRow(s->unit, &Row(s), &scroll, s->scrollStep)) return;
     PlayUiSoundEffect(kSongMove);
-    const int y = row * 16 - scroll;
-    if (y < 16 && row > 0) {
-        DrawPrepItemListRow(s->unit, scroll / 16 - 1);
-        scroll = (u16)(scroll - PrepItemListScrollStep(s->scrollStep, scroll, -1));
-        RedrawPrepItemListIcons(scroll, s->unit);
-    } else if (y > 80 && row + 1 < PageCount()) {
-        DrawPrepItemListRow(s->unit, scroll / 16 + kSupplyVisibleRows);
-        scroll = (u16)(scroll + PrepItemListScrollStep(s->scrollStep, scroll, +1));
-        RedrawPrepItemListIcons(scroll, s->unit);
-    }
-    PlacePrepItemList(scroll);
-    if (gPrepScreenItemList[row].owner != owner) DrawOwner(s);
+    if (gPrepScreenItemList[Row(s)].owner != owner) DrawOwner(s);
     if (s->help == 1) HelpOnCurrent(s);
 }
 
@@ -281,18 +246,7 @@ void PrepItemList_SlotLoop(Proc* proc) {
     const int handY = s->invCursor * 16 + 72;
     DisplayUiHand(16, handY);
     const u16 keys = gKeyStatusPtr->newKeys, repeated = gKeyStatusPtr->repeatedKeys;
-    if (s->help == 1 && (keys & (B_BUTTON | R_BUTTON))) {
-        CloseHelpBox();
-        s->help = 0;
-        return;
-    }
-    if (keys & R_BUTTON) {
-        if (const int item = s->unit->items[s->invCursor]) {
-            StartItemHelpBox(16, handY, item);
-            s->help = 1;
-        }
-        return;
-    }
+    if (HandlePrepItemSlotHelp(s->unit, s->invCursor, &s->help, keys)) return;
     if (keys & A_BUTTON) {
         const int incoming = gPrepScreenItemList[Row(s)].item;
         if (!CheckValidLinkArenaItemSupply(s->unit, s->invCursor, incoming)) {
@@ -310,15 +264,7 @@ void PrepItemList_SlotLoop(Proc* proc) {
         return;
     }
     if (GetUnitItemCount(s->unit) == 0) return;
-    const int last = PrepItemListLastSlot(s->unit, s->help);
-    int slot = s->invCursor;
-    if (repeated & DPAD_UP) {
-        if (slot > 0) slot--;
-        else if (keys & DPAD_UP) slot = last;
-    } else if (repeated & DPAD_DOWN) {
-        if (slot < last) slot++;
-        else if (keys & DPAD_DOWN) slot = 0;
-    }
+    const int slot = StepPrepItemSlot(s->invCursor, PrepItemListLastSlot(s->unit, s->help), keys, repeated);
     if (slot == s->invCursor) return;
     s->invCursor = (u8)slot;
     PlayUiSoundEffect(kSongMove);

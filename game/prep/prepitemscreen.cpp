@@ -212,16 +212,7 @@ void PrepItemScreen_Init(Proc* proc) {
 
 void PrepItemScreen_SetupGfx(Proc* proc) {
     PrepItemScreenProc* s = Ps(proc);
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
-    BG_SetPriority(0, 0);
-    BG_SetPriority(1, 2);
-    BG_SetPriority(2, 1);
-    BG_SetPriority(3, 3);
+    SetupPrepItemScreenDisplay();
     for (Text& t : sTexts.names) InitText(&t, 5);
     for (auto& panel : sTexts.panels)
         for (Text& t : panel) InitText(&t, 9);

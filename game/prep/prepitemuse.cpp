@@ -96,12 +96,7 @@ void PrepItemUse_Init(Proc* proc) {
 void PrepItemUse_InitDisplay(Proc* proc) {
     PrepItemUseProc* s = Pu(proc);
     s->chosen = kPrepUseNone;
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
+    SetupPrepItemScreenDisplay();
     UnpackUiBarPalette(-1);
     for (Text& t : sItems) InitText(&t, 9);
     for (Text& t : sLabels) InitText(&t, 3);
@@ -161,16 +156,8 @@ void PrepItemUse_Loop(Proc* proc) {
             return;
         }
     }
-    const int n = Count(s);
-    int slot = s->slot;
-    if (repeated & DPAD_UP) {
-        if (slot > 0) slot--;
-        else if (keys & DPAD_UP) slot = n - 1;
-    } else if (repeated & DPAD_DOWN) {
-        if (slot < n - 1) slot++;
-        else if (keys & DPAD_DOWN) slot = 0;
-    }
-    if (slot == s->slot || slot < 0) return;
+    const int slot = StepPrepItemSlot(s->slot, Count(s) - 1, keys, repeated);
+    if (slot == s->slot) return;
     s->slot = slot;
     PlayUiSoundEffect(kSongMove);
     DrawDescription(s);

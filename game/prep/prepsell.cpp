@@ -83,16 +83,7 @@ void WmSell_Init(Proc* proc) {
 
 void WmSell_Setup(Proc* proc) {
     WmSellProc* s = Ws(proc);
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
-    BG_SetPriority(0, 0);
-    BG_SetPriority(1, 2);
-    BG_SetPriority(2, 0);
-    BG_SetPriority(3, 3);
+    SetupPrepItemScreenDisplay(0);
     for (Text& t : sTexts) InitText(&t, 9);
     InitText(&sDialogue, 16);
     InitText(&sTitle, 6);
@@ -129,18 +120,7 @@ void WmSell_MainLoop(Proc* proc) {
     WmSellProc* s = Ws(proc);
     DisplayUiHand(16, HandY(s));
     const u16 keys = gKeyStatusPtr->newKeys, repeated = gKeyStatusPtr->repeatedKeys;
-    if (s->help && (keys & (B_BUTTON | R_BUTTON))) {
-        CloseHelpBox();
-        s->help = 0;
-        return;
-    }
-    if (keys & R_BUTTON) {
-        if (const int item = s->unit->items[s->cursor]) {
-            StartItemHelpBox(16, HandY(s), item);
-            s->help = 1;
-        }
-        return;
-    }
+    if (HandlePrepItemSlotHelp(s->unit, s->cursor, &s->help, keys)) return;
     if (keys & A_BUTTON) {
         if (CanPrepSellItem(s->unit->items[s->cursor])) {
             if (s->help) CloseHelpBox(), s->help = 0;
@@ -156,16 +136,8 @@ void WmSell_MainLoop(Proc* proc) {
         Proc_Goto(proc, WM_SELL_CLOSE);
         return;
     }
-    const int n = Count(s);
-    int slot = s->cursor;
-    if (repeated & DPAD_UP) {
-        if (slot > 0) slot--;
-        else if (keys & DPAD_UP) slot = n - 1;
-    } else if (repeated & DPAD_DOWN) {
-        if (slot < n - 1) slot++;
-        else if (keys & DPAD_DOWN) slot = 0;
-    }
-    if (slot == s->cursor || slot < 0) return;
+    const int slot = StepPrepItemSlot(s->cursor, Count(s) - 1, keys, repeated);
+    if (slot == s->cursor) return;
     s->cursor = (u8)slot;
     PlayUiSoundEffect(kSongMove);
     DrawValue(s);

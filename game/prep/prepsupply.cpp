@@ -41,7 +41,6 @@ Text sDialogue, sLabels[2], sTitle, sCountLabel;
 
 PrepItemSupplyProc* Sp(Proc* proc) { return reinterpret_cast<PrepItemSupplyProc*>(proc); }
 u16* Bg0(int x, int y) { return gBG0TilemapBuffer + y * 32 + x; }
-u16* Bg2(int x, int y) { return gBG2TilemapBuffer + y * 32 + x; }
 bool OnWorldMap() { return (gGMData[0] & 1) != 0; }
 int ItemCount(const PrepItemSupplyProc* s) { return GetUnitItemCount(s->unit); }
 int PageCount() { return gPrepItemListPageCount; }
@@ -58,12 +57,6 @@ void Rebuild(PrepItemSupplyProc* s) {
 void DrawDialogue(int which) {
     ClearText(&sDialogue);
     PutDrawText(&sDialogue, Bg0(6, 2), TEXT_COLOR_SYSTEM_WHITE, 0, 16, GetStringFromIndex(kSupplyTextIndexLookup[which]));
-    BG_EnableSyncByMask(1);
-}
-
-void ClearMenuLabels() {
-    for (int y = 4; y < 8; y++)
-        for (int x = 9; x < 14; x++) *Bg0(x, y) = 0;
     BG_EnableSyncByMask(1);
 }
 
@@ -90,23 +83,12 @@ void DrawConvoyCount() {
     BG_EnableSyncByMask(1);
 }
 
-void DrawListRow(PrepItemSupplyProc* s, int r) { DrawPrepItemListRow(s->unit, r); }
 void DrawList(PrepItemSupplyProc* s) { DrawPrepItemListRows(s->unit, Scroll(s)); }
-void RedrawListIcons(PrepItemSupplyProc* s) { RedrawPrepItemListIcons(Scroll(s), s->unit); }
 void PlaceList(PrepItemSupplyProc* s, int x = 0) { PlacePrepItemList(Scroll(s), x); }
 
 void CloseAnyHelp() { CloseHelpBox(); }
 
-// Window 0 over the list: BG2 shows only inside it; outside, everything but BG2.
-void SetListWindow() {
-    gLCDControlBuffer.dispcnt |= 0x2000;
-    gLCDControlBuffer.winH[0] = 224;
-    gLCDControlBuffer.winH[1] = 128;
-    gLCDControlBuffer.winV[0] = 152;
-    gLCDControlBuffer.winV[1] = 40;
-    gLCDControlBuffer.winInOut[0] = 0x3F;
-    gLCDControlBuffer.winInOut[2] = 0x3B;
-}
+
 
 // ---- Steps ----
 
@@ -129,16 +111,7 @@ void PrepItemSupply_Init(Proc* proc) {
 }
 
 void PrepItemSupply_SetupDisplay(Proc* proc) {
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
-    BG_SetPriority(0, 0);
-    BG_SetPriority(1, 2);
-    BG_SetPriority(2, 1);
-    BG_SetPriority(3, 3);
+    SetupPrepItemScreenDisplay();
     for (Text& t : sInvTexts) InitText(&t, 9);
     InitPrepItemListTexts();
     InitText(&sDialogue, 16);
@@ -153,7 +126,7 @@ void PrepItemSupply_InitGfx(Proc* proc) {
     PutImg_PrepItemUseUnk(kWindowVram, kWindowPalette);
     PutImg_PrepPopupWindow(kPopupVram, kPopupPalette);
     // BG2 shows only inside the list's window.
-    SetListWindow();
+    SetPrepItemListWindow();
     StartMenuScrollBarExt(proc, 225, 47, 0x1000 + 0x1800, 4);
     Rebuild(s);
     BG_Fill(gBG2TilemapBuffer, 0);
@@ -236,19 +209,6 @@ void PrepItemSupply_MenuLoop(Proc* proc) {
     if (s->menuHelp) StartHelpBox(68, s->menuCursor * 16 + 36, kSupplyHelpTextIndexLookup[s->menuCursor]);
 }
 
-// Up and Down among n occupied slots: repeats stop at the ends, a new press wraps.
-int StepSlot(int slot, int n, u16 keys, u16 repeated) {
-    if (repeated & DPAD_UP) {
-        if (slot > 0) return slot - 1;
-        return (keys & DPAD_UP) ? n - 1 : slot;
-    }
-    if (repeated & DPAD_DOWN) {
-        if (slot < n - 1) return slot + 1;
-        return (keys & DPAD_DOWN) ? 0 : slot;
-    }
-    return slot;
-}
-
 void BackToMenu(Proc* proc, PrepItemSupplyProc* s) {
     if (s->listHelp == 1) CloseAnyHelp();
     PlayUiSoundEffect(kSongBack);
@@ -286,18 +246,7 @@ void PrepItemSupply_GiveLoop(Proc* proc) {
     const int handY = s->invCursor * 16 + 72;
     DisplayUiHand(16, handY);
     const u16 keys = gKeyStatusPtr->newKeys, repeated = gKeyStatusPtr->repeatedKeys;
-    if (s->listHelp == 1 && (keys & (B_BUTTON | R_BUTTON))) {
-        CloseAnyHelp();
-        s->listHelp = 0;
-        return;
-    }
-    if (keys & R_BUTTON) {
-        if (const int item = s->unit->items[s->invCursor]) {
-            StartItemHelpBox(16, handY, item);
-            s->listHelp = 1;
-        }
-        return;
-    }
+    if (HandlePrepItemSlotHelp(s->unit, s->invCursor, &s->listHelp, keys)) return;
     if (keys & A_BUTTON) {
         if (!CanGiveAwayLinkArenaItem(s->unit, s->invCursor)) {
             StartPrepErrorHelpbox(16, handY, kMsgLinkArena, proc);
@@ -310,7 +259,7 @@ void PrepItemSupply_GiveLoop(Proc* proc) {
         BackToMenu(proc, s);
         return;
     }
-    const int next = StepSlot(s->invCursor, ItemCount(s), keys, repeated);
+    const int next = StepPrepItemSlot(s->invCursor, ItemCount(s) - 1, keys, repeated);
     if (next == s->invCursor) return;
     s->invCursor = (u8)next;
     PlayUiSoundEffect(kSongMove);
@@ -344,7 +293,6 @@ void Take(Proc* proc, PrepItemSupplyProc* s) {
 }
 
 // A step toward the next whole row: never past it, so a change of speed mid-row still lands.
-int ScrollStep(const PrepItemSupplyProc* s, int scroll, int dir) { return PrepItemListScrollStep(s->scrollStep, scroll, dir); }
 
 void PrepItemSupply_AlignCursor(Proc* proc) {
     PrepItemSupplyProc* s = Sp(proc);
@@ -361,11 +309,7 @@ void PrepItemSupply_TakeLoop(Proc* proc) {
     DisplayFrozenUiHand(68, 52);
     s->scrollStep = (gKeyStatusPtr->heldKeys & L_BUTTON) ? 8 : 4;
     u16& scroll = Scroll(s);
-    if (scroll % 16) {
-        const int y = Row(s) * 16 - scroll;
-        if (y < 16) scroll = (u16)(scroll - ScrollStep(s, scroll, -1));
-        else scroll = (u16)(scroll + ScrollStep(s, scroll, +1));
-        PlaceList(s);
+    if (ContinuePrepItemListScroll(Row(s), &scroll, s->scrollStep)) {
         DisplayUiHand(128, ListHandY(s));
         return;
     }
@@ -400,25 +344,9 @@ void PrepItemSupply_TakeLoop(Proc* proc) {
         Proc_Goto(proc, (repeated & DPAD_LEFT) ? PREP_SUPPLY_LEFT : PREP_SUPPLY_RIGHT);
         return;
     }
-    const u16 moves = (gKeyStatusPtr->heldKeys & L_BUTTON) ? gKeyStatusPtr->heldKeys : repeated;
-    int row = Row(s);
-    if ((moves & DPAD_UP) && row > 0) row--;
-    else if ((moves & DPAD_DOWN) && row + 1 < PageCount()) row++;
-    if (row == Row(s)) return;
-    Row(s) = (u16)row;
+    if (!StepPrepItemListRow(s->unit, &Row(s), &scroll, s->scrollStep)) return;
     PlayUiSoundEffect(kSongMove);
-    const int y = row * 16 - scroll;
-    if (y < 16 && row > 0) {
-        DrawListRow(s, scroll / 16 - 1);
-        scroll = (u16)(scroll - ScrollStep(s, scroll, -1));
-        RedrawListIcons(s);
-    } else if (y > 80 && row + 1 < PageCount()) {
-        DrawListRow(s, scroll / 16 + kSupplyVisibleRows);
-        scroll = (u16)(scroll + ScrollStep(s, scroll, +1));
-        RedrawListIcons(s);
-    }
-    PlaceList(s);
-    if (s->listHelp == 1) StartItemHelpBox(128, ListHandY(s), gPrepScreenItemList[row].item);
+    if (s->listHelp == 1) StartItemHelpBox(128, ListHandY(s), gPrepScreenItemList[Row(s)].item);
 }
 
 void PageSwitch(Proc* proc, bool left) {
@@ -635,6 +563,45 @@ void RedrawPrepItemListIcons(int scroll, Unit* inventoryUnit) {
 void PlacePrepItemList(int scroll, int x) {
     BG_SetPosition(2, x & 0xFF, (scroll - kPrepItemListTop) & 0xFF);
     UpdateMenuScrollBarConfig(12, scroll, gPrepItemListPageCount, kSupplyVisibleRows);
+}
+
+void SetPrepItemListWindow() {
+    gLCDControlBuffer.dispcnt |= 0x2000;
+    gLCDControlBuffer.winH[0] = 224;
+    gLCDControlBuffer.winH[1] = 128;
+    gLCDControlBuffer.winV[0] = 152;
+    gLCDControlBuffer.winV[1] = 40;
+    gLCDControlBuffer.winInOut[0] = 0x3F;
+    gLCDControlBuffer.winInOut[2] = 0x3B;
+}
+
+int ContinuePrepItemListScroll(int row, u16* scroll, int step) {
+    if (*scroll % 16 == 0) return 0;
+    const int dir = row * 16 - *scroll < 16 ? -1 : +1;
+    *scroll = (u16)(*scroll + dir * PrepItemListScrollStep(step, *scroll, dir));
+    PlacePrepItemList(*scroll);
+    return 1;
+}
+
+int StepPrepItemListRow(Unit* viewer, u16* row, u16* scroll, int step) {
+    const u16 moves = (gKeyStatusPtr->heldKeys & L_BUTTON) ? gKeyStatusPtr->heldKeys : gKeyStatusPtr->repeatedKeys;
+    int r = *row;
+    if ((moves & DPAD_UP) && r > 0) r--;
+    else if ((moves & DPAD_DOWN) && r + 1 < gPrepItemListPageCount) r++;
+    if (r == *row) return 0;
+    *row = (u16)r;
+    const int y = r * 16 - *scroll;
+    if (y < 16 && r > 0) {
+        DrawPrepItemListRow(viewer, *scroll / 16 - 1);
+        *scroll = (u16)(*scroll - PrepItemListScrollStep(step, *scroll, -1));
+        RedrawPrepItemListIcons(*scroll, viewer);
+    } else if (y > 80 && r + 1 < gPrepItemListPageCount) {
+        DrawPrepItemListRow(viewer, *scroll / 16 + kSupplyVisibleRows);
+        *scroll = (u16)(*scroll + PrepItemListScrollStep(step, *scroll, +1));
+        RedrawPrepItemListIcons(*scroll, viewer);
+    }
+    PlacePrepItemList(*scroll);
+    return 1;
 }
 
 int PrepItemListScrollStep(int step, int scroll, int dir) {

@@ -78,6 +78,13 @@ void DrawPrepItemListRows(Unit* viewer, int scroll);
 // After a one-row scroll: only the icons of the visible rows and of the inventory again.
 void RedrawPrepItemListIcons(int scroll, Unit* inventoryUnit);
 void PlacePrepItemList(int scroll, int x = 0);
+// Window 0 over the list: BG2 only inside it, everything but BG2 outside.
+void SetPrepItemListWindow();
+// Between rows the view keeps moving toward the cursor's row: 1 while it does (keys wait).
+int ContinuePrepItemListScroll(int row, u16* scroll, int step);
+// Up and Down on the list (held keys while L is held): the row moves, a row coming into view
+// is drawn and the view starts to scroll; 1 when the row changed.
+int StepPrepItemListRow(Unit* viewer, u16* row, u16* scroll, int step);
 // A scroll step toward the next whole row, never past it.
 int PrepItemListScrollStep(int step, int scroll, int dir);
 

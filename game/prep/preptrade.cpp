@@ -47,12 +47,7 @@ void DrawName(int side, Unit* unit) {
 
 void PrepItemTrade_Init(Proc* proc) {
     PrepItemTradeProc* t = Tr(proc);
-    SetupBackgrounds(nullptr);
-    ResetText();
-    ResetIconGraphics();
-    LoadIconPalettes(4);
-    LoadUiFrameGraphics();
-    LoadHelpBoxGfx(nullptr, -1);
+    SetupPrepItemScreenDisplay();
     for (auto& side : sTexts)
         for (Text& text : side) InitText(&text, 9);
     for (Text& text : sNames) InitText(&text, 6);
