@@ -90,6 +90,7 @@ void PrepItemList_InitGfx(Proc* proc) {
     PutImg_PrepPopupWindow(kPopupVram, kPopupPalette);
     SetPrepItemListWindow();
     StartMenuScrollBarExt(proc, 225, 47, 0x1000 + 0x1800, 4);
+    StartHelpPromptSprite(195, 147, 2, proc);
     if (gFaces[0]) EndFaceById(0);
     StartFace2(0, GetUnitPortraitId(s->unit), 64, -4, 0x203);
     PutDrawText(&sName, Bg0(0, 0), TEXT_COLOR_SYSTEM_WHITE, 0, 6, GetStringFromIndex(s->unit->pCharacterData->nameTextId));
@@ -209,6 +210,7 @@ void PrepItemList_OnEnd(Proc* proc) {
     if (OnWorldMap()) SetGMapBaseMenuListPage(s->page);
     else if (AtMenuProc* m = FindPrepAtMenu()) m->itemListPage = s->page;
     CloseHelpBox();
+    EndHelpPromptSprite();
     EndMenuScrollBar();
     if (gFaces[0]) EndFaceById(0);
     EndMuralBackground();

@@ -261,6 +261,7 @@ void PrepItemScreen_Reinit(Proc* proc) {
     PlaceGrid(s);
     DrawFunds();
     HideUnitInfoBgSprites();
+    StartHelpPromptSprite(120, 140, 2, proc);
 }
 
 void PrepItemScreen_FadeIn(Proc*) { NewFadeIn(16); }
@@ -539,6 +540,7 @@ void PrepItemScreen_EndDrawing(Proc* proc) {
     EndMenuScrollBar();
     EndDrawPrepFundsSprite();
     EndDrawPrepUnitInfoBgSprites();
+    EndHelpPromptSprite();
 }
 
 void PrepItemScreen_StartStat(Proc* proc) {

@@ -115,6 +115,7 @@ void PrepItemUse_InitDisplay(Proc* proc) {
     DrawStats(s);
     DrawDescription(s);
     DrawInventory(s);
+    StartHelpPromptSprite(192, 144, 2, proc);
     BG_EnableSyncByMask(0xF);
 }
 
@@ -244,6 +245,7 @@ void PrepItemUse_OnEnd(Proc*) {
     if (gFaces[0]) EndFaceById(0);
     if (gFaces[1]) EndFaceById(1);
     CloseHelpBox();
+    EndHelpPromptSprite();
 }
 
 // ---- The result children ----

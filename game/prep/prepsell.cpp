@@ -101,6 +101,7 @@ void WmSell_Setup(Proc* proc) {
     PutDrawText(&sValueLabel, Bg0(20, 7), TEXT_COLOR_SYSTEM_GOLD, 0, 4, GetStringFromIndex(kMsgValue));
     DrawValue(s);
     DrawGold();
+    StartHelpPromptSprite(120, 140, 2, proc);
     BG_EnableSyncByMask(0xF);
 }
 
@@ -201,6 +202,7 @@ void WmSell_OnEnd(Proc*) {
     EndFaceById(0);
     EndDrawPrepFundsSprite();
     CloseHelpBox();
+    EndHelpPromptSprite();
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ void PrepItemSupply_InitGfx(Proc* proc) {
     // BG2 shows only inside the list's window.
     SetPrepItemListWindow();
     StartMenuScrollBarExt(proc, 225, 47, 0x1000 + 0x1800, 4);
+    StartHelpPromptSprite(195, 147, 2, proc);
     Rebuild(s);
     BG_Fill(gBG2TilemapBuffer, 0);
     DrawList(s);
@@ -388,6 +389,7 @@ void PrepItemSupply_OnEnd(Proc* proc) {
         else if (AtMenuProc* m = FindPrepAtMenu()) m->supplyPage = s->page;
     }
     CloseHelpBox();
+    EndHelpPromptSprite();
     EndMenuScrollBar();
     EndMuralBackground();
 }

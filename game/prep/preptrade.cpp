@@ -63,6 +63,7 @@ void PrepItemTrade_Init(Proc* proc) {
     DrawName(0, t->units[0]);
     DrawName(1, t->units[1]);
     DrawSides(t);
+    StartHelpPromptSprite(200, 147, 2, proc);
     BG_EnableSyncByMask(0xF);
 }
 
@@ -177,6 +178,7 @@ void PrepItemTrade_OnEnd(Proc*) {
     EndFaceById(0);
     EndFaceById(1);
     CloseHelpBox();
+    EndHelpPromptSprite();
 }
 
 }  // namespace
