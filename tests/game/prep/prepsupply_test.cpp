@@ -5,6 +5,7 @@
 #include "game/bmap/item.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
+#include "game/prep/prepatmenu.h"
 #include "game/prep/preproster.h"
 #include "game/prep/prepsupply.h"
 #include "tests/game/prep/prep_fixture.h"
@@ -192,6 +193,39 @@ TEST(PrepSupplyRules, PagesClampAndTheSwitchSlides) {
     }
     EXPECT_EQ(PrepPageStep(0, -1), 8);
     EXPECT_EQ(PrepPageStep(8, +1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrepSupplyTest, TheBaseMenusRememberedPageIsKeptInsideThePages) {
+    Give({Item(kIronSword, 30)});
+    gPlaySt.chapterIndex = 0;   // the test chapter has a deployment list
+    StartPrepAtMenu();
+    Settle();
+    gPlaySt.chapterIndex = kChapterWithConvoy;
+    AtMenuProc* m = FindPrepAtMenu();
+    ASSERT_NE(m, nullptr);
+    // Base menu Items, choose the unit, Supply (row 2, left).
+    Press(DPAD_DOWN);
+    Press(A_BUTTON);
+    Press(A_BUTTON, 4);
+    Press(DPAD_DOWN, 2);
+    Press(DPAD_DOWN, 2);
+    struct Case {
+        int remembered, opened;
+    };
+    for (const Case& c : {Case{9, 0}, Case{255, 0}, Case{4, 4}}) {
+        m->supplyPage = (u8)c.remembered;
+        Press(A_BUTTON, 40);
+        screen_ = Proc_Find(ProcScr_PrepItemSupplyScreen);
+        ASSERT_NE(screen_, nullptr) << c.remembered;
+        EXPECT_EQ(S()->page, c.opened) << c.remembered;
+        Press(B_BUTTON, 60);
+        EXPECT_EQ(Proc_Find(ProcScr_PrepItemSupplyScreen), nullptr);
+        EXPECT_EQ(m->supplyPage, c.opened) << "the page shown is remembered";
+    }
 }
 
 }  // namespace
