@@ -133,3 +133,20 @@ TEST_F(PrepItemListTest, AFullInventoryStartsOnSlotFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrepItemListTest, AnEntryWhoseOwnerIsGoneIsRefused) {
+    Unit* self = Member(1, {kSword});
+    Unit* owner = Member(2, {kLance});
+    Open(self);
+    Frame(DPAD_RIGHT);
+    Settle(10);
+    ASSERT_EQ(gPrepItemListPageCount, 1);
+    owner->pCharacterData = nullptr;   // the list still names character 2
+    Press(A_BUTTON, 30);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemTradeScreen), nullptr);
+    EXPECT_EQ(GetPrepItemListLoop(screen_), PREP_LIST_LOOP);
+}
+
+}  // namespace
