@@ -136,3 +136,20 @@ TEST(PrepItemScreenRules, TheScrollKeepsTheHoverRowInView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrepItemScreenTest, AnEmptyRosterTakesOnlyB) {
+    Open();
+    ASSERT_EQ(PrepGetUnitAmount(), 0);
+    for (u16 key : {A_BUTTON, R_BUTTON, DPAD_RIGHT, DPAD_DOWN}) {
+        Press(key, 4);
+        EXPECT_EQ(screen_->selected, kPrepItemNone) << key;
+        EXPECT_EQ(screen_->hover, 0) << key;
+        EXPECT_NE(Proc_Find(ProcScr_PrepItemScreen), nullptr) << key;
+    }
+    Press(B_BUTTON, 40);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemScreen), nullptr);
+}
+
+}  // namespace
