@@ -7,6 +7,7 @@
 #include "game/prep/prepitemscreen.h"
 #include "game/prep/preproster.h"
 #include "game/prep/prepsupply.h"
+#include "game/prep/preptrade.h"
 #include "tests/game/prep/prep_fixture.h"
 
 namespace {
@@ -148,6 +149,33 @@ TEST_F(PrepItemScreenTest, AnEmptyRosterTakesOnlyB) {
         EXPECT_EQ(screen_->hover, 0) << key;
         EXPECT_NE(Proc_Find(ProcScr_PrepItemScreen), nullptr) << key;
     }
+    Press(B_BUTTON, 40);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemScreen), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrepItemScreenTest, TradeChoosesAPartnerAndReturnsToThePartnerChoice) {
+    Member(1, {kIronSword});
+    Member(2, {kIronLance});
+    Open();
+    Press(A_BUTTON, 4);            // the first unit; the hover moves right
+    Press(A_BUTTON, 4);            // Trade
+    Press(A_BUTTON, 40);           // the partner under the hover
+    auto* trade = reinterpret_cast<PrepItemTradeProc*>(Proc_Find(ProcScr_PrepItemTradeScreen));
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->units[0], GetUnitFromPrepList(0));
+    EXPECT_EQ(trade->units[1], GetUnitFromPrepList(1));
+    Press(A_BUTTON, 2);            // the sword, then the lance's side's free slot
+    Press(A_BUTTON, 2);
+    EXPECT_EQ(Ids(GetUnitFromPrepList(1)->items, 5), (std::vector<int>{kIronLance, kIronSword}));
+    Press(B_BUTTON, 60);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemTradeScreen), nullptr);
+    EXPECT_EQ(screen_->selected, 0) << "back choosing a partner";
+    Press(B_BUTTON, 4);
+    Press(B_BUTTON, 4);
     Press(B_BUTTON, 40);
     EXPECT_EQ(Proc_Find(ProcScr_PrepItemScreen), nullptr);
 }
