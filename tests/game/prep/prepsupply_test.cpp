@@ -191,6 +191,13 @@ TEST(PrepSupplyRules, PagesClampAndTheSwitchSlides) {
         EXPECT_EQ(PrepPageSwitchOffset(n, true), left[n - 1]) << n;
         EXPECT_EQ(PrepPageSwitchOffset(n, false), (256 - left[n - 1]) % 256) << n;
     }
+    // A scroll step never passes the next whole row, so holding L halfway through a row (step 8
+    // from an offset of 4) still lands on a row and the keys are read again.
+    struct Step {
+        int step, scroll, dir, want;
+    };
+    for (const Step& c : {Step{8, 4, +1, 8}, Step{8, 12, +1, 4}, Step{4, 0, +1, 4}, Step{8, 4, -1, 4}, Step{8, 16, -1, 8}})
+        EXPECT_EQ(PrepItemListScrollStep(c.step, c.scroll, c.dir), c.want) << c.step << " from " << c.scroll;
     EXPECT_EQ(PrepPageStep(0, -1), 8);
     EXPECT_EQ(PrepPageStep(8, +1), 0);
 }
