@@ -34,13 +34,6 @@
 #include "game/bmap/support.h"
 #include "game/save/pidstats.h"
 
-// The drop rules of the battle map are not built: an item picked up goes into the inventory
-// when there is room, else on to the convoy, so nothing is lost.
-#include "game/bmap/convoy.h"
-void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
-    PORT_PENDING("HandleNewItemGetFromDrop", 0);
-    if (!UnitAddItem(unit, item)) AddItemToConvoy(item);
-}
 
 
 
@@ -103,6 +96,26 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 #include "game/prep/preproster.h"
 // No link arena yet.
 int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
+// ---- Called by the preparation items screen ----
+// The armory and the world map's node menu are not built: the armory ends at once and leaves
+// the items as they are; no node menu kind and no remembered page there.
+#include "game/prep/prepitemscreen.h"
+#include "game/prep/prepitemlist.h"
+int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
+void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
+// The promotion of the preparations is not built: nothing happens and the item stays.
+#include "game/prep/prepitemuse.h"
+void StartPrepScreenPromotion(Proc*) { PORT_PENDING("StartPrepScreenPromotion", 0); }
+// The shops' sell price: half the item's value, kept whole (no 16-bit wrap).
+#include "game/bmap/item.h"
+#include "game/prep/prepsell.h"
+int GetItemSellPrice(int item) {
+    PORT_PENDING("GetItemSellPrice", 0);
+    return GetItemCost(item) / 2;
+}
+#include "game/prep/prepsupply.h"
+int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
+void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 #include "game/prep/prepmenu.h"
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
@@ -111,7 +124,6 @@ int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 // preparation number are drawn.
 #include "game/prep/prepunit.h"
 void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
-void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
 int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
@@ -470,7 +482,6 @@ void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
-void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.

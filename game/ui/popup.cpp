@@ -2,6 +2,7 @@
 // its icon and sound), once to draw it into a text strip inside a centred frame; an icon is a
 // sprite pushed every frame by a child task.
 #include "game/ui/popup.h"
+#include "game/ui/convoymenu.h"
 #include <cstring>
 #include "game/bmap/bmmap.h"
 #include "game/bmap/convoy.h"
@@ -22,9 +23,6 @@
 #include "port/hlv_map.h"
 #include "port/log.h"
 
-// Gives a unit an item it picked up: into the inventory when there is room, else on to the
-// convoy (a routine of the battle map).
-void HandleNewItemGetFromDrop(Unit* unit, int item, Proc* parent);
 
 namespace {
 

@@ -85,7 +85,7 @@ Proc* NewPopup_Simple(const PopupInstruction* list, int duration, int frameStyle
 void NewPopup_VerySimple(int message, int sound, Proc* parent);
 void NewPopup_ItemGot(Proc* parent, Unit* unit, int item);
 // The item-received popup: gold pseudo-items become the gold popup; the item goes into the
-// inventory (or on to the convoy when it is full); blocking under parent.
+// inventory (a full one opens the send-to-convoy menu); blocking under parent.
 void NewPopup_GeneralItemGot(Unit* unit, int item, Proc* parent);
 // The gold-received popup: a player unit adds the amount to the party's gold (other factions
 // show it stolen); blocking under parent.

@@ -44,6 +44,7 @@ static const TestCartSection kSections[] = {
     {"class reel", WriteTestCartClassReel},
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
     {"world-map art and event tables", WriteTestCartWorldMap},
+    {"send-to-convoy menus", WriteTestCartPrepItems},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

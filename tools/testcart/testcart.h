@@ -273,3 +273,7 @@ void WriteTestCartTitle(u8* image);
 // The class reel's art (0x08A301B0-0x08A37320).
 void WriteTestCartClassReel(u8* image);
 #include "tools/testcart/cart_ekr.h"
+
+// The send-to-convoy menus (cart_prepitems.cpp; 0x0859D0AC-0x0859D0F3 and its own area
+// 0x08E70000-0x08E7FFFF).
+void WriteTestCartPrepItems(u8* image);

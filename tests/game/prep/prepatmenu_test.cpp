@@ -87,7 +87,9 @@ TEST_F(PrepAtMenuTest, ASubmenuReturnsToTheEntryThatOpenedIt) {
     Settle();
     Press(DPAD_DOWN);
     EXPECT_EQ(GetActivePrepMenuItemIndex(), ATENTRY_ITEMS);
-    Press(A_BUTTON);   // the item screens (they end at once)
+    Press(A_BUTTON);   // the items screen; B leaves it
+    Settle();
+    Press(B_BUTTON);
     Settle();
     ASSERT_TRUE(PrepAtMenuExists());
     EXPECT_EQ(GetActivePrepMenuItemIndex(), ATENTRY_ITEMS);

@@ -9,6 +9,8 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
 #include "game/ui/popup.h"
+#include "game/ui/convoymenu.h"
+#include "game/bmap/action.h"
 #include "port/hlv_globals.h"
 #include "port/sound_driver.h"
 #include "tests/game/bmap/bmmap_fixture.h"
@@ -177,16 +179,30 @@ TEST_F(PopupTest, GoldGoesToAPlayerUnitAndIsStolenFromNoOne) {
     FramesUntilFree(parent, 400);
 }
 
-TEST_F(PopupTest, AnItemGoesIntoTheInventoryOrOnToTheConvoy) {
+TEST_F(PopupTest, AnItemGoesIntoTheInventoryOrTheSendToConvoyMenuOpens) {
     Unit* lord = PutUnit(1, kLordChar, 2, 2);
     Proc* parent = Parent();
     NewPopup_GeneralItemGot(lord, kVulnerary, parent);
     FramesUntilFree(parent, 400);
     EXPECT_EQ(lord->items[0] & 0xFF, kVulnerary);
     for (int slot = 0; slot < 5; slot++) lord->items[slot] = (u16)MakeNewItem(kVulnerary);
+    gPlaySt.chapterIndex = 2;
+    gActionData.subjectIndex = lord->index;
     NewPopup_GeneralItemGot(lord, 0x01, parent);
+    for (int i = 0; i < 200 && !Proc_Find(gProcCmd_ConvoyMenu); i++) Frame();
+    ASSERT_NE(Proc_Find(gProcCmd_ConvoyMenu), nullptr) << "a full inventory opens the send-to-convoy menu";
+    // Up wraps to the received item; A sends it on, nothing is lost.
+    gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = DPAD_UP;
+    Frame();
+    gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = A_BUTTON;
+    Frame();
+    gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = 0;
+    Frame();
+    EXPECT_EQ(GetConvoyItemArray()[0] & 0xFF, 0x01);
+    gKeyStatusPtr->newKeys = A_BUTTON;
     FramesUntilFree(parent, 400);
-    EXPECT_EQ(GetConvoyItemArray()[0] & 0xFF, 0x01) << "a full inventory sends it on; nothing is lost";
+    gKeyStatusPtr->newKeys = 0;
+    gPlaySt.chapterIndex = 0;
     // An enemy that picks up an item will drop it.
     Unit* enemy = PutUnit(0x81, kSoldierChar, 5, 5);
     NewPopup_GeneralItemGot(enemy, kVulnerary, parent);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include "game/bmap/item.h"
+#include "game/engine/proc.h"
+#include "game/engine/proc_script.h"
+#include "game/prep/prepitemuse.h"
+#include "tests/game/prep/prep_fixture.h"
+
+namespace {
+
+constexpr int kSword = 0x01, kSeraphRobe = 0x5D, kYouthFruit = 0xB7;
+
+const ProcCmd kParent[] = {PROC_NAME("UseTestParent"), PROC_SLEEP(0), PROC_BLOCK, PROC_END};
+
+TEST(PrepItemUseRules, BarsFillByTheCapAndAZeroCapDrawsAnEmptyBar) {
+    struct Case {
+        int stat, cap, fill;
+    };
+    for (const Case& c : {Case{30, 60, 12}, Case{60, 60, 24}, Case{7, 0, 0}, Case{70, 60, 24}, Case{0, 20, 0}})
+        EXPECT_EQ(PrepItemUseBarFill(c.stat, c.cap), c.fill) << c.stat << "/" << c.cap;
+}
+
+class PrepItemUseTest : public preptest::PrepScreenTest {
+protected:
+    void Open(std::initializer_list<int> items, int level = 5) {
+        unit_ = Put(1, 1);
+        unit_->level = (s8)level;
+        for (u16& item : unit_->items) item = 0;
+        int slot = 0;
+        for (int item : items) unit_->items[slot++] = (u16)MakeNewItem(item);
+        parent_ = Proc_Start(kParent, PROC_TREE(3));
+        StartPrepItemUseScreen(unit_, parent_);
+        Settle(40);
+        screen_ = Proc_Find(ProcScr_PrepItemUseScreen);
+        ASSERT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_LOOP);
+    }
+    PrepItemUseProc* S() { return reinterpret_cast<PrepItemUseProc*>(screen_); }
+    Unit* unit_ = nullptr;
+    Proc* parent_ = nullptr;
+    Proc* screen_ = nullptr;
+};
+
+TEST_F(PrepItemUseTest, TheOnlyBoosterAsksOnNoThenEndsTheScreenAfterItsPopup) {
+    Open({kSeraphRobe});
+    unit_->maxHP = unit_->curHP = 20;
+    Press(A_BUTTON, 2);
+    ASSERT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_CONFIRM);
+    EXPECT_EQ(S()->confirm, 1) << "No first";
+    Press(A_BUTTON, 2);
+    EXPECT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_LOOP) << "No uses nothing";
+    EXPECT_EQ(unit_->maxHP, 20);
+    Press(A_BUTTON, 2);
+    Press(DPAD_LEFT, 2);
+    Frame(A_BUTTON);
+    Settle(3);
+    Proc* result = Proc_Find(ProcScr_PrepItemUseBooster);
+    ASSERT_NE(result, nullptr);
+    const auto* r = reinterpret_cast<PrepItemUseResultProc*>(result);
+    EXPECT_EQ(r->before[0], 20);
+    EXPECT_EQ(r->after[0], 27);
+    EXPECT_EQ(unit_->maxHP, 27);
+    EXPECT_EQ(unit_->items[0], 0) << "used up";
+    Settle(130);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemUseBooster), nullptr) << "120 frames";
+    Settle(40);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemUseScreen), nullptr) << "nothing left to use";
+    EXPECT_EQ(parent_->lockCount, 0);
+}
+
+TEST_F(PrepItemUseTest, TheGainStopsAtTheCapAndTheScreenStaysWithItemsLeft) {
+    Open({kSword, kSeraphRobe});
+    unit_->maxHP = unit_->curHP = 58;
+    Press(DPAD_DOWN, 2);
+    Press(A_BUTTON, 2);
+    Press(DPAD_LEFT, 2);
+    Frame(A_BUTTON);
+    Settle(3);
+    const auto* r = reinterpret_cast<PrepItemUseResultProc*>(Proc_Find(ProcScr_PrepItemUseBooster));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->after[0] - r->before[0], 2) << "HP stops at 60";
+    for (int i = 1; i < kPrepUseStatCount; i++) EXPECT_EQ(r->after[i], r->before[i]) << "no gain, no label: " << i;
+    Press(B_BUTTON, 4);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemUseBooster), nullptr) << "B ends the popup";
+    EXPECT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_LOOP);
+    EXPECT_EQ(S()->slot, 0) << "pulled back to the last item";
+}
+
+TEST_F(PrepItemUseTest, TheLevelReducerNeedsLevelTen) {
+    Open({kYouthFruit, kSword}, 9);
+    Press(A_BUTTON, 2);
+    EXPECT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_LOOP) << "refused at level 9";
+    unit_->level = 12;
+    unit_->exp = 40;
+    Press(A_BUTTON, 2);
+    ASSERT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_CONFIRM);
+    Press(DPAD_LEFT, 2);
+    Frame(A_BUTTON);
+    Settle(3);
+    const auto* r = reinterpret_cast<PrepItemUseResultProc*>(Proc_Find(ProcScr_PrepItemUseJunaFruit));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->before[0], 12);
+    EXPECT_GE(r->after[0], 7);
+    EXPECT_LE(r->after[0], 11);
+    EXPECT_EQ(unit_->exp, 0);
+    Settle(140);
+    EXPECT_EQ(GetPrepItemUseLoop(screen_), PREP_USE_LOOP);
+    EXPECT_EQ((unit_->items[0] & 0xFF), kSword);
+    Press(B_BUTTON, 40);
+    EXPECT_EQ(Proc_Find(ProcScr_PrepItemUseScreen), nullptr);
+}
+
+}  // namespace
