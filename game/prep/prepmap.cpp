@@ -293,6 +293,7 @@ void OpenMapMenu(Proc* proc) {
 }
 
 void Pm_RedrawMapAndOpenMenu(Proc* proc) {
+    RefreshBMapGraphics();
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
@@ -303,6 +304,7 @@ void Pm_RedrawMapAndOpenMenu(Proc* proc) {
     EnablePaletteSync();
 }
 void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
+    RefreshBMapGraphics();
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();

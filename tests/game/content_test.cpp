@@ -237,7 +237,7 @@ TEST_F(CampaignTables, ItemsPointAtTheirBonusesAndEffectivenessLists) {
 TEST_F(CampaignTables, TheTestChapterUnitList) {
     EXPECT_EQ(FindContentUnitList("TestChapter"), UnitList_TestChapter);
     EXPECT_EQ(FindContentUnitList("NoSuchList"), nullptr);
-    EXPECT_EQ(gContentUnitListCount, 4);   // the opening scene's enemies, the turn-2 phantom, the deployment list
+    EXPECT_EQ(gContentUnitListCount, 6);   // the opening scene's enemies, the turn-2 phantom, the deployment list; chapter 4's two
     const UnitDefinition* list = UnitList_TestChapter;
     const struct { int charId, allegiance, level, x, y, autolevel, monster, drop, exp; u8 items[4], ai[4]; } expected[] = {
         {1, 0, 1, 2, 3, 0, 0, 0, 95, {0x01, 0x04, 0x6C, 0}, {}},

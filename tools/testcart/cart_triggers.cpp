@@ -8,6 +8,7 @@ namespace {
 // The slots the relocation table fills (test-relocs.txt has one row for each).
 constexpr int kSlotsT00[] = {0, 1, 2, 3, 10, 18, 19};
 constexpr int kSlotsT01[] = {19};
+constexpr int kSlotsT04[] = {10, 18};
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -30,4 +31,5 @@ void WriteRecord(u8* image, int asset, u32 at, const int (&slots)[N], u32 placeh
 void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT00, kTestCartEventInfoT00, kSlotsT00, kTestCartEventInfoPlaceholder);
     WriteRecord(image, kTestAssetEventsT01, kTestCartEventInfoT01, kSlotsT01, kTestCartEventInfoPlaceholder + 0x100);
+    WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
 }

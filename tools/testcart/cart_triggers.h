@@ -11,6 +11,8 @@ constexpr u32 kTestCartTriggersAreaEnd = 0x08D00000;
 // and scripts (tools/testcart/test-relocs.txt).
 constexpr u32 kTestCartEventInfoT00 = kTestCartTriggersArea;
 constexpr u32 kTestCartEventInfoT01 = kTestCartTriggersArea + 80;
+// Chapter 4's record (asset 40; its placeholders + 0x400).
+constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;

@@ -1,0 +1,132 @@
+// The preparations in the test program: a new game started in the preparations chapter
+// (MV8PC_TEST_CHAPTER=4) on an empty save file, driven by a recorded key file
+// (prep_chapter4.keys): its opening opens the base menu, three of the five units are picked (the
+// forced Lord refused), two change places in Formation, the game is saved from the map's menu
+// and Start begins the chapter. The steps are pinned by frame hashes (MV8PC_DUMP_FRAMES /
+// MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back with the game's readers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/save/gamesave.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The key file's first line is this frame: the one after the slot key of the new game. Its
+// frames below are given as recorded, counted from kRecordedStart.
+constexpr int kKeyFileStart = uitest::kSaveMenuSlotKey + 2;
+constexpr int kRecordedStart = 754;
+constexpr int At(int recorded) { return kKeyFileStart + recorded - kRecordedStart; }
+
+// The boot screens, the opening, the title and the save menu up to the new game's slot (the
+// chapter then starts without the monologue), then the recorded keys.
+std::string KeyFile(const std::string& dir) {
+    std::vector<u16> masks(kKeyFileStart, 0);
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
+                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
+        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
+    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/prep_chapter4.keys").c_str(), "r");
+    char line[128];
+    while (in && fgets(line, sizeof line, in)) {
+        unsigned mask = 0, count = 1;
+        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
+        masks.insert(masks.end(), count, (u16)mask);
+    }
+    if (in) fclose(in);
+    const std::string path = dir + "/prep_chapter4.keys";
+    FILE* out = fopen(path.c_str(), "w");
+    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
+    fclose(out);
+    return path;
+}
+
+struct Shot {
+    int frame;
+    u32 hash;
+    const char* what;
+};
+
+bool LoadSaveFile(const std::string& path) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    if (bytes.size() != kSramSize) return false;
+    std::memcpy(HlvPtr<u8>(HLV_SRAM_BASE), bytes.data(), kSramSize);
+    SramInit();
+    gSuspendSaveIdOffset = kNoSuspendSlot;
+    return true;
+}
+
+TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStarts) {
+    std::string dir = MakeTempDir();
+    std::string save = dir + "/game.sav";
+    const std::vector<Shot> shots = {
+        {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
+        {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
+        {At(1520), 0xE13C859D, "the opening played: the base menu"},
+        {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
+        {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
+        {At(2035), 0x0E0462D5, "the swap in mid-arc"},
+        {At(2090), 0xE8EC228B, "the swap done"},
+        {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
+        {At(2990), 0x9174982B, "back on the map's menu after saving"},
+        {At(3199), 0xD0646811, "Start: the player's phase"},
+    };
+    const std::string keys = KeyFile(dir);
+    auto Run = [&](int frames, const std::string& dump) {
+        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=4",
+                                        "MV8PC_KEYFILE=" + keys, "MV8PC_DUMP_DIR=" + dir};
+        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    };
+    // Each shot from a run of its own that stops there (the program dumps one range of frames),
+    // each on an empty file; then the whole run, whose file is read back.
+    for (const Shot& s : shots) {
+        std::remove(save.c_str());
+        ProgramRun shot = Run(s.frame + 1, std::to_string(s.frame));
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        int lit = 0;
+        u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        std::remove((dir + name).c_str());
+    }
+    std::remove(save.c_str());
+    ProgramRun run = Run(At(3200), "");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[bmap] turn 1, player phase"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[stub] gProcScr_SALLYCURSOR"), std::string::npos);
+
+    // Read back: slot 0 holds chapter 4 saved from the preparations, with the picks.
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1));
+    PlaySt st;
+    ReadGameSavePlaySt(0, &st);
+    EXPECT_EQ(st.chapterIndex, 4);
+    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
+    ReadGameSave(0);
+    const struct { int charId; bool deployed; } picks[] = {{1, true}, {2, false}, {3, true}, {0x0B, true}, {0x0C, false}};
+    for (const auto& p : picks) {
+        Unit* unit = GetUnitFromCharIdAndFaction(p.charId, 0);
+        ASSERT_NE(unit, nullptr) << p.charId;
+        EXPECT_EQ(!(unit->state & US_NOT_DEPLOYED), p.deployed) << "character " << p.charId;
+    }
+}
+
+}  // namespace
