@@ -58,40 +58,6 @@ void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
 #include "game/save/suspend.h"
-// The slot display records from the saves: the chapter index stands for its title, and the
-// world-map rule is left out.
-void SaveMenuInitSaveSlotData(int slot, SaveMenuProc* menu) {
-    PORT_PENDING("SaveMenuInitSaveSlotData", 0);
-    PlaySt st;
-    if (slot == kSaveMenuSuspendSlot) {
-        if (menu->resumeState != kSaveMenuResumeOk) return;
-        if (!IsValidSuspendSave(kSuspendBlock)) {
-            menu->resumeState = kSaveMenuResumeNone;
-            menu->suspendSlot = kSaveMenuNoSlot;
-            menu->chapterId[slot] = kSaveMenuNoSlot;
-            menu->playTime[slot] = 0;
-            return;
-        }
-        ReadSuspendSavePlaySt(kSuspendBlock, &st);
-        menu->suspendSlot = (u8)GetPlayStSaveSlot(&st);
-        menu->chapterId[slot] = st.chapterIndex;
-        menu->playTime[slot] = GetPlayStClock(&st);
-        return;
-    }
-    if (slot < 0 || slot >= kGameSaveSlotCount) return;
-    if (!IsSaveValid(slot)) {
-        menu->chapterId[slot] = kSaveMenuNoSlot;
-        menu->slotFlags[slot] = 0;
-        menu->playTime[slot] = 0;
-        return;
-    }
-    ReadGameSavePlaySt(slot, &st);
-    menu->chapterId[slot] = st.chapterIndex;
-    menu->playTime[slot] = GetPlayStClock(&st);
-    menu->slotFlags[slot] = (u8)((IsGameNotFirstChapter(&st) ? SAVESLOT_EXTRAMAP_OK : 0) |
-                                 (LoadSavedEid8A(slot) ? SAVESLOT_BONUS_OK : 0) |
-                                 (st.chapterStateBits & 0x20 ? SAVESLOT_COMPLETE : 0));
-}
 // No difficulty screen yet: normal is chosen.
 void NewNewGameDifficultySelect(Proc*) {
     PORT_PENDING("NewNewGameDifficultySelect", 0);
