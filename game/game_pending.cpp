@@ -58,11 +58,6 @@ void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
 #include "game/save/suspend.h"
-// No difficulty screen yet: normal is chosen.
-void NewNewGameDifficultySelect(Proc*) {
-    PORT_PENDING("NewNewGameDifficultySelect", 0);
-    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_NORMAL, SAVEMENU_DIFF_NORMAL);
-}
 void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
 void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
 void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }

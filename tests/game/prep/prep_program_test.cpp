@@ -31,13 +31,14 @@ constexpr int kKeyFileStart = uitest::kSaveMenuSlotKey + 2;
 constexpr int kRecordedStart = 754;
 constexpr int At(int recorded) { return kKeyFileStart + recorded - kRecordedStart; }
 
-// The boot screens, the opening, the title and the save menu up to the new game's slot (the
-// chapter then starts without the monologue), then the recorded keys.
+// The boot screens, the opening, the title, the save menu and its difficulty screen up to the
+// new game's slot (the chapter then starts without the monologue), then the recorded keys.
 std::string KeyFile(const std::string& dir) {
     std::vector<u16> masks(kKeyFileStart, 0);
     for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
                                {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
+                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
+                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
         for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
     FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/prep_chapter4.keys").c_str(), "r");
     char line[128];
