@@ -121,12 +121,18 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStarts) {
     ReadGameSavePlaySt(0, &st);
     EXPECT_EQ(st.chapterIndex, 4);
     EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
+    EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock)) << "the player's phase wrote a suspend save";
     ReadGameSave(0);
-    const struct { int charId; bool deployed; } picks[] = {{1, true}, {2, false}, {3, true}, {0x0B, true}, {0x0C, false}};
+    // Without the swap the Pick stands on (1, 5) and the Blade on (3, 4).
+    const struct { int charId; bool deployed; int x, y; } picks[] = {
+        {1, true, 2, 3}, {2, false, -1, 4}, {3, true, 3, 4}, {0x0B, true, 1, 5}, {0x0C, false, -1, 7}};
     for (const auto& p : picks) {
         Unit* unit = GetUnitFromCharIdAndFaction(p.charId, 0);
         ASSERT_NE(unit, nullptr) << p.charId;
         EXPECT_EQ(!(unit->state & US_NOT_DEPLOYED), p.deployed) << "character " << p.charId;
+        if (!p.deployed) continue;
+        EXPECT_EQ(unit->xPos, p.x) << "character " << p.charId;
+        EXPECT_EQ(unit->yPos, p.y) << "character " << p.charId;
     }
 }
 
