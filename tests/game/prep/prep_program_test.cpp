@@ -2,8 +2,10 @@
 // (MV8PC_TEST_CHAPTER=4) on an empty save file, driven by a recorded key file
 // (prep_chapter4.keys): its opening opens the base menu, three of the five units are picked (the
 // forced Lord refused), two change places in Formation, the game is saved from the map's menu
-// and Start begins the chapter. The steps are pinned by frame hashes (MV8PC_DUMP_FRAMES /
-// MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back with the game's readers.
+// and Start begins the chapter. A second run on that file copies the slot, erases the copy and
+// continues the saved game into its preparations. The steps are pinned by frame hashes
+// (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back with
+// the game's readers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +57,35 @@ std::string KeyFile(const std::string& dir) {
     return path;
 }
 
+// The second run: the boot screens, the opening and the title, then the save menu's recorded
+// keys of tests/game/save/savemenu_second_run.keys (recorded from the menu's frame 3) up to its
+// Yes: Copy 0 -> 1, Erase 1, Continue on slot 0 (the box warns that the suspend save will be
+// lost), Yes; then A at kSecondPickKey on the continued preparations' base menu (Pick Units).
+constexpr int kSecondShift = uitest::kSaveMenuStart - 3;
+constexpr int kSecondYes = kSecondShift + 540;
+constexpr int kSecondPickKey = kSecondShift + 1298;
+std::string SecondRunKeyFile(const std::string& dir) {
+    std::vector<u16> masks(kSecondShift, 0);
+    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/save/savemenu_second_run.keys").c_str(), "r");
+    char line[128];
+    while (in && fgets(line, sizeof line, in)) {
+        unsigned mask = 0, count = 1;
+        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
+        masks.insert(masks.end(), count, (u16)mask);
+    }
+    if (in) fclose(in);
+    masks.resize(kSecondYes + 2);
+    masks.resize(kSecondPickKey + 2, 0);
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}, {kSecondPickKey, 0x001}})
+        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
+    const std::string path = dir + "/prep_second_run.keys";
+    FILE* out = fopen(path.c_str(), "w");
+    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
+    fclose(out);
+    return path;
+}
+
 struct Shot {
     int frame;
     u32 hash;
@@ -70,7 +101,7 @@ bool LoadSaveFile(const std::string& path) {
     return true;
 }
 
-TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStarts) {
+TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCopiedErasedAndContinued) {
     std::string dir = MakeTempDir();
     std::string save = dir + "/game.sav";
     const std::vector<Shot> shots = {
@@ -134,6 +165,53 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStarts) {
         EXPECT_EQ(unit->xPos, p.x) << "character " << p.charId;
         EXPECT_EQ(unit->yPos, p.y) << "character " << p.charId;
     }
+    const std::vector<unsigned char> afterFirst = ReadBytes(save);
+
+    // A second run on that file: Resume, Continue, Copy, Erase, New Game and Extras; Copy 0 -> 1
+    // and Erase 1; Continue warns (message 2178) and Yes goes on in the preparations, whose pick
+    // screen shows the saved picks.
+    const std::string keys2 = SecondRunKeyFile(dir);
+    auto Run2 = [&](int frames, const std::string& dump) {
+        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_KEYFILE=" + keys2,
+                                        "MV8PC_DUMP_DIR=" + dir};
+        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    };
+    const std::vector<Shot> shots2 = {
+        {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
+        {kSecondYes, 0x8D699A81, "Continue warns that the suspended game will be lost; Yes chosen"},
+        {kSecondPickKey + 70, 0x726E993B, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+    };
+    for (const Shot& s : shots2) {
+        WriteBytes(save, afterFirst);
+        ProgramRun shot = Run2(s.frame + 1, std::to_string(s.frame));
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        int lit = 0;
+        u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        std::remove((dir + name).c_str());
+    }
+    // Cut after the copy: slot 1 holds slot 0's game.
+    WriteBytes(save, afterFirst);
+    ASSERT_EQ(Run2(kSecondShift + 190, "").exitCode, 0);
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(1));
+    PlaySt a, b;
+    ReadGameSavePlaySt(0, &a);
+    ReadGameSavePlaySt(1, &b);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    // The whole second run: slot 1 erased again, the suspend save given up for slot 0's game.
+    WriteBytes(save, afterFirst);
+    ProgramRun second = Run2(kSecondPickKey + 71, "");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(second.out.find("[bmap] turn 1"), std::string::npos) << "still in the preparations";
+    ASSERT_TRUE(LoadSaveFile(save));
+    EXPECT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1)) << "copied, then erased";
+    EXPECT_FALSE(IsValidSuspendSave(kSuspendBlock)) << "Continue gave the suspend save up";
 }
 
 }  // namespace
