@@ -72,14 +72,11 @@ void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-// The unit list, the item screens and the support screen end at once; no goal strip and no
-// preparation number are drawn.
+// The unit list, the item screens and the support screen end at once.
 #include "game/prep/prepunit.h"
 void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
 void StartPrepItemScreen(Proc*) { PORT_PENDING("StartPrepItemScreen", 0); }
 void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenFromPrepScreen", 0); }
-void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
-int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
