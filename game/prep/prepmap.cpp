@@ -33,6 +33,7 @@
 #include "game/ui/minimap.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/statscreen.h"
+#include "game/ui/subtitle.h"
 
 namespace {
 
@@ -194,6 +195,8 @@ enum {
     PM_MENU_ON = 61, PM_MENU_REDRAW = 62, PM_SWAP_ANIM = 63,
 };
 enum { PM_VIEW = 1, PM_FORMATION = 2, PM_OPTIONS_ENTRY = 8, PM_SAVE_ENTRY = 9 };
+// The subtitle shown while a unit of the formation looks for its tile.
+constexpr int kMsgFormationHelp = 2162;
 // The stat screen cycles past the dead, benched, roofed and unknown units (filter 31).
 constexpr int kPrepStatCycling = STATSCREEN_CONFIG_NONDEAD | STATSCREEN_CONFIG_NONUNK9 | STATSCREEN_CONFIG_NONBENCHED |
                                  STATSCREEN_CONFIG_NONUNK16 | STATSCREEN_CONFIG_NONROOFED;
@@ -419,6 +422,7 @@ void Pm_SwapInit(Proc* proc) {
     pm->startX = pm->active->xPos;
     pm->startY = pm->active->yPos;
     pm->tileValid = 2;
+    StartSubtitleHelp(proc, kMsgFormationHelp);
     PlayUiSoundEffect(kSongOk);
 }
 
@@ -427,6 +431,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
     HandlePlayerCursorMovement();
     u16 keys = gKeyStatusPtr->newKeys;
     if (keys & B_BUTTON) {
+        EndSubtitleHelp();
         PlayUiSoundEffect(kSongBack);
         Proc_Goto(proc, PM_SWAP_BACK);
         return;
@@ -436,6 +441,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
             PlayUiSoundEffect(kSongRefused);
             return;
         }
+        EndSubtitleHelp();
         HideMoveRangeGraphics();
         // Onto an occupied tile both units change places; onto an empty one only the
         // active unit moves. A on its own tile moves nothing.

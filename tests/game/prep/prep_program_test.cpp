@@ -110,6 +110,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {At(1520), 0xE13C859D, "the opening played: the base menu"},
         {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
+        {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
         {At(2035), 0x0E0462D5, "the swap in mid-arc"},
         {At(2090), 0xE8EC228B, "the swap done"},
         {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
