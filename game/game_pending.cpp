@@ -50,45 +50,6 @@ void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
 #include "game/save/suspend.h"
-// The slot display records from the saves: the chapter index stands for its title, and the
-// world-map rule is left out.
-void SaveMenuInitSaveSlotData(int slot, SaveMenuProc* menu) {
-    PORT_PENDING("SaveMenuInitSaveSlotData", 0);
-    PlaySt st;
-    if (slot == kSaveMenuSuspendSlot) {
-        if (menu->resumeState != kSaveMenuResumeOk) return;
-        if (!IsValidSuspendSave(kSuspendBlock)) {
-            menu->resumeState = kSaveMenuResumeNone;
-            menu->suspendSlot = kSaveMenuNoSlot;
-            menu->chapterId[slot] = kSaveMenuNoSlot;
-            menu->playTime[slot] = 0;
-            return;
-        }
-        ReadSuspendSavePlaySt(kSuspendBlock, &st);
-        menu->suspendSlot = (u8)GetPlayStSaveSlot(&st);
-        menu->chapterId[slot] = st.chapterIndex;
-        menu->playTime[slot] = GetPlayStClock(&st);
-        return;
-    }
-    if (slot < 0 || slot >= kGameSaveSlotCount) return;
-    if (!IsSaveValid(slot)) {
-        menu->chapterId[slot] = kSaveMenuNoSlot;
-        menu->slotFlags[slot] = 0;
-        menu->playTime[slot] = 0;
-        return;
-    }
-    ReadGameSavePlaySt(slot, &st);
-    menu->chapterId[slot] = st.chapterIndex;
-    menu->playTime[slot] = GetPlayStClock(&st);
-    menu->slotFlags[slot] = (u8)((IsGameNotFirstChapter(&st) ? SAVESLOT_EXTRAMAP_OK : 0) |
-                                 (LoadSavedEid8A(slot) ? SAVESLOT_BONUS_OK : 0) |
-                                 (st.chapterStateBits & 0x20 ? SAVESLOT_COMPLETE : 0));
-}
-// No difficulty screen yet: normal is chosen.
-void NewNewGameDifficultySelect(Proc*) {
-    PORT_PENDING("NewNewGameDifficultySelect", 0);
-    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_NORMAL, SAVEMENU_DIFF_NORMAL);
-}
 void LoadSaveMenuInfo(int) { PORT_PENDING("LoadSaveMenuInfo", 0); }
 void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorldMap", 0); }
 
@@ -120,12 +81,9 @@ void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 
 // No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-// The unit list and the item screens end at once; no goal strip and no
-// preparation number are drawn.
+// The unit list ends at once.
 #include "game/prep/prepunit.h"
 void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
-void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
-int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
 

@@ -30,7 +30,10 @@
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/prepunit.h"
+#include "game/ui/minimap.h"
 #include "game/ui/playerphase.h"
+#include "game/ui/statscreen.h"
+#include "game/ui/subtitle.h"
 
 namespace {
 
@@ -187,11 +190,16 @@ struct PrepMapProc {
 static_assert(offsetof(PrepMapProc, menuEntry) == 0x2C && sizeof(PrepMapProc) <= sizeof(Proc));
 
 enum {
-    PM_MAP_MENU_AGAIN = 0, PM_RANGE = 1, PM_BASE_MENU = 2, PM_SWAP = 3, PM_SWAP_BACK = 4, PM_MAP = 9,
+    PM_MAP_MENU_AGAIN = 0, PM_RANGE = 1, PM_BASE_MENU = 2, PM_SWAP = 3, PM_SWAP_BACK = 4, PM_FROM_STATS = 5, PM_MAP = 9,
     PM_MENU = 50, PM_BASE_MENU_AGAIN = 51, PM_START = 55, PM_OPTIONS = 57, PM_SAVE = 59, PM_SHOP = 60,
     PM_MENU_ON = 61, PM_MENU_REDRAW = 62, PM_SWAP_ANIM = 63,
 };
 enum { PM_VIEW = 1, PM_FORMATION = 2, PM_OPTIONS_ENTRY = 8, PM_SAVE_ENTRY = 9 };
+// The subtitle shown while a unit of the formation looks for its tile.
+constexpr int kMsgFormationHelp = 2162;
+// The stat screen cycles past the dead, benched, roofed and unknown units (filter 31).
+constexpr int kPrepStatCycling = STATSCREEN_CONFIG_NONDEAD | STATSCREEN_CONFIG_NONUNK9 | STATSCREEN_CONFIG_NONBENCHED |
+                                 STATSCREEN_CONFIG_NONUNK16 | STATSCREEN_CONFIG_NONROOFED;
 constexpr int kSongOk = 105, kSongChoose = 106, kSongBack = 107, kSongRefused = 108, kSongSwap = 97;
 constexpr u32 kDarkMask = 0xFF00FFF0;
 constexpr int kDark = 192, kBright = 256;
@@ -293,6 +301,7 @@ void OpenMapMenu(Proc* proc) {
 }
 
 void Pm_RedrawMapAndOpenMenu(Proc* proc) {
+    RefreshBMapGraphics();
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
@@ -303,6 +312,7 @@ void Pm_RedrawMapAndOpenMenu(Proc* proc) {
     EnablePaletteSync();
 }
 void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
+    RefreshBMapGraphics();
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
@@ -338,6 +348,20 @@ void PrepScreenProc_MapIdle(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
     HandlePlayerCursorMovement();
     u16 keys = gKeyStatusPtr->newKeys;
+    Unit* under = UnitAtCursor();
+    if ((keys & R_BUTTON) && under && CanShowUnitStatScreen(under)) {
+        // The unit's stat screen; the map is drawn again when it closes.
+        EndAllMus();
+        SetStatScreenConfig(kPrepStatCycling);
+        StartStatScreen(under, proc);
+        Proc_Goto(proc, PM_FROM_STATS);
+        return;
+    }
+    if (keys & START_BUTTON) {
+        StartMinimapPrepPhase(proc);
+        Proc_Goto(proc, PM_MAP);
+        return;
+    }
     if (keys & L_BUTTON) {
         TrySwitchViewedUnit(gBmSt.cursorX, gBmSt.cursorY);
         PlayUiSoundEffect(kSongBack);
@@ -398,6 +422,7 @@ void Pm_SwapInit(Proc* proc) {
     pm->startX = pm->active->xPos;
     pm->startY = pm->active->yPos;
     pm->tileValid = 2;
+    StartSubtitleHelp(proc, kMsgFormationHelp);
     PlayUiSoundEffect(kSongOk);
 }
 
@@ -406,6 +431,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
     HandlePlayerCursorMovement();
     u16 keys = gKeyStatusPtr->newKeys;
     if (keys & B_BUTTON) {
+        EndSubtitleHelp();
         PlayUiSoundEffect(kSongBack);
         Proc_Goto(proc, PM_SWAP_BACK);
         return;
@@ -415,6 +441,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
             PlayUiSoundEffect(kSongRefused);
             return;
         }
+        EndSubtitleHelp();
         HideMoveRangeGraphics();
         // Onto an occupied tile both units change places; onto an empty one only the
         // active unit moves. A on its own tile moves nothing.
@@ -451,6 +478,7 @@ void Pm_EndChildren(Proc* proc) {
     SetupBackgrounds(nullptr);
     EndAllProcChildren(proc);
 }
+void Pm_RedrawMapGraphics(Proc*) { RefreshBMapGraphics(); }
 void Pm_End(Proc*) {
     SyncUnitDeploymentState();
     EndPrepScreen();
@@ -522,6 +550,11 @@ PROC_LABEL(PM_SWAP),
 
 PROC_LABEL(PM_SWAP_ANIM),
     PROC_WHILE(Pm_SwapAnimRuns),
+    PROC_GOTO(PM_MAP),
+
+PROC_LABEL(PM_FROM_STATS),
+    PROC_CALL(Pm_RedrawMapGraphics),
+    PROC_START_CHILD_BLOCKING(gProcScr_ADJUSTSFROMXI),
     PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_SWAP_BACK),

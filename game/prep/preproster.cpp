@@ -403,3 +403,51 @@ void StartPrepErrorHelpbox(int x, int y, int msg, Proc* parent) {
     StartHelpBoxAtPos(x, y, msg);
     Proc_StartBlocking(gProcScr_PrepHelpboxListener, parent);
 }
+
+// ---- The chapter's goal strip and preparation number ----
+
+#include "game/engine/gamectrl.h"
+#include "game/engine/msg.h"
+#include "game/engine/text.h"
+#include "game/prep/prepatmenu.h"
+#include "game/prep/prepmenu.h"
+#include "port/hlv_map.h"
+
+namespace {
+// Bytes of the chapter record: the goal text's message id (u16) and the number the base menu's
+// banner shows.
+constexpr int kChapterGoalMsgOffset = 0x88;
+constexpr int kChapterPrepNumberOffset = 0x90;
+constexpr int kSkirmishGoalMsg = 414;
+constexpr int kGoalStripWidth = 96;
+constexpr u32 kObjVramBase = 0x06010000;
+Font sGoalFont;
+Text sGoalText;
+
+const u8* ChapterBytes(int chapter) { return reinterpret_cast<const u8*>(GetROMChapterStruct(chapter)); }
+}  // namespace
+
+int GetChapterGoalMsgId(int chapter) {
+    const u8* record = ChapterBytes(chapter);
+    return record ? record[kChapterGoalMsgOffset] | record[kChapterGoalMsgOffset + 1] << 8 : 0;
+}
+
+int GetChapterPrepNumber(int chapter) {
+    const u8* record = ChapterBytes(chapter);
+    return record ? record[kChapterPrepNumberOffset] : 0;
+}
+
+void Prep_DrawChapterGoal(int tileOffset, int palette) {
+    const int msg = GetBattleMapKind() == 2 ? kSkirmishGoalMsg : GetChapterGoalMsgId(gPlaySt.chapterIndex);
+    Font* previous = gActiveFont;
+    InitSpriteTextFont(&sGoalFont, HlvPtr<void>(kObjVramBase + (u32)tileOffset), palette);
+    CopyToPaletteBuffer(HlvPtr<const void>(kPalTextAddress), (16 + palette) * 32, 32);
+    InitSpriteText(&sGoalText);
+    SpriteText_DrawBackground(&sGoalText);
+    if (msg) {
+        const char* text = GetStringFromIndex(msg);
+        Text_SetCursor(&sGoalText, GetStringTextCenteredPos(kGoalStripWidth, text));
+        Text_DrawString(&sGoalText, text);
+    }
+    SetTextFont(previous == &sGoalFont ? nullptr : previous);
+}

@@ -94,3 +94,6 @@ void StartPrepErrorHelpbox(int x, int y, int msg, struct Proc* parent);
 int CheckInLinkArena();
 int GetGMapBaseMenuPid();
 void SetGMapBaseMenuPid(int charId);
+
+// The chapter record's goal text (message id, 0 none).
+int GetChapterGoalMsgId(int chapter);

@@ -241,4 +241,5 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetMapChangesT01, w.MapChanges({}));
     u32 none = w.Put(kNoTraps, sizeof(kNoTraps));
     w.Asset(kTestAssetEventsT01, w.Events(none, none));
+    w.Asset(kTestAssetEventsT04, w.Events(none, none));
 }

@@ -59,4 +59,7 @@ void WriteTestCartSaveMenu(u8* image) {
             u16 r = (u16)((c * 2 + bank * 3) & 31), g = (u16)((c * 3 + bank * 5) & 31), b = (u16)((31 - c + bank) & 31);
             CartPut16(image, kTestCartPalSaveScreenSprits + (u32)(bank * 32 + c * 2), (u16)(r | g << 5 | b << 10));
         }
+    for (int p = 0; p < 4; p++)
+        for (int c = 0; c < 16; c++)
+            CartPut16(image, kTestCartPalSaveSlotHardBlend + (u32)(32 * p + 2 * c), (u16)(kTestCartSaveSlotBlendColours[p] + c));
 }

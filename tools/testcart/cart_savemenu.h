@@ -12,4 +12,9 @@ constexpr u32 kTestCartImgSaveScreenSprits = 0x08E00000;
 // 8 palettes of 16 colours: bank 1 the chosen row, bank 2 the flipping box, bank 6 the others.
 constexpr u32 kTestCartPalSaveScreenSprits = 0x08E04000;
 
+// The difficult slots' shimmer: four plain palettes (selected A, B, unselected A, B), 32 bytes
+// apart, colour k of palette p = kTestCartSaveSlotBlendColours[p] + k.
+constexpr u32 kTestCartPalSaveSlotHardBlend = 0x08E05000;
+constexpr u16 kTestCartSaveSlotBlendColours[4] = {0x7C00, 0x001F, 0x03E0, 0x0000};
+
 void WriteTestCartSaveMenu(u8* image);

@@ -10,6 +10,7 @@ constexpr int kSlotsT00[] = {0, 1, 2, 3, 10, 18, 19};
 constexpr int kSlotsT01[] = {19};
 constexpr int kSlotsT02[] = {0, 18};   // the turn triggers, the opening scene
 constexpr int kSlotsT03[] = {0, 18};
+constexpr int kSlotsT04[] = {10, 18};
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -34,4 +35,5 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT01, kTestCartEventInfoT01, kSlotsT01, kTestCartEventInfoPlaceholder + 0x100);
     WriteRecord(image, kTestAssetEventsT02, kTestCartEventInfoT02, kSlotsT02, kTestCartEventInfoPlaceholder + 0x200);
     WriteRecord(image, kTestAssetEventsT03, kTestCartEventInfoT03, kSlotsT03, kTestCartEventInfoPlaceholder + 0x300);
+    WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
 }

@@ -55,6 +55,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT01 = 8,          // LZ77
     kTestAssetMapChangesT01 = 9,   // an empty list
     kTestAssetEventsT01 = 10,      // no traps
+    kTestAssetEventsT04 = 40,      // chapter 4 (the preparations chapter): no traps
 };
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
 // bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0

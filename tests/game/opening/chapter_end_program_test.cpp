@@ -24,9 +24,10 @@ namespace {
 std::string NewGameKeys() {
     std::string keys;
     for (int frame : {uitest::kBootNoticePress, uitest::kOpeningSkip, uitest::kTitleTake, uitest::kSaveMenuNewGameKey,
-                      uitest::kSaveMenuSlotKey})
+                      uitest::kDifficultyTakeKey, uitest::kSaveMenuSlotKey})
         keys += std::to_string(frame) + ":1,";
     keys += std::to_string(uitest::kBootLogoSkip) + ":8,";
+    keys += std::to_string(uitest::kDifficultyDownKey) + ":128,";
     return keys;
 }
 constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }

@@ -24,7 +24,10 @@ constexpr int kTitleSkip = kTitleFirstFrame + 38;
 constexpr int kTitleTake = kTitleSkip + 60;
 constexpr int kSaveMenuFirstFrame = kTitleTake + 19;
 constexpr int kSaveMenuNewGameKey = kSaveMenuFirstFrame + 37;
-constexpr int kSaveMenuSlotKey = kSaveMenuFirstFrame + 117;
+// The difficulty screen: Down and A on the second difficulty.
+constexpr int kDifficultyDownKey = kSaveMenuNewGameKey + 48;
+constexpr int kDifficultyTakeKey = kDifficultyDownKey + 16;
+constexpr int kSaveMenuSlotKey = kSaveMenuFirstFrame + 191;
 constexpr int kMonologueFirstFrame = kSaveMenuSlotKey + 2;
 
 struct Checkpoint {
@@ -72,7 +75,8 @@ TEST(OpeningProgram, BootScreensPrologueAndMonologueFromPowerOn) {
     const int monologueSkip = kMonologueFirstFrame + 1300;
     const std::string keys = std::to_string(kNoticePress) + ":0x001," + std::to_string(kTitleSkip) + ":0x001," +
                              std::to_string(kTitleTake) + ":0x001," + std::to_string(kSaveMenuNewGameKey) + ":0x001," +
-                             std::to_string(kSaveMenuSlotKey) + ":0x001," + std::to_string(monologueSkip) + ":0x008";
+                             std::to_string(kDifficultyDownKey) + ":0x080," + std::to_string(kDifficultyTakeKey) +
+                             ":0x001," + std::to_string(kSaveMenuSlotKey) + ":0x001," + std::to_string(monologueSkip) + ":0x008";
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(monologueSkip + 600), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + keys});

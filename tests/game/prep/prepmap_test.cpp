@@ -262,3 +262,36 @@ TEST_F(PrepEventTest, EventCommand3EOpensThePreparationsAndWaitsForStart) {
 }
 
 }  // namespace
+
+// ---- R and Start on the map ----
+#include "game/ui/minimap.h"
+#include "game/ui/statscreen.h"
+
+namespace {
+
+TEST_F(PrepMapPhaseTest, ROpensTheStatScreenAndStartTheMinimapThenTheMapGoesOn) {
+    Settle();
+    Press(B_BUTTON);   // the map and its menu
+    Press(A_BUTTON);   // View Map
+    ASSERT_FALSE(PrepScreenMenuExists());
+    SetCursorMapPosition(8, 8);
+    Press(R_BUTTON);   // nobody there: nothing opens
+    EXPECT_EQ(Proc_Find(gProcScr_StatScreen), nullptr);
+    SetCursorMapPosition(3, 4);
+    PrepScreenTest::Press(R_BUTTON, 30);
+    ASSERT_NE(Proc_Find(gProcScr_StatScreen), nullptr) << "the Rider's stat screen";
+    Settle(60);
+    PrepScreenTest::Press(B_BUTTON, 120);
+    EXPECT_EQ(Proc_Find(gProcScr_StatScreen), nullptr);
+    EXPECT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr) << "back on the preparations' map";
+
+    PrepScreenTest::Press(START_BUTTON, 30);
+    ASSERT_NE(Proc_Find(gProcScr_Minimap), nullptr) << "the minimap";
+    PrepScreenTest::Press(B_BUTTON, 120);
+    EXPECT_EQ(Proc_Find(gProcScr_Minimap), nullptr);
+    EXPECT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr) << "the preparations go on";
+    Press(B_BUTTON);   // the map's menu again
+    EXPECT_TRUE(PrepScreenMenuExists());
+}
+
+}  // namespace

@@ -216,3 +216,19 @@ TEST_F(PrepRosterTest, SavingFromPreparations) {
 }
 
 }  // namespace
+
+// ---- The chapter record's goal text and preparation number ----
+#include "game/engine/gamectrl.h"
+#include "game/prep/prepmenu.h"
+
+namespace {
+
+TEST(PrepChapterRecord, GoalTextAndPreparationNumberOfTheTestChapters) {
+    // Chapter 4 of the test campaign: goal message 0x5F0, number 11; chapter 0 neither.
+    EXPECT_EQ(GetChapterGoalMsgId(4), 0x5F0);
+    EXPECT_EQ(GetChapterPrepNumber(4), 11);
+    EXPECT_EQ(GetChapterGoalMsgId(0), 0);
+    EXPECT_EQ(GetChapterPrepNumber(0), 0);
+}
+
+}  // namespace

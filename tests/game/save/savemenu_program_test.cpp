@@ -30,6 +30,8 @@ namespace {
 // recorded menu keys kShift frames later and, for a file that goes on into the chapter, its
 // chapter keys from the chapter's own start on.
 constexpr int kRecordedMenuStart = 3, kRecordedChapterStart = 185;
+// A on New Game in the first run's file (its frames 40 and 41).
+constexpr int kRecordedNewGameKey = 40;
 constexpr int kMenuOnly = 1 << 30;
 // A file of menu keys only: Start on this recorded frame cuts short the monologue that
 // Continue on the new game's slot shows.
@@ -47,7 +49,13 @@ std::string KeyFile(const char* name, int chapterStart, const std::string& dir) 
     }
     if (in) fclose(in);
     std::vector<u16> masks(kShift, 0);
-    for (size_t f = 0; f < recorded.size() && f < (size_t)chapterStart; f++) masks.push_back(recorded[f]);
+    for (size_t f = 0; f < recorded.size() && f < (size_t)chapterStart; f++) {
+        masks.push_back(recorded[f]);
+        // The difficulty screen came later than these files: it follows A on New Game, and the
+        // menu keys after it come uitest::kDifficultyFrames later.
+        if (chapterStart != kMenuOnly && (int)f == kRecordedNewGameKey + 1)
+            masks.insert(masks.end(), uitest::kDifficultyFrames, 0);
+    }
     // The chapter's own keys (the opening answered, the first turn ended) are the chapter tests'
     // key script from the chapter's start on, each held two frames as the key script holds it.
     if (recorded.size() > (size_t)chapterStart) {
@@ -64,6 +72,10 @@ std::string KeyFile(const char* name, int chapterStart, const std::string& dir) 
     std::vector<std::pair<int, int>> keys = {{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
                                              {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}};
     keys.push_back({chapterStart != kMenuOnly ? uitest::kMonologueSkip : kShift + kContinuedMonologueSkip, 0x008});
+    if (chapterStart != kMenuOnly) {
+        keys.push_back({uitest::kDifficultyDownKey, 0x080});
+        keys.push_back({uitest::kDifficultyTakeKey, 0x001});
+    }
     for (auto [frame, bits] : keys)
         for (int f = frame; f <= frame + 1 && f < (int)masks.size(); f++) masks[f] |= (u16)bits;
     const std::string path = dir + "/" + name;

@@ -16,6 +16,7 @@
 #include "game/engine/rng.h"
 #include "game/engine/util.h"
 #include "game/save/gamesave.h"
+#include "game/save/difficulty.h"
 #include "game/save/savedraw.h"
 #include "game/save/savemenu.h"
 #include "game/save/sram.h"
@@ -145,7 +146,7 @@ TEST_F(SaveMenuTest, NewGameWritesTheFirstEmptySlotThenLeavesWithActionZero) {
     // Continue, Copy, Erase, New Game, Extras: down to New Game.
     for (int i = 0; i < 3; i++) Press(DPAD_DOWN);
     EXPECT_EQ(menu->operation, SAVEMENU_NEWGAME);
-    Press(A_BUTTON);   // the difficulty (normal), then the slot list on slot 1
+    Keys({A_BUTTON, DPAD_DOWN, A_BUTTON});   // the difficulty screen: normal; the slot list on slot 1
     EXPECT_EQ(menu->currentSlot, 1);
     std::vector<u8> before = SramCopy();
     Frame(A_BUTTON);
@@ -171,7 +172,7 @@ TEST_F(SaveMenuTest, NextActions) {
         {"continue slot 0", 1, false, {A_BUTTON, A_BUTTON}, 1},
         {"continue the last-used slot 1", 2, false, {A_BUTTON, A_BUTTON}, 2},
         {"continue slot 0 (down wraps)", 2, false, {A_BUTTON, DPAD_DOWN, A_BUTTON}, 1},
-        {"new game", 0, false, {A_BUTTON, A_BUTTON}, 0},
+        {"new game", 0, false, {A_BUTTON, DPAD_DOWN, A_BUTTON, A_BUTTON}, 0},
         {"B to the title", 1, false, {B_BUTTON}, 5},
     };
     for (const auto& c : cases) {
@@ -219,17 +220,55 @@ TEST_F(SaveMenuTest, CopyGoesOnlyOntoAnEmptySlotAndKeepsTheSource) {
 TEST_F(SaveMenuTest, CancelledDifficultyWritesNothing) {
     SaveMenuProc* menu = Start();
     std::vector<u8> before = SramCopy();
-    Frame(A_BUTTON);
-    // The difficulty screen ran (the picture went and came back): it reports a cancel.
-    int i = 0;
-    while (i < 200 && Proc_Find(ProcScr_savedraw)) Frame(), i++;
-    while (i < 200 && !Proc_Find(ProcScr_savedraw)) Frame(), i++;
-    ASSERT_LT(i, 200);
-    SaveMenu_SetDifficultyChoice(SAVEMENU_DIFF_CANCEL, 0);
+    Keys({A_BUTTON});   // New Game: the difficulty screen
+    ASSERT_NE(Proc_Find(ProcScr_NewGameDifficultySelect), nullptr);
+    EXPECT_EQ(Proc_Find(ProcScr_savedraw), nullptr) << "the menu's picture is gone";
+    Keys({DPAD_DOWN, B_BUTTON});
+    EXPECT_EQ(Proc_Find(ProcScr_NewGameDifficultySelect), nullptr);
     Settle(200);
     EXPECT_EQ(SramCopy(), before);
     EXPECT_NE(FindSaveMenu(), nullptr);
+    EXPECT_NE(Proc_Find(ProcScr_savedraw), nullptr) << "the picture is back";
     EXPECT_EQ(menu->scrollMain, 0) << "back on the main menu";
+}
+
+// The three difficulties as the new game records them; Up from the first wraps to the last.
+TEST_F(SaveMenuTest, TheDifficultyChosenIsTheNewGames) {
+    const struct { const char* what; std::vector<u16> keys; bool notEasy, hard; } cases[] = {
+        {"easy", {}, false, false},
+        {"normal", {DPAD_DOWN}, true, false},
+        {"hard", {DPAD_DOWN, DPAD_DOWN}, true, true},
+        {"hard (up wraps)", {DPAD_UP}, true, true},
+        {"easy (down wraps)", {DPAD_DOWN, DPAD_DOWN, DPAD_DOWN}, false, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Start();
+        Keys({A_BUTTON});
+        for (u16 k : c.keys) Press(k);
+        Keys({A_BUTTON, A_BUTTON});   // the difficulty, then slot 0
+        ASSERT_TRUE(IsSaveValid(0)) << c.what;
+        PlaySt st;
+        ReadGameSavePlaySt(0, &st);
+        EXPECT_EQ((st.config2 & kPlayStNotEasyBit) != 0, c.notEasy) << c.what;
+        EXPECT_EQ((st.chapterStateBits & 0x40) != 0, c.hard) << c.what;
+    }
+}
+
+// A pressed while the hand glides to the next difficulty is not taken.
+TEST_F(SaveMenuTest, TheDifficultyWaitsForTheHandsGlide) {
+    Start();
+    Keys({A_BUTTON});
+    Frame(DPAD_DOWN);
+    Frame();
+    Frame(A_BUTTON);   // the glide lasts four frames
+    Frame();
+    EXPECT_NE(Proc_Find(ProcScr_NewGameDifficultySelect), nullptr);
+    EXPECT_EQ(FindSaveMenu()->difficulty, SAVEMENU_DIFF_CANCEL) << "nothing reported yet";
+    Settle(20);
+    Frame(A_BUTTON);
+    Frame();
+    EXPECT_EQ(FindSaveMenu()->difficulty, SAVEMENU_DIFF_NORMAL);
 }
 
 TEST_F(SaveMenuTest, ContinueWithASuspendSaveAsksFirstAndNoKeepsBoth) {

@@ -13,13 +13,13 @@ namespace uitest {
 // The boot screens: a press ends the notice's wait, Start cuts the developer logo short; then
 // A skips the opening, so the title comes without its intro at kTitleStart, and A at kTitleTake
 // leaves it. The save menu opens on
-// frame kSaveMenuStart: A on New Game once it has faded in, then (the difficulty chosen) A on
-// the first slot of the slot list writes the new game; the slot box flips and the menu fades
-// out into the monologue, which Start cuts short; the world map begins 22 frames later, passes
-// straight to the chapter (the first chapter's beginning event skips it) in kWorldMapFrames,
-// and the chapter's intro runs kChapterIntroFrames frames without a key, then hands over to the
-// chapter's opening.
-// The opening begins 2,304 frames after power-on, a whole number of the map's clock-driven
+// frame kSaveMenuStart: A on New Game once it has faded in, then on the difficulty screen Down
+// and A (the second difficulty), then A on the first slot of the slot list writes the new game;
+// the slot box flips and the menu fades out into the monologue, which Start cuts short; the
+// world map begins 22 frames later, passes straight to the chapter (the first chapter's
+// beginning event skips it) in kWorldMapFrames, and the chapter's intro runs
+// kChapterIntroFrames frames without a key, then hands over to the chapter's opening.
+// The opening begins 2,880 frames after power-on, a whole number of the map's clock-driven
 // cycles (72 and 64 frames), so its pictures are the same as from any other start that is.
 constexpr int kBootNoticePress = 150;
 constexpr int kBootLogoSkip = 400;
@@ -28,8 +28,15 @@ constexpr int kTitleStart = 578;
 constexpr int kTitleTake = kTitleStart + 38;
 constexpr int kSaveMenuStart = kTitleTake + 19;
 constexpr int kSaveMenuNewGameKey = kSaveMenuStart + 37;
-constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117;
-constexpr int kChapterStart = 2304;
+// The difficulty screen follows New Game (faded in 37 frames after it): Down to the second
+// difficulty, A when the hand has reached it; it fades out and the slot list comes. The screen
+// is held so that everything after it comes kDifficultyFrames later than without it, a whole
+// number of the map's cycles (see below).
+constexpr int kDifficultyFrames = 576;
+constexpr int kDifficultyDownKey = kSaveMenuNewGameKey + kDifficultyFrames - 26;
+constexpr int kDifficultyTakeKey = kDifficultyDownKey + 16;
+constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117 + kDifficultyFrames;
+constexpr int kChapterStart = 2304 + kDifficultyFrames;
 constexpr int kChapterIntroFrames = 600;
 constexpr int kChapterIntroStart = kChapterStart - kChapterIntroFrames - 1;   // and one frame to hand over
 constexpr int kWorldMapFrames = 29;
@@ -38,8 +45,8 @@ constexpr int kMonologueSkip = kWorldMapStart - 22;
 inline std::string StartKeys() {
     std::string keys;
     for (auto [frame, bits] : {std::pair{kBootNoticePress, 0x001}, {kBootLogoSkip, 0x008}, {kOpeningSkip, 0x001},
-                               {kTitleTake, 0x001}, {kSaveMenuNewGameKey, 0x001},
-                               {kSaveMenuSlotKey, 0x001}, {kMonologueSkip, 0x008}})
+                               {kTitleTake, 0x001}, {kSaveMenuNewGameKey, 0x001}, {kDifficultyDownKey, 0x080},
+                               {kDifficultyTakeKey, 0x001}, {kSaveMenuSlotKey, 0x001}, {kMonologueSkip, 0x008}})
         keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
     return keys;
 }

@@ -69,8 +69,8 @@ TEST(TitleProgram, TheIntroRunsASkipsItAAgainGoesOnToTheChapterWhereTheGuideIsRe
     EXPECT_GT(lit, 240 * 160 / 2) << "the lights fill the screen";
     EXPECT_EQ(HashOf(dir, kStillFrame, &lit), kStillHash) << std::hex << HashOf(dir, kStillFrame, &lit);
     EXPECT_GT(lit, 240 * 160 / 2);
-    // A at the still title: the save menu (its slot records read), then the chapter.
-    const size_t save = run.out.find("SaveMenuInitSaveSlotData");
+    // A at the still title: the save menu (its Extras labels asked for), then the chapter.
+    const size_t save = run.out.find("Ostravel_ExtrasLabel");
     ASSERT_NE(save, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("(first call, frame " + std::to_string(kSaveMenuStart) + ")", save), std::string::npos)
         << run.out.substr(save, 120);

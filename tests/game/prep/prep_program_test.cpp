@@ -1,0 +1,222 @@
+// The preparations in the test program: a new game started in the preparations chapter
+// (MV8PC_TEST_CHAPTER=4) on an empty save file, driven by a recorded key file
+// (prep_chapter4.keys): its opening opens the base menu, three of the five units are picked (the
+// forced Lord refused), two change places in Formation, the game is saved from the map's menu
+// and Start begins the chapter. A second run on that file copies the slot, erases the copy and
+// continues the saved game into its preparations. The steps are pinned by frame hashes
+// (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back with
+// the game's readers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/save/gamesave.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The key file's first line is this frame: the one after the slot key of the new game. Its
+// frames below are given as recorded, counted from kRecordedStart.
+constexpr int kKeyFileStart = uitest::kSaveMenuSlotKey + 2;
+constexpr int kRecordedStart = 754;
+constexpr int At(int recorded) { return kKeyFileStart + recorded - kRecordedStart; }
+
+// The boot screens, the opening, the title, the save menu and its difficulty screen up to the
+// new game's slot (the chapter then starts without the monologue), then the recorded keys.
+std::string KeyFile(const std::string& dir) {
+    std::vector<u16> masks(kKeyFileStart, 0);
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
+                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
+                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
+        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
+    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/prep_chapter4.keys").c_str(), "r");
+    char line[128];
+    while (in && fgets(line, sizeof line, in)) {
+        unsigned mask = 0, count = 1;
+        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
+        masks.insert(masks.end(), count, (u16)mask);
+    }
+    if (in) fclose(in);
+    const std::string path = dir + "/prep_chapter4.keys";
+    FILE* out = fopen(path.c_str(), "w");
+    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
+    fclose(out);
+    return path;
+}
+
+// The second run: the boot screens, the opening and the title, then the save menu's recorded
+// keys of tests/game/save/savemenu_second_run.keys (recorded from the menu's frame 3) up to its
+// Yes: Copy 0 -> 1, Erase 1, Continue on slot 0 (the box warns that the suspend save will be
+// lost), Yes; the game continues on the world map (a save from the preparations of a story
+// chapter goes through it): A at kSecondWorldMapKey on the lord's node takes its chapter, whose
+// intro plays; then A at kSecondPickKey on the continued preparations' base menu (Pick Units).
+constexpr int kSecondShift = uitest::kSaveMenuStart - 3;
+constexpr int kSecondYes = kSecondShift + 540;
+constexpr int kSecondWorldMapKey = kSecondShift + 1298;
+constexpr int kSecondPickKey = kSecondWorldMapKey + 770;
+std::string SecondRunKeyFile(const std::string& dir) {
+    std::vector<u16> masks(kSecondShift, 0);
+    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/save/savemenu_second_run.keys").c_str(), "r");
+    char line[128];
+    while (in && fgets(line, sizeof line, in)) {
+        unsigned mask = 0, count = 1;
+        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
+        masks.insert(masks.end(), count, (u16)mask);
+    }
+    if (in) fclose(in);
+    masks.resize(kSecondYes + 2);
+    masks.resize(kSecondPickKey + 2, 0);
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}, {kSecondWorldMapKey, 0x001},
+                               {kSecondPickKey, 0x001}})
+        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
+    const std::string path = dir + "/prep_second_run.keys";
+    FILE* out = fopen(path.c_str(), "w");
+    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
+    fclose(out);
+    return path;
+}
+
+struct Shot {
+    int frame;
+    u32 hash;
+    const char* what;
+};
+
+bool LoadSaveFile(const std::string& path) {
+    std::vector<unsigned char> bytes = ReadBytes(path);
+    if (bytes.size() != kSramSize) return false;
+    std::memcpy(HlvPtr<u8>(HLV_SRAM_BASE), bytes.data(), kSramSize);
+    SramInit();
+    gSuspendSaveIdOffset = kNoSuspendSlot;
+    return true;
+}
+
+TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCopiedErasedAndContinued) {
+    std::string dir = MakeTempDir();
+    std::string save = dir + "/game.sav";
+    const std::vector<Shot> shots = {
+        {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
+        {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
+        {At(1520), 0x3441E678, "the opening played: the base menu"},
+        {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
+        {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
+        {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
+        {At(2035), 0x0E0462D5, "the swap in mid-arc"},
+        {At(2090), 0xE8EC228B, "the swap done"},
+        {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
+        {At(2990), 0x9174982B, "back on the map's menu after saving"},
+        {At(3199), 0x65995F12, "Start: the player's phase, the goal window with the chapter's goal sliding in"},
+    };
+    const std::string keys = KeyFile(dir);
+    auto Run = [&](int frames, const std::string& dump) {
+        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=4",
+                                        "MV8PC_KEYFILE=" + keys, "MV8PC_DUMP_DIR=" + dir};
+        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    };
+    // Each shot from a run of its own that stops there (the program dumps one range of frames),
+    // each on an empty file; then the whole run, whose file is read back.
+    for (const Shot& s : shots) {
+        std::remove(save.c_str());
+        ProgramRun shot = Run(s.frame + 1, std::to_string(s.frame));
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        int lit = 0;
+        u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        std::remove((dir + name).c_str());
+    }
+    std::remove(save.c_str());
+    ProgramRun run = Run(At(3200), "");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[bmap] turn 1, player phase"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[stub] gProcScr_SALLYCURSOR"), std::string::npos);
+
+    // Read back: slot 0 holds chapter 4 saved from the preparations, with the picks.
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1));
+    PlaySt st;
+    ReadGameSavePlaySt(0, &st);
+    EXPECT_EQ(st.chapterIndex, 4);
+    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
+    EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock)) << "the player's phase wrote a suspend save";
+    ReadGameSave(0);
+    // Without the swap the Pick stands on (1, 5) and the Blade on (3, 4).
+    const struct { int charId; bool deployed; int x, y; } picks[] = {
+        {1, true, 2, 3}, {2, false, -1, 4}, {3, true, 3, 4}, {0x0B, true, 1, 5}, {0x0C, false, -1, 7}};
+    for (const auto& p : picks) {
+        Unit* unit = GetUnitFromCharIdAndFaction(p.charId, 0);
+        ASSERT_NE(unit, nullptr) << p.charId;
+        EXPECT_EQ(!(unit->state & US_NOT_DEPLOYED), p.deployed) << "character " << p.charId;
+        if (!p.deployed) continue;
+        EXPECT_EQ(unit->xPos, p.x) << "character " << p.charId;
+        EXPECT_EQ(unit->yPos, p.y) << "character " << p.charId;
+    }
+    const std::vector<unsigned char> afterFirst = ReadBytes(save);
+
+    // A second run on that file: Resume, Continue, Copy, Erase, New Game and Extras; Copy 0 -> 1
+    // and Erase 1; Continue warns (message 2178) and Yes goes on in the preparations, whose pick
+    // screen shows the saved picks.
+    const std::string keys2 = SecondRunKeyFile(dir);
+    auto Run2 = [&](int frames, const std::string& dump) {
+        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_KEYFILE=" + keys2,
+                                        "MV8PC_DUMP_DIR=" + dir};
+        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    };
+    const std::vector<Shot> shots2 = {
+        {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
+        {kSecondYes, 0x8D699A81, "Continue warns that the suspended game will be lost; Yes chosen"},
+        {kSecondPickKey + 70, 0x726E993B, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+    };
+    for (const Shot& s : shots2) {
+        WriteBytes(save, afterFirst);
+        ProgramRun shot = Run2(s.frame + 1, std::to_string(s.frame));
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        int lit = 0;
+        u32 hash = FrameDumpHash(dir + name, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        std::remove((dir + name).c_str());
+    }
+    // Cut after the copy: slot 1 holds slot 0's game.
+    WriteBytes(save, afterFirst);
+    ASSERT_EQ(Run2(kSecondShift + 190, "").exitCode, 0);
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(1));
+    PlaySt a, b;
+    ReadGameSavePlaySt(0, &a);
+    ReadGameSavePlaySt(1, &b);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    // The whole second run: slot 1 erased again, the suspend save given up for slot 0's game.
+    WriteBytes(save, afterFirst);
+    ProgramRun second = Run2(kSecondPickKey + 71, "");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(second.out.find("[bmap] turn 1"), std::string::npos) << "still in the preparations";
+    ASSERT_TRUE(LoadSaveFile(save));
+    EXPECT_TRUE(IsSaveValid(0));
+    EXPECT_FALSE(IsSaveValid(1)) << "copied, then erased";
+    EXPECT_FALSE(IsValidSuspendSave(kSuspendBlock)) << "Continue gave the suspend save up";
+}
+
+}  // namespace
