@@ -317,10 +317,6 @@ Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullpt
 
 // ---- Called by the trigger lists, map effects, quotes and tutorials ----
 #include "game/event/evtrigger.h"
-// No shop screens yet: a shop tile opens nothing (its trigger stays, so it can be used later).
-void StartArmoryScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartArmoryScreenOrphaned", 0); }
-void StartVendorScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartVendorScreenOrphaned", 0); }
-void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecretShopScreenOrphaned", 0); }
 #include "game/event/evquote.h"
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"
@@ -440,7 +436,6 @@ void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
-void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
@@ -459,3 +454,9 @@ void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwne
 
 // ---- Called by the map battle animations ----
 #include "game/mapanim/manim.h"
+
+// ---- Called by the shops, the trade menu, the unit list, the options and the arena ----
+#include "port/ostravel/ostravel_mouse.h"
+// No randomized goods and no mouse grids yet: the game's own list, and the keys alone.
+const u16* Ostravel_RandoShopItems(const u16* list, int) { PORT_PENDING("Ostravel_RandoShopItems", 0); return list; }
+void Ostravel_MouseGrid(const u32*) { PORT_PENDING("Ostravel_MouseGrid", 0); }

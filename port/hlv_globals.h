@@ -61,6 +61,7 @@ struct ArenaSt;
 struct UiHandPosition;
 struct SoundRoomTexts;
 struct DungeonState;
+struct ShopScrollState;
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h
