@@ -518,6 +518,9 @@ void Shop_MusicOut(Proc*) { Sound_FadeOutBGM(2); }
 void Shop_FadeToBlack(Proc* proc) { StartLockingFadeToBlack(16, proc); }
 
 void Shop_Teardown(Proc* proc) {
+    if (const Unit* u = Shop(proc)->unit)
+        PortLog("[shop] closed: gold %d, unit 0x%02X items %04X %04X %04X %04X %04X\n", GetPartyGoldAmount(), u->index,
+                u->items[0], u->items[1], u->items[2], u->items[3], u->items[4]);
     Proc_EndEach(gProcScr_GoldBox);
     Proc_EndEach(gProcScr_ShopDrawHand);
     for (int bg = 0; bg < 4; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);

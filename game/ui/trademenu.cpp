@@ -24,6 +24,7 @@
 #include "game/ui/uiscreens.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 #include "port/ostravel/ostravel_mouse.h"
 
 const u8 gTradeItemDisplayTileLocation[10][2] = {
@@ -189,6 +190,7 @@ void TradeMenu_Lock(Proc*) { LockGame(); }
 
 void TradeMenu_InitDisplay(Proc* proc) {
     TradeMenuProc* p = Menu(proc);
+    LoadObjUIGfx();
     DrawUiFrame2(1, 8, 14, 12, 0);
     DrawUiFrame2(15, 8, 14, 12, 0);
     ResetText();
@@ -360,7 +362,17 @@ void TradeMenu_PickedLoop(Proc* proc) {
     }
 }
 
-void TradeMenu_End(Proc*) {
+void LogInventories(const TradeMenuProc* p) {
+    for (int side = 0; side < 2; side++) {
+        const Unit* u = p->units[side];
+        if (!u) continue;
+        PortLog("[trade] unit 0x%02X items %04X %04X %04X %04X %04X\n", u->index, u->items[0], u->items[1], u->items[2],
+                u->items[3], u->items[4]);
+    }
+}
+
+void TradeMenu_End(Proc* proc) {
+    LogInventories(Menu(proc));
     EndFaceById(0);
     EndFaceById(1);
     EndSysBrownBox();
