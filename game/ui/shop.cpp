@@ -158,7 +158,7 @@ const u16 Sprite_ShopGoldBoxFallback[] = {0};
 void GoldBox_OnLoop(Proc*) {
     static const u16* const object = [] {
         const void* spr = FindContentAsset("Sprite_ShopGoldBox");
-        if (!spr) PortLog("shop: no Sprite_ShopGoldBox in the asset table; the gold box frame is not drawn");
+        if (!spr) PortLog("[shop] no Sprite_ShopGoldBox in the asset table; the gold box frame is not drawn\n");
         return spr ? static_cast<const u16*>(spr) : Sprite_ShopGoldBoxFallback;
     }();
     PutSprite(4, kGoldBoxX, kGoldBoxY, object, kGoldBoxPal << 12 | kGoldBoxTile);
@@ -292,7 +292,7 @@ void Shop_Init(Proc* proc) {
     if (const void* arrows = FindContentAsset("Img_SpinningArrow"))
         Decompress(arrows, HlvPtr<void>(kObjVramBase + kArrowTile * 32));
     else
-        PORT_LOG_LIMITED(1, "shop: no Img_SpinningArrow in the asset table; the list arrows are blank");
+        PORT_LOG_LIMITED(1, "[shop] no Img_SpinningArrow in the asset table; the list arrows are blank\n");
     StartTalkFace(gShopPortraitLut[shop->kind % 3], 32, 8, 3, 1);
     DrawUiFrame2(6, 8, 20, 12, 0);
     StartUiGoldBox(proc);
@@ -789,7 +789,7 @@ void StartUiGoldBox(Proc* parent) {
     if (const void* img = FindContentAsset("Img_ShopGoldBox"))
         Decompress(img, HlvPtr<void>(kObjVramBase + kGoldBoxTile * 32));
     else
-        PORT_LOG_LIMITED(1, "shop: no Img_ShopGoldBox in the asset table; the gold box frame is blank");
+        PORT_LOG_LIMITED(1, "[shop] no Img_ShopGoldBox in the asset table; the gold box frame is blank\n");
     UnpackUiFramePalette(16 + kGoldBoxPal);
     Proc_Start(gProcScr_GoldBox, parent);
     PutSpecialChar(Bg0(kGoldTileX + 1, kGoldTileY), TEXT_COLOR_SYSTEM_GOLD, 30);
