@@ -62,6 +62,7 @@ struct UiHandPosition;
 struct SoundRoomTexts;
 struct DungeonState;
 struct ShopScrollState;
+#include "game/ui/unitlist.h"
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h
