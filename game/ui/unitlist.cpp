@@ -785,11 +785,13 @@ void UnitList_ReorderPlayerUnits() {
             if ((IsUnitInCurrentRoster(u) != 0) != (pass == 0)) continue;
             sCopies[n++] = *u;
         }
-    for (int i = 1; i < kMaxUnits; i++) ClearUnit(GetUnit(i));
-    for (int i = 0; i < n; i++) {
-        Unit* u = GetUnit(i + 1);
+    for (int i = 1; i < kMaxUnits; i++)
+        if (Unit* u = GetUnit(i)) ClearUnit(u);
+    for (int i = 0, slot = 1; i < n && slot < kMaxUnits; slot++) {
+        Unit* u = GetUnit(slot);
+        if (!u) continue;
         const u8 index = u->index;
-        *u = sCopies[i];
+        *u = sCopies[i++];
         u->index = index;
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kA = 0x001, kB = 0x002, kRight = 0x010, kLeft = 0x020, kDown = 0x080;
+constexpr int kA = 0x001, kB = 0x002, kRight = 0x010, kLeft = 0x020, kUp = 0x040, kDown = 0x080, kR = 0x100;
 
 struct Step {
     int frame;   // after the first turn's keys begin
@@ -25,7 +25,8 @@ struct Played {
     std::vector<u32> hashes;
 };
 
-Played Play(const std::string& keys, const Step* steps, size_t count, int frames) {
+Played Play(const std::string& keys, const Step* steps, size_t count, int frames,
+            std::vector<unsigned char>* crop = nullptr, int cropFrame = 0) {
     std::string dir = MakeTempDir();
     std::filesystem::create_directory(dir + "/user");
     const int first = uitest::ChapterFrame(uitest::kFirstTurnKeys + steps[0].frame);
@@ -43,6 +44,11 @@ Played Play(const std::string& keys, const Step* steps, size_t count, int frames
         snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(uitest::kFirstTurnKeys + steps[i].frame));
         int lit = 0;
         result.hashes.push_back(FrameDumpHash(dir + name, &lit));
+    }
+    if (crop) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", uitest::ChapterFrame(uitest::kFirstTurnKeys + cropFrame));
+        *crop = CropFrameDump(ReadBytes(dir + name), 0, 0, 240, 128);
     }
     system(("rm -rf " + dir).c_str());
     return result;
@@ -97,6 +103,33 @@ TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
     EXPECT_NE(run.log.find("[shop] closed: gold 20, unit 0x03 items 2D14 0000 0000 0000 0000"), std::string::npos)
         << run.log;
     EXPECT_EQ(run.log.find("StartArmoryScreenOrphaned"), std::string::npos) << "no pending shop";
+}
+
+// Off the Lord (Right), A on the empty square: the map menu, A on Unit: the list by name. Up
+// into the header, Right twice to the level column, A: the highest levels first (the Rider,
+// then the Pick and the Blade in their order, then the Lord); Down back to the list, R: the
+// stat screen of the Rider; B back to the list, B to the map.
+constexpr Step kUnitListSteps[] = {
+    {70, 0xB41ABBD2, "Unit: the list sorted by name"},
+    {125, 0xBFB03F83, "A on the level column: sorted by level"},
+    {200, 0x698161C2, "R: the Rider's stat screen"},
+    {335, 0xBFB03F83, "B: the list again, still by level"},
+    {450, 0x7FCFE3E1, "B: the map"},
+};
+
+TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
+    const std::string keys = uitest::TurnKeys({{0, kRight}, {16, kA},   {40, kA},    {80, kUp}, {96, kRight},
+                                               {104, kRight}, {120, kA}, {140, kDown}, {160, kR}, {260, kB},
+                                               {340, kB}});
+    std::vector<unsigned char> crop;
+    const Played run = Play(keys, kUnitListSteps, std::size(kUnitListSteps), 470, &crop, 125);
+    for (size_t i = 0; i < run.hashes.size(); i++)
+        EXPECT_EQ(run.hashes[i], kUnitListSteps[i].hash) << kUnitListSteps[i].what << std::hex << ": 0x" << run.hashes[i];
+    // The sorted table as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look).
+    const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/ui/golden/unitlist_by_level.ppm";
+    if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
+    EXPECT_EQ(crop, ReadBytes(ref)) << "the list sorted by level";
+    EXPECT_EQ(run.log.find("StartUnitListScreenField"), std::string::npos) << "no pending unit list";
 }
 
 }  // namespace
