@@ -405,9 +405,8 @@ void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No trainee promotes yet, and the preparations' options screen ends at once.
+// No trainee promotes yet.
 void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
-PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
@@ -431,7 +430,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
 void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
-PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
@@ -458,3 +456,5 @@ void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwne
 // No randomized goods and no mouse grids yet: the game's own list, and the keys alone.
 const u16* Ostravel_RandoShopItems(const u16* list, int) { PORT_PENDING("Ostravel_RandoShopItems", 0); return list; }
 void Ostravel_MouseGrid(const u32*) { PORT_PENDING("Ostravel_MouseGrid", 0); }
+// The chosen options are not remembered for new games yet.
+void Ostravel_GameOptionsCapture() { PORT_PENDING("Ostravel_GameOptionsCapture", 0); }
