@@ -132,4 +132,32 @@ TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
     EXPECT_EQ(run.log.find("StartUnitListScreenField"), std::string::npos) << "no pending unit list";
 }
 
+// Off the Lord, A: the map menu; Down three times to Options, A. Down four times to the unit
+// window, Right twice (off); Down seven times to the sound effects (the list scrolls), Right
+// (off); B.
+constexpr Step kOptionsSteps[] = {
+    {199, 0x505B2947, "Options: the first six rows"},
+    {280, 0xB5640AD6, "the unit window off"},
+    {395, 0xC856FED7, "scrolled to the sound effects, off"},
+    {480, 0xA57E5CB4, "B: the map"},
+};
+
+TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
+    const std::string keys = uitest::TurnKeys({{0, kRight}, {16, kA},    {32, kDown},  {40, kDown},  {48, kDown},
+                                               {64, kA},    {200, kDown}, {210, kDown}, {220, kDown}, {230, kDown},
+                                               {250, kRight}, {266, kRight}, {290, kDown}, {300, kDown}, {310, kDown},
+                                               {320, kDown}, {330, kDown}, {340, kDown}, {350, kDown}, {380, kRight},
+                                               {400, kB}});
+    const Played run = Play(keys, kOptionsSteps, std::size(kOptionsSteps), 500);
+    for (size_t i = 0; i < run.hashes.size(); i++)
+        EXPECT_EQ(run.hashes[i], kOptionsSteps[i].hash) << kOptionsSteps[i].what << std::hex << ": 0x" << run.hashes[i];
+    const size_t at = run.log.find("[config] left: option bytes ");
+    ASSERT_NE(at, std::string::npos) << run.log;
+    unsigned b40 = 0, b41 = 0, b42 = 0;
+    ASSERT_EQ(sscanf(run.log.c_str() + at, "[config] left: option bytes %x %x %x", &b40, &b41, &b42), 3);
+    EXPECT_EQ((b40 >> 2) & 3, 2u) << "the unit window off";
+    EXPECT_TRUE(b41 & 0x02) << "the sound effects off";
+    EXPECT_EQ(run.log.find("ProcScr_Config_Field"), std::string::npos) << "no pending options screen";
+}
+
 }  // namespace
