@@ -429,7 +429,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 #include "port/ostravel/ostravel_mapui.h"
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
 void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
 void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }

@@ -160,4 +160,21 @@ TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
     EXPECT_EQ(run.log.find("ProcScr_Config_Field"), std::string::npos) << "no pending options screen";
 }
 
+// Off the Lord, A: the map menu; Down to Status, A: the leader's panel; Right: the Warden as
+// the boss; B back to the map.
+constexpr Step kStatusSteps[] = {
+    {110, 0xB0B0493C, "Status: the counts and the Lord's panel"},
+    {140, 0x6BF294B7, "Right: the Warden in the boss panel"},
+    {280, 0xA57E5CB4, "B: the map"},
+};
+
+TEST(ShopProgram, TheStatusScreenShowsTheWardenAsTheBoss) {
+    const std::string keys = uitest::TurnKeys({{0, kRight}, {16, kA}, {32, kDown}, {48, kA}, {120, kRight}, {160, kB}});
+    const Played run = Play(keys, kStatusSteps, std::size(kStatusSteps), 300);
+    for (size_t i = 0; i < run.hashes.size(); i++)
+        EXPECT_EQ(run.hashes[i], kStatusSteps[i].hash) << kStatusSteps[i].what << std::hex << ": 0x" << run.hashes[i];
+    EXPECT_NE(run.log.find("[status] closed: panel 1, go to unit 0"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("StartChapterStatusScreen"), std::string::npos) << "no pending status screen";
+}
+
 }  // namespace
