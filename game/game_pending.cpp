@@ -156,7 +156,6 @@ void Ostravel_TestUnitClass() { PORT_PENDING("Ostravel_TestUnitClass", 0); }
 #include "game/ui/playerphase.h"
 #include "game/ui/statscreen.h"
 // The phases' other screens and displays end at once: the phase loop goes round without them.
-void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
 // Nothing was completed yet.
@@ -429,9 +428,7 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 #include "port/ostravel/ostravel_mapui.h"
 // The screens and windows the map opens are not built yet: each ends at once (a blocking
 // child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
 void StartBmSupply(Unit*) { PORT_PENDING("StartBmSupply", 0); }
-void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }
@@ -457,3 +454,8 @@ const u16* Ostravel_RandoShopItems(const u16* list, int) { PORT_PENDING("Ostrave
 void Ostravel_MouseGrid(const u32*) { PORT_PENDING("Ostravel_MouseGrid", 0); }
 // The chosen options are not remembered for new games yet.
 void Ostravel_GameOptionsCapture() { PORT_PENDING("Ostravel_GameOptionsCapture", 0); }
+// No arena odds window and no arena test: the game's own opponent window.
+#include "port/ostravel/ostravel_battle.h"
+int Ostravel_ArenaOddsOn() { PORT_PENDING("Ostravel_ArenaOddsOn", 0); return 0; }
+int Ostravel_ArenaDrawDetails() { PORT_PENDING("Ostravel_ArenaDrawDetails", 0); return 0; }
+void Ostravel_ArenaTestEnd() { PORT_PENDING("Ostravel_ArenaTestEnd", 0); }

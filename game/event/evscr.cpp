@@ -408,6 +408,7 @@ static void EvAsm_DisplayMapClearMapAnim(EventEngineProc* engine) { DisplayMapCl
 static void EvAsm_DisplayCongratulationsMapAnim(EventEngineProc* engine) {
     DisplayCongratulationsMapAnim(reinterpret_cast<Proc*>(engine));
 }
+#include "game/ui/arenascreen.h"
 #include "game/ui/trademenu.h"
 const EventAsmRoutine gEventAsmRoutines[] = {
     // The game-over script's task, and the story routines of the tutorials and routes.
@@ -422,6 +423,8 @@ const EventAsmRoutine gEventAsmRoutines[] = {
     {EvAsm_DisplayMapClearMapAnim, 0, "DisplayMapClearMapAnim"},
     {EvAsm_DisplayCongratulationsMapAnim, 0, "DisplayCongratulationsMapAnim"},
     // The first-trade tutorial's hand wait, menu freeze and its status steps.
+    // The suspend prompt's yes.
+    {WriteSuspendPlayerIdle, 0, "WriteSuspendPlayerIdle"},
     {TradeMenuHandSTAL, 0, "TradeMenuHandSTAL"},
     {TradeTut_FreezeMenu, 0, "TradeTut_FreezeMenu"},
     {TradeTut_ResumeMenu, 0, "TradeTut_ResumeMenu"},
