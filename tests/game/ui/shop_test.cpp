@@ -207,4 +207,41 @@ TEST_F(ShopTest, ASaleIsCreditedToTheStoredGoldWhereGoldReadsZeroAndCapped) {
     }
 }
 
+// A full inventory: the bought item goes to the convoy when the player agrees; a full convoy
+// or a chapter without convoy access keeps the gold and the inventory as they were. The
+// screen is played with A, then B.
+TEST_F(ShopTest, AFullInventorySendsThePurchaseToTheConvoyUnlessItCannot) {
+    struct Case {
+        const char* what;
+        int chapter;   // chapter 0 has no convoy access
+        int convoyBefore;
+        int goldAfter;
+        int convoyAfter;
+    };
+    const Case cases[] = {
+        {"to the convoy", 2, 0, 1000 - 360, 1},
+        {"the convoy is full", 2, 100, 1000, 100},
+        {"no convoy access", 0, 0, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        Proc_Init();
+        ClearSupplyItems();
+        gPlaySt.chapterIndex = (u8)c.chapter;
+        for (int i = 0; i < c.convoyBefore; i++) AddItemToConvoy(MakeNewItem(kLockpick));
+        for (int i = 0; i < 5; i++) pick_->items[i] = (u16)MakeNewItem(kVulnerary);
+        gPlaySt.partyGold = 1000;
+        const u16 goods[] = {kIronLance, 0};
+        StartShopScreen(pick_, goods, SHOP_KIND_ARMORY, nullptr);
+        // A until the purchase is settled (or long enough for every refusal), then B out.
+        for (int i = 0; i < 900 && gPlaySt.partyGold == 1000; i++) Frame(i % 12 == 0 ? A_BUTTON : 0);
+        for (int i = 0; i < 1500 && Proc_Find(gProcScr_Shop); i++) Frame(i % 12 == 0 ? B_BUTTON : 0);
+        EXPECT_EQ(Proc_Find(gProcScr_Shop), nullptr) << c.what;
+        EXPECT_EQ(gPlaySt.partyGold, c.goldAfter) << c.what;
+        EXPECT_EQ(GetConvoyItemCount(), c.convoyAfter) << c.what;
+        for (int i = 0; i < 5; i++) EXPECT_EQ(GetItemIndex(pick_->items[i]), kVulnerary) << c.what;
+    }
+    ClearSupplyItems();
+    gPlaySt.chapterIndex = 0;
+}
+
 }  // namespace
