@@ -6,6 +6,7 @@
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/event/event.h"
+#include "game/engine/display.h"
 #include "game/ui/trademenu.h"
 #include "port/hlv_globals.h"
 #include "tests/game/prep/prep_fixture.h"
@@ -188,6 +189,50 @@ TEST_F(TradeMenuTest, TheTutorialIsDueOnlyWithItsFlagAndNotOnDifficult) {
     }
     ClearFlag(135);
     gPlaySt.chapterStateBits = 0;
+}
+
+// The first trade's tutorial: each instruction is answered with A (its talk waits for it);
+// a wrong key repeats the instruction, the right one moves on. Right, A on the Vulnerary of
+// the partner, A, then B: the tutorial is done and its flag cleared.
+TEST_F(TradeMenuTest, TheTutorialLetsOnlyTheExpectedKeysThrough) {
+    SetItems(lord_, {kIronSword});
+    SetItems(rider_, {kIronLance, kVulnerary});
+    SetFlag(135);
+    StartTradeMenu(lord_, rider_, nullptr);
+    TradeMenuProc* p = reinterpret_cast<TradeMenuProc*>(gpTradeMenuProc);
+    // A through the instruction until the menu takes keys again.
+    auto answerUntil = [&](int status) {
+        Settle(2);
+        Proc* menu = reinterpret_cast<Proc*>(p);
+        for (int i = 0; i < 1200 && (menu->lockCount || EventEngineExists()); i++) Frame(i % 10 == 0 ? A_BUTTON : 0);
+        Settle(30);
+        EXPECT_EQ(p->tutorial, status);
+        return p->tutorial;
+    };
+    ASSERT_EQ(answerUntil(2), 2) << "the start instruction read";
+    Frame(DPAD_DOWN);   // wrong: the start again
+    EXPECT_EQ(answerUntil(2), 2);
+    EXPECT_EQ(p->hoverSide, 0) << "the wrong key moved nothing";
+    Frame(DPAD_RIGHT);
+    EXPECT_EQ(p->hoverSide, 1);
+    ASSERT_EQ(answerUntil(3), 3) << "the select-item instruction read";
+    Frame(A_BUTTON);    // on the Iron Lance: wrong
+    EXPECT_EQ(p->pickedSide, -1);
+    EXPECT_EQ(answerUntil(3), 3);
+    Frame(DPAD_DOWN);   // onto the Vulnerary (Down is let through)
+    EXPECT_EQ(p->hoverRow, 1);
+    Frame(A_BUTTON);
+    Frame();
+    EXPECT_EQ(p->pickedSide, 1);
+    ASSERT_EQ(answerUntil(5), 5) << "the press-A instruction read";
+    Frame(A_BUTTON);    // the swap
+    EXPECT_EQ(Ids(lord_), (std::vector<int>{kIronSword, kVulnerary}));
+    ASSERT_EQ(answerUntil(8), 8) << "the done instruction read";
+    Frame(B_BUTTON);
+    Settle(10);
+    EXPECT_FALSE(CheckFlag(135));
+    EXPECT_EQ(gpTradeMenuProc, nullptr);
+    SetKeyStatus_IgnoreMask(0);
 }
 
 }  // namespace
