@@ -40,6 +40,16 @@ struct FixedBoss {
 constexpr FixedBoss kFixedBosses[] = {{13, 81}, {15, 67}, {20, 65}, {33, 65}, {28, 83}};
 
 ChapterStatusProc* Cs(Proc* proc) { return reinterpret_cast<ChapterStatusProc*>(proc); }
+
+// The help boxes R opens, starting at the ally count, linked by the direction keys.
+extern const HelpBoxInfo sHbAllies, sHbEnemies, sHbFunds, sHbGoal, sHbLeader, sHbTime, sHbTurn;
+constexpr const HelpBoxInfo sHbAllies = {&sHbFunds, &sHbGoal, nullptr, &sHbEnemies, 20, 43, 1773, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbEnemies = {&sHbFunds, &sHbGoal, &sHbAllies, &sHbLeader, 76, 43, 1774, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbFunds = {&sHbTurn, &sHbAllies, nullptr, &sHbTime, 16, 132, 1779, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbGoal = {&sHbAllies, &sHbTurn, nullptr, &sHbLeader, 36, 68, 1777, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbLeader = {&sHbTime, &sHbTime, &sHbGoal, nullptr, 136, 62, 1775, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbTime = {&sHbLeader, &sHbLeader, &sHbFunds, nullptr, 152, 127, 1776, nullptr, nullptr};
+constexpr const HelpBoxInfo sHbTurn = {&sHbGoal, &sHbFunds, nullptr, &sHbTime, 16, 116, 1778, nullptr, nullptr};
 void Sound(int song) { PlayUiSoundEffect(song); }
 u16* Bg0(int x, int y) { return gBG0TilemapBuffer + y * 32 + x; }
 u16* Bg1(int x, int y) { return gBG1TilemapBuffer + y * 32 + x; }
@@ -197,6 +207,11 @@ void ChapterStatus_KeyLoop(Proc* proc) {
     ChapterStatusProc* p = Cs(proc);
     p->glow++;
     const KeyStatus* k = gKeyStatusPtr;
+    if (k->newKeys & R_BUTTON) {
+        LoadHelpBoxGfx(HlvPtr<void>(0x06015000), 6);
+        StartMovingHelpBox(&sHbAllies, proc);
+        return;
+    }
     if (k->newKeys & A_BUTTON) {
         Unit* u = p->units[p->selection];
         if (Showable(u)) {

@@ -5,6 +5,7 @@
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/ui/chapterstatus.h"
+#include "game/ui/helpbox.h"
 #include "game/ui/statscreen.h"
 #include "port/hlv_globals.h"
 #include "tests/game/prep/prep_fixture.h"
@@ -77,6 +78,15 @@ TEST_F(ChapterStatusTest, FogHidesTheEnemyCount) {
     EXPECT_EQ(gBG1TilemapBuffer[5 * 32 + 11], gBG1TilemapBuffer[5 * 32 + 12]);
     EXPECT_NE(gBG1TilemapBuffer[5 * 32 + 11], 0);
     gPlaySt.chapterVisionRange = 0;
+}
+
+TEST_F(ChapterStatusTest, RMovesThroughTheScreensHelpBoxes) {
+    ASSERT_NE(Open(), nullptr);
+    Press(R_BUTTON, 20);
+    ASSERT_NE(Proc_Find(gProcScr_HelpBoxMoveCtrl), nullptr);
+    Press(B_BUTTON, 20);
+    EXPECT_EQ(Proc_Find(gProcScr_HelpBoxMoveCtrl), nullptr);
+    EXPECT_NE(Proc_Find(gProcScr_ChapterStatusScreen), nullptr) << "B closed the help, not the screen";
 }
 
 }  // namespace
