@@ -10,6 +10,7 @@
 #include "game/engine/text.h"
 #include "game/prep/preproster.h"
 #include "game/ui/unitlist.h"
+#include "game/bmap/support.h"
 #include "port/hlv_globals.h"
 #include "tests/game/prep/prep_fixture.h"
 
@@ -224,6 +225,30 @@ TEST_F(UnitListTest, TheRosterComesFirstWhenThePlayerTableIsRebuilt) {
         EXPECT_EQ(GetUnit(i + 1)->index, i + 1) << i;
     }
     EXPECT_EQ(GetUnit(8)->pCharacterData, nullptr);
+}
+
+TEST_F(UnitListTest, SupportersAvailableNowAddPagesOfThree) {
+    struct Case {
+        int supporters, highest;
+    };
+    static SupportData support{};
+    static CharacterData character{};
+    for (const Case& c : {Case{0, 6}, Case{3, 6}, Case{4, 7}, Case{6, 7}, Case{7, 8}}) {
+        InitUnits();
+        character = *GetCharacterData(kLordChar);
+        support = SupportData{};
+        support.supportCount = 7;
+        Unit* u = PutClassUnit(1, kLordChar, 1, 0, 1, {}, false);
+        u->pCharacterData = &character;
+        character.supportData = &support;
+        for (int n = 0; n < 7; n++) {
+            support.characters[n] = (u8)(0x40 + n);
+            PutClassUnit(2 + n, 0x40 + n, 1, n + 1, 2, {}, false);
+            u->supports[n] = n < c.supporters ? 80 : 10;   // 80: ready for the next level now
+        }
+        EXPECT_EQ(UnitList_BuildPlayerUnitList(UNITLIST_MODE_FIELD), c.highest) << c.supporters;
+        EXPECT_EQ(gSortedUnits[0]->supports, c.supporters) << c.supporters;
+    }
 }
 
 }  // namespace
