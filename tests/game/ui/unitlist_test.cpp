@@ -251,4 +251,36 @@ TEST_F(UnitListTest, SupportersAvailableNowAddPagesOfThree) {
     }
 }
 
+// The play state keeps the sort (byte 0x1A: direction << 7 | key) and the page (byte 0x19's
+// high nibble) between visits; the preparations take them only after a sort made there.
+TEST_F(UnitListTest, OpeningAgainRestoresTheSortAndPageFromThePlayState) {
+    struct Case {
+        const ProcCmd* script;
+        int mode;
+        int key, direction, page;
+    };
+    const Case cases[] = {
+        {ProcScr_UnitListScreen_Field, UNITLIST_MODE_FIELD, 3, 1, 4},
+        {ProcScr_UnitListScreen_PrepMenu, UNITLIST_MODE_PREP, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Proc_Init();
+        gPlaySt.unk18[2] = 1 << 7 | 3;
+        gPlaySt.unk18[1] = 4 << 4;
+        Proc* proc = Proc_Start(c.script, PROC_TREE(3));
+        reinterpret_cast<UnitListProc*>(proc)->mode = (u8)c.mode;
+        Settle(40);
+        const UnitListProc* p = reinterpret_cast<UnitListProc*>(Proc_Find(c.script));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->sortKey, c.key) << c.mode;
+        EXPECT_EQ(p->direction, c.direction) << c.mode;
+        EXPECT_EQ(p->page, c.page) << c.mode;
+        // B closes the list and writes its sort and page back.
+        Press(B_BUTTON, 60);
+        EXPECT_EQ(Proc_Find(c.script), nullptr) << c.mode;
+        EXPECT_EQ(gPlaySt.unk18[2], (u8)(c.direction << 7 | c.key)) << c.mode;
+        EXPECT_EQ(gPlaySt.unk18[1] >> 4, c.page) << c.mode;
+    }
+}
+
 }  // namespace
