@@ -283,4 +283,26 @@ TEST_F(UnitListTest, OpeningAgainRestoresTheSortAndPageFromThePlayState) {
     }
 }
 
+// In the solo-animation list Left and Right change the setting, only on a new press, and the
+// page stays.
+TEST_F(UnitListTest, TheSoloAnimationListStepsTheSettingOnNewPressesOnly) {
+    StartUnitListScreenForSoloAnim(nullptr);
+    Settle(40);
+    const UnitListProc* p = reinterpret_cast<UnitListProc*>(Proc_Find(ProcScr_UnitListScreen_SoloAnim));
+    ASSERT_NE(p, nullptr);
+    Unit* first = gSortedUnits[0]->unit;
+    const u32 before = (first->state >> 14) & 3;
+    gKeyStatusPtr->newKeys = 0;
+    gKeyStatusPtr->repeatedKeys = gKeyStatusPtr->heldKeys = DPAD_RIGHT;
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    EXPECT_EQ((first->state >> 14) & 3, before) << "a repeat changes nothing";
+    Press(DPAD_RIGHT, 4);
+    EXPECT_EQ((first->state >> 14) & 3, (before + 1) % 3);
+    Press(DPAD_LEFT, 4);
+    EXPECT_EQ((first->state >> 14) & 3, before);
+    EXPECT_EQ(p->page, 0);
+    Press(B_BUTTON, 60);
+    EXPECT_EQ(Proc_Find(ProcScr_UnitListScreen_SoloAnim), nullptr);
+}
+
 }  // namespace
