@@ -49,8 +49,10 @@ int CellItem(const TradeMenuProc* p, int side, int row) {
     if (side < 0 || side > 1 || row < 0 || row >= kUnitItemCount || !p->units[side]) return 0;
     return p->units[side]->items[row];
 }
-int CellX(int side, int row) { return gTradeItemDisplayTileLocation[side * 5 + (row < 5 ? row : 4)][0]; }
-int CellY(int side, int row) { return gTradeItemDisplayTileLocation[side * 5 + (row < 5 ? row : 4)][1]; }
+// The cell's tile; a side or row outside the table is taken as its nearest cell.
+int CellIndex(int side, int row) { return (side > 0 ? 5 : 0) + (row < 0 ? 0 : row < 5 ? row : 4); }
+int CellX(int side, int row) { return gTradeItemDisplayTileLocation[CellIndex(side, row)][0]; }
+int CellY(int side, int row) { return gTradeItemDisplayTileLocation[CellIndex(side, row)][1]; }
 
 // The last selectable row of a side, or -1.
 int LastSelectable(const TradeMenuProc* p, int side) {
@@ -79,6 +81,7 @@ void DrawItemLines(TradeMenuProc* p) {
 
 void PutHover(TradeMenuProc* p) { DisplayUiHand(CellX(p->hoverSide, p->hoverRow) * 8, CellY(p->hoverSide, p->hoverRow) * 8); }
 void PutPicked(TradeMenuProc* p) {
+    if (p->pickedSide < 0) return;   // nothing is picked (the trade was just made)
     DisplayFrozenUiHand(CellX(p->pickedSide, p->pickedRow) * 8, CellY(p->pickedSide, p->pickedRow) * 8);
 }
 
