@@ -67,23 +67,14 @@ void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); 
 // The promotion of the preparations is not built: nothing happens and the item stays.
 #include "game/prep/prepitemuse.h"
 void StartPrepScreenPromotion(Proc*) { PORT_PENDING("StartPrepScreenPromotion", 0); }
-// The shops' sell price: half the item's value, kept whole (no 16-bit wrap).
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
-int GetItemSellPrice(int item) {
-    PORT_PENDING("GetItemSellPrice", 0);
-    return GetItemCost(item) / 2;
-}
 #include "game/prep/prepsupply.h"
 int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
 void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 #include "game/prep/prepmenu.h"
-// No world-map spawns yet.
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-// The unit list ends at once.
-#include "game/prep/prepunit.h"
-void StartUnitListScreenPrepMenu(Proc*) { PORT_PENDING("StartUnitListScreenPrepMenu", 0); }
 void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
 
 
@@ -121,7 +112,6 @@ void Ostravel_TestUnitClass() { PORT_PENDING("Ostravel_TestUnitClass", 0); }
 #include "game/ui/playerphase.h"
 #include "game/ui/statscreen.h"
 // The phases' other screens and displays end at once: the phase loop goes round without them.
-void StartArenaResultsScreen() { PORT_PENDING("StartArenaResultsScreen", 0); }
 // Faces and icons keep what they hold.
 #include "game/banim/banim.h"
 // Nothing was completed yet.
@@ -277,10 +267,6 @@ Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullpt
 
 // ---- Called by the trigger lists, map effects, quotes and tutorials ----
 #include "game/event/evtrigger.h"
-// No shop screens yet: a shop tile opens nothing (its trigger stays, so it can be used later).
-void StartArmoryScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartArmoryScreenOrphaned", 0); }
-void StartVendorScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartVendorScreenOrphaned", 0); }
-void StartSecretShopScreenOrphaned(Unit*, const u16*) { PORT_PENDING("StartSecretShopScreenOrphaned", 0); }
 #include "game/event/evquote.h"
 #include "game/engine/sysutil.h"
 #include "game/event/evmapfx.h"
@@ -344,12 +330,7 @@ void StartGmapMuEntry(Proc*) { PORT_PENDING("StartGmapMuEntry", 0); }
 void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
 void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
 void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
-// The shops of a world-map visit (the unit and item screens).
 #include "game/worldmap/wmmenu.h"
-void StartArmoryScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartArmoryScreen", 0); }
-void StartVendorScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartVendorScreen", 0); }
-void StartSecretShopScreen(Unit*, const u16*, Proc*) { PORT_PENDING("StartSecretShopScreen", 0); }
-PENDING_SCREEN(ProcScr_Config_WorldMap, "ProcScr_Config_WorldMap")
 int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }
 void Ostravel_RuinsEnter() { PORT_PENDING("Ostravel_RuinsEnter", 0); }
 int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0; }
@@ -411,9 +392,8 @@ void LoadLinkArenaFogPlaceholder() { PORT_PENDING("LoadLinkArenaFogPlaceholder",
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No trainee promotes yet, and the preparations' options screen ends at once.
+// No trainee promotes yet.
 void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
-PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"
@@ -434,14 +414,6 @@ void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0)
 // ---- Called by the player phase, its menus and target selections ----
 #include "game/ui/uiscreens.h"
 #include "port/ostravel/ostravel_mapui.h"
-// The screens and windows the map opens are not built yet: each ends at once (a blocking
-// child returns its parent to where it goes next), nothing is drawn, nothing changes hands.
-void StartUnitListScreenField() { PORT_PENDING("StartUnitListScreenField", 0); }
-void StartChapterStatusScreen() { PORT_PENDING("StartChapterStatusScreen", 0); }
-PENDING_SCREEN(ProcScr_Config_Field, "ProcScr_Config_Field")
-void StartSuspendPrompt(Proc*) { PORT_PENDING("StartSuspendPrompt", 0); }
-void StartTradeMenu(Unit*, Unit*, Proc*) { PORT_PENDING("StartTradeMenu", 0); }
-void StartArenaScreen() { PORT_PENDING("StartArenaScreen", 0); }
 // The enhancement layer's map-interface hooks: the game's own values.
 const MenuDef* Ostravel_MapMenuDef(const MenuDef* def) { PORT_PENDING("Ostravel_MapMenuDef", 0); return def; }
 int Ostravel_ShownHit(int hit) { PORT_PENDING("Ostravel_ShownHit", 0); return hit; }
@@ -459,3 +431,16 @@ void Ostravel_SetShownItemOwner(Unit*) { PORT_PENDING("Ostravel_SetShownItemOwne
 
 // ---- Called by the map battle animations ----
 #include "game/mapanim/manim.h"
+
+// ---- Called by the shops, the trade menu, the unit list, the options and the arena ----
+#include "port/ostravel/ostravel_mouse.h"
+// No randomized goods and no mouse grids yet: the game's own list, and the keys alone.
+const u16* Ostravel_RandoShopItems(const u16* list, int) { PORT_PENDING("Ostravel_RandoShopItems", 0); return list; }
+void Ostravel_MouseGrid(const u32*) { PORT_PENDING("Ostravel_MouseGrid", 0); }
+// The chosen options are not remembered for new games yet.
+void Ostravel_GameOptionsCapture() { PORT_PENDING("Ostravel_GameOptionsCapture", 0); }
+// No arena odds window and no arena test: the game's own opponent window.
+#include "port/ostravel/ostravel_battle.h"
+int Ostravel_ArenaOddsOn() { PORT_PENDING("Ostravel_ArenaOddsOn", 0); return 0; }
+int Ostravel_ArenaDrawDetails() { PORT_PENDING("Ostravel_ArenaDrawDetails", 0); return 0; }
+void Ostravel_ArenaTestEnd() { PORT_PENDING("Ostravel_ArenaTestEnd", 0); }

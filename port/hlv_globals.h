@@ -63,6 +63,8 @@ struct ArenaSt;
 struct UiHandPosition;
 struct SoundRoomTexts;
 struct DungeonState;
+struct ShopScrollState;
+#include "game/ui/unitlist.h"
 
 typedef void (*IrqHandler)(void);
 typedef u8 (*AiScriptFunc)(const u8* params);   // game/ai/aiscript.h

@@ -1251,6 +1251,18 @@ static void CheckUnit(const Record& r) {
     }
 }
 
+// The shops price an item at up to 1.5 times its cost (the preparations' armory); a cost
+// whose 1.5 times does not fit in 16 bits is named, since the prices of the handheld's own
+// screens were 16-bit.
+static void CheckItemCost(const Record& r) {
+    ItemData d{};
+    memcpy(&d, r.bytes.data(), sizeof d < r.bytes.size() ? sizeof d : r.bytes.size());
+    const long long cost = (d.attributes & 0x8) ? d.costPerUse : (long long)d.costPerUse * d.maxUses;
+    if (cost + cost / 2 > 0xFFFF)
+        fprintf(stderr, "%s:%d: warning: item 0x%02X costs %lld; its preparations price %lld is above 65,535\n",
+                r.at.file.c_str(), r.at.line, r.id, cost, cost + cost / 2);
+}
+
 static void CheckSet() {
     for (int kind = 0; kind < K_COUNT; kind++) {
         for (const Record& r : gSet[kind].records) {
@@ -1269,6 +1281,7 @@ static void CheckSet() {
                 }
             }
             if (kind == K_UNITS) CheckUnit(r);
+            if (kind == K_ITEM) CheckItemCost(r);
             if (kind == K_MONSTERITEMS) CheckMonsterItems(r);
             if (kind == K_MONSTERCLASS)
                 CheckPick(K_MONSTERCLASS, r, "weights", r.bytes.data() + offsetof(MonsterClassWeights, weights), 5);

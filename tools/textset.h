@@ -89,6 +89,7 @@ inline const char* const kCommonScripts[] = {
     "EventScr_SkirmishCommonBeginning", "EventScr_SkirmishCommonEnd", "EventScr_TriggerQueuedTileChanges",
     "EventScr_OpenChest", "EventScr_SkirmishRetreat", "EventScr_SuspendPrompt", "EventScr_EraseSave",
     "EventScr_RouteEnding2", "EventScr_RouteEnding3",
+    "EventScr_TradeTutStart", "EventScr_TradeTut_SelectItem", "EventScr_TradeTut_PressAtoGetItem", "EventScr_TradeTutDone",
 };
 
 // The names an @NAME of the set DIR may give: the scripts, trigger lists and chapter records

@@ -526,9 +526,6 @@ void StartYesNoChoiceAt(Text* text, int lineX, int lineY, int defaultChoice, int
     StartChoiceCore(gYesNoTalkChoice, text, nullptr, lineX, lineY, defaultChoice, color, parent);
 }
 
-// The shop screens hook these; the talk itself does nothing when the option changes.
-void TalkChoice_OnBuy() {}
-void TalkChoice_OnSell() {}
 
 // ---- Starting and ending ----
 

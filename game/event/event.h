@@ -180,6 +180,11 @@ extern const u16 EventScr_SkirmishCommonEnd[];
 extern const u16 EventScr_EraseSave[];
 extern const u16 EventScr_RouteEnding2[];
 extern const u16 EventScr_RouteEnding3[];
+// The first-trade tutorial's four instructions (the trade menu runs them).
+extern const u16 EventScr_TradeTutStart[];
+extern const u16 EventScr_TradeTut_SelectItem[];
+extern const u16 EventScr_TradeTut_PressAtoGetItem[];
+extern const u16 EventScr_TradeTutDone[];
 
 // ---- The chapter's event record ----
 // 20 pointers per chapter: trigger lists, tutorial scripts, trap data, unit lists, scenes.

@@ -408,6 +408,8 @@ static void EvAsm_DisplayMapClearMapAnim(EventEngineProc* engine) { DisplayMapCl
 static void EvAsm_DisplayCongratulationsMapAnim(EventEngineProc* engine) {
     DisplayCongratulationsMapAnim(reinterpret_cast<Proc*>(engine));
 }
+#include "game/ui/arenascreen.h"
+#include "game/ui/trademenu.h"
 const EventAsmRoutine gEventAsmRoutines[] = {
     // The game-over script's task, and the story routines of the tutorials and routes.
     {EventCallGameOverExt, 0, "EventCallGameOverExt"},
@@ -420,6 +422,17 @@ const EventAsmRoutine gEventAsmRoutines[] = {
     {BuildAutoUnitDefinitions, 0, "BuildAutoUnitDefinitions"},
     {EvAsm_DisplayMapClearMapAnim, 0, "DisplayMapClearMapAnim"},
     {EvAsm_DisplayCongratulationsMapAnim, 0, "DisplayCongratulationsMapAnim"},
+    // The first-trade tutorial's hand wait, menu freeze and its status steps.
+    // The suspend prompt's yes.
+    {WriteSuspendPlayerIdle, 0, "WriteSuspendPlayerIdle"},
+    {TradeMenuHandSTAL, 0, "TradeMenuHandSTAL"},
+    {TradeTut_FreezeMenu, 0, "TradeTut_FreezeMenu"},
+    {TradeTut_ResumeMenu, 0, "TradeTut_ResumeMenu"},
+    {TradeTutStatus2, 0, "TradeTutStatus2"},
+    {TradeTutStatus3, 0, "TradeTutStatus3"},
+    {TradeTutStatus5, 0, "TradeTutStatus5"},
+    {TradeTutStatus7, 0, "TradeTutStatus7"},
+    {TradeTutStatus8, 0, "TradeTutStatus8"},
     {nullptr, 0, nullptr},
 };
 

@@ -36,7 +36,8 @@ void SetGameOption(int id, int value) {
     const GameOptionField& f = kGameOptionFields[id];
     int mask = (1 << f.width) - 1;
     int raw = value & mask;
-    if (id == GAME_OPTION_ANIMATION) raw = kAnimationCode[raw];
+    // The animation codes cover values 0-3; a larger value is taken as the last.
+    if (id == GAME_OPTION_ANIMATION) raw = kAnimationCode[value < 0 ? 0 : value > 3 ? 3 : value];
     u8* b = OptionByte(f.byte);
     *b = (u8)((*b & ~(mask << f.shift)) | raw << f.shift);
 }

@@ -34,3 +34,9 @@ int Ostravel_SupportNear(Unit* unit, Unit* partner);
 void Ostravel_PairSupportExtra(Unit* unit, int n, Unit* partner);
 void Ostravel_SupportExtra(Unit* unit, int n, Unit* partner);
 int Ostravel_PairPartnerOf(Unit* unit, Unit* partner);
+
+// The arena screens' hooks: whether the odds window is on, drawing it (1 when it did), and
+// the arena test's end.
+int Ostravel_ArenaOddsOn();
+int Ostravel_ArenaDrawDetails();
+void Ostravel_ArenaTestEnd();

@@ -25,3 +25,6 @@ struct TargetSelectionProc;
 void Ostravel_MouseMenu(MenuProc* menu);
 // First in every active frame of target selection: copies the targets of its ring.
 void Ostravel_MouseTargets(TargetSelectionProc* proc);
+// Each frame of a list screen (shop, trade menu): its grid of 18 words (kind, columns, edges,
+// rows, the cell under the hand, busy).
+void Ostravel_MouseGrid(const u32* grid);

@@ -65,3 +65,6 @@ struct Proc;
 // options screen as a blocking child.
 void Ostravel_ExtrasLabel(int bits);
 void StartOstravelOptionsScreen(struct Proc* parent);
+
+// The game options the options screen leaves, remembered for new games.
+void Ostravel_GameOptionsCapture();

@@ -35,3 +35,5 @@ void Ostravel_RandoNewGame();
 void Ostravel_RandoWillRead(int block);
 // The item a chest at (x, y) gives (the item itself when reward randomizing is off).
 int Ostravel_RandoChestItem(int item, int x, int y);
+// The goods list a shop of this kind uses (the game's own list when the option is off).
+const u16* Ostravel_RandoShopItems(const u16* list, int kind);

@@ -2,6 +2,8 @@
 // checker, broken sets are refused with the line at fault, and the test program's tables
 // hold the campaign.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,7 +34,16 @@ TEST(ContentSet, TheSuppliedSetAndTheCampaignPassTheChecker) {
     for (const char* dir : {"/data", "/tools/testcart/campaign"}) {
         ProgramRun run = Contentgen({"--check", std::string(MV8PC_SOURCE_DIR) + dir});
         EXPECT_EQ(run.exitCode, 0) << dir << ": " << run.err;
-        EXPECT_EQ(run.err, "") << dir;
+        // The campaign's crown is worth more than a 16-bit price on purpose (the sell screen's
+        // case): its warning is the one line expected.
+        if (std::string(dir) == "/data") {
+            EXPECT_EQ(run.err, "") << dir;
+            continue;
+        }
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(": warning: item 0xC2 costs 600000; its preparations price 900000 is above 65,535\n"),
+                  std::string::npos)
+            << run.err;
     }
 }
 

@@ -136,6 +136,22 @@ TEST_F(Scripts, TheContentCheckRunsThroughTheBuildRootScript) {
     EXPECT_TRUE(Has(faulty.err + faulty.out, "classes.txt:1:")) << faulty.err << faulty.out;
 }
 
+// An item whose preparations price (1.5 times its cost) passes 65,535 is named, and the set is
+// still taken; one just below is not.
+TEST_F(Scripts, ContentgenNamesACostTooHighForSixteenBitPrices) {
+    const std::string inroot = kSource + "/tools/inroot.sh", contentgen = BuildDir() + "/contentgen";
+    const std::string dir = MakeTempDir();
+    for (const char* file : {"characters.txt", "classes.txt", "items.txt", "units.txt", "monsters.txt", "chapters.txt"})
+        WriteBytes(dir + "/" + file, {});
+    const std::string items = "item 0x01 attributes=0x8 maxUses=1 costPerUse=43690\n"
+                              "item 0x02 attributes=0 maxUses=2 costPerUse=21846\n";
+    WriteBytes(dir + "/items.txt", std::vector<unsigned char>(items.begin(), items.end()));
+    ProgramRun run = RunProgram({inroot, contentgen, "--check", dir});
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_FALSE(Has(run.err, "item 0x01 costs")) << run.err;
+    EXPECT_TRUE(Has(run.err, "items.txt:2: warning: item 0x02 costs 43692")) << run.err;
+}
+
 // The scripts' reading of the program's command line (tools/run-common.sh) finds the image
 // and the save choice the program's own parser finds.
 TEST(RunScriptsCommandLine, TheImageAndTheSaveChoiceAreTheProgramsOwn) {

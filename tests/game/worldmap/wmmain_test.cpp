@@ -43,8 +43,13 @@ protected:
         Proc_Init();
     }
     // Frames until the main task ends or stands in the cursor loop; the frames run.
-    int RunUntilLoopOrEnd(int limit) {
+    // `pressB`: B every 16 frames, which leaves a screen that waits for the player.
+    int RunUntilLoopOrEnd(int limit, bool pressB = false) {
         for (int frame = 0; frame < limit; frame++) {
+            const u16 keys = pressB && frame % 16 == 15 ? B_BUTTON : 0;
+            gKeyStatusPtr->newKeys = keys;
+            gKeyStatusPtr->repeatedKeys = keys;
+            gKeyStatusPtr->heldKeys = keys;
             for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
             WorldMapMainProc* main = GetWorldMapMainProc();
             if (!main) return frame + 1;
@@ -109,9 +114,9 @@ TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
     EXPECT_EQ(GetWorldMapIntroScript(0), nullptr) << "the intro table's entry 0 has no relocation row";
 }
 
-// A sub-screen (here the unit list, the options and the status page, whose screens end at once
-// in this build) fades out, rebuilds the map from GmData and comes back to the cursor loop with
-// the cursor, camera and roads as they were.
+// A sub-screen (the unit list, the options and the status page; B leaves the first two) fades
+// out, rebuilds the map from GmData and comes back to the cursor loop with the cursor, camera
+// and roads as they were.
 TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
     gChapterDataTable[0].wmEventIndex = 1;
     AddGmPath(&gGmData, &gGmData.openPaths, 0);
@@ -125,7 +130,7 @@ TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
     for (int label : {WM_LABEL_UNIT_LIST, WM_LABEL_OPTIONS, WM_LABEL_STATUS}) {
         Proc_Goto(reinterpret_cast<Proc*>(main), label);
         gGmData.cursorState = 0;
-        int frames = RunUntilLoopOrEnd(300);
+        int frames = RunUntilLoopOrEnd(600, true);
         ASSERT_TRUE(WM_Exists()) << label;
         EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << label << " after " << frames;
         EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
