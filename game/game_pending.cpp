@@ -275,8 +275,14 @@ void WorldMap_OnEventSkip() { PORT_PENDING("WorldMap_OnEventSkip", 0); }
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/itemeffect.h"
 #include "game/bmap/itemuse.h"
-// No promotion screen yet.
-void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
+// ---- Called by the class-change screen ----
+#include "game/opening/promo.h"
+// The battle scene's animation choice: none fits, so the choice screen shows no animation.
+int GetBattleAnimationId(Unit*, const void*, int, int* outIndex) {
+    PORT_PENDING("GetBattleAnimationId", 0);
+    if (outIndex) *outIndex = 0;
+    return -1;
+}
 
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
@@ -410,8 +416,7 @@ void BeginAnimsOnBattleAnimations() { PORT_PENDING("BeginAnimsOnBattleAnimations
 #include "game/prep/prep.h"
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
-// No trainee promotes yet, and the preparations' options screen ends at once.
-void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
+// The preparations' options screen ends at once.
 PENDING_SCREEN(ProcScr_Config_PrepMapMenu, "ProcScr_Config_PrepMapMenu")
 
 // ---- Called by the computer phase ----

@@ -720,6 +720,23 @@ static const char* TakeSoundRoomSong(const std::vector<long long>& t) {
     return nullptr;
 }
 
+// The promotions out of battle (promotions.txt, optional): promo CLASS FIRST SECOND, the
+// class ids (1-255) a class promotes to, 0 none. A class without a row has no promotion.
+static unsigned char gContentPromo[256][2];
+static const char* TakePromotion(const std::vector<long long>& t) {
+    if (t[0] < 1 || t[0] > 255) return "class ids 1-255";
+    if (t[1] < 0 || t[1] > 255 || t[2] < 0 || t[2] > 255) return "promotion classes 0-255 (0 none)";
+    if (gContentPromo[t[0]][0] || gContentPromo[t[0]][1]) return "the class has a promotion row already";
+    gContentPromo[t[0]][0] = (unsigned char)t[1];
+    gContentPromo[t[0]][1] = (unsigned char)t[2];
+    return nullptr;
+}
+static void OutPromotions() {
+    Out("extern const u8 gPromoJidLut[256][2] = {\n");
+    for (int c = 0; c < 256; c++) Out("%s{%d, %d},%s", c % 8 ? " " : "    ", gContentPromo[c][0], gContentPromo[c][1], c % 8 == 7 ? "\n" : "");
+    Out("};\n");
+}
+
 // ---- The world map's tables (worldmap.txt, optional) ----
 //   node N (0-28): kinds=STORY,OTHER icons=STORY,OTHER chapters=ROUTES,ROUTE3 flag=F|none
 //       next=ROUTES,ROUTE3 nextSet=ROUTES,ROUTE3 (255 or none: no node) x=X y=Y name=MSG
@@ -1077,6 +1094,7 @@ static bool ReadSet(const fs::path& dir) {
     ReadNumberRows(dir, "soundroom.txt", "song", 3, TakeSoundRoomSong);
     ReadWorldMap(dir);
     ReadReel(dir);
+    ReadNumberRows(dir, "promotions.txt", "promo", 3, TakePromotion);
     return true;
 }
 
@@ -1333,7 +1351,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n#include \"game/opening/classreel.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n#include \"game/opening/classreel.h\"\n#include \"game/opening/promo.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -1396,6 +1414,7 @@ static std::string WriteSource(const std::string& dir) {
     OutContentGuide();
     OutWorldMap();
     OutClassReel();
+    OutPromotions();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;
