@@ -53,7 +53,6 @@ void HandleNewItemGetFromDrop(Unit* unit, int item, Proc*) {
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
 PENDING_SCREEN(ProcScr_WorldMapWrapper, "ProcScr_WorldMapWrapper")
 
-void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 // ---- Called by the save menu ----
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
@@ -343,7 +342,6 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 // is running to wait for.
 WorldMapMainProc* GetWorldMapMainProc() { PORT_PENDING("GetWorldMapMainProc", 0); return nullptr; }
 void WorldMap_GotoPostBeginningEvent(u32) { PORT_PENDING("WorldMap_GotoPostBeginningEvent", 0); }
-void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
 void WorldMap_Init(WorldMapMainProc*) { PORT_PENDING("WorldMap_Init", 0); }
 void WorldMap_PrepareSaveMenu() { PORT_PENDING("WorldMap_PrepareSaveMenu", 0); }
 void WorldMap_EndWmStuffProcs() { PORT_PENDING("WorldMap_EndWmStuffProcs", 0); }
@@ -400,8 +398,6 @@ void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
 void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
 void HideWmText() { PORT_PENDING("HideWmText", 0); }
-void EndingNop_EventCC() { PORT_PENDING("EndingNop_EventCC", 0); }
-void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
 
 // ---- Called by the scripted-battle commands ----
 #include "game/event/evcmd_battle.h"

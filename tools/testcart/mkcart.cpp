@@ -41,6 +41,7 @@ static const TestCartSection kSections[] = {
     {"title screen art", WriteTestCartTitle},
     {"chapter titles, the chapter intro and the game-over screen", WriteTestCartChapterIntro},
     {"class reel", WriteTestCartClassReel},
+    {"ending records", WriteTestCartEndings},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

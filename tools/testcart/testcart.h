@@ -271,3 +271,4 @@ void WriteTestCartTitle(u8* image);
 
 // The class reel's art (0x08A301B0-0x08A37320).
 void WriteTestCartClassReel(u8* image);
+void WriteTestCartEndings(u8* image);
