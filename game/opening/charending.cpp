@@ -87,6 +87,7 @@ const CharacterEndingEnt* FindNextCharacterEnding(const CharacterEndingEnt* list
         if (r->kind == CHAR_ENDING_SOLO) {
             int partner = APartner(a);
             Unit* s = partner ? GetCharacterEndingUnit(partner) : nullptr;
+            if (s && (s->state & 0x10000)) s = nullptr;   // as for the row's own units
             if (s && !Dead(a) && !Dead(s) && ListPairs(list, r->charA, partner)) continue;
         } else {
             b = GetCharacterEndingUnit(r->charB);
@@ -172,6 +173,7 @@ void CharacterEnding_Init(Proc* proc) {
     CharacterEndingsProc* e = Endings(proc);
     SetupBackgrounds(nullptr);
     ResetFaces();
+    ResetText();
     if (const void* img = Asset("Img_EndingFrame")) DecompressBounded(img, HlvPtr<void>(0x06004C00), 0x3400);
     if (const void* img = Asset("Img_CommGameBgScreen")) DecompressBounded(img, HlvPtr<void>(0x06008000), 0x8000);
     SetDefaultColorEffects();
