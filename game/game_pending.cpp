@@ -102,8 +102,7 @@ void StartSupportScreen(Proc*) { PORT_PENDING("StartSupportScreen", 0); }
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
-// No link arena yet, and no world-map node menu keeps a character.
-int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
+// No world-map node menu keeps a character.
 int GetGMapBaseMenuPid() { PORT_PENDING("GetGMapBaseMenuPid", 0); return 0; }
 void SetGMapBaseMenuPid(int) { PORT_PENDING("SetGMapBaseMenuPid", 0); }
 #include "game/prep/prepmenu.h"
@@ -119,7 +118,14 @@ void StartSupportScreenFromPrepScreen(Proc*) { PORT_PENDING("StartSupportScreenF
 void Prep_DrawChapterGoal(int, int) { PORT_PENDING("Prep_DrawChapterGoal", 0); }
 int GetChapterPrepNumber(int) { PORT_PENDING("GetChapterPrepNumber", 0); return 0; }
 void EndWM() { PORT_PENDING("EndWM", 0); }
-void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
+// The link arena's modes: the team screens, practice and linked battles, the records and the
+// rule settings are not built; each ends at once and the menu comes back.
+#include "game/link/linkarena.h"
+PENDING_SCREEN(ProcScr_SIOTERM, "ProcScr_SIOTERM")
+PENDING_SCREEN(ProcScr_SIOPRA, "ProcScr_SIOPRA")
+PENDING_SCREEN(ProcScr_SIOBAT, "ProcScr_SIOBAT")
+PENDING_SCREEN(ProcScr_SIORESULT, "ProcScr_SIORESULT")
+PENDING_SCREEN(ProcScr_SIO_RuleSettings, "ProcScr_SIO_RuleSettings")
 
 
 // ---- Called by the unit rules ----
