@@ -119,6 +119,9 @@ int ClassReelSetForProgress(int progress);
 // The chapter a new game starts in, for the test program (MV8PC_TEST_CHAPTER); -1 (the
 // game's own first chapter) in the program itself. Only the test program defines it.
 int GetTestStartChapter();
+// The game action the save menu's first result becomes, for the test program
+// (MV8PC_TEST_GAME_ACTION=6: the link arena); the result itself in the program.
+int TakeTestSaveMenuAction(int action);
 
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours

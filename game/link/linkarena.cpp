@@ -272,7 +272,7 @@ void StartItems(SioMenuProc* menu, int x, int y) {
 void SioMenu_Setup(SioMenuProc* menu) {
     LinkArenaSt& st = St();
     st.canBuild = 0;
-    for (int slot = 0; slot < 3; slot++) {
+    for (int slot = 0; gBoolSramWorking && slot < 3; slot++) {
         if (!IsSaveValid(slot)) continue;
         PlaySt ps;
         ReadGameSavePlaySt(slot, &ps);
@@ -280,7 +280,7 @@ void SioMenu_Setup(SioMenuProc* menu) {
     }
     ClearKeyInputSequence();
     u16 config = 0;
-    ReadMultiArenaSaveConfig(&config);
+    if (gBoolSramWorking) ReadMultiArenaSaveConfig(&config);
     gSioSaveConfig = config;
     InitSioBG();
     ClearSioAllBGs();
@@ -291,7 +291,7 @@ void SioMenu_Setup(SioMenuProc* menu) {
     InitTextFont(&Font_SioSystemText, HlvPtr<void>(kSioFontTile), (kSioFontTile - 0x06000000) / 32, kSioFontBank);
     SetTextFont(&Font_SioSystemText);
     InitSioTexts();
-    menu->teamsExist = IsMultiArenaSaveReady() ? 1 : 0;
+    menu->teamsExist = gBoolSramWorking && IsMultiArenaSaveReady() ? 1 : 0;
     menu->rulesShown = (config & 0x08) ? 1 : 0;
     menu->firstRow = 0;
     menu->lastRow = menu->rulesShown ? 4 : 3;
@@ -428,6 +428,7 @@ void SioMenu_End(Proc* proc) {
     EndFaceById(3);
     EndItems(menu);
     if (st.mode == LA_MODE_LEAVE) {
+        PORT_LOG_LIMITED(16, "[link] the link arena closes\n");
         BMapVSync_End();
         UnsetBmStLinkArenaFlag();
         Proc_EndEach(ProcScr_SioMonitor);
@@ -482,7 +483,11 @@ extern const ProcCmd ProcScr_SIOMENU[] = {
 void StartLinkArenaMainMenu(Proc* parent) {
     LoadUiFrameGraphics();
     InitTextFont(&Font_SioSystemText, HlvPtr<void>(kSioFontTile), (kSioFontTile - 0x06000000) / 32, kSioFontBank);
-    if (!IsMultiArenaSaveValid(kMultiArenaBlock)) WriteNewMultiArenaSave();
+    // Without working save memory there is no block to read or make (and no team to show).
+    if (!gBoolSramWorking)
+        PORT_LOG_LIMITED(4, "[link] save memory does not work: no teams are kept\n");
+    else if (!IsMultiArenaSaveValid(kMultiArenaBlock))
+        WriteNewMultiArenaSave();
     LinkArenaSt& st = St();
     st.teamCount = 0;
     st.teamChoice = 0;
@@ -495,4 +500,6 @@ void StartLinkArenaMainMenu(Proc* parent) {
     gPlaySt.config &= (u8)~0x0C;
     Proc_StartBlocking(ProcScr_SIOMENU, parent);
     Proc_Start(ProcScr_SioMonitor, PROC_TREE(3));
+    PORT_LOG_LIMITED(16, "[link] the link arena opens (teams saved: %d)\n",
+                      gBoolSramWorking ? IsMultiArenaSaveReady() : 0);
 }
