@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/bmap/playst.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
+#include "game/opening/charending.h"
 #include "game/opening/ending.h"
+#include "game/event/event.h"
 #include "game/save/pidstats.h"
 #include "game/save/savedata.h"
 #include "game/save/sram.h"
@@ -191,6 +194,31 @@ TEST_F(EndingTest, TheTurnRecordScrollsToItsEnd) {
     EXPECT_LT(fast, plain) << "A holds speed it up";
     // Five lines of 16 pixels at half a pixel a frame, then 120 + the fade + 60.
     EXPECT_GT(plain, 5 * 16 * 2 + 180);
+}
+
+// The route's ending script on the test chapter: its closing line, then the staff reel, the
+// turn record and the character endings, each run to its end before the next.
+TEST_F(EndingTest, TheRouteEndingScriptRunsEachScreenInTurn) {
+    ClearGameEndFlagForTest();
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
+    Frame(150);
+    LockGame();
+    SetChapters({{0, 4}});
+    gPlaySt.route = 2;
+    CallRouteEndingEvent(2);
+    std::vector<int> order;
+    const ProcCmd* const screens[3] = {ProcScr_EndingCredits, gProcScr_EndingTurnRecord, gProcScr_CharacterEndings};
+    int frames = 0;
+    while (EventEngineExists() && frames < 40000) {
+        Frame();
+        frames++;
+        for (int k = 0; k < 3; k++)
+            if (Proc_Find(screens[k]) && (order.empty() || order.back() != k)) order.push_back(k);
+    }
+    EXPECT_FALSE(EventEngineExists());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
