@@ -272,3 +272,82 @@ TEST_F(PromoScreenTest, NoPromotionKeepsTheItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trainee's promotion at the start of the preparations: the talk, then the choice screen
+// (its two classes); B does nothing there, and the change takes no item.
+TEST_F(PromoScreenTest, ATraineePromotesWithoutCancelOrItem) {
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    Frame(150);
+    LockGame();
+    Unit* trainee = PutUnit(40, kTrainee, kTraineeClass, 10);
+    trainee->items[0] = (u16)(kHeroCrest | 3 << 8);
+    user_ = Proc_Start(kIdleParent, PROC_TREE(3));
+    StartTraineePromoScreen(user_);
+    bool talked = false;
+    for (int i = 0; i < 3000 && !ClassMenu(); i++) {
+        // The talk's boxes go on with A.
+        Frames(1, (i & 1) ? A_BUTTON : 0);
+        talked = talked || Proc_Find(ProcScr_PromoSelectEvent);
+    }
+    EXPECT_TRUE(talked);
+    ASSERT_NE(ClassMenu(), nullptr);
+    Frames(1);
+    PromoSelectProc* sel = Screen();
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->classes[0], kSwordfighter);
+    EXPECT_EQ(sel->classes[1], kRider);
+    UntilIdle();
+    Press(B_BUTTON);
+    Frames(30);
+    EXPECT_NE(Screen(), nullptr) << "B does nothing for a trainee";
+    EXPECT_NE(ClassMenu(), nullptr);
+    Press(A_BUTTON);
+    Frames(2);
+    Press(A_BUTTON);   // Yes
+    for (int i = 0; i < 3000 && Proc_Find(ProcScr_PromoHandler); i++) Frames(1);
+    EXPECT_EQ(Proc_Find(ProcScr_PromoHandler), nullptr);
+    EXPECT_EQ(trainee->pClassData->number, kSwordfighter);
+    EXPECT_EQ(trainee->level, 1);
+    EXPECT_EQ(trainee->items[0], kHeroCrest | 3 << 8) << "a trainee's promotion takes no item";
+}
+
+}  // namespace
+
+namespace {
+
+// From the preparations' item-use screen: the item in the screen's slot (2) loses one use.
+struct FakeItemUseScreen {
+    u8 header[41];
+    u8 pad29[3];
+    Unit* unit;
+    s32 slot;
+};
+const ProcCmd kFakeItemUse[] = {PROC_BLOCK};
+
+TEST_F(PromoScreenTest, TheItemUseScreensSlotLosesOneUse) {
+    ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
+    for (int i = 0; i < 3000 && gPlaySt.chapterTurnNumber == 0; i++) Frame();
+    Frame(150);
+    LockGame();
+    Unit* rider = GetUnitFromCharId(kRiderChar);
+    ASSERT_TRUE(UNIT_IS_VALID(rider));
+    rider->pClassData = GetClassData(kRider);
+    rider->items[2] = (u16)(kHeroCrest | 3 << 8);
+    FakeItemUseScreen* screen = reinterpret_cast<FakeItemUseScreen*>(Proc_Start(kFakeItemUse, PROC_TREE(3)));
+    screen->unit = rider;
+    screen->slot = 2;
+    StartPrepScreenPromotion(reinterpret_cast<Proc*>(screen));
+    for (int i = 0; i < 3000 && Proc_Find(ProcScr_PromoHandler); i++) Frames(1);
+    EXPECT_EQ(Proc_Find(ProcScr_PromoHandler), nullptr);
+    EXPECT_EQ(rider->pClassData->number, kHero);
+    EXPECT_EQ(rider->items[2], kHeroCrest | 2 << 8);
+    // A slot the screen cannot hold: no promotion at all.
+    screen->slot = 7;
+    StartPrepScreenPromotion(reinterpret_cast<Proc*>(screen));
+    EXPECT_EQ(Proc_Find(ProcScr_PromoHandler), nullptr);
+}
+
+}  // namespace
