@@ -1,5 +1,7 @@
 // The arena battle map's rules.
 #include "game/link/labattle.h"
+#include "game/ai/aicombat.h"
+#include "game/ai/aidecide.h"
 #include "game/bmap/item.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
@@ -163,4 +165,67 @@ int LABattleMap_CpuPickWeakestTeam(int side, int sides) {
         }
     }
     return best;
+}
+
+void LaUpdateStallCount(int attackerHpBefore, int attackerHpAfter, int targetHpBefore, int targetHpAfter) {
+    if (attackerHpBefore == attackerHpAfter && targetHpBefore == targetHpAfter) {
+        if (gSioBmSt.stallCount < 255) gSioBmSt.stallCount++;
+    } else {
+        gSioBmSt.stallCount = 0;
+    }
+}
+
+bool LaStallOffersStop(int sides) { return gSioBmSt.stallCount >= 3 * sides; }
+
+namespace {
+
+constexpr int kCpuScoreRow = 14;
+
+// The units of a side that are still in a slot and alive.
+template <typename F> void ForSideUnits(int side, F f) {
+    for (u8 slot : gLinkArenaUnitSlots) {
+        if (!slot || LaSideOfUnit(slot) != side) continue;
+        Unit* unit = GetUnit(slot);
+        if (!Gone(unit)) f(unit);
+    }
+}
+
+}  // namespace
+
+bool LABattleMap_CpuPickBestAttack(int side, int targetSide, LaCpuAttack* out) {
+    *out = {nullptr, nullptr, -1, 0};
+    gAiState.scoreRow = kCpuScoreRow;
+    Unit* savedActive = gActiveUnit;
+    u32 best = 0;
+    bool found = false;
+    ForSideUnits(side, [&](Unit* attacker) {
+        for (int slot = 0; slot < 5; slot++) {
+            int item = attacker->items[slot];
+            if (!item || !(GetItemAttributes(item) & IA_WEAPON) || !CanUnitUseWeapon(attacker, item)) continue;
+            if (GetItemMinRange(item) > 2 || (GetItemAttributes(item) & IA_UNCOUNTERABLE)) continue;
+            ForSideUnits(targetSide, [&](Unit* target) {
+                for (int kind = 1; kind <= 2; kind++) {
+                    if (kind == 1 ? GetItemMinRange(item) != 1 : GetItemMaxRange(item) <= 1) continue;
+                    AiCombatCandidate c{};
+                    c.x = (u8)(target->xPos + 1);
+                    c.y = (u8)(kind == 1 ? target->yPos : target->yPos - 1);
+                    c.target = target->index;
+                    c.weaponSlot = (u16)slot;
+                    gActiveUnit = attacker;
+                    if (!AiSimulateBattleAgainstTargetAtPosition(&c)) continue;
+                    if (c.score < best) continue;
+                    best = c.score;
+                    found = true;
+                    *out = {attacker, target, slot, kind};
+                    if (GetItemMinRange(item) <= 1 && GetItemMaxRange(item) >= 2) {
+                        int weapon = GetUnitEquippedWeapon(target);
+                        out->rangeType = !weapon || GetItemMaxRange(weapon) == 1 || GetItemMinRange(weapon) == 1 ? 1 : 2;
+                    }
+                }
+            });
+        }
+    });
+    gActiveUnit = savedActive;
+    if (!found) PORT_LOG_LIMITED(8, "[link] side %d has no weapon to attack with: it passes its phase\n", side);
+    return found;
 }

@@ -73,5 +73,19 @@ int LaAddScore(int score, int points);
 void LABattleMap_RecordEliminationAndAdvance(int attackerSide, int targetSide, int sides, int phase);
 // The target side the computer picks: the lowest team score among the other living sides.
 int LABattleMap_CpuPickWeakestTeam(int side, int sides);
+// The computer side's attack on the target side: the best simulated battle of its units'
+// weapons (minimum range 2 at most) against the target side's units; false when the side has
+// no such weapon (it then passes its phase).
+struct LaCpuAttack {
+    Unit* attacker;
+    Unit* target;
+    int itemSlot;
+    int rangeType;   // 1 adjacent, 2 two tiles
+};
+bool LABattleMap_CpuPickBestAttack(int side, int targetSide, LaCpuAttack* out);
+// The battles in a row that changed no HP: raised when neither combatant's HP changed, else
+// cleared; the stop is offered once it reaches 3 x the sides.
+void LaUpdateStallCount(int attackerHpBefore, int attackerHpAfter, int targetHpBefore, int targetHpAfter);
+bool LaStallOffersStop(int sides);
 // True when one of the unit's items is a weapon the unit can use.
 bool UnitHasUsableWeapon(Unit* unit);

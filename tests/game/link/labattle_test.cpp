@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "game/bmap/bmmap.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
 #include "game/link/labattle.h"
@@ -162,6 +163,56 @@ TEST_F(LaBattleTest, TheComputerPicksTheWeakestTeam) {
     EXPECT_TRUE(UnitHasUsableWeapon(GetUnit(1)));
     GetUnit(1)->items[0] = 0;
     EXPECT_FALSE(UnitHasUsableWeapon(GetUnit(1)));
+}
+
+}  // namespace
+
+namespace {
+
+class LaCpuTest : public LaBattleTest {
+protected:
+    void SetUp() override {
+        LaBattleTest::SetUp();
+        InitChapterMap(bmaptest::kChapterT00);
+        Team(0, 3);
+        Team(1, 3);
+        LABattleMap_FillUnitSlots(2, 0);
+        LABattleMap_CountLivingUnits();
+        for (int i = 0; i < kLaSlots; i++)
+            if (Unit* unit = gLinkArenaUnitSlots[i] ? GetUnit(gLinkArenaUnitSlots[i]) : nullptr) {
+                unit->xPos = (s8)gLinkArenaSlotPositions[i][0];
+                unit->yPos = (s8)gLinkArenaSlotPositions[i][1];
+            }
+    }
+};
+
+TEST_F(LaCpuTest, TheComputerAttacksWithItsSword) {
+    LaCpuAttack attack;
+    ASSERT_TRUE(LABattleMap_CpuPickBestAttack(1, 0, &attack));
+    EXPECT_EQ(LaSideOfUnit(attack.attacker->index), 1);
+    EXPECT_EQ(LaSideOfUnit(attack.target->index), 0);
+    EXPECT_EQ(attack.itemSlot, 0);
+    EXPECT_EQ(attack.rangeType, 1) << "a sword strikes from the next tile";
+}
+
+TEST_F(LaCpuTest, AWeaponlessSidePasses) {
+    for (int k = 1; k <= 3; k++) GetUnit(64 + k)->items[0] = 0;
+    LaCpuAttack attack;
+    EXPECT_FALSE(LABattleMap_CpuPickBestAttack(1, 0, &attack));
+    EXPECT_EQ(attack.attacker, nullptr) << "no attacker kept from an earlier phase";
+    EXPECT_EQ(attack.target, nullptr);
+}
+
+TEST_F(LaCpuTest, ThreeBattlesASideWithoutDamageOfferTheStop) {
+    for (int i = 0; i < 5; i++) {
+        LaUpdateStallCount(20, 20, 18, 18);
+        EXPECT_FALSE(LaStallOffersStop(2)) << i;
+    }
+    LaUpdateStallCount(20, 20, 18, 18);
+    EXPECT_TRUE(LaStallOffersStop(2)) << "3 x 2 sides";
+    LaUpdateStallCount(20, 19, 18, 18);
+    EXPECT_EQ(gSioBmSt.stallCount, 0);
+    EXPECT_FALSE(LaStallOffersStop(2));
 }
 
 }  // namespace
