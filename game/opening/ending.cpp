@@ -25,7 +25,10 @@ namespace {
 
 // A compressed part is never unpacked past its area.
 constexpr u32 kPartMax = 2048;
+// A staff page's image stays inside its area: the first up to the second, the second up to the
+// tile maps at 0x6000.
 constexpr u32 kStaffAreaMax = 12288;
+constexpr u32 kStaffAreaEnd[2] = {13312, 0x6000};
 constexpr int kLastStaffPage = 20;
 constexpr int kFastUntil = 14335, kFastGain = 1920, kGain = 128;
 constexpr int kCreditsEndFrames = 240;
@@ -164,7 +167,8 @@ void DrawStaffPage(EndingCreditsProc* c, int page) {
     const StaffPageRecord* rec = row ? static_cast<const StaffPageRecord*>(row->staffPage) : nullptr;
     const void* image = rec ? Cart(rec->image) : nullptr;
     const void* tsa = rec ? Cart(rec->tilemap) : nullptr;
-    if (image && tsa && DecompressBounded(image, HlvPtr<void>(0x06000000 + area), kStaffAreaMax)) {
+    if (image && tsa &&
+        DecompressBounded(image, HlvPtr<void>(0x06000000 + area), kStaffAreaEnd[(page + 1) & 1] - area)) {
         memset(sStaffReelTm, 0, sizeof sStaffReelTm);
         CallARM_FillTileRect(sStaffReelTm, tsa, (u16)((area / 32) | 0x7000));
     } else {
