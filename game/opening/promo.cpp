@@ -697,6 +697,7 @@ extern const ProcCmd ProcScr_ClassChgMenuSel[] = {
     PROC_SLEEP(6),
     PROC_CALL(ClassChgMenuSel_Open),
     PROC_BLOCK,
+    PROC_END,
 };
 
 // ---- The choice task ----

@@ -20,7 +20,7 @@
 
 namespace {
 
-const ProcCmd kIdleParent[] = {PROC_BLOCK};
+const ProcCmd kIdleParent[] = {PROC_BLOCK, PROC_END};
 
 class CharEndingTest : public bmaptest::BattleMapTest {
 protected:

@@ -24,7 +24,7 @@ enum : int { kLordChar = 1, kRiderChar = 2, kTrainee = 7 };
 enum : int { kSwordfighter = 0x01, kRider = 0x05, kArmour = 0x09, kHero = 0x10, kSkyrider = 0x24, kTraineeClass = 61 };
 constexpr int kHeroCrest = 0x64;
 
-const ProcCmd kIdleParent[] = {PROC_BLOCK};
+const ProcCmd kIdleParent[] = {PROC_BLOCK, PROC_END};
 
 class PromoTest : public bmaptest::BattleMapTest {
 protected:
@@ -325,7 +325,7 @@ struct FakeItemUseScreen {
     Unit* unit;
     s32 slot;
 };
-const ProcCmd kFakeItemUse[] = {PROC_BLOCK};
+const ProcCmd kFakeItemUse[] = {PROC_BLOCK, PROC_END};
 
 TEST_F(PromoScreenTest, TheItemUseScreensSlotLosesOneUse) {
     ASSERT_NE(StartChapter(bmaptest::kChapterT00), nullptr);
