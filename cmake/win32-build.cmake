@@ -65,7 +65,7 @@ set_source_files_properties(${WIN32_RESOURCES} PROPERTIES
   OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/port/win32/gui/mv8pc.manifest)
 
 configure_file(cmake/rom_identity.cpp.in ${GEN}/rom_identity_main.cpp @ONLY)
-add_executable(mv8pc-sdl port/main_pc.cpp cmake/test_start_chapter_none.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp
+add_executable(mv8pc-sdl port/main_pc.cpp cmake/test_start_chapter_none.cpp cmake/test_game_action_none.cpp ${HOSTGEN}/rom_relocs_main.cpp ${GEN}/rom_identity_main.cpp
   ${HOSTGEN}/content_main.cpp ${HOSTGEN}/fonts_main.cpp ${HOSTGEN}/messages_main.cpp ${HOSTGEN}/events_main.cpp
   ${HOSTGEN}/quotes_main.cpp ${WIN32_RESOURCES})
 # The code and data the test cartridge's relocation table names, as an archive the linker
@@ -79,7 +79,7 @@ target_link_libraries(mv8pc-sdl PRIVATE mv8core mv8testtargets)
 # without (no SDL3.dll needed).
 set(TEST_VARIANT_SOURCES port/main_pc.cpp ${HOSTGEN}/rom_identity_test.cpp ${HOSTGEN}/rom_relocs_test.cpp
   ${HOSTGEN}/content_test.cpp ${HOSTGEN}/fonts_test.cpp ${HOSTGEN}/messages_test.cpp ${HOSTGEN}/events_test.cpp
-  ${HOSTGEN}/quotes_test.cpp tools/testcart/test_reloc_targets.cpp tools/testcart/test_start_chapter.cpp
+  ${HOSTGEN}/quotes_test.cpp tools/testcart/test_reloc_targets.cpp tools/testcart/test_start_chapter.cpp tools/testcart/test_game_action.cpp
   tools/testwin/win_test_hooks.cpp
   ${WIN32_RESOURCES})
 add_executable(mv8pc-test ${TEST_VARIANT_SOURCES})

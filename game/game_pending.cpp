@@ -45,7 +45,6 @@
     static void script##_Pending(Proc*) { PORT_PENDING(name, 0); }     \
     const ProcCmd script[] = {PROC_CALL(script##_Pending), PROC_END};
 
-void StartFinScreen(Proc*) { PORT_PENDING("StartFinScreen", 0); }
 // ---- Called by the save menu ----
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
@@ -55,18 +54,13 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
-// No link arena yet.
-int CheckInLinkArena() { PORT_PENDING("CheckInLinkArena", 0); return 0; }
 // ---- Called by the preparation items screen ----
-// The armory and the world map's node menu are not built: the armory ends at once and leaves
-// the items as they are; no node menu kind and no remembered page there.
+// The world map's node menu keeps no remembered page.
 #include "game/prep/prepitemscreen.h"
 #include "game/prep/prepitemlist.h"
 int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
 void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
-// The promotion of the preparations is not built: nothing happens and the item stays.
 #include "game/prep/prepitemuse.h"
-void StartPrepScreenPromotion(Proc*) { PORT_PENDING("StartPrepScreenPromotion", 0); }
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
 #include "game/prep/prepsupply.h"
@@ -75,7 +69,15 @@ void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 
 #include "game/prep/prepmenu.h"
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
-void StartLinkArenaMainMenu(Proc*) { PORT_PENDING("StartLinkArenaMainMenu", 0); }
+#include "game/prep/prepunit.h"
+// The link arena's modes: the team screens, practice and linked battles, the records and the
+// rule settings are not built; each ends at once and the menu comes back.
+#include "game/link/linkarena.h"
+PENDING_SCREEN(ProcScr_SIOTERM, "ProcScr_SIOTERM")
+PENDING_SCREEN(ProcScr_SIOPRA, "ProcScr_SIOPRA")
+PENDING_SCREEN(ProcScr_SIOBAT, "ProcScr_SIOBAT")
+PENDING_SCREEN(ProcScr_SIORESULT, "ProcScr_SIORESULT")
+PENDING_SCREEN(ProcScr_SIO_RuleSettings, "ProcScr_SIO_RuleSettings")
 
 
 // ---- Called by the unit rules ----
@@ -226,8 +228,6 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 #include "game/bmap/bmtarget.h"
 #include "game/bmap/itemeffect.h"
 #include "game/bmap/itemuse.h"
-// No promotion screen yet.
-void StartBmPromotion(Proc*) { PORT_PENDING("StartBmPromotion", 0); }
 
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
@@ -281,7 +281,6 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
 // is running to wait for.
-void EndingNop_WmSkip() { PORT_PENDING("EndingNop_WmSkip", 0); }
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
@@ -334,8 +333,6 @@ void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
 int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }
 void Ostravel_RuinsEnter() { PORT_PENDING("Ostravel_RuinsEnter", 0); }
 int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0; }
-void EndingNop_EventCC() { PORT_PENDING("EndingNop_EventCC", 0); }
-void EndingNop_EventCD() { PORT_PENDING("EndingNop_EventCD", 0); }
 
 // ---- Called by the battle scene's states ----
 #include "game/banim/ekrdragon.h"
@@ -384,7 +381,6 @@ void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
 void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
 void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }
 void ExecEkrHenseiEnd() { PORT_PENDING("ExecEkrHenseiEnd", 0); }
-void LoadLinkArenaFogPlaceholder() { PORT_PENDING("LoadLinkArenaFogPlaceholder", 0); }
 
 // ---- Called by the sound, text, map and unit event commands ----
 #include "game/banim/banim.h"
@@ -393,7 +389,7 @@ void LoadLinkArenaFogPlaceholder() { PORT_PENDING("LoadLinkArenaFogPlaceholder",
 #include "game/ui/playerphase.h"
 #include "game/ui/popup.h"
 // No trainee promotes yet.
-void StartTraineePromoScreen(Proc*) { PORT_PENDING("StartTraineePromoScreen", 0); }
+// The preparations' options screen ends at once.
 
 // ---- Called by the computer phase ----
 #include "game/ai/aiphase.h"

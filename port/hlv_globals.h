@@ -19,6 +19,8 @@
 #include "game/bmap/trap.h"
 #include "game/bmap/weather.h"
 #include "game/engine/text.h"
+#include "game/link/linkarena.h"
+#include "game/link/labattle.h"
 #include "game/engine/menu.h"
 #include "game/engine/target.h"
 #include "game/engine/ais.h"

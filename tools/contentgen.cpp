@@ -822,6 +822,69 @@ static const char* TakeSoundRoomSong(const std::vector<long long>& t) {
     return nullptr;
 }
 
+// The promotions out of battle (promotions.txt, optional): promo CLASS FIRST SECOND, the
+// class ids (1-255) a class promotes to, 0 none. A class without a row has no promotion.
+static unsigned char gContentPromo[256][2];
+static const char* TakePromotion(const std::vector<long long>& t) {
+    if (t[0] < 1 || t[0] > 255) return "class ids 1-255";
+    if (t[1] < 0 || t[1] > 255 || t[2] < 0 || t[2] > 255) return "promotion classes 0-255 (0 none)";
+    if (gContentPromo[t[0]][0] || gContentPromo[t[0]][1]) return "the class has a promotion row already";
+    gContentPromo[t[0]][0] = (unsigned char)t[1];
+    gContentPromo[t[0]][1] = (unsigned char)t[2];
+    return nullptr;
+}
+static void OutPromotions() {
+    Out("extern const u8 gPromoJidLut[256][2] = {\n");
+    for (int c = 0; c < 256; c++) Out("%s{%d, %d},%s", c % 8 ? " " : "    ", gContentPromo[c][0], gContentPromo[c][1], c % 8 == 7 ? "\n" : "");
+    Out("};\n");
+}
+
+// The character endings (endings.txt, optional):
+//   ending LIST KIND A B MESSAGE   a row of list 1 (play modes 1 and 2) or 2 (mode 3), in order:
+//                                  KIND 1 solo (B 0) or 2 paired, characters 1-255, the epilogue
+//   epithet CHARACTER MESSAGE      defeat CHARACTER TYPE (0 or 2)
+// A set without the file has empty lists: no card is shown.
+static std::vector<std::array<long long, 4>> gEndingRows[2];
+static std::vector<std::array<long long, 2>> gEpithets, gDefeatTypes;
+static void ReadEndings(const fs::path& dir) {
+    ReadWordLines(dir / "endings.txt", [](const std::vector<std::string>& words, const Loc& at) {
+        std::vector<long long> n(words.size());
+        for (size_t i = 1; i < words.size(); i++)
+            if (!ParseNumber(words[i], &n[i])) return Error(at, "'%s' is not a number", words[i].c_str());
+        auto isChar = [](long long c) { return c >= 1 && c <= 255; };
+        if (words[0] == "ending" && words.size() == 6) {
+            if (n[1] != 1 && n[1] != 2) return Error(at, "the list is 1 or 2");
+            if (n[2] != 1 && n[2] != 2) return Error(at, "the kind is 1 (solo) or 2 (paired)");
+            if (!isChar(n[3]) || (n[2] == 2 ? !isChar(n[4]) : n[4] != 0))
+                return Error(at, "characters 1-255 (B 0 on a solo row)");
+            if (n[5] < 0 || n[5] > 0xFFFF) return Error(at, "message ids 0-65535");
+            gEndingRows[n[1] - 1].push_back({n[2], n[3], n[4], n[5]});
+        } else if (words[0] == "epithet" && words.size() == 3) {
+            if (!isChar(n[1]) || n[2] < 0 || n[2] > 0xFFFF) return Error(at, "a character 1-255 and a message id");
+            gEpithets.push_back({n[1], n[2]});
+        } else if (words[0] == "defeat" && words.size() == 3) {
+            if (!isChar(n[1]) || (n[2] != 0 && n[2] != 2)) return Error(at, "a character 1-255 and type 0 or 2");
+            gDefeatTypes.push_back({n[1], n[2]});
+        } else {
+            Error(at, "expected: ending LIST KIND A B MESSAGE, epithet CHARACTER MESSAGE or defeat CHARACTER TYPE");
+        }
+    });
+}
+static void OutEndings() {
+    const char* names[2] = {"gCharacterEndings_Liressa", "gCharacterEndings_Tavrem"};
+    for (int l = 0; l < 2; l++) {
+        Out("extern const CharacterEndingEnt %s[] = {\n", names[l]);
+        for (const auto& r : gEndingRows[l]) Out("    {%lld, %lld, %lld, 0, %lld},\n", r[0], r[1], r[2], r[3]);
+        Out("    {0, 0, 0, 0, 0},\n};\n");
+    }
+    Out("extern const CharacterEndingTitleEnt gCharacterEndingTitleLut[] = {\n");
+    for (const auto& r : gEpithets) Out("    {%lld, {}, %lld},\n", r[0], r[1]);
+    Out("    {0, {}, 0},\n};\n");
+    Out("extern const CharacterEndingDefeatEnt gCharacterEndingDefeatLut[] = {\n");
+    for (const auto& r : gDefeatTypes) Out("    {%lld, %lld},\n", r[0], r[1]);
+    Out("    {0, 0},\n};\n");
+}
+
 // ---- The world map's tables (worldmap.txt, optional) ----
 //   node N (0-28): kinds=STORY,OTHER icons=STORY,OTHER chapters=ROUTES,ROUTE3 flag=F|none
 //       next=ROUTES,ROUTE3 nextSet=ROUTES,ROUTE3 (255 or none: no node) x=X y=Y name=MSG
@@ -1179,6 +1242,8 @@ static bool ReadSet(const fs::path& dir) {
     ReadNumberRows(dir, "soundroom.txt", "song", 3, TakeSoundRoomSong);
     ReadWorldMap(dir);
     ReadReel(dir);
+    ReadNumberRows(dir, "promotions.txt", "promo", 3, TakePromotion);
+    ReadEndings(dir);
     return true;
 }
 
@@ -1471,7 +1536,7 @@ static void OutEffectiveness() {
 static std::string WriteSource(const std::string& dir) {
     Out("// The content set %s, compiled by contentgen. Do not edit: edit the set.\n", dir.c_str());
     Out("#include <cstring>\n#include \"game/bmap/item.h\"\n#include \"game/bmap/unit.h\"\n"
-        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n#include \"game/opening/classreel.h\"\n\n");
+        "#include \"game/bmap/arena.h\"\n#include \"game/bmap/mu.h\"\n#include \"game/data/content.h\"\n#include \"game/engine/gamectrl.h\"\n#include \"game/engine/trapanim.h\"\n#include \"game/engine/content_asset.h\"\n#include \"game/ui/guide.h\"\n#include \"game/ui/soundroom.h\"\n#include \"game/worldmap/gmtables.h\"\n#include \"game/opening/classreel.h\"\n#include \"game/opening/promo.h\"\n#include \"game/opening/charending.h\"\n\n");
     Out("// The layouts the images were made for.\n");
     OutLayoutChecks();
 
@@ -1535,6 +1600,8 @@ static std::string WriteSource(const std::string& dir) {
     OutContentGuide();
     OutWorldMap();
     OutClassReel();
+    OutPromotions();
+    OutEndings();
     {
         std::vector<std::vector<u8>> lists(kArenaClassListCount, std::vector<u8>(kArenaListSize, 0));
         for (const Record& r : gSet[K_ARENA].records) lists[r.id] = r.bytes;

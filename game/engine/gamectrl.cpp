@@ -121,6 +121,7 @@ static void StartNewGameAtTestChapter() {
 }
 
 static void GameControl_SwitchPostSaveMenu(Proc* proc) {
+    Ctrl(proc)->nextAction = (u8)TakeTestSaveMenuAction(Ctrl(proc)->nextAction);
     switch (Ctrl(proc)->nextAction) {
     case 0:
         GmDataInit();

@@ -122,6 +122,9 @@ int ClassReelSetForProgress(int progress);
 int GetTestStartChapter();
 // True once after a new game started at the test program's chapter: the world map is passed.
 bool GameCtrl_TakeWorldMapSkip();
+// The game action the save menu's first result becomes, for the test program
+// (MV8PC_TEST_GAME_ACTION=6: the link arena); the result itself in the program.
+int TakeTestSaveMenuAction(int action);
 
 // ---- Game clock (frames) ----
 constexpr u32 kGameClockWrap = 216000000;    // 1,000 hours

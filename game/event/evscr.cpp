@@ -1,4 +1,6 @@
 // The event command tables and the commands that steer a script.
+#include "game/opening/charending.h"
+#include "game/opening/ending.h"
 #include "game/event/evscr.h"
 #include "game/bmap/bmmap.h"
 #include "game/bmap/playst.h"
@@ -433,6 +435,10 @@ const EventAsmRoutine gEventAsmRoutines[] = {
     {TradeTutStatus5, 0, "TradeTutStatus5"},
     {TradeTutStatus7, 0, "TradeTutStatus7"},
     {TradeTutStatus8, 0, "TradeTutStatus8"},
+    // The ending of a route.
+    {EvAsm_StartEndingCredits, 0, "StartEndingCredits"},
+    {EvAsm_StartEndingTurnRecord, 0, "StartEndingTurnRecordScreen"},
+    {EvAsm_StartCharacterEndings, 0, "StartCharacterEndings"},
     {nullptr, 0, nullptr},
 };
 

@@ -20,7 +20,6 @@
 constexpr u32 kRomImgClassReelInfoBg = 0x08A30E2C, kRomTsaClassReelInfoBg = 0x08A35488,
               kRomPalClassReelInfoBg = 0x08A3593C;
 constexpr u32 kRomImgClassReelUiBox = 0x08A30800, kRomTsaClassReelUiBox = 0x08A30978, kRomPalClassReelUiBox = 0x085B6BB4;
-constexpr u32 kRomImgClassReelNameLetters = 0x08A36338, kRomPalClassReelNameLetters = 0x08A372C0;
 constexpr u16 kAllLayers = 0x1F;
 
 // The reel scripts: {opcode, argument} pairs.
@@ -318,8 +317,8 @@ static void ClassStatsDisplay_Init(Proc* proc) {
     }
     st->name[n] = 0;
     st->nameWidth = (u8)width;
-    Decompress(HlvPtr<const void>(kRomImgClassReelNameLetters), HlvPtr<void>(0x06010000));
-    CopyToPaletteBuffer(HlvPtr<const void>(kRomPalClassReelNameLetters), 0x200 + 4 * 32, 2 * 32);
+    Decompress(HlvPtr<const void>(kRomImgClassNameLetters), HlvPtr<void>(0x06010000));
+    CopyToPaletteBuffer(HlvPtr<const void>(kRomPalClassNameLetters), 0x200 + 4 * 32, 2 * 32);
     st->frame = 0;
 }
 

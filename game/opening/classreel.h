@@ -61,6 +61,9 @@ struct ClassInfoDisplayProc {
 };
 static_assert(offsetof(ClassInfoDisplayProc, reel) == 0x30 && offsetof(ClassInfoDisplayProc, animX) == 0x46);
 
+// The large class-name font's letter sheet and its two palettes.
+constexpr u32 kRomImgClassNameLetters = 0x08A36338, kRomPalClassNameLetters = 0x08A372C0;
+
 // A glyph of the large class-name font.
 struct ClassDisplayGlyph {
     const u16* sprite;

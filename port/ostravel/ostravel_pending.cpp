@@ -9,6 +9,7 @@
 #include "port/ostravel/ostravel_mouse.h"
 #include "port/ostravel/ostravel_pairup.h"
 #include "port/ostravel/ostravel_rando.h"
+#include "game/opening/promo.h"
 #include "port/ostravel/ostravel_savemark.h"
 #include "port/ostravel/ostravel_savestate.h"
 #include "port/ostravel/ostravel_settings.h"
@@ -101,6 +102,13 @@ int Ostravel_RandoStatGain(int, int gain) { PORT_PENDING("Ostravel_RandoStatGain
 void Ostravel_RandoUnitJoined(Unit*) { PORT_PENDING("Ostravel_RandoUnitJoined", 0); }
 void Ostravel_RandoPromoting(Unit*) { PORT_PENDING("Ostravel_RandoPromoting", 0); }
 void Ostravel_RandoPromoted(Unit*) { PORT_PENDING("Ostravel_RandoPromoted", 0); }
+// The promotion screens' hooks: no third class, the game's slots, cancel allowed, the class's
+// own animation, palette and description.
+int Ostravel_PromoThree(Unit*) { PORT_PENDING("Ostravel_PromoThree", 0); return 0; }
+int Ostravel_PromoSlot(Unit*, int, int classId) { PORT_PENDING("Ostravel_PromoSlot", 0); return classId; }
+int Ostravel_Mv7ThirdPromo(int) { PORT_PENDING("Ostravel_Mv7ThirdPromo", 0); return 0; }
+int Ostravel_Mv7PromoNoCancel() { PORT_PENDING("Ostravel_Mv7PromoNoCancel", 0); return 0; }
+int Ostravel_SkillPromoDesc(Unit*, int, int, int message) { PORT_PENDING("Ostravel_SkillPromoDesc", 0); return message; }
 int Ostravel_RandoPromoChoice(Unit*, int defaultClassId) {
     PORT_PENDING("Ostravel_RandoPromoChoice", 0);
     return defaultClassId;

@@ -45,6 +45,7 @@ static const TestCartSection kSections[] = {
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
     {"world-map art and event tables", WriteTestCartWorldMap},
     {"send-to-convoy menus", WriteTestCartPrepItems},
+    {"ending records", WriteTestCartEndings},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -278,3 +278,4 @@ void WriteTestCartClassReel(u8* image);
 // The send-to-convoy menus (cart_prepitems.cpp; 0x0859D0AC-0x0859D0F3 and its own area
 // 0x08E70000-0x08E7FFFF).
 void WriteTestCartPrepItems(u8* image);
+void WriteTestCartEndings(u8* image);

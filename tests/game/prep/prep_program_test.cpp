@@ -111,7 +111,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots = {
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
-        {At(1520), 0x3441E678, "the opening played: the base menu"},
+        {At(1520), 0x188BAB3A, "the opening played: the base menu"},
         {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
