@@ -16,6 +16,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "port/render.h"
 
 namespace {
 
@@ -84,6 +85,55 @@ void BM_EkrBattleFrame(benchmark::State& state) {
     gBattleDeamonActive = 0;
 }
 BENCHMARK(BM_EkrBattleFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame's picture as the VBlank hands it over, then the renderer over its 160 lines.
+void ShowFrame() {
+    FlushLCDControl();
+    FlushBackgrounds();
+    FlushTiles();
+    SyncLoOam();
+    SyncHiOam();
+}
+void RenderPicture() {
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line++) RenderLine(line);
+    RenderEndFrame();
+}
+
+// A frame of the scene 40 frames in (the units on their platforms, names and gauges in),
+// rendered.
+void BM_EkrRenderSceneFrame(benchmark::State& state) {
+    RenderInit();
+    StartScene();
+    for (int i = 0; i < 40 && !gEkrBattleEndFlag; i++) {
+        MainUpdateEkrBattle();
+        ShowFrame();
+    }
+    for (auto _ : state) {
+        RenderPicture();
+        benchmark::DoNotOptimize(gRenderFrame555[0]);
+    }
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrRenderSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole battle of the scene, every frame updated and rendered, unpaced: from the set-up to
+// the end of its states.
+void BM_EkrWholeScene(benchmark::State& state) {
+    RenderInit();
+    int frames = 0;
+    for (auto _ : state) {
+        StartScene();
+        for (int i = 0; i < 3000 && !gEkrBattleEndFlag; i++, frames++) {
+            MainUpdateEkrBattle();
+            ShowFrame();
+            RenderPicture();
+        }
+    }
+    state.counters["frames"] = benchmark::Counter((double)frames, benchmark::Counter::kAvgIterations);
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrWholeScene)->Unit(benchmark::kMillisecond);
 
 void BM_EkrRotScale32(benchmark::State& state) {
     static AnimSpriteData src[33], dst[4 + 33];
