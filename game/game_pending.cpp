@@ -287,8 +287,6 @@ static void FinishSideEffect(Anim* anim) {
         if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
 }
 void StartSpellAnimation(Anim*) { PORT_PENDING("StartSpellAnimation", 0); }
-void StartBattleAnimHitEffectsDefault(Anim*, int) { PORT_PENDING("StartBattleAnimHitEffectsDefault", 0); }
-int CheckEkrHitDone() { PORT_PENDING("CheckEkrHitDone", 0); return 1; }
 void NewEfxQuake(int) { PORT_PENDING("NewEfxQuake", 0); }
 void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
 void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
@@ -425,7 +423,12 @@ void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
-int CheckEkrHitNow(int) { PORT_PENDING("CheckEkrHitNow", 0); return 0; }
+// No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
+// without them, and a defeated unit stays drawn.
+void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
+void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
+void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
+void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }

@@ -9,6 +9,7 @@
 #include "port/sha1.h"
 #include "tools/testcart/testcart.h"
 #include "tools/testcart/cart_opening.h"
+#include "tools/testcart/cart_ekrhit.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -42,6 +43,7 @@ static const TestCartSection kSections[] = {
     {"chapter titles, the chapter intro and the game-over screen", WriteTestCartChapterIntro},
     {"class reel", WriteTestCartClassReel},
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
+    {"battle scene hit effects", WriteTestCartEkrHit},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

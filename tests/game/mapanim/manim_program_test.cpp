@@ -122,11 +122,11 @@ constexpr Checkpoint kHealCheckpoints[] = {
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
-// plays from frame 2097 and the phantom shows at its step 12 (frame 2145).
+// plays from frame 2102 and the phantom shows at its step 12 (frame 2150).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2122, 0x80FD1D3B, "the summon graphic, the phantom not shown yet"},
-    {2148, 0xF56BE6C6, "the graphic's step 12: the phantom shows under it"},
-    {2172, 0xD08C18B0, "the graphic ended: the phantom stands on the map"},
+    {2127, 0x6AA546A5, "the summon graphic, the phantom not shown yet"},
+    {2153, 0xF56BE6C6, "the graphic's step 12: the phantom shows under it"},
+    {2177, 0xD08C18B0, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.
