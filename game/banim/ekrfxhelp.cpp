@@ -16,6 +16,77 @@ void EfxPalBlackInOut(u16* palette, int firstBank, int banks, int level) {
     }
 }
 
+void EfxPalFlashingInOut(u16* palette, int firstBank, int banks, int red, int green, int blue) {
+    int tr = red * 32 / 16, tg = green * 32 / 16, tb = blue * 32 / 16;
+    for (int i = firstBank * 16; i < (firstBank + banks) * 16; i++) {
+        int c = palette[i];
+        int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        palette[i] = Pack(r + (((31 - r) * tr) >> 5), g + (((31 - g) * tg) >> 5), b + (((31 - b) * tb) >> 5));
+    }
+}
+
+void EfxPalWhiteInOut(u16* palette, int firstBank, int banks, int level) {
+    EfxPalFlashingInOut(palette, firstBank, banks, level, level, level);
+}
+
+int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* lut) {
+    if (*timer != 0) {
+        (*timer)--;
+        return kEfxFrameWait;
+    }
+    const u16* entry = lut + 2 * *cursor;
+    if (entry[0] == 0xFFFE) {
+        *cursor = 0;
+        entry = lut;
+    } else if (entry[0] == 0xFFFD) {
+        (*cursor)--;
+        entry = lut + 2 * *cursor;
+    } else if (entry[0] == 0xFFFF || (entry[0] >= 0xFFFA && entry[0] <= 0xFFFC)) {
+        return (s16)entry[0];
+    }
+    *timer = (s16)(entry[1] - 1);
+    (*cursor)++;
+    return (s16)entry[0];
+}
+
+void EfxSplitColor(const u16* colours, u8* out, int count) {
+    for (int i = 0; i < count; i++) {
+        out[3 * i] = (u8)(colours[i] & 31);
+        out[3 * i + 1] = (u8)((colours[i] >> 5) & 31);
+        out[3 * i + 2] = (u8)((colours[i] >> 10) & 31);
+    }
+}
+
+void EfxSplitColorPetrify(const u16* colours, u8* out, int count) {
+    for (int i = 0; i < count; i++) {
+        int c = colours[i];
+        u8 grey = (u8)((3 * (c & 31) + 6 * ((c >> 5) & 31) + ((c >> 10) & 31)) / 10);
+        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = grey;
+    }
+}
+
+void EfxSplitColorDelta(const u8* from, const u8* to, s16* steps, int count, int n) {
+    for (int i = 0; i < 3 * count; i++) steps[i] = (s16)((s16)((to[i] - from[i]) * 256) / n);
+}
+
+void EfxDecodeSplitedPalette(u16* out, const u8* from, const u8* to, const s16* steps, int count, int i, int n) {
+    for (int k = 0; k < count; k++) {
+        int c[3];
+        for (int ch = 0; ch < 3; ch++)
+            c[ch] = i == n ? to[3 * k + ch] : from[3 * k + ch] + ((i * steps[3 * k + ch]) >> 8);
+        out[k] = Pack(c[0], c[1], c[2]);
+    }
+}
+
+void SpellFx_Begin() { gEfxSpellAnimExists = 1; }
+void SpellFx_Finish() { gEfxSpellAnimExists = 0; }
+void SpellFx_ClearBG1Position() { BG_SetPosition(1, 0, 0); }
+
+int EfxGetCamMovDuration() {
+    if (gEkrDistanceType == 2) return 24;
+    return gEkrDistanceType == 1 ? 16 : 0;
+}
+
 void EfxPalModifyPetrifyEffect(u16* palette, int firstBank, int banks) {
     for (int i = firstBank * 16; i < (firstBank + banks) * 16; i++) {
         int c = palette[i];

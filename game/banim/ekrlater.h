@@ -2,14 +2,11 @@
 // flashing, the HP-bar colours, the camera, the triangle attack, the promotion, the level-up
 // screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
 #pragma once
+#include "game/banim/ekrstatus.h"
 #include "port/types.h"
 
 struct Anim;
 
-void NewEfxStatusUnit(struct Anim* anim);
-void DisableEfxStatusUnits(struct Anim* anim);
-void EndEfxStatusUnits(struct Anim* anim);
-void EndAllEfxStatusUnits();
 void NewEfxWeaponIcon(int leftEffective, int rightEffective);
 void EndEfxWeaponIcon();
 void NewEfxHpBarColorChange();
