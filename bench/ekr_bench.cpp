@@ -187,7 +187,7 @@ void BM_EkrRotScale32(benchmark::State& state) {
     src[32].header = 1;
     int scale = 256;
     for (auto _ : state) {
-        BanimUpdateSpriteRotScale(src, dst, scale, scale);
+        BanimUpdateSpriteRotScale(src, dst, scale, scale, 4 + 33);
         scale = scale == 592 ? 256 : scale + 1;
         benchmark::DoNotOptimize(dst);
     }

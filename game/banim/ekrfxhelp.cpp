@@ -4,6 +4,7 @@
 #include "game/engine/ais.h"
 #include "game/engine/display.h"
 #include "port/hlv_globals.h"
+#include "port/log.h"
 
 static u16 Pack(int r, int g, int b) { return (u16)(r | g << 5 | b << 10); }
 
@@ -153,9 +154,16 @@ int GetAnimSpriteRotScaleY(u32 word) {
     return shape < 3 ? kSpriteHeight[shape][size] : 8;
 }
 
-void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale) {
+void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale, int dstEntries) {
     const AnimSpriteData* in = static_cast<const AnimSpriteData*>(src);
     AnimSpriteData* out = static_cast<AnimSpriteData*>(dst);
+    // Room for the 4 affine entries and the end at least.
+    if (dstEntries < 5) {
+        PORT_LOG_LIMITED(1, "[banim] a scaled frame has room for %d entries: nothing written\n", dstEntries);
+        if (dstEntries > 0) out[0].header = 1;
+        return;
+    }
+    AnimSpriteData* last = out + dstEntries - 1;   // kept for the end
     if (xScale == 0 || yScale == 0) xScale = yScale = 256;
     const s16 pa = (s16)xScale, pd = (s16)yScale;
     const s16 params[4][4] = {{pa, 0, 0, pd}, {(s16)-pa, 0, 0, pd}, {pa, 0, 0, (s16)-pd}, {(s16)-pa, 0, 0, (s16)-pd}};
@@ -170,6 +178,11 @@ void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScal
     if ((in->header >> 16) == 0xFFFF) in += in->header & 0xFFFF;
     // A frame holds at most 128 sprites before its end.
     for (int n = 0; in->header != 1 && n < 128; in++, out++, n++) {
+        if (out == last) {
+            PORT_LOG_LIMITED(1, "[banim] a scaled frame has more sprites than its %d entries hold: the rest is left out\n",
+                             dstEntries);
+            break;
+        }
         u32 word = in->header;
         u32 next = (word & 0xC1FFFFFFu) + 0x100;
         if (word & 0x10000000u) next += 0x02000000u;

@@ -30,7 +30,7 @@ void EkrModifyBarfx(u16* out, int exp);
 // A scaled copy of a frame's sprite data (8.8 inverse scales, 256 natural size): four
 // affine entries, then each sprite made affine about the frame origin. `dst` holds
 // 4 + the source's sprite count + 1 entries.
-void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale);
+void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale, int dstEntries);
 int GetAnimSpriteRotScaleX(u32 word);
 int GetAnimSpriteRotScaleY(u32 word);
 // Clears the BG1 tile map (the effects' layer) and marks it for upload.
