@@ -16,6 +16,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "port/render.h"
 
 namespace {
 
@@ -85,6 +86,97 @@ void BM_EkrBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EkrBattleFrame)->Unit(benchmark::kMicrosecond);
 
+// The frame's picture as the VBlank hands it over, then the renderer over its 160 lines
+// (the backgrounds' buffers and their VRAM places set up first).
+void StartPicture() {
+    RenderInit();
+    SetupBackgrounds(nullptr);
+}
+void ShowFrame() {
+    FlushLCDControl();
+    FlushBackgrounds();
+    FlushTiles();
+    SyncLoOam();
+    SyncHiOam();
+}
+void RenderPicture() {
+    RenderBeginFrame();
+    for (int line = 0; line < 160; line++) RenderLine(line);
+    RenderEndFrame();
+}
+
+// A frame of the scene 40 frames in (the units on their platforms, names and gauges in),
+// rendered.
+void BM_EkrRenderSceneFrame(benchmark::State& state) {
+    StartPicture();
+    StartScene();
+    for (int i = 0; i < 40 && !gEkrBattleEndFlag; i++) {
+        MainUpdateEkrBattle();
+        ShowFrame();
+    }
+    for (auto _ : state) {
+        RenderPicture();
+        benchmark::DoNotOptimize(gRenderFrame555[0]);
+    }
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrRenderSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole battle of the scene, every frame updated and rendered, unpaced: from the set-up to
+// the end of its states.
+void BM_EkrWholeScene(benchmark::State& state) {
+    StartPicture();
+    int frames = 0;
+    for (auto _ : state) {
+        StartScene();
+        for (int i = 0; i < 3000 && !gEkrBattleEndFlag; i++, frames++) {
+            MainUpdateEkrBattle();
+            ShowFrame();
+            RenderPicture();
+        }
+    }
+    state.counters["frames"] = benchmark::Counter((double)frames, benchmark::Counter::kAvgIterations);
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrWholeScene)->Unit(benchmark::kMillisecond);
+
+// A frame of the scene's main update while a hit's effects run (the gauge running down, the
+// unit and gauge flashes); the frames between hits are played untimed.
+void BM_EkrHitFrame(benchmark::State& state) {
+    StartScene();
+    int hitFrames = 0, waits = 0;
+    for (auto _ : state) {
+        if (!gEkrHpBarCount || gEkrBattleEndFlag) {
+            state.PauseTiming();
+            waits++;
+            for (int i = 0; i < 3000 && (!gEkrHpBarCount || gEkrBattleEndFlag); i++) {
+                if (gEkrBattleEndFlag) StartScene();
+                MainUpdateEkrBattle();
+            }
+            state.ResumeTiming();
+        }
+        MainUpdateEkrBattle();
+        hitFrames++;
+    }
+    state.counters["hit_frames"] = hitFrames;
+    state.counters["waits"] = waits;
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrHitFrame)->Unit(benchmark::kMicrosecond);
+
+// Ten palette banks darkened halfway.
+void BM_EfxPalBlackInOut10(benchmark::State& state) {
+    static u16 palette[16 * 16];
+    for (int i = 0; i < 16 * 16; i++) palette[i] = (u16)(i * 0x0421);
+    int level = 0;
+    for (auto _ : state) {
+        EfxPalBlackInOut(palette, 6, 10, level);
+        level = (level + 1) & 15;
+        benchmark::DoNotOptimize(palette);
+    }
+}
+BENCHMARK(BM_EfxPalBlackInOut10)->Unit(benchmark::kNanosecond);
+
 void BM_EkrRotScale32(benchmark::State& state) {
     static AnimSpriteData src[33], dst[4 + 33];
     for (int i = 0; i < 32; i++) {
@@ -95,7 +187,7 @@ void BM_EkrRotScale32(benchmark::State& state) {
     src[32].header = 1;
     int scale = 256;
     for (auto _ : state) {
-        BanimUpdateSpriteRotScale(src, dst, scale, scale);
+        BanimUpdateSpriteRotScale(src, dst, scale, scale, 4 + 33);
         scale = scale == 592 ? 256 : scale + 1;
         benchmark::DoNotOptimize(dst);
     }

@@ -238,9 +238,6 @@ static void FinishSideEffect(Anim* anim) {
     for (Anim* a : gAnims)
         if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
 }
-void StartSpellAnimation(Anim*) { PORT_PENDING("StartSpellAnimation", 0); }
-void StartBattleAnimHitEffectsDefault(Anim*, int) { PORT_PENDING("StartBattleAnimHitEffectsDefault", 0); }
-int CheckEkrHitDone() { PORT_PENDING("CheckEkrHitDone", 0); return 1; }
 void NewEfxQuake(int) { PORT_PENDING("NewEfxQuake", 0); }
 void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
 void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
@@ -353,18 +350,23 @@ void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
 int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
 int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
 void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
-// No status or weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
+// No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
-void NewEfxStatusUnit(Anim*) { PORT_PENDING("NewEfxStatusUnit", 0); }
-void DisableEfxStatusUnits(Anim*) { PORT_PENDING("DisableEfxStatusUnits", 0); }
-void EndEfxStatusUnits(Anim*) { PORT_PENDING("EndEfxStatusUnits", 0); }
-void EndAllEfxStatusUnits() { PORT_PENDING("EndAllEfxStatusUnits", 0); }
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
-int CheckEkrHitNow(int) { PORT_PENDING("CheckEkrHitNow", 0); return 0; }
+// No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
+// without them, and a defeated unit stays drawn.
+void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
+void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
+void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
+void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
+// No flying arrow or javelin sprites yet: the hit lands without them.
+#include "game/banim/efxthrow.h"
+void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }
+void NewEfxTeyariOBJ(Anim*, int) { PORT_PENDING("NewEfxTeyariOBJ", 0); }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
@@ -395,7 +397,7 @@ void ExecEkrHenseiEnd() { PORT_PENDING("ExecEkrHenseiEnd", 0); }
 #include "game/ai/aiphase.h"
 #include "game/event/evtutorial.h"
 // The map banners' graphics are not located in the image yet: empty compressed images and tile
-// maps, black palettes and a sprite of no pieces; and no battle-effect palette whitening.
+// maps, black palettes and a sprite of no pieces.
 static const u8 kEmptyLZ77[4] = {0x10, 0, 0, 0};
 const u8 Img_MapClear[4] = {0x10, 0, 0, 0};
 const u8 Img_Congratulations[4] = {0x10, 0, 0, 0};
@@ -405,7 +407,6 @@ const u16 Pal_EventMapAnimMaskfx[16] = {};
 const u8* const ImgLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77};
 const u8* const TsaLut_EventMapAnimMaskfx[6] = {kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77, kEmptyLZ77};
 const u16 Obj_EventMapAnimBanner[] = {0};
-void EfxPalWhiteInOut(u16*, int, int, int) { PORT_PENDING("EfxPalWhiteInOut", 0); }
 
 // ---- Called by the player phase, its menus and target selections ----
 #include "game/ui/uiscreens.h"

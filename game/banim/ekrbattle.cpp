@@ -503,6 +503,9 @@ void EkrEfxStatusClear() {
     gEkrDeadEventExist = 0;
     gEfxSpecalEffectExist = 0;
     gEfxSoundSeExist = 0;
+    gEfxSpellAnimExists = 0;
+    gEfxBgSemaphore = 0;
+    gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
 }
 
 void NewEkrBattle() {

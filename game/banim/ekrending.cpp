@@ -127,7 +127,8 @@ static void UnitKakudaiMain(Proc* proc) {
         int mapX = side ? p->c : p->a, mapY = side ? p->d : p->b, endX = side ? p->f : p->e;
         int x = out ? Interpolate(0, endX, mapX, t, d) : Interpolate(0, mapX, endX, t, d);
         int y = out ? Interpolate(0, 88, mapY, t, d) : Interpolate(0, mapY, 88, t, d);
-        BanimUpdateSpriteRotScale(sKakudaiSource[side], sKakudai.side[side], scale, scale);
+        BanimUpdateSpriteRotScale(sKakudaiSource[side], sKakudai.side[side], scale, scale,
+                                  (int)(sizeof sKakudai.side[side] / sizeof(AnimSpriteData)));
         Anim shown{};
         shown.xPosition = (s16)x;
         shown.yPosition = (s16)y;

@@ -2,6 +2,7 @@
 // two units, the map darkens, the units and platforms zoom into the scene, the windows slide
 // in, then the scene's states start beside the background's fade-in.
 #include "game/banim/ekrentry.h"
+#include <cstdio>
 #include "game/banim/ekrbackground.h"
 #include "game/banim/ekrbattle.h"
 #include "game/banim/ekrdispup.h"
@@ -10,6 +11,7 @@
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrgauge.h"
 #include "game/banim/ekrlater.h"
+#include "game/banim/ekrround.h"
 #include "game/banim/ekrsetup.h"
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmst.h"
@@ -47,6 +49,7 @@ static void ekrBattleDeamon_Destructor(Proc*) {
     gBattleDeamonActive = 0;
     gpProcEkrBattleDeamon = nullptr;
     UnlockGame();
+    PORT_LOG_LIMITED(64, "[banim] the battle scene is over: the game lock back at %d\n", GetGameLock());
 }
 
 const ProcCmd gProc_ekrBattleDeamon[] = {
@@ -56,10 +59,26 @@ const ProcCmd gProc_ekrBattleDeamon[] = {
     PROC_END,
 };
 
+// Each side's HP as the scene will show it, hit by hit (the HP list), for the log.
+static void LogHpList() {
+    char text[2][80];
+    for (int side = 0; side < 2; side++) {
+        int n = 0;
+        text[side][0] = 0;
+        for (int i = side; i < kEfxHpLutEntries && n < (int)sizeof text[side] - 5; i += 2) {
+            if (i >= 2 && gEfxHpLut[i] == 0xFFFF) break;
+            n += snprintf(text[side] + n, sizeof text[side] - n, " %d", GetEfxHp(i));
+        }
+    }
+    PORT_LOG_LIMITED(64, "[banim] the HP shown: left%s; right%s\n", text[0], text[1]);
+}
+
 void NewEkrBattleDeamon() {
     gpProcEkrBattleDeamon = Proc_Start(gProc_ekrBattleDeamon, PROC_TREE(3));
     gBattleDeamonActive = 1;
     LockGame();
+    LogHpList();
+    PORT_LOG_LIMITED(64, "[banim] the battle scene starts: the game lock raised to %d\n", GetGameLock());
 }
 
 void EndEkrBattleDeamon() {

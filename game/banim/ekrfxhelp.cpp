@@ -4,6 +4,7 @@
 #include "game/engine/ais.h"
 #include "game/engine/display.h"
 #include "port/hlv_globals.h"
+#include "port/log.h"
 
 static u16 Pack(int r, int g, int b) { return (u16)(r | g << 5 | b << 10); }
 
@@ -14,6 +15,77 @@ void EfxPalBlackInOut(u16* palette, int firstBank, int banks, int level) {
         int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
         palette[i] = Pack(r - ((twice * r) >> 5), g - ((twice * g) >> 5), b - ((twice * b) >> 5));
     }
+}
+
+void EfxPalFlashingInOut(u16* palette, int firstBank, int banks, int red, int green, int blue) {
+    int tr = red * 32 / 16, tg = green * 32 / 16, tb = blue * 32 / 16;
+    for (int i = firstBank * 16; i < (firstBank + banks) * 16; i++) {
+        int c = palette[i];
+        int r = c & 31, g = (c >> 5) & 31, b = (c >> 10) & 31;
+        palette[i] = Pack(r + (((31 - r) * tr) >> 5), g + (((31 - g) * tg) >> 5), b + (((31 - b) * tb) >> 5));
+    }
+}
+
+void EfxPalWhiteInOut(u16* palette, int firstBank, int banks, int level) {
+    EfxPalFlashingInOut(palette, firstBank, banks, level, level, level);
+}
+
+int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* lut) {
+    if (*timer != 0) {
+        (*timer)--;
+        return kEfxFrameWait;
+    }
+    const u16* entry = lut + 2 * *cursor;
+    if (entry[0] == 0xFFFE) {
+        *cursor = 0;
+        entry = lut;
+    } else if (entry[0] == 0xFFFD) {
+        (*cursor)--;
+        entry = lut + 2 * *cursor;
+    } else if (entry[0] == 0xFFFF || (entry[0] >= 0xFFFA && entry[0] <= 0xFFFC)) {
+        return (s16)entry[0];
+    }
+    *timer = (s16)(entry[1] - 1);
+    (*cursor)++;
+    return (s16)entry[0];
+}
+
+void EfxSplitColor(const u16* colours, u8* out, int count) {
+    for (int i = 0; i < count; i++) {
+        out[3 * i] = (u8)(colours[i] & 31);
+        out[3 * i + 1] = (u8)((colours[i] >> 5) & 31);
+        out[3 * i + 2] = (u8)((colours[i] >> 10) & 31);
+    }
+}
+
+void EfxSplitColorPetrify(const u16* colours, u8* out, int count) {
+    for (int i = 0; i < count; i++) {
+        int c = colours[i];
+        u8 grey = (u8)((3 * (c & 31) + 6 * ((c >> 5) & 31) + ((c >> 10) & 31)) / 10);
+        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = grey;
+    }
+}
+
+void EfxSplitColorDelta(const u8* from, const u8* to, s16* steps, int count, int n) {
+    for (int i = 0; i < 3 * count; i++) steps[i] = (s16)((s16)((to[i] - from[i]) * 256) / n);
+}
+
+void EfxDecodeSplitedPalette(u16* out, const u8* from, const u8* to, const s16* steps, int count, int i, int n) {
+    for (int k = 0; k < count; k++) {
+        int c[3];
+        for (int ch = 0; ch < 3; ch++)
+            c[ch] = i == n ? to[3 * k + ch] : from[3 * k + ch] + ((i * steps[3 * k + ch]) >> 8);
+        out[k] = Pack(c[0], c[1], c[2]);
+    }
+}
+
+void SpellFx_Begin() { gEfxSpellAnimExists = 1; }
+void SpellFx_Finish() { gEfxSpellAnimExists = 0; }
+void SpellFx_ClearBG1Position() { BG_SetPosition(1, 0, 0); }
+
+int EfxGetCamMovDuration() {
+    if (gEkrDistanceType == 2) return 24;
+    return gEkrDistanceType == 1 ? 16 : 0;
 }
 
 void EfxPalModifyPetrifyEffect(u16* palette, int firstBank, int banks) {
@@ -82,9 +154,16 @@ int GetAnimSpriteRotScaleY(u32 word) {
     return shape < 3 ? kSpriteHeight[shape][size] : 8;
 }
 
-void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale) {
+void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScale, int dstEntries) {
     const AnimSpriteData* in = static_cast<const AnimSpriteData*>(src);
     AnimSpriteData* out = static_cast<AnimSpriteData*>(dst);
+    // Room for the 4 affine entries and the end at least.
+    if (dstEntries < 5) {
+        PORT_LOG_LIMITED(1, "[banim] a scaled frame has room for %d entries: nothing written\n", dstEntries);
+        if (dstEntries > 0) out[0].header = 1;
+        return;
+    }
+    AnimSpriteData* last = out + dstEntries - 1;   // kept for the end
     if (xScale == 0 || yScale == 0) xScale = yScale = 256;
     const s16 pa = (s16)xScale, pd = (s16)yScale;
     const s16 params[4][4] = {{pa, 0, 0, pd}, {(s16)-pa, 0, 0, pd}, {pa, 0, 0, (s16)-pd}, {(s16)-pa, 0, 0, (s16)-pd}};
@@ -99,6 +178,11 @@ void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScal
     if ((in->header >> 16) == 0xFFFF) in += in->header & 0xFFFF;
     // A frame holds at most 128 sprites before its end.
     for (int n = 0; in->header != 1 && n < 128; in++, out++, n++) {
+        if (out == last) {
+            PORT_LOG_LIMITED(1, "[banim] a scaled frame has more sprites than its %d entries hold: the rest is left out\n",
+                             dstEntries);
+            break;
+        }
         u32 word = in->header;
         u32 next = (word & 0xC1FFFFFFu) + 0x100;
         if (word & 0x10000000u) next += 0x02000000u;

@@ -2,20 +2,20 @@
 // flashing, the HP-bar colours, the camera, the triangle attack, the promotion, the level-up
 // screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
 #pragma once
+#include "game/banim/ekrstatus.h"
 #include "port/types.h"
 
 struct Anim;
 
-void NewEfxStatusUnit(struct Anim* anim);
-void DisableEfxStatusUnits(struct Anim* anim);
-void EndEfxStatusUnits(struct Anim* anim);
-void EndAllEfxStatusUnits();
 void NewEfxWeaponIcon(int leftEffective, int rightEffective);
 void EndEfxWeaponIcon();
 void NewEfxHpBarColorChange();
 void EndEfxHpBarColorChange();
 void NewEfxFarAttackWithDistance(struct Anim* anim, int distance);
-int CheckEkrHitNow(int side);
+void NewEfxHitQuake(struct Anim* hitAnim, struct Anim* otherAnim, int type);
+void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
+void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
+void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);

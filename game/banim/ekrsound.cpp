@@ -16,6 +16,7 @@
 #include "game/mapanim/manim_lib.h"
 #include "port/hlv_globals.h"
 #include "port/ostravel/ostravel_banim.h"
+#include "port/log.h"
 #include "port/sound_driver.h"
 
 void UnregisterEfxSoundSeExist() { gEfxSoundSeExist = 0; }
@@ -320,7 +321,9 @@ int EkrGetMainBGM() {
 
 void EkrPlayMainBGM() {
     gEkrMainBgmPlaying = 1;
-    EfxOverrideBgm(EkrGetMainBGM(), 256);
+    const int song = EkrGetMainBGM();
+    PORT_LOG_LIMITED(64, "[banim] battle song %d\n", song);
+    EfxOverrideBgm(song, 256);
 }
 
 void EkrRestoreBGM() {
@@ -328,6 +331,7 @@ void EkrRestoreBGM() {
         MakeBgmOverridePersist();
         return;
     }
+    PORT_LOG_LIMITED(64, "[banim] the map's song %d again\n", (int)gSoundSt.rememberedSong);
     RestoreBgm();
 }
 

@@ -688,10 +688,14 @@ static void MuFreeze(MuProc* mu) {
     if (mu->ap) mu->ap->frameInterval = 0;
 }
 
-// Death fade: the sprite fades out over 32 frames, then ends.
-static void MuDeathFade_Init(Proc* proc) {
-    AsFx(proc)->clock = 32;
+// Death fade: the sprite fades out over 32 frames, then ends. The starter sets the counter
+// once the task exists (a first step setting it would be undone by the effect's reset), and
+// the fading sprite is the blend's only first target: a battle scene's ending leaves the map
+// layer (BG3) among them, which would fade the whole map to black with the sprite.
+static void MuDeathFade_Start(MuEffectProc* fx) {
+    fx->clock = 32;
     SetBlendConfig(BLEND_ALPHA, 16, 16, 0);
+    SetBlendTargetA(0, 0, 0, 0, 0);
     SetBlendTargetB(1, 1, 1, 1, 1);
 }
 static void MuDeathFade_Loop(Proc* proc) {
@@ -701,7 +705,7 @@ static void MuDeathFade_Loop(Proc* proc) {
     if (fx->clock <= 0) EndMu(fx->mu);
 }
 const ProcCmd ProcScr_MuDeathFade[] = {
-    PROC_CALL(MuDeathFade_Init), PROC_REPEAT(MuDeathFade_Loop), PROC_SLEEP(15), PROC_END,
+    PROC_REPEAT(MuDeathFade_Loop), PROC_SLEEP(15), PROC_END,
 };
 static void MuDeathFade_OnLoop(Proc*) {}
 
@@ -715,7 +719,7 @@ void MU_StartDeathFade(MuProc* mu) {
         mu->unit->state &= ~US_IN_BALLISTA;
         HideUnitSprite(mu->unit);
     }
-    StartMuEffect(ProcScr_MuDeathFade, mu, reinterpret_cast<Proc*>(mu));
+    if (MuEffectProc* fx = StartMuEffect(ProcScr_MuDeathFade, mu, reinterpret_cast<Proc*>(mu))) MuDeathFade_Start(fx);
 }
 
 // Blink: 64 frames of 4 shown and 4 hidden, ending hidden.

@@ -156,11 +156,13 @@ static void LoadSide(int side) {
     if (gBanimUniquePal[side] >= 0 && gBanimUniquePal[side] < 8) colours = palettes + 16 * gBanimUniquePal[side];
     if (gBanimTriAtkPalettes[side]) colours = gBanimTriAtkPalettes[side];
     CopyToPaletteBuffer(colours, (16 + (side ? 9 : 7)) * 32, 32);
+    gpEfxUnitPaletteBackup[side] = colours;   // what the hit flash writes back
 }
 
 void UpdateBanimFrame() {
     for (int side = 0; side < 2; side++) {
         gBanimLastSheet[side] = nullptr;
+        gpEfxUnitPaletteBackup[side] = nullptr;
         if (gBanimValid[side]) LoadSide(side);
     }
     EnablePaletteSync();

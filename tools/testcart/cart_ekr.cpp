@@ -253,10 +253,45 @@ void WriteWindows(u8* image) {
         for (int c = 0; c < 18; c++) CartPut16(image, kTestCartTsaEkrExpBar + 2 * (r * 18 + c), (u16)(r == 1 && c >= 3 && c < 16 ? c - 3 : 13));
 }
 
+// ---- The platforms' travel ----
+
+// One semi-transparent 32 x 8 sprite a direction (tiles 0-3 at OAM base 0x4800); the image of
+// a direction is a platform (colour 1, a colour-2 rim; the far one 24 pixels wide) with a
+// 2 x 2 colour-2 mark at x 4 + 3 x direction.
+void WritePlatformTravel(u8* image) {
+    for (int d = 0; d < 8; d++) {
+        u32 frame = kTestCartEkrBaseKaitenFrames + 24 * d;
+        CartPut32(image, frame, 0x40004400u);
+        Halves(image, frame + 4, {0, (u16)-16, (u16)-4, 0});
+        CartPut32(image, frame + 12, 1);
+        u32 script = kTestCartEkrBaseKaitenScripts + 8 * d;
+        CartPut32(image, script, AnimScrFrame(frame, 1));
+        CartPut32(image, script + 4, AnimScrLoop());
+        for (int lut = 0; lut < 6; lut++) CartPut32(image, kTestCartAnimScrLutEkrBaseKaiten + 32 * lut + 4 * d, script);
+        for (int far = 0; far < 2; far++) {
+            const int half = far ? 12 : 16;
+            // In half-pixel steps from the centre: semi-axes of 2 x half and 8.
+            auto inside = [half](int dx, int dy) { return dx * dx * 16 + dy * dy * half * half <= 64 * half * half; };
+            std::vector<u8> tiles;
+            for (int tx = 0; tx < 4; tx++)
+                Append(&tiles, TileOf([=](int x, int y) {
+                    int px = tx * 8 + x, dx = 2 * px + 1 - 32, dy = 2 * y + 1 - 8;
+                    if (!inside(dx, dy)) return 0;
+                    if (px >= 4 + 3 * d && px < 6 + 3 * d && y >= 3 && y < 5) return 2;
+                    return inside(dx + 4, dy) && inside(dx - 4, dy) && inside(dx, dy + 4) && inside(dx, dy - 4) ? 1 : 2;
+                }));
+            u32 at = kTestCartEkrBaseKaitenImages + 0x100 * (8 * far + d);
+            Packed(image, at, tiles);
+            CartPut32(image, kTestCartImgLutEkrBaseKaiten + 32 * far + 4 * d, at);
+        }
+    }
+}
+
 }  // namespace
 
 void WriteTestCartEkr(u8* image) {
     WriteBanimRow(image);
     WriteTerrain(image);
     WriteWindows(image);
+    WritePlatformTravel(image);
 }

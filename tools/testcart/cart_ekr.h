@@ -26,4 +26,13 @@ constexpr u32 kTestCartImgEfxSideHitDmgCrit = kTestCartEkrAssets + 0x600; // LZ7
 constexpr u32 kTestCartTsaEkrExpBar = kTestCartEkrAssets + 0x700;         // raw, 18 x 3
 constexpr u32 kTestCartImgEfxWTAArrow1 = kTestCartEkrAssets + 0x800;      // LZ77, 2 tiles each
 constexpr u32 kTestCartImgEfxWTAArrow2 = kTestCartEkrAssets + 0x900;
+// The platforms' travel: six script tables (close, close out, far left, far left out, far
+// right, far right out) and two image tables (close, far) of 8 directions each, then the
+// sprite frames, the scripts and the images (a 32 x 8 platform with a mark for the direction).
+constexpr u32 kTestCartEkrPlatforms = kTestCartEkrArea + 0x6000;
+constexpr u32 kTestCartAnimScrLutEkrBaseKaiten = kTestCartEkrPlatforms;           // 6 x 8 words
+constexpr u32 kTestCartImgLutEkrBaseKaiten = kTestCartEkrPlatforms + 0x100;       // 2 x 8 words
+constexpr u32 kTestCartEkrBaseKaitenFrames = kTestCartEkrPlatforms + 0x200;       // 8 x 24 bytes
+constexpr u32 kTestCartEkrBaseKaitenScripts = kTestCartEkrPlatforms + 0x300;      // 8 x 8 bytes
+constexpr u32 kTestCartEkrBaseKaitenImages = kTestCartEkrPlatforms + 0x400;       // 16 x LZ77, 0x100 apart
 void WriteTestCartEkr(u8* image);

@@ -10,6 +10,7 @@
 #include "tools/testcart/testcart.h"
 #include "tools/testcart/cart_opening.h"
 #include "tools/testcart/cart_worldmap.h"
+#include "tools/testcart/cart_ekrhit.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -46,6 +47,7 @@ static const TestCartSection kSections[] = {
     {"world-map art and event tables", WriteTestCartWorldMap},
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"ending records", WriteTestCartEndings},
+    {"battle scene hit effects", WriteTestCartEkrHit},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -4,9 +4,12 @@
 // pinning again).
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+#include "port/sound_types.h"
 #include "tests/game/ui/keyscripts.h"
 #include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
@@ -21,12 +24,27 @@ struct Checkpoint {
     const char* what;
 };
 constexpr Checkpoint kCheckpoints[] = {
-    {16, 0x98B4E04D, "the window closed on the two units (the opening's frame 16)"},
+    {16, 0x548B1155, "the window closed on the two units, their platforms on the way (the opening's frame 16)"},
     {28, 0x2D0B7F44, "the zoom's last frame: the lord at its battle place, names and gauges in"},
     {29, 0x260B8400, "the scene's first state: the lord where the zoom left it"},
     {33, 0x51E21B16, "names, weapons, the gauges' figures, the starting HP 19 and 18 with their bars"},
     {227, 0xD498A66B, "the first map frame after the ending: the map's units back"},
 };
+// Pictures of the scene kept beside the test (MV8PC_GOLDEN_WRITE=1 writes them anew after a
+// look): frame, crop, file.
+struct Crop {
+    int frame, x, y, w, h;
+    const char* file;
+};
+constexpr Crop kCrops[] = {
+    {16, 0, 40, 240, 80, "ekr_platforms_travel.ppm"},      // the two platforms leaving the units' tiles
+    {28, 140, 40, 64, 72, "ekr_zoom_end.ppm"},             // the lord at the zoom's end
+    {29, 140, 40, 64, 72, "ekr_first_state.ppm"},          // the lord standing in the scene's first state
+    {33, 0, 0, 240, 32, "ekr_names.ppm"},                  // names and weapons
+    {33, 0, 120, 240, 40, "ekr_gauges.ppm"},               // the gauges: figures, HP 19 and 18, bars
+    {227, 96, 32, 96, 64, "ekr_map_after.ppm"},            // the map's units back
+};
+
 // The lord (the right side, shown first at long range) stands at x 172 with its feet at y 88:
 // its body's blue pixels there, their left column and top row.
 struct Figure {
@@ -57,22 +75,57 @@ TEST(EkrProgram, TheOpeningsScriptedBattlePlaysAsTheScene) {
     std::string dir = MakeTempDir();
     const int first = uitest::ChapterFrame(uitest::kOpeningSceneBattle);
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(first + 240), "MV8PC_PACE=0",
-                                     "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(uitest::kFirstTurnKeys)),
+                                     "MV8PC_PACE=0", "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(first) + "-" + std::to_string(first + 230),
-                                     "MV8PC_DUMP_DIR=" + dir});
+                                     "MV8PC_DUMP_DIR=" + dir, "MV8PC_AUDIO_LOG=1"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& log = run.out;
     // The routines the scene is made of run as built ones, and no state waited for ever.
     for (const char* built : {"BeginAnimsOnBattleAnimations", "PrepareBattleGraphicsForMapBattle", "SetBanimLinkArenaFlag",
                               "IsBattleDeamonActive", "EfxPlaySEwithCmdCtrl"})
-        EXPECT_EQ(run.out.find(std::string("[stub] ") + built + " "), std::string::npos) << built;
-    EXPECT_EQ(run.out.find("[banim] the battle scene has waited"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("[manim] map battle"), std::string::npos) << "the battle did not play on the map";
+        EXPECT_EQ(log.find(std::string("[stub] ") + built + " "), std::string::npos) << built;
+    EXPECT_EQ(log.find("[banim] the battle scene has waited"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[banim] the platform travel's scripts are not in the asset table"), std::string::npos) << log;
+    // The soldier (left) falls from 19 to 14 under the lord's strike for 5; the lord (right)
+    // from 18 to 15 under the soldier's for 3.
+    const size_t start = log.find("[banim] the HP shown: left 19 14; right 18 15\n[banim] the battle scene starts: the game lock raised to 2");
+    ASSERT_NE(start, std::string::npos) << log;
+    // Song 25 on the first player (the song table's row for 25 names its header), then the
+    // map's song (the scene's song 10) again.
+    const std::vector<unsigned char> cart = ReadBytes(MV8PC_TEST_CART);
+    ASSERT_GT(cart.size(), kSongTableAddr - 0x08000000 + 25 * 8 + 4);
+    u32 header = 0;
+    for (int i = 0; i < 4; i++) header |= (u32)cart[kSongTableAddr - 0x08000000 + 25 * 8 + i] << (8 * i);
+    char started[64];
+    snprintf(started, sizeof started, "player 0 starts song 0x%03X (header %p)", 0xFFFFFFFFu, (const void*)(uintptr_t)header);
+    const size_t song = log.find("[banim] battle song 25\n", start);
+    const size_t played = log.find(started, start);
+    const size_t mapSong = log.find("[banim] the map's song 10 again\n", start);
+    EXPECT_NE(song, std::string::npos) << log;
+    EXPECT_NE(played, std::string::npos) << started << "\n" << log;
+    EXPECT_LT(song, played);
+    EXPECT_LT(played, mapSong);
+    // The scene gives back the lock it took, and the opening's script goes on: the battle again
+    // on the map, flag 24 and its end, then the player's first turn.
+    const size_t over = log.find("[banim] the battle scene is over: the game lock back at 1\n", start);
+    EXPECT_LT(mapSong, over);
+    EXPECT_NE(over, std::string::npos) << log;
+    const size_t onMap = log.find("[manim] map battle", start);
+    EXPECT_LT(over, onMap) << "the scene's battle did not play on the map; the second one does";
+    EXPECT_NE(onMap, std::string::npos) << log;
+    EXPECT_LT(onMap, log.find("[bmap] turn 1, player phase")) << log;
     for (const Checkpoint& c : kCheckpoints) {
         int lit = 0;
         const u32 hash = FrameDumpHash(Dump(dir, c.frame), &lit);
         ASSERT_GT(lit, 0) << c.what;
         EXPECT_EQ(hash, c.hash) << c.what << std::hex << ": 0x" << hash;
+    }
+    for (const Crop& c : kCrops) {
+        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(Dump(dir, c.frame)), c.x, c.y, c.w, c.h);
+        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/" + c.file;
+        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
+        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
     }
     // The zoom ends where the scene's first frame draws the unit (its blue body): the zoom's
     // affine copy of the mirrored frame stands one pixel to the right of the mirrored sprite,
@@ -84,6 +137,7 @@ TEST(EkrProgram, TheOpeningsScriptedBattlePlaysAsTheScene) {
     EXPECT_EQ(zoomed.left, standing.left + 1);
     EXPECT_EQ(standing.left, 172 - 8);
     EXPECT_EQ(zoomed.top, standing.top);
+    system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

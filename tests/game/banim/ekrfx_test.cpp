@@ -85,7 +85,7 @@ TEST(EkrSprites, ScaledFrameKeepsEachSpriteCentredAboutTheOrigin) {
     src[1].dy = 0;
     src[2].header = 1;
     AnimSpriteData dst[4 + 3];
-    BanimUpdateSpriteRotScale(src, dst, 512, 512);
+    BanimUpdateSpriteRotScale(src, dst, 512, 512, 4 + 3);
     EXPECT_EQ(dst[0].header, 0xFFFF0004u);
     const s16* p1 = reinterpret_cast<const s16*>(&dst[1].as_oam2);
     EXPECT_EQ(p1[0], -512) << "entry 1 mirrors horizontally";
@@ -94,6 +94,18 @@ TEST(EkrSprites, ScaledFrameKeepsEachSpriteCentredAboutTheOrigin) {
     EXPECT_EQ(dst[4].dy, -32 * 256 / 512 + 16 * 256 / 512 - 16);
     EXPECT_EQ(dst[5].header, (0x90004000u & 0xC1FFFFFFu) + 0x100 + 0x02000000u);
     EXPECT_EQ(dst[6].header, 1u);
+    // A destination too small for the frame: the sprites that fit, then the end, and nothing
+    // past it.
+    AnimSpriteData small[4 + 2 + 1];
+    for (AnimSpriteData& e : small) e.header = 0xDEADBEEFu;
+    BanimUpdateSpriteRotScale(src, small, 512, 512, 4 + 2);
+    EXPECT_EQ(small[4].header, 0x80000100u);
+    EXPECT_EQ(small[5].header, 1u);
+    EXPECT_EQ(small[6].header, 0xDEADBEEFu);
+    AnimSpriteData tiny[2] = {{0xDEADBEEFu, 0, 0, 0, 0}, {0xDEADBEEFu, 0, 0, 0, 0}};
+    BanimUpdateSpriteRotScale(src, tiny, 512, 512, 1);
+    EXPECT_EQ(tiny[0].header, 1u);
+    EXPECT_EQ(tiny[1].header, 0xDEADBEEFu);
 }
 
 TEST(EkrSound, PanByScreenX) {

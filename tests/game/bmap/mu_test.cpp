@@ -278,6 +278,28 @@ TEST_F(MuTest, DeathFadeDrawsSemiTransparentAndEndsTheSpriteBlinkEndsHidden) {
     EXPECT_EQ(blink->hidden, 1);
 }
 
+// The fade runs its full 32 frames (EVA = counter / 2 as the counter falls from 32) and
+// blends the sprite alone: a battle scene's ending leaves the map layer a first target, and
+// kept as one the map went black with the sprite for the frames after a fight that killed.
+TEST_F(MuTest, DeathFadeRunsThirtyTwoFramesOverTheSpriteAlone) {
+    MuProc* mu = StartFoot(5, 5);
+    RunFrame();
+    SetBlendTargetA(0, 0, 0, 1, 0);
+    MU_StartDeathFade(mu);
+    EXPECT_EQ(gLCDControlBuffer.bldcnt & 0x3F, 0) << "no layer but the semi-transparent sprite blends";
+    EXPECT_EQ(gLCDControlBuffer.eva, 16);
+    EXPECT_EQ(gLCDControlBuffer.evb, 16);
+    std::vector<int> eva;
+    for (int i = 0; i < 40 && MuExists(); i++) {
+        RunFrame();
+        eva.push_back(gLCDControlBuffer.eva);
+    }
+    std::vector<int> expected;
+    for (int clock = 31; clock >= 0; clock--) expected.push_back(clock / 2);
+    EXPECT_EQ(eva, expected);
+    EXPECT_EQ(MuExists(), 0);
+}
+
 TEST_F(MuTest, FogBumpWaitsForTheMarkThenReadsOn) {
     MuProc* mu = StartFoot(5, 5);
     std::vector<u8> script = Script({MU_COMMAND_BUMP, 1, 4});

@@ -238,22 +238,21 @@ TEST_F(BanimTest, CommandBytes) {
 // poison and other low values stay; without flashing tasks nothing is read or kept.
 TEST_F(BanimTest, SpecialEffectCommandClearsTheDebuffStatuses) {
     InitMainAnims();
-    EfxStatusUnitProc tasks[2] = {};
+    NewEfxStatusUnit(gAnims[0]);
+    NewEfxStatusUnit(gAnims[2]);
     struct {
         int left, right, wantLeft, wantRight;
     } const kCases[] = {{4, 1, 0, 1}, {8, 12, 0, 0}, {2, 3, 2, 3}, {0, 13, 0, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.right);
-        tasks[0].status = c.left;
-        tasks[1].status = c.right;
-        gpProcEfxStatusUnits[0] = reinterpret_cast<Proc*>(&tasks[0]);
-        gpProcEfxStatusUnits[1] = reinterpret_cast<Proc*>(&tasks[1]);
+        SetUnitEfxDebuff(gAnims[0], c.left);
+        SetUnitEfxDebuff(gAnims[2], c.right);
         gAnims[0]->state3 = 0;
         Exec(gAnims[0], {3});
         EXPECT_EQ(GetUnitEfxDebuff(gAnims[0]), c.wantLeft);
         EXPECT_EQ(GetUnitEfxDebuff(gAnims[2]), c.wantRight);
     }
-    gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
+    EndAllEfxStatusUnits();
     EXPECT_EQ(GetUnitEfxDebuff(gAnims[0]), 0);
     SetUnitEfxDebuff(gAnims[0], 4);
     Exec(gAnims[0], {3});

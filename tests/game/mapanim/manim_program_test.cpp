@@ -66,21 +66,21 @@ constexpr Checkpoint kEnemyCheckpoints[] = {
     {844, 0xD73D3381, "the box rolling out"},
     {852, 0x034FC6BC, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
     {862, 0xD77597D4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {1016, 0xA4B580BD, "the lord's experience bar filling from 95"},
-    {1036, 0x2EDED7B1, "the bar past 100: 5 and the level-up next"},
-    {1186, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
-    {1256, 0x9C0BE5F7, "the level-up window: level 2 and the labels of the figures that grew"},
+    {1016, 0xF1951231, "the lord's experience bar filling from 95"},
+    {1036, 0x9CE2AFD9, "the bar past 100: 5 and the level-up next"},
+    {1203, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
+    {1273, 0x1FB91062, "the level-up window: level 2 and the labels of the figures that grew"},
 };
-// The level-up window in frame 1010.
-constexpr int kLevelUpFrame = 1256, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
+// The level-up window in frame 1273.
+constexpr int kLevelUpFrame = 1273, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;
 
 TEST(ManimProgram, TheEnemyPhasesFirstAttackFillsTheLordsExperienceAndLevelsItUp) {
     std::string dir = MakeTempDir();
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(1266)), "MV8PC_PACE=0",
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(1283)), "MV8PC_PACE=0",
                                      "MV8PC_KEYSCRIPT=" + uitest::EndTurnKeyScript(),
                                      "MV8PC_DUMP_FRAMES=" + std::to_string(uitest::ChapterFrame(826)) + "-" +
-                                         std::to_string(uitest::ChapterFrame(1256)),
+                                         std::to_string(uitest::ChapterFrame(1273)),
                                      "MV8PC_DUMP_DIR=" + dir});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const size_t enemy = run.out.find("[bmap] turn 1, enemy phase");
@@ -122,11 +122,11 @@ constexpr Checkpoint kHealCheckpoints[] = {
 };
 
 // Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
-// plays from frame 2047 and the phantom shows at its step 12 (frame 2095).
+// plays from frame 2085 and the phantom shows at its step 12 (frame 2133).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2072, 0x6B25669E, "the summon graphic, the phantom not shown yet"},
-    {2098, 0x18ACE31E, "the graphic's step 12: the phantom shows under it"},
-    {2122, 0x0733B0D3, "the graphic ended: the phantom stands on the map"},
+    {2110, 0x5ECB722E, "the summon graphic, the phantom not shown yet"},
+    {2136, 0xFBD638B9, "the graphic's step 12: the phantom shows under it"},
+    {2160, 0x3D2F92B2, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.
