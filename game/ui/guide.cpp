@@ -5,6 +5,7 @@
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmstart.h"
 #include "game/bmap/playst.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/engine/menu.h"
@@ -12,12 +13,21 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
 #include "game/event/event.h"
 #include "game/ui/uiscreens.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 
 GuideSt* const gGuideSt = reinterpret_cast<GuideSt*>(gGenericBuffer);
+
+// The sheet's pieces (a count, then attributes 0-2 of each), tiles from the sheet's first.
+const u16 gSprite_GuideBanner[] = {2, 0x4000, 0x8000, 0x00, 0x4000, 0x8020, 0x04};
+const u16 gSprite_GuideSelectSort[] = {1, 0x4000, 0x4000, 0x08};
+const u16 gSprite_GuideBBack[] = {1, 0x4000, 0x4000, 0x0C};
+const u16 gSprite_GuideArrowUp[] = {1, 0, 0, 0x10};
+const u16 gSprite_GuideArrowDown[] = {1, 0, 0, 0x11};
 
 namespace {
 
@@ -252,16 +262,61 @@ void Guide_Loop(Proc* proc) {
 
 // ---- Sprites ----
 
+// The guide's sprite sheet (banner, prompts, arrows) in sprite VRAM from tile kGuideSpriteTile,
+// palette kGuideSpritePalette: the banner 64 x 16, the Select-sort and B-back prompts 32 x 8
+// each, the up and down arrows 8 x 8 each.
+constexpr u32 kGuideSpriteVram = 0x06015000;
+constexpr int kGuideSpriteTile = 0x280, kGuideSpritePalette = 5;
+constexpr int kGuideSpriteAttr = kGuideSpriteTile | kGuideSpritePalette << 12;
+
+bool sGuideSheetLoaded;
+
+void LoadGuideSprites() {
+    sGuideSheetLoaded = false;
+    const void* img = FindContentAsset("Img_GuideSprites");
+    const void* pal = FindContentAsset("Pal_GuideSprites");
+    if (!img || !pal) {
+        PORT_LOG_LIMITED(1, "[ui] the guide's %s is not in the asset table: not shown\n",
+                         img ? "Pal_GuideSprites" : "Img_GuideSprites");
+        return;
+    }
+    Decompress(img, HlvPtr<void>(kGuideSpriteVram));
+    CopyToPaletteBuffer(pal, (16 + kGuideSpritePalette) * 32, 32);
+    sGuideSheetLoaded = true;
+}
+
+// A piece of the sheet, when the sheet is there.
+void PutSheetSprite(int x, int y, const u16* object) {
+    if (sGuideSheetLoaded) PutSprite(3, x, y, object, kGuideSpriteAttr);
+}
+
 void Guide_DrawSprites(Proc*) {
     const GuideSt* st = gGuideSt;
+    PutSheetSprite(16, 8, gSprite_GuideBanner);
+    if (st->focus == kFocusCategories) PutSheetSprite(176, 3, gSprite_GuideSelectSort);
+    PutSheetSprite(176, 15, gSprite_GuideBBack);
     const int categoryY = 40 + 16 * (st->categoryRow - st->categoryTop);
     switch (st->focus) {
-    case kFocusCategories: DisplayUiHand(12, categoryY); break;
+    case kFocusCategories: {
+        DisplayUiHand(12, categoryY);
+        const int count = CategoryCount(st);
+        if (count > kGuideVisibleRows) {
+            if (st->categoryTop > 0) PutSheetSprite(32, 32, gSprite_GuideArrowUp);
+            if (st->categoryTop < count - kGuideVisibleRows) PutSheetSprite(32, 136, gSprite_GuideArrowDown);
+        }
+        break;
+    }
     case kFocusTopics:
         DisplayFrozenUiHand(12, categoryY);
         DisplayUiHand(80, 40 + 16 * (st->topicRow - st->topicTop));
         break;
-    default: DisplayFrozenUiHand(12, categoryY); break;
+    default:
+        DisplayFrozenUiHand(12, categoryY);
+        if (st->lineCount > kGuideVisibleLines) {
+            if (st->textTop > 0) PutSheetSprite(144, 56, gSprite_GuideArrowUp);
+            if (st->textTop < st->lineCount - kGuideVisibleLines) PutSheetSprite(144, 128, gSprite_GuideArrowDown);
+        }
+        break;
     }
 }
 
@@ -298,6 +353,7 @@ void Guide_Init(Proc* proc) {
     DrawUiFrame2(9, 3, 21, 14, 0);
     DrawUiFrame2(2, 17, 26, 3, 0);
     StartMuralBackground(proc, nullptr, -1);
+    LoadGuideSprites();
     Proc_Start(gProcScr_Guide_DrawSprites, proc);
     StartMenuScrollBarExt(proc, 224, 40, 0x5800, 4);
     DrawCategoryList(st);

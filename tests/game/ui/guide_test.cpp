@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/event/event.h"
 #include "game/ui/guide.h"
@@ -13,6 +14,27 @@
 namespace {
 
 constexpr int kTopics = 3;   // the test campaign's
+
+// The guide's own sprites put on layer 3 this frame, as (template, x, y).
+struct Put {
+    const u16* object;
+    int x, y;
+    bool operator==(const Put&) const = default;
+};
+std::vector<Put> GuideSprites() {
+    std::vector<Put> puts;
+    for (SpriteNode* node = sSpriteLayers[3].next; node && node->object; node = node->next)
+        for (const u16* o : {gSprite_GuideBanner, gSprite_GuideSelectSort, gSprite_GuideBBack, gSprite_GuideArrowUp,
+                             gSprite_GuideArrowDown})
+            if (node->object == o) puts.push_back({o, node->x, node->y});
+    return puts;
+}
+bool Shows(const std::vector<Put>& puts, const u16* object, int x, int y) {
+    return std::find(puts.begin(), puts.end(), Put{object, x, y}) != puts.end();
+}
+int Count(const std::vector<Put>& puts, const u16* object) {
+    return (int)std::count_if(puts.begin(), puts.end(), [&](const Put& p) { return p.object == object; });
+}
 
 class GuideTest : public UiTest {
 protected:
@@ -163,6 +185,65 @@ TEST_F(GuideTest, ALongTextScrollsAndPagesAShortOneNeither) {
         EXPECT_EQ(gGuideSt->textTop, 0) << key;
         EXPECT_EQ(gGuideSt->focus, 2);
     }
+}
+
+// The banner and the B prompt always; the Select prompt only on the categories; the arrows
+// where more rows or lines lie above or below the shown ones.
+TEST_F(GuideTest, TheBannerPromptsAndArrowsShowWhereTheyApply) {
+    BmGuideTextSetAllGreen();
+    Open();
+    Frame(0);
+    std::vector<Put> puts = GuideSprites();
+    EXPECT_TRUE(Shows(puts, gSprite_GuideBanner, 16, 8));
+    EXPECT_TRUE(Shows(puts, gSprite_GuideSelectSort, 176, 3));
+    EXPECT_TRUE(Shows(puts, gSprite_GuideBBack, 176, 15));
+    EXPECT_EQ(Count(puts, gSprite_GuideArrowUp) + Count(puts, gSprite_GuideArrowDown), 0) << "three categories";
+    // Eight categories (as many groups shown as present): the arrows follow the top row.
+    GuideSt* st = gGuideSt;
+    const u8 groups = st->topicGroupCount;
+    st->topicGroupCount = 8;
+    const struct { int top; bool up, down; } tops[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (auto c : tops) {
+        st->categoryTop = st->categoryRow = (u8)c.top;
+        Frame(0);
+        puts = GuideSprites();
+        EXPECT_EQ(Shows(puts, gSprite_GuideArrowUp, 32, 32), c.up) << c.top;
+        EXPECT_EQ(Shows(puts, gSprite_GuideArrowDown, 32, 136), c.down) << c.top;
+    }
+    st->topicGroupCount = groups;
+    st->categoryTop = st->categoryRow = 0;
+    // The topics: no Select prompt, no arrows.
+    Press(DPAD_DOWN);
+    Press(DPAD_DOWN);   // topic group 5: the six-line text
+    Press(A_BUTTON);
+    ASSERT_EQ(st->focus, 1);
+    Frame(0);
+    puts = GuideSprites();
+    EXPECT_EQ(Count(puts, gSprite_GuideSelectSort), 0);
+    EXPECT_TRUE(Shows(puts, gSprite_GuideBBack, 176, 15));
+    EXPECT_EQ(Count(puts, gSprite_GuideArrowUp) + Count(puts, gSprite_GuideArrowDown), 0);
+    // The text: six lines, four shown.
+    Press(A_BUTTON);
+    ASSERT_EQ(st->lineCount, 6);
+    const struct { u16 key; bool up, down; } lines[] = {{0, false, true}, {DPAD_DOWN, true, true}, {DPAD_DOWN, true, false}};
+    for (auto c : lines) {
+        if (c.key) Press(c.key);
+        Frame(0);
+        puts = GuideSprites();
+        EXPECT_EQ(Shows(puts, gSprite_GuideArrowUp, 144, 56), c.up) << (int)st->textTop;
+        EXPECT_EQ(Shows(puts, gSprite_GuideArrowDown, 144, 128), c.down) << (int)st->textTop;
+        EXPECT_EQ(Count(puts, gSprite_GuideSelectSort), 0);
+    }
+    // A two-line text shows no arrow.
+    Press(B_BUTTON);
+    Press(B_BUTTON);
+    Press(DPAD_UP);
+    Press(A_BUTTON);
+    Press(A_BUTTON);
+    ASSERT_EQ(st->lineCount, 2);
+    Frame(0);
+    puts = GuideSprites();
+    EXPECT_EQ(Count(puts, gSprite_GuideArrowUp) + Count(puts, gSprite_GuideArrowDown), 0);
 }
 
 TEST_F(GuideTest, ListRowsScrollTheirTopWithinSixShownRows) {
