@@ -125,6 +125,18 @@ void ClearTextView(GuideSt* st) {
     (void)st;
 }
 
+// Line n of the open topic's text drawn into its text (the five texts taken in turn, so the
+// line scrolling in never overwrites one still shown).
+Text* DrawTextLine(GuideSt* st, int n) {
+    const GuideEntry& e = gGuideTable[st->topics[st->topicRow]];
+    Text* t = &st->lineText[n % 5];
+    ClearText(t);
+    Text_SetColor(t, 0);
+    if (const char* line = LineStart(GetStringFromIndex(e.textMsg), n))
+        for (const char* p = line; *p && *p != kNewline;) p = Text_DrawCharacter(t, p);
+    return t;
+}
+
 void DrawTextView(GuideSt* st) {
     const GuideEntry& e = gGuideTable[st->topics[st->topicRow]];
     for (int y = kListY; y < kListY + 2 * kGuideVisibleRows; y++)
@@ -135,21 +147,51 @@ void DrawTextView(GuideSt* st) {
     Text_SetColor(title, 3);
     Text_DrawString(title, GetStringFromIndex(e.titleMsg));
     PutText(title, Bg0(kTextX, kTextTitleY));
-    const char* text = GetStringFromIndex(e.textMsg);
-    for (int i = 0; i < kGuideVisibleLines; i++) {
-        Text* t = &st->lineText[i];
-        ClearText(t);
-        Text_SetColor(t, 0);
-        if (const char* line = LineStart(text, st->textTop + i))
-            for (const char* p = line; *p && *p != kNewline;) p = Text_DrawCharacter(t, p);
-        PutText(t, Bg0(kTextX, kTextY + 2 * i));
-    }
+    for (int i = 0; i < kGuideVisibleLines; i++) PutText(DrawTextLine(st, st->textTop + i), Bg0(kTextX, kTextY + 2 * i));
     BG_EnableSync(0);
 }
 
 void LeaveTextView(GuideSt* st) {
     ClearTextView(st);
     DrawTopicList(st);
+}
+
+// One line of scrolling: the shown lines move one tile row on each of two frames, the
+// incoming line drawn at the second. dir 1: the text moves up (a line enters at the bottom).
+struct GuideDetailsRedrawProc {
+    u8 header[41];
+    s8 dir;        // 0x29
+    u8 frame;
+};
+static_assert(sizeof(GuideDetailsRedrawProc) <= sizeof(Proc));
+
+void GuideDetailsRedraw_Loop(Proc* proc) {
+    GuideDetailsRedrawProc* r = reinterpret_cast<GuideDetailsRedrawProc*>(proc);
+    GuideSt* st = gGuideSt;
+    constexpr int kRows = 2 * kGuideVisibleLines;
+    if (r->dir > 0)
+        for (int y = kTextY; y < kTextY + kRows; y++)
+            for (int x = kTextX; x < 32; x++) *Bg0(x, y) = y + 1 < kTextY + kRows ? *Bg0(x, y + 1) : 0;
+    else
+        for (int y = kTextY + kRows - 1; y >= kTextY; y--)
+            for (int x = kTextX; x < 32; x++) *Bg0(x, y) = y > kTextY ? *Bg0(x, y - 1) : 0;
+    if (++r->frame == 2) {
+        const int line = r->dir > 0 ? st->textTop + kGuideVisibleLines - 1 : st->textTop;
+        PutText(DrawTextLine(st, line), Bg0(kTextX, r->dir > 0 ? kTextY + kRows - 2 : kTextY));
+        Proc_Break(proc);
+    }
+    BG_EnableSync(0);
+}
+
+const ProcCmd gProcScr_GuideDetailsRedraw[] = {
+    PROC_REPEAT(GuideDetailsRedraw_Loop),
+    PROC_END,
+};
+
+void StartDetailsRedraw(Proc* parent, int dir) {
+    GuideDetailsRedrawProc* r = reinterpret_cast<GuideDetailsRedrawProc*>(Proc_StartBlocking(gProcScr_GuideDetailsRedraw, parent));
+    r->dir = (s8)dir;
+    r->frame = 0;
 }
 
 // ---- Keys ----
@@ -245,10 +287,15 @@ void Guide_Loop(Proc* proc) {
             if (st->lineCount >= 5) top = top + 4 < last ? top + 4 : last;
         } else if (newKeys & DPAD_LEFT) {
             if (st->lineCount >= 5) top = top - 4 > 0 ? top - 4 : 0;
-        } else if (repeated & DPAD_UP) {
-            if (top > 0) top--;
-        } else if (repeated & DPAD_DOWN) {
-            if (top < last) top++;
+        } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
+            // One line: scrolled over two frames.
+            const int dir = repeated & DPAD_UP ? -1 : 1;
+            if (dir < 0 ? top > 0 : top < last) {
+                PlaySound(kSoundMove);
+                st->textTop = (u8)(top + dir);
+                StartDetailsRedraw(proc, dir);
+            }
+            return;
         }
         if (top != st->textTop) {
             PlaySound(kSoundMove);

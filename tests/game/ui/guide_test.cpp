@@ -172,6 +172,7 @@ TEST_F(GuideTest, ALongTextScrollsAndPagesAShortOneNeither) {
     };
     for (auto s : steps) {
         Press(s.key);
+        Frames(2, 0);   // a one-line scroll takes two frames
         EXPECT_EQ(gGuideSt->textTop, s.top) << s.key;
     }
     Press(B_BUTTON);
@@ -244,6 +245,64 @@ TEST_F(GuideTest, TheBannerPromptsAndArrowsShowWhereTheyApply) {
     Frame(0);
     puts = GuideSprites();
     EXPECT_EQ(Count(puts, gSprite_GuideArrowUp) + Count(puts, gSprite_GuideArrowDown), 0);
+}
+
+// The text view's rows as the player sees them: each cell's tile pixels and palette.
+std::vector<u8> TextViewPixels() {
+    std::vector<u8> out;
+    const u8* chr = HlvPtr<u8>(0x06000000 + GetBackgroundTileDataOffset(0));
+    for (int y = 8; y < 16; y++)
+        for (int x = 11; x < 30; x++) {
+            const u16 e = gBG0TilemapBuffer[y * 32 + x];
+            out.push_back((u8)(e >> 12));
+            const u8* tile = chr + 32 * (e & 0x3FF);
+            out.insert(out.end(), tile, tile + 32);
+        }
+    return out;
+}
+
+// A one-line scroll moves the shown lines a tile row on each of two frames, then shows the
+// same text a full redraw of that top line shows.
+TEST_F(GuideTest, OneLineScrollsOverTwoFramesToTheRedrawnPicture) {
+    BmGuideTextSetAllGreen();
+    Open();
+    Press(DPAD_DOWN);
+    Press(DPAD_DOWN);   // topic group 5: the six-line text
+    Press(A_BUTTON);
+    Press(A_BUTTON);
+    ASSERT_EQ(gGuideSt->lineCount, 6);
+    Frame(0);
+    const std::vector<u8> top0 = TextViewPixels();
+    const size_t row = 19 * 33;   // one tile row of the view
+    Frame(DPAD_DOWN);
+    EXPECT_EQ(gGuideSt->textTop, 1);
+    // Each frame of the scroll: the view one more tile row up.
+    for (int frame = 1; frame <= 2; frame++) {
+        const std::vector<u8> now = TextViewPixels();
+        if (frame == 1)
+            EXPECT_TRUE(std::equal(top0.begin() + row, top0.end(), now.begin())) << "one tile row up";
+        if (frame == 2) {
+            EXPECT_TRUE(std::equal(top0.begin() + 2 * row, top0.end(), now.begin())) << "two tile rows up";
+            EXPECT_NE(std::vector<u8>(now.end() - 2 * row, now.end()), std::vector<u8>(top0.end() - 2 * row, top0.end()))
+                << "the incoming line at the bottom";
+        }
+        if (frame == 1) Frame(0);
+    }
+    Frames(2, 0);
+    Press(DPAD_DOWN);
+    Frames(3, 0);
+    ASSERT_EQ(gGuideSt->textTop, 2);
+    const std::vector<u8> scrolled = TextViewPixels();
+    Press(DPAD_LEFT);    // a page up: top 0, the view redrawn
+    Press(DPAD_RIGHT);   // a page down: top 2, redrawn
+    ASSERT_EQ(gGuideSt->textTop, 2);
+    Frame(0);
+    EXPECT_EQ(TextViewPixels(), scrolled);
+    Press(DPAD_UP);
+    Frames(3, 0);
+    EXPECT_EQ(gGuideSt->textTop, 1);
+    const std::vector<u8> up = TextViewPixels();
+    EXPECT_TRUE(std::equal(scrolled.begin(), scrolled.end() - 2 * row, up.begin() + 2 * row)) << "two tile rows down";
 }
 
 TEST_F(GuideTest, ListRowsScrollTheirTopWithinSixShownRows) {
