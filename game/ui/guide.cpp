@@ -76,35 +76,64 @@ const char* LineStart(const char* s, int n) {
 
 // ---- Drawing ----
 
-void DrawCategoryList(GuideSt* st) {
-    for (int i = 0; i < kGuideVisibleRows; i++) {
-        Text* t = &st->categoryText[i];
-        ClearText(t);
-        int row = st->categoryTop + i;
-        if (row < CategoryCount(st)) {
-            Text_SetColor(t, 0);
-            Text_DrawString(t, GetStringFromIndex(CategoryMsg(st, row)));
-        }
-        PutText(t, Bg0(kCategoryX, kListY + 2 * i));
+// One row of a list drawn into its text (the six texts taken in turn) at its shown line.
+void DrawCategoryRow(GuideSt* st, int row) {
+    Text* t = &st->categoryText[row % kGuideVisibleRows];
+    ClearText(t);
+    if (row < CategoryCount(st)) {
+        Text_SetColor(t, 0);
+        Text_DrawString(t, GetStringFromIndex(CategoryMsg(st, row)));
     }
+    PutText(t, Bg0(kCategoryX, kListY + 2 * (row - st->categoryTop)));
+}
+void DrawTopicRow(GuideSt* st, int row) {
+    Text* t = &st->topicText[row % kGuideVisibleRows];
+    ClearText(t);
+    if (row < st->topicCount) {
+        const GuideEntry& e = gGuideTable[st->topics[row]];
+        Text_SetColor(t, Read(e) ? 0 : 4);
+        Text_DrawString(t, GetStringFromIndex(e.titleMsg));
+    }
+    PutText(t, Bg0(kTopicX, kListY + 2 * (row - st->topicTop)));
+}
+
+void DrawCategoryList(GuideSt* st) {
+    for (int i = 0; i < kGuideVisibleRows; i++) DrawCategoryRow(st, st->categoryTop + i);
     BG_EnableSync(0);
 }
 
 void DrawTopicList(GuideSt* st) {
-    for (int i = 0; i < kGuideVisibleRows; i++) {
-        Text* t = &st->topicText[i];
-        ClearText(t);
-        int row = st->topicTop + i;
-        if (row < st->topicCount) {
-            const GuideEntry& e = gGuideTable[st->topics[row]];
-            Text_SetColor(t, Read(e) ? 0 : 4);
-            Text_DrawString(t, GetStringFromIndex(e.titleMsg));
-        }
-        PutText(t, Bg0(kTopicX, kListY + 2 * i));
-    }
+    for (int i = 0; i < kGuideVisibleRows; i++) DrawTopicRow(st, st->topicTop + i);
     UpdateMenuScrollBarConfig(12, st->topicTop * 16, st->topicCount, kGuideVisibleRows);
     BG_EnableSync(0);
 }
+
+// A list's shown rows moved by one list row (two tile rows): dir 1 up (the top row went down
+// by one), -1 down; the row left open is cleared.
+void ShiftListRows(int x0, int width, int dir) {
+    constexpr int kRows = 2 * kGuideVisibleRows;
+    if (dir > 0)
+        for (int y = kListY; y < kListY + kRows; y++)
+            for (int x = x0; x < x0 + width; x++) *Bg0(x, y) = y + 2 < kListY + kRows ? *Bg0(x, y + 2) : 0;
+    else
+        for (int y = kListY + kRows - 1; y >= kListY; y--)
+            for (int x = x0; x < x0 + width; x++) *Bg0(x, y) = y - 2 >= kListY ? *Bg0(x, y - 2) : 0;
+}
+
+// The topic list's one-frame redraws: scrolled up or down by a row, or drawn from its start.
+void GuideEntryListRedraw(int dir) {
+    GuideSt* st = gGuideSt;
+    ShiftListRows(kTopicX, 18, dir);
+    DrawTopicRow(st, dir > 0 ? st->topicTop + kGuideVisibleRows - 1 : st->topicTop);
+    UpdateMenuScrollBarConfig(12, st->topicTop * 16, st->topicCount, kGuideVisibleRows);
+    BG_EnableSync(0);
+}
+void GuideEntryListRedraw_Up(Proc*) { GuideEntryListRedraw(-1); }
+void GuideEntryListRedraw_Down(Proc*) { GuideEntryListRedraw(1); }
+void GuideEntryListRedraw_Initial(Proc*) { DrawTopicList(gGuideSt); }
+const ProcCmd gProcScr_GuideEntryListRedraw_Up[] = {PROC_CALL(GuideEntryListRedraw_Up), PROC_END};
+const ProcCmd gProcScr_GuideEntryListRedraw_Down[] = {PROC_CALL(GuideEntryListRedraw_Down), PROC_END};
+const ProcCmd gProcScr_GuideEntryListRedraw_Initial[] = {PROC_CALL(GuideEntryListRedraw_Initial), PROC_END};
 
 void DrawBottomBar(GuideSt* st) {
     Text* t = &st->barText;
@@ -249,12 +278,17 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             Proc_Break(proc);
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
-            if (Guide_MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), repeated & DPAD_UP ? -1 : 1)) {
+            const int top = st->categoryTop, dir = repeated & DPAD_UP ? -1 : 1;
+            if (Guide_MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), dir)) {
                 PlaySound(kSoundMove);
+                if (st->categoryTop != top) {
+                    ShiftListRows(kCategoryX, 9, dir);
+                    DrawCategoryRow(st, dir > 0 ? st->categoryTop + kGuideVisibleRows - 1 : st->categoryTop);
+                    BG_EnableSync(0);
+                }
                 st->topicRow = st->topicTop = 0;
                 Guide_BuildTopics(st);
-                DrawCategoryList(st);
-                DrawTopicList(st);
+                Proc_Start(gProcScr_GuideEntryListRedraw_Initial, proc);
                 DrawBottomBar(st);
             }
         }
@@ -267,9 +301,11 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             st->focus = kFocusCategories;
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
+            const int top = st->topicTop;
             if (Guide_MoveRow(&st->topicRow, &st->topicTop, st->topicCount, repeated & DPAD_UP ? -1 : 1)) {
                 PlaySound(kSoundMove);
-                DrawTopicList(st);
+                if (st->topicTop < top) Proc_Start(gProcScr_GuideEntryListRedraw_Up, proc);
+                if (st->topicTop > top) Proc_Start(gProcScr_GuideEntryListRedraw_Down, proc);
             }
         }
         return;

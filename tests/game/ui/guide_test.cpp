@@ -3,6 +3,7 @@
 // scrolling and paging, and the list rows.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "game/engine/display.h"
@@ -248,17 +249,51 @@ TEST_F(GuideTest, TheBannerPromptsAndArrowsShowWhereTheyApply) {
 }
 
 // The text view's rows as the player sees them: each cell's tile pixels and palette.
-std::vector<u8> TextViewPixels() {
+std::vector<u8> Bg0Pixels(int x0, int y0, int width, int height) {
     std::vector<u8> out;
     const u8* chr = HlvPtr<u8>(0x06000000 + GetBackgroundTileDataOffset(0));
-    for (int y = 8; y < 16; y++)
-        for (int x = 11; x < 30; x++) {
+    for (int y = y0; y < y0 + height; y++)
+        for (int x = x0; x < x0 + width; x++) {
             const u16 e = gBG0TilemapBuffer[y * 32 + x];
             out.push_back((u8)(e >> 12));
             const u8* tile = chr + 32 * (e & 0x3FF);
             out.insert(out.end(), tile, tile + 32);
         }
     return out;
+}
+std::vector<u8> TextViewPixels() { return Bg0Pixels(11, 8, 19, 8); }
+std::vector<u8> TopicListPixels() { return Bg0Pixels(11, 5, 18, 12); }
+
+// The topic list scrolled a row at a time (one new row drawn) shows what a full redraw of the
+// same top row shows. Eight topics stand in the list (the campaign's three, repeated).
+TEST_F(GuideTest, ATopicListScrolledRowByRowMatchesItsFullRedraw) {
+    BmGuideTextSetAllGreen();
+    Open();
+    Press(A_BUTTON);
+    GuideSt* st = gGuideSt;
+    ASSERT_EQ(st->focus, 1);
+    const u8 topics[8] = {0, 1, 2, 0, 1, 2, 0, 1};
+    memcpy(st->topics, topics, sizeof topics);
+    st->topicCount = 8;
+    Press(A_BUTTON);   // the text, then back: the list drawn whole
+    Press(B_BUTTON);
+    Frame(0);
+    const std::vector<u8> top0 = TopicListPixels();
+    for (int i = 0; i < 6; i++) Press(DPAD_DOWN);
+    Frames(2, 0);
+    ASSERT_EQ(st->topicRow, 6);
+    ASSERT_EQ(st->topicTop, 2);
+    const std::vector<u8> scrolled = TopicListPixels();
+    const size_t row = 2 * 18 * 33;   // one list row
+    EXPECT_TRUE(std::equal(top0.begin() + 2 * row, top0.end(), scrolled.begin())) << "two rows up";
+    Press(A_BUTTON);
+    Press(B_BUTTON);
+    Frame(0);
+    EXPECT_EQ(TopicListPixels(), scrolled) << "the full redraw at top 2";
+    for (int i = 0; i < 6; i++) Press(DPAD_UP);
+    Frames(2, 0);
+    ASSERT_EQ(st->topicTop, 0);
+    EXPECT_EQ(TopicListPixels(), top0) << "scrolled back up";
 }
 
 // A one-line scroll moves the shown lines a tile row on each of two frames, then shows the
