@@ -5,6 +5,7 @@
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmstart.h"
 #include "game/bmap/playst.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/engine/menu.h"
@@ -12,12 +13,21 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
 #include "game/event/event.h"
 #include "game/ui/uiscreens.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 
 GuideSt* const gGuideSt = reinterpret_cast<GuideSt*>(gGenericBuffer);
+
+// The sheet's pieces (a count, then attributes 0-2 of each), tiles from the sheet's first.
+const u16 gSprite_GuideBanner[] = {2, 0x4000, 0x8000, 0x00, 0x4000, 0x8020, 0x04};
+const u16 gSprite_GuideSelectSort[] = {1, 0x4000, 0x4000, 0x08};
+const u16 gSprite_GuideBBack[] = {1, 0x4000, 0x4000, 0x0C};
+const u16 gSprite_GuideArrowUp[] = {1, 0, 0, 0x10};
+const u16 gSprite_GuideArrowDown[] = {1, 0, 0, 0x11};
 
 namespace {
 
@@ -66,35 +76,64 @@ const char* LineStart(const char* s, int n) {
 
 // ---- Drawing ----
 
-void DrawCategoryList(GuideSt* st) {
-    for (int i = 0; i < kGuideVisibleRows; i++) {
-        Text* t = &st->categoryText[i];
-        ClearText(t);
-        int row = st->categoryTop + i;
-        if (row < CategoryCount(st)) {
-            Text_SetColor(t, 0);
-            Text_DrawString(t, GetStringFromIndex(CategoryMsg(st, row)));
-        }
-        PutText(t, Bg0(kCategoryX, kListY + 2 * i));
+// One row of a list drawn into its text (the six texts taken in turn) at its shown line.
+void DrawCategoryRow(GuideSt* st, int row) {
+    Text* t = &st->categoryText[row % kGuideVisibleRows];
+    ClearText(t);
+    if (row < CategoryCount(st)) {
+        Text_SetColor(t, 0);
+        Text_DrawString(t, GetStringFromIndex(CategoryMsg(st, row)));
     }
+    PutText(t, Bg0(kCategoryX, kListY + 2 * (row - st->categoryTop)));
+}
+void DrawTopicRow(GuideSt* st, int row) {
+    Text* t = &st->topicText[row % kGuideVisibleRows];
+    ClearText(t);
+    if (row < st->topicCount) {
+        const GuideEntry& e = gGuideTable[st->topics[row]];
+        Text_SetColor(t, Read(e) ? 0 : 4);
+        Text_DrawString(t, GetStringFromIndex(e.titleMsg));
+    }
+    PutText(t, Bg0(kTopicX, kListY + 2 * (row - st->topicTop)));
+}
+
+void DrawCategoryList(GuideSt* st) {
+    for (int i = 0; i < kGuideVisibleRows; i++) DrawCategoryRow(st, st->categoryTop + i);
     BG_EnableSync(0);
 }
 
 void DrawTopicList(GuideSt* st) {
-    for (int i = 0; i < kGuideVisibleRows; i++) {
-        Text* t = &st->topicText[i];
-        ClearText(t);
-        int row = st->topicTop + i;
-        if (row < st->topicCount) {
-            const GuideEntry& e = gGuideTable[st->topics[row]];
-            Text_SetColor(t, Read(e) ? 0 : 4);
-            Text_DrawString(t, GetStringFromIndex(e.titleMsg));
-        }
-        PutText(t, Bg0(kTopicX, kListY + 2 * i));
-    }
+    for (int i = 0; i < kGuideVisibleRows; i++) DrawTopicRow(st, st->topicTop + i);
     UpdateMenuScrollBarConfig(12, st->topicTop * 16, st->topicCount, kGuideVisibleRows);
     BG_EnableSync(0);
 }
+
+// A list's shown rows moved by one list row (two tile rows): dir 1 up (the top row went down
+// by one), -1 down; the row left open is cleared.
+void ShiftListRows(int x0, int width, int dir) {
+    constexpr int kRows = 2 * kGuideVisibleRows;
+    if (dir > 0)
+        for (int y = kListY; y < kListY + kRows; y++)
+            for (int x = x0; x < x0 + width; x++) *Bg0(x, y) = y + 2 < kListY + kRows ? *Bg0(x, y + 2) : 0;
+    else
+        for (int y = kListY + kRows - 1; y >= kListY; y--)
+            for (int x = x0; x < x0 + width; x++) *Bg0(x, y) = y - 2 >= kListY ? *Bg0(x, y - 2) : 0;
+}
+
+// The topic list's one-frame redraws: scrolled up or down by a row, or drawn from its start.
+void GuideEntryListRedraw(int dir) {
+    GuideSt* st = gGuideSt;
+    ShiftListRows(kTopicX, 18, dir);
+    DrawTopicRow(st, dir > 0 ? st->topicTop + kGuideVisibleRows - 1 : st->topicTop);
+    UpdateMenuScrollBarConfig(12, st->topicTop * 16, st->topicCount, kGuideVisibleRows);
+    BG_EnableSync(0);
+}
+void GuideEntryListRedraw_Up(Proc*) { GuideEntryListRedraw(-1); }
+void GuideEntryListRedraw_Down(Proc*) { GuideEntryListRedraw(1); }
+void GuideEntryListRedraw_Initial(Proc*) { DrawTopicList(gGuideSt); }
+const ProcCmd gProcScr_GuideEntryListRedraw_Up[] = {PROC_CALL(GuideEntryListRedraw_Up), PROC_END};
+const ProcCmd gProcScr_GuideEntryListRedraw_Down[] = {PROC_CALL(GuideEntryListRedraw_Down), PROC_END};
+const ProcCmd gProcScr_GuideEntryListRedraw_Initial[] = {PROC_CALL(GuideEntryListRedraw_Initial), PROC_END};
 
 void DrawBottomBar(GuideSt* st) {
     Text* t = &st->barText;
@@ -115,6 +154,18 @@ void ClearTextView(GuideSt* st) {
     (void)st;
 }
 
+// Line n of the open topic's text drawn into its text (the five texts taken in turn, so the
+// line scrolling in never overwrites one still shown).
+Text* DrawTextLine(GuideSt* st, int n) {
+    const GuideEntry& e = gGuideTable[st->topics[st->topicRow]];
+    Text* t = &st->lineText[n % 5];
+    ClearText(t);
+    Text_SetColor(t, 0);
+    if (const char* line = LineStart(GetStringFromIndex(e.textMsg), n))
+        for (const char* p = line; *p && *p != kNewline;) p = Text_DrawCharacter(t, p);
+    return t;
+}
+
 void DrawTextView(GuideSt* st) {
     const GuideEntry& e = gGuideTable[st->topics[st->topicRow]];
     for (int y = kListY; y < kListY + 2 * kGuideVisibleRows; y++)
@@ -125,21 +176,51 @@ void DrawTextView(GuideSt* st) {
     Text_SetColor(title, 3);
     Text_DrawString(title, GetStringFromIndex(e.titleMsg));
     PutText(title, Bg0(kTextX, kTextTitleY));
-    const char* text = GetStringFromIndex(e.textMsg);
-    for (int i = 0; i < kGuideVisibleLines; i++) {
-        Text* t = &st->lineText[i];
-        ClearText(t);
-        Text_SetColor(t, 0);
-        if (const char* line = LineStart(text, st->textTop + i))
-            for (const char* p = line; *p && *p != kNewline;) p = Text_DrawCharacter(t, p);
-        PutText(t, Bg0(kTextX, kTextY + 2 * i));
-    }
+    for (int i = 0; i < kGuideVisibleLines; i++) PutText(DrawTextLine(st, st->textTop + i), Bg0(kTextX, kTextY + 2 * i));
     BG_EnableSync(0);
 }
 
 void LeaveTextView(GuideSt* st) {
     ClearTextView(st);
     DrawTopicList(st);
+}
+
+// One line of scrolling: the shown lines move one tile row on each of two frames, the
+// incoming line drawn at the second. dir 1: the text moves up (a line enters at the bottom).
+struct GuideDetailsRedrawProc {
+    u8 header[41];
+    s8 dir;        // 0x29
+    u8 frame;
+};
+static_assert(sizeof(GuideDetailsRedrawProc) <= sizeof(Proc));
+
+void GuideDetailsRedraw_Loop(Proc* proc) {
+    GuideDetailsRedrawProc* r = reinterpret_cast<GuideDetailsRedrawProc*>(proc);
+    GuideSt* st = gGuideSt;
+    constexpr int kRows = 2 * kGuideVisibleLines;
+    if (r->dir > 0)
+        for (int y = kTextY; y < kTextY + kRows; y++)
+            for (int x = kTextX; x < 32; x++) *Bg0(x, y) = y + 1 < kTextY + kRows ? *Bg0(x, y + 1) : 0;
+    else
+        for (int y = kTextY + kRows - 1; y >= kTextY; y--)
+            for (int x = kTextX; x < 32; x++) *Bg0(x, y) = y > kTextY ? *Bg0(x, y - 1) : 0;
+    if (++r->frame == 2) {
+        const int line = r->dir > 0 ? st->textTop + kGuideVisibleLines - 1 : st->textTop;
+        PutText(DrawTextLine(st, line), Bg0(kTextX, r->dir > 0 ? kTextY + kRows - 2 : kTextY));
+        Proc_Break(proc);
+    }
+    BG_EnableSync(0);
+}
+
+const ProcCmd gProcScr_GuideDetailsRedraw[] = {
+    PROC_REPEAT(GuideDetailsRedraw_Loop),
+    PROC_END,
+};
+
+void StartDetailsRedraw(Proc* parent, int dir) {
+    GuideDetailsRedrawProc* r = reinterpret_cast<GuideDetailsRedrawProc*>(Proc_StartBlocking(gProcScr_GuideDetailsRedraw, parent));
+    r->dir = (s8)dir;
+    r->frame = 0;
 }
 
 // ---- Keys ----
@@ -197,12 +278,17 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             Proc_Break(proc);
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
-            if (Guide_MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), repeated & DPAD_UP ? -1 : 1)) {
+            const int top = st->categoryTop, dir = repeated & DPAD_UP ? -1 : 1;
+            if (Guide_MoveRow(&st->categoryRow, &st->categoryTop, CategoryCount(st), dir)) {
                 PlaySound(kSoundMove);
+                if (st->categoryTop != top) {
+                    ShiftListRows(kCategoryX, 9, dir);
+                    DrawCategoryRow(st, dir > 0 ? st->categoryTop + kGuideVisibleRows - 1 : st->categoryTop);
+                    BG_EnableSync(0);
+                }
                 st->topicRow = st->topicTop = 0;
                 Guide_BuildTopics(st);
-                DrawCategoryList(st);
-                DrawTopicList(st);
+                Proc_Start(gProcScr_GuideEntryListRedraw_Initial, proc);
                 DrawBottomBar(st);
             }
         }
@@ -215,9 +301,11 @@ void Guide_Loop(Proc* proc) {
             PlaySound(kSoundCancel);
             st->focus = kFocusCategories;
         } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
+            const int top = st->topicTop;
             if (Guide_MoveRow(&st->topicRow, &st->topicTop, st->topicCount, repeated & DPAD_UP ? -1 : 1)) {
                 PlaySound(kSoundMove);
-                DrawTopicList(st);
+                if (st->topicTop < top) Proc_Start(gProcScr_GuideEntryListRedraw_Up, proc);
+                if (st->topicTop > top) Proc_Start(gProcScr_GuideEntryListRedraw_Down, proc);
             }
         }
         return;
@@ -235,10 +323,15 @@ void Guide_Loop(Proc* proc) {
             if (st->lineCount >= 5) top = top + 4 < last ? top + 4 : last;
         } else if (newKeys & DPAD_LEFT) {
             if (st->lineCount >= 5) top = top - 4 > 0 ? top - 4 : 0;
-        } else if (repeated & DPAD_UP) {
-            if (top > 0) top--;
-        } else if (repeated & DPAD_DOWN) {
-            if (top < last) top++;
+        } else if (repeated & (DPAD_UP | DPAD_DOWN)) {
+            // One line: scrolled over two frames.
+            const int dir = repeated & DPAD_UP ? -1 : 1;
+            if (dir < 0 ? top > 0 : top < last) {
+                PlaySound(kSoundMove);
+                st->textTop = (u8)(top + dir);
+                StartDetailsRedraw(proc, dir);
+            }
+            return;
         }
         if (top != st->textTop) {
             PlaySound(kSoundMove);
@@ -252,16 +345,61 @@ void Guide_Loop(Proc* proc) {
 
 // ---- Sprites ----
 
+// The guide's sprite sheet (banner, prompts, arrows) in sprite VRAM from tile kGuideSpriteTile,
+// palette kGuideSpritePalette: the banner 64 x 16, the Select-sort and B-back prompts 32 x 8
+// each, the up and down arrows 8 x 8 each.
+constexpr u32 kGuideSpriteVram = 0x06015000;
+constexpr int kGuideSpriteTile = 0x280, kGuideSpritePalette = 5;
+constexpr int kGuideSpriteAttr = kGuideSpriteTile | kGuideSpritePalette << 12;
+
+bool sGuideSheetLoaded;
+
+void LoadGuideSprites() {
+    sGuideSheetLoaded = false;
+    const void* img = FindContentAsset("Img_GuideSprites");
+    const void* pal = FindContentAsset("Pal_GuideSprites");
+    if (!img || !pal) {
+        PORT_LOG_LIMITED(1, "[ui] the guide's %s is not in the asset table: not shown\n",
+                         img ? "Pal_GuideSprites" : "Img_GuideSprites");
+        return;
+    }
+    Decompress(img, HlvPtr<void>(kGuideSpriteVram));
+    CopyToPaletteBuffer(pal, (16 + kGuideSpritePalette) * 32, 32);
+    sGuideSheetLoaded = true;
+}
+
+// A piece of the sheet, when the sheet is there.
+void PutSheetSprite(int x, int y, const u16* object) {
+    if (sGuideSheetLoaded) PutSprite(3, x, y, object, kGuideSpriteAttr);
+}
+
 void Guide_DrawSprites(Proc*) {
     const GuideSt* st = gGuideSt;
+    PutSheetSprite(16, 8, gSprite_GuideBanner);
+    if (st->focus == kFocusCategories) PutSheetSprite(176, 3, gSprite_GuideSelectSort);
+    PutSheetSprite(176, 15, gSprite_GuideBBack);
     const int categoryY = 40 + 16 * (st->categoryRow - st->categoryTop);
     switch (st->focus) {
-    case kFocusCategories: DisplayUiHand(12, categoryY); break;
+    case kFocusCategories: {
+        DisplayUiHand(12, categoryY);
+        const int count = CategoryCount(st);
+        if (count > kGuideVisibleRows) {
+            if (st->categoryTop > 0) PutSheetSprite(32, 32, gSprite_GuideArrowUp);
+            if (st->categoryTop < count - kGuideVisibleRows) PutSheetSprite(32, 136, gSprite_GuideArrowDown);
+        }
+        break;
+    }
     case kFocusTopics:
         DisplayFrozenUiHand(12, categoryY);
         DisplayUiHand(80, 40 + 16 * (st->topicRow - st->topicTop));
         break;
-    default: DisplayFrozenUiHand(12, categoryY); break;
+    default:
+        DisplayFrozenUiHand(12, categoryY);
+        if (st->lineCount > kGuideVisibleLines) {
+            if (st->textTop > 0) PutSheetSprite(144, 56, gSprite_GuideArrowUp);
+            if (st->textTop < st->lineCount - kGuideVisibleLines) PutSheetSprite(144, 128, gSprite_GuideArrowDown);
+        }
+        break;
     }
 }
 
@@ -298,6 +436,7 @@ void Guide_Init(Proc* proc) {
     DrawUiFrame2(9, 3, 21, 14, 0);
     DrawUiFrame2(2, 17, 26, 3, 0);
     StartMuralBackground(proc, nullptr, -1);
+    LoadGuideSprites();
     Proc_Start(gProcScr_Guide_DrawSprites, proc);
     StartMenuScrollBarExt(proc, 224, 40, 0x5800, 4);
     DrawCategoryList(st);

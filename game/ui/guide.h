@@ -52,6 +52,13 @@ struct GuideSt {
 static_assert(sizeof(GuideSt) <= 0x2100);
 extern GuideSt* const gGuideSt;
 
+// The sprites of the guide's sheet: the banner, the Select-sort and B-back prompts, the arrows.
+extern const u16 gSprite_GuideBanner[];
+extern const u16 gSprite_GuideSelectSort[];
+extern const u16 gSprite_GuideBBack[];
+extern const u16 gSprite_GuideArrowUp[];
+extern const u16 gSprite_GuideArrowDown[];
+
 bool IsGuideLocked();
 int BmGuideTextShowGreenOrNormal();
 void BmGuideTextSetAllGreen();

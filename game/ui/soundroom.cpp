@@ -24,6 +24,28 @@
 
 u8* SoundRoomShuffleBuffer() { return HlvPtr<u8>(kSoundRoomShuffleBuffer); }
 
+// clang-format off
+const u16 gSprite_SoundRoom_AButtonPlay[] = {2, 0, 0x4008, 0x550, 0x4000, 0x8020, 0x512};
+const u16 gSprite_SoundRoom_StartButtonStop[] = {2, 0x4000, 0x8000, 0x552, 0x4000, 0x8020, 0x516};
+const u16 gSprite_SoundRoom_SelectButtonRandom[] = {2, 0x4000, 0x8000, 0x556, 0x4000, 0x8020, 0x51A};
+const u16 gSprite_RandomModeBanner[] = {5, 0x4000, 0x8000, 0x500, 0x4000, 0x8020, 0x504, 0x4000, 0x8040, 0x508,
+                                        0x4000, 0x8060, 0x50C, 0, 0x4080, 0x510};
+const u16 gSprite_MusicPlayer_SeekBar[] = {3, 0x4000, 0x4000, 0x560, 0x4000, 0x4020, 0x564, 0, 0x40, 0x568};
+const u16 gSprite_MusicPlayer_SeekBarIndicator[] = {1, 0, 0, 0x14F};
+const u16 gSprite_MusicPlayer_Time[] = {1, 0x4000, 0x4000, 0x140};
+const u16 gSprite_MusicPlayer_Colon[] = {1, 0, 0, 0x14E};
+static const u16 gSprite_MusicPlayer_Digits[10][4] = {
+    {1, 0, 0, 0x144}, {1, 0, 0, 0x145}, {1, 0, 0, 0x146}, {1, 0, 0, 0x147}, {1, 0, 0, 0x148},
+    {1, 0, 0, 0x149}, {1, 0, 0, 0x14A}, {1, 0, 0, 0x14B}, {1, 0, 0, 0x14C}, {1, 0, 0, 0x14D},
+};
+const u16* const gSpriteArray_MusicPlayer_TimeNumbers[10] = {
+    gSprite_MusicPlayer_Digits[0], gSprite_MusicPlayer_Digits[1], gSprite_MusicPlayer_Digits[2],
+    gSprite_MusicPlayer_Digits[3], gSprite_MusicPlayer_Digits[4], gSprite_MusicPlayer_Digits[5],
+    gSprite_MusicPlayer_Digits[6], gSprite_MusicPlayer_Digits[7], gSprite_MusicPlayer_Digits[8],
+    gSprite_MusicPlayer_Digits[9],
+};
+// clang-format on
+
 namespace {
 
 enum { kLabelMain = 0, kLabelShuffle = 2, kLabelLeave = 3 };
@@ -32,6 +54,7 @@ constexpr int kSongTitle = 67;
 constexpr u16 kMsgCompletion = 1450, kMsgCompletionSuffix = 1454, kMsgUnknownTitle = 2000;
 constexpr int kGridColumns = 4, kVisibleGridRows = 5;
 constexpr u8 kNoRow = 255, kShuffleEnd = 0xFF;
+constexpr int kObjSemiTransparent = 0x400;   // in attribute 0, put with the y
 
 SoundRoomProc* Room(Proc* proc) { return reinterpret_cast<SoundRoomProc*>(proc); }
 u16* Bg(int bg, int x, int y) { return BG_GetMapBuffer(bg) + (y & 31) * 32 + (x & 31); }
@@ -73,16 +96,18 @@ void DrawCompletionPercent(SoundRoomProc* p) {
     BG_EnableSync(0);
 }
 
-// The selected row's title in the first text (on the top rows of BG0).
+// The selected row's title in the first sprite text, centred in 176 pixels.
 void DrawSongTitle(SoundRoomProc* p) {
-    Text* t = &gSoundRoomTexts.sprite[0];
+    SoundRoomTexts* t = &gSoundRoomTexts;
+    Text* text = &t->sprite[0];
     const int row = p->shuffleActive && p->playing != kNoRow ? p->playing : p->selected;
     const char* title = GetStringFromIndex(SoundRoom_IsAvailable(p, row) ? gSoundRoomTable[row].titleMsg : kMsgUnknownTitle);
-    ClearText(t);
-    Text_SetParams(t, GetStringTextCenteredPos(176, title), 0);
-    Text_DrawString(t, title);
-    PutText(t, Bg(0, 4, 1));
-    BG_EnableSync(0);
+    Font* previous = gActiveFont;
+    SetTextFont(&t->font);
+    SpriteText_DrawBackground(text);
+    Text_SetParams(text, GetStringTextCenteredPos(176, title), 0);
+    Text_DrawString(text, title);
+    SetTextFont(previous == &t->font ? nullptr : previous);
 }
 
 // A panel's map from the asset table onto BG1, its entries based at 0x1000.
@@ -147,17 +172,53 @@ void VolumeGraph_Loop(Proc*) {
 }
 const ProcCmd gProcScr_VolumeGraphBuffer[] = {PROC_REPEAT(VolumeGraph_Loop), PROC_END};
 
+// The title's pieces: the sprite text (32 x 16) and its backdrop (64 x 32), both through
+// affine slot 0.
+const u16 kTitleTextPiece[] = {1, 0x4100, 0x8000, 0};
+const u16 kTitleBackPiece[] = {1, 0x4100, 0xC000, 0};
+
+void DrawSongTitleSprites(int y, int scale) {
+    if (scale <= 32) return;
+    const int sin = SinLookup(0), cos = CosLookup(0);
+    SetObjAffine(0, (s16)(cos * 16 / 256), (s16)(-sin * 16 / scale), (s16)(sin * 16 / 256), (s16)(cos * 16 / scale));
+    for (int k = 0; k < 5; k++)
+        PutSpriteExt(4, 36 + 32 * k, ((y + 8) & 0xFF), kTitleTextPiece, 0xB200 + 4 * k);
+    for (int k = 0; k < 3; k++) PutSpriteExt(4, 24 + 64 * k, y & 0xFF, kTitleBackPiece, 0xCB00 + 8 * k);
+}
+
+// The shuffle panel: the banner, the seek bar with its indicator, the play time (m:ss).
+void DrawShuffleSprites(const SoundRoomProc* p, int d) {
+    PutSpriteExt(0, 4, ((100 - 8 * d) & 0xFF) | kObjSemiTransparent, gSprite_RandomModeBanner, 0x5000);
+    const int b = 8 * d + 36;
+    PutSprite(0, 124, b + 1, gSprite_MusicPlayer_SeekBar, 0x4000);
+    int x = 124;
+    if (p->playing != kNoRow) x += p->playCounter * 66 / (gSoundRoomTable[p->playing].length + 120);
+    PutSprite(0, x, b, gSprite_MusicPlayer_SeekBarIndicator, 0x4000);
+    const int seconds = p->playCounter / 60;
+    PutSprite(0, 48, b, gSprite_MusicPlayer_Time, 0x4000);
+    PutSprite(0, 48 + 40, b, gSpriteArray_MusicPlayer_TimeNumbers[seconds / 60 % 10], 0x4000);
+    PutSprite(0, 48 + 48, b, gSprite_MusicPlayer_Colon, 0x4000);
+    PutSprite(0, 48 + 56, b, gSpriteArray_MusicPlayer_TimeNumbers[seconds % 60 / 10], 0x4000);
+    PutSprite(0, 48 + 64, b, gSpriteArray_MusicPlayer_TimeNumbers[seconds % 10], 0x4000);
+}
+
 void SoundRoom_DrawSprites(Proc* proc) {
     SoundRoomProc* p = Room(proc->parent);
-    if (!p->shuffleActive) {
+    const int d = p->titleOffset, e = p->panelOffset;
+    DrawSongTitleSprites(8 * d + 6, 256);
+    if (p->shuffleActive) DrawShuffleSprites(p, d);
+    else {
         const int column = p->selected % kGridColumns, gridRow = p->selected / kGridColumns;
         DisplayUiHand(96 + 32 * column, 64 + 16 * gridRow - p->scroll);
     }
+    PutSprite(11, 8 * e + 17, 88, gSprite_SoundRoom_AButtonPlay, 0x3000);
+    PutSprite(11, 8 * e + 17, 104, gSprite_SoundRoom_StartButtonStop, 0x3000);
+    PutSprite(11, 8 * e + 17, 120, gSprite_SoundRoom_SelectButtonRandom, 0x3000);
     // The level meters: full pieces, then the rest of the level.
     for (int m = 0; m < 2; m++) {
         const int level = gSoundRoomVolumeGraphBuffer[m * kVolumeHistoryLength + kVolumeHistoryLength - 1];
         if (level == 0) continue;
-        const int x = 8 * p->panelOffset + 15, y = 64 + 8 * m;
+        const int x = 8 * e + 15, y = 64 + 8 * m;
         int piece = 0;
         for (; piece < level / 8; piece++)
             PutSprite(0, x + 8 * piece, y, gObject_8x8, 0x847 | (piece < 3 ? 13 : piece < 5 ? 14 : 15) << 12);
@@ -187,8 +248,11 @@ void SoundRoomUi_Init(Proc* proc) {
     SoundRoom_InitAvailability(p, nullptr);
     SoundRoomTexts* t = &gSoundRoomTexts;
     InitText(&t->completion, 5);
-    for (Text& s : t->sprite) InitText(&s, 24);
     InitText(&t->suffix, 2);
+    InitSpriteTextFont(&t->font, HlvPtr<void>(0x06014000), 5);
+    SetTextFontGlyphs(0);
+    for (Text& s : t->sprite) InitSpriteText(&s);
+    SetTextFont(nullptr);
     t->attrBase = 0xA200;
     DrawSongTitle(p);
     DrawSongList(p);
@@ -327,6 +391,7 @@ void SoundRoomUi_Loop_ShufflePlayKeyHandler(Proc* proc) {
 void SoundRoomUi_Loop_ShufflePlayUiSlideOut(Proc* proc) {
     SoundRoomProc* p = Room(proc);
     const int n = ++p->slideFrame;
+    p->titleOffset = (s8)(20 - 3 * (8 - n) * (8 - n) / 8 / 3);
     if (n >= 7) {
         p->shuffleActive = 0;
         p->slideFrame = 0;

@@ -63,6 +63,17 @@ constexpr u32 kSoundRoomShuffleBuffer = 0x02021388;
 u8* SoundRoomShuffleBuffer();
 constexpr int kVolumeHistoryLength = 49;
 
+// The screen's sprite templates (a count, then attributes 0-2 of each piece).
+extern const u16 gSprite_SoundRoom_AButtonPlay[];
+extern const u16 gSprite_SoundRoom_StartButtonStop[];
+extern const u16 gSprite_SoundRoom_SelectButtonRandom[];
+extern const u16 gSprite_RandomModeBanner[];
+extern const u16 gSprite_MusicPlayer_SeekBar[];
+extern const u16 gSprite_MusicPlayer_SeekBarIndicator[];
+extern const u16 gSprite_MusicPlayer_Time[];
+extern const u16 gSprite_MusicPlayer_Colon[];
+extern const u16* const gSpriteArray_MusicPlayer_TimeNumbers[10];
+
 void StartSoundRoomScreen(struct Proc* parent);
 extern const ProcCmd gProcScr_SoundRoomUi[];
 

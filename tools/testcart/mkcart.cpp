@@ -43,6 +43,7 @@ static const TestCartSection kSections[] = {
     {"title screen art", WriteTestCartTitle},
     {"chapter titles, the chapter intro and the game-over screen", WriteTestCartChapterIntro},
     {"class reel", WriteTestCartClassReel},
+    {"guide sprite sheet", WriteTestCartGuide},
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
     {"world-map art and event tables", WriteTestCartWorldMap},
     {"send-to-convoy menus", WriteTestCartPrepItems},

@@ -273,6 +273,10 @@ void WriteTestCartTitle(u8* image);
 
 // The class reel's art (0x08A301B0-0x08A37320).
 void WriteTestCartClassReel(u8* image);
+// The guide's sprite sheet and its palette (0x08FD8000-0x08FD8FFF; assets.txt names them).
+constexpr u32 kTestCartGuideImg = 0x08FD8000;
+constexpr u32 kTestCartGuidePal = 0x08FD8E00;
+void WriteTestCartGuide(u8* image);
 #include "tools/testcart/cart_ekr.h"
 
 // The send-to-convoy menus (cart_prepitems.cpp; 0x0859D0AC-0x0859D0F3 and its own area

@@ -26,11 +26,11 @@ constexpr int kMsgExtFiller = 0x201;
 constexpr int kMsgExtFillerFiller = 0x202;
 constexpr int kMsgOnlyFiller = 0x203;
 constexpr int kMsgWelcome = 0x204;
-constexpr int kMsgUnsealed = 0x205;
-constexpr int kMsgGotItem = 0x206;
-constexpr int kMsgFace = 0x207;
-constexpr int kMsgLong = 0x208;
-constexpr int kMsgManyTact = 0x209;
+constexpr int kMsgUnsealed = 0x215;
+constexpr int kMsgGotItem = 0x216;
+constexpr int kMsgFace = 0x217;
+constexpr int kMsgLong = 0x218;
+constexpr int kMsgManyTact = 0x219;
 constexpr int kMsgNotGiven = 0x300;
 
 int gDecodes;

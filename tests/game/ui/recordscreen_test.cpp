@@ -97,7 +97,7 @@ TEST_F(RecordScreenTest, AfterAClearThePlayTimeIsAsWhenTheScreenOpened) {
 // The post-clear screen when its sequence is over (waiting for A or B): the clear count one up,
 // the enemies tallied into the record, the new figures in place. Pinned after a look
 // (MV8PC_GOLDEN_DUMP=DIR writes it).
-constexpr u32 kSequenceEndHash = 0x13A14250;
+constexpr u32 kSequenceEndHash = 0x4E464AC5;
 
 TEST_F(RecordScreenTest, TheSequenceEndsOnThePinnedPicture) {
     UiPictureSetUp();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "game/engine/display.h"
 #include "game/engine/music.h"
 #include "game/save/sram.h"
 #include "game/ui/soundroom.h"
@@ -21,6 +22,30 @@ SoundRoomSaveData RecordOf(std::vector<int> songs) {
     SoundRoomSaveData r{};
     for (int s : songs) r.words[s / 32] |= 1u << (s % 32);
     return r;
+}
+
+// The sprites put on one layer this frame: position, template and attribute 2.
+struct Put {
+    int x, y;
+    const u16* object;
+    int attr2;
+    bool operator==(const Put&) const = default;
+};
+std::vector<Put> LayerSprites(int layer) {
+    std::vector<Put> puts;
+    for (SpriteNode* node = sSpriteLayers[layer].next; node && node->object; node = node->next)
+        puts.push_back({node->x, node->y, node->object, node->attr2});
+    return puts;
+}
+bool Has(const std::vector<Put>& puts, const Put& want) {
+    for (const Put& p : puts)
+        if (p == want) return true;
+    return false;
+}
+const Put* Find(const std::vector<Put>& puts, const u16* object) {
+    for (const Put& p : puts)
+        if (p.object == object) return &p;
+    return nullptr;
 }
 
 std::vector<int> Order() {
@@ -156,6 +181,86 @@ TEST_F(SoundRoomTest, WithNoSongHeardSelectAndAAreRefused) {
     Press(B_BUTTON);
     for (int i = 0; i < 600 && Proc_Find(gProcScr_SoundRoomUi); i++) Frame(0);
     EXPECT_EQ(Proc_Find(gProcScr_SoundRoomUi), nullptr);
+}
+
+// The sprites the player sees: the title's sprite text on its backdrop and the three key
+// prompts in the main view; in shuffle play the banner, the seek bar whose indicator moves
+// with the play time, and the time as m:ss.
+TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime) {
+    memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
+    SramInit();
+    EraseSramDataIfInvalid();
+    SoundRoomSaveData record = RecordOf({2, 9, 52, 64, 67, 33});
+    WriteSoundRoomSaveData(&record);
+    StartSoundRoomScreen(PROC_TREE(3));
+    Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
+    ASSERT_NE(screen, nullptr);
+    Frames(2, 0);
+    for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
+    ASSERT_EQ(screen->lockCount, 0);
+    Frames(2, 0);
+    SoundRoomProc* p = reinterpret_cast<SoundRoomProc*>(screen);
+    ASSERT_EQ(p->count, 6);
+
+    // The main view: title pieces at y 6 (text at 14), key prompts at x 17.
+    std::vector<Put> title = LayerSprites(4);
+    int textPieces = 0, backPieces = 0;
+    for (const Put& t : title) {
+        if (t.y == 14 && t.attr2 >= 0xB200 && t.attr2 < 0xB214 && (t.attr2 - 0xB200) % 4 == 0 && t.x == 36 + 8 * (t.attr2 - 0xB200)) textPieces++;
+        if (t.y == 6 && (t.attr2 == 0xCB00 + (t.x - 24) / 8) && (t.x - 24) % 64 == 0) backPieces++;
+    }
+    EXPECT_EQ(textPieces, 5);
+    EXPECT_EQ(backPieces, 3);
+    std::vector<Put> keys = LayerSprites(11);
+    EXPECT_TRUE(Has(keys, {17, 88, gSprite_SoundRoom_AButtonPlay, 0x3000}));
+    EXPECT_TRUE(Has(keys, {17, 104, gSprite_SoundRoom_StartButtonStop, 0x3000}));
+    EXPECT_TRUE(Has(keys, {17, 120, gSprite_SoundRoom_SelectButtonRandom, 0x3000}));
+    EXPECT_EQ(Find(LayerSprites(0), gSprite_RandomModeBanner), nullptr) << "no banner outside shuffle play";
+    // The title's glyphs are in the first sprite text's tiles (sprite VRAM 0x06014000 on).
+    const u8* tiles = HlvPtr<u8>(0x06014000);
+    bool inked = false;
+    for (int i = 0; i < 64 * 32 && !inked; i++) inked = tiles[i] != 0;
+    EXPECT_TRUE(inked) << "the song title is drawn into the sprite text";
+
+    // Shuffle play from row 3 (song 64, 9:50 long): the panel slides in (title offset 12), then
+    // the song plays.
+    for (int i = 0; i < 3; i++) Press(DPAD_RIGHT);
+    Frames(2, 0);
+    ASSERT_EQ(p->selected, 3);
+    Press(SELECT_BUTTON);
+    for (int i = 0; i < 200 && !(p->shuffleActive && p->titleOffset == 12 && p->playing != 255); i++) Frame(0);
+    ASSERT_EQ(p->titleOffset, 12);
+    ASSERT_NE(p->playing, 255);
+    const int length = gSoundRoomTable[p->playing].length;
+    ASSERT_GT(length, 0);
+    const struct { int counter; int minutes, tens, ones; } times[] = {
+        {2, 0, 0, 0}, {60 * 75 + 1, 1, 1, 5}, {60 * 589 + 1, 9, 4, 9},
+    };
+    for (auto c : times) {
+        p->playCounter = (u16)(c.counter - 1);   // the worker adds 1 this frame
+        Frame(0);
+        const int counter = p->playCounter;
+        ASSERT_EQ(counter, c.counter);
+        ASSERT_EQ(p->playing, 3);
+        std::vector<Put> panel = LayerSprites(0);
+        const int b = 8 * 12 + 36;
+        EXPECT_TRUE(Has(panel, {4, (100 - 96) | 0x400, gSprite_RandomModeBanner, 0x5000})) << "semi-transparent";
+        EXPECT_TRUE(Has(panel, {124, b + 1, gSprite_MusicPlayer_SeekBar, 0x4000}));
+        EXPECT_TRUE(Has(panel, {124 + counter * 66 / (length + 120), b, gSprite_MusicPlayer_SeekBarIndicator, 0x4000}))
+            << counter;
+        EXPECT_TRUE(Has(panel, {48, b, gSprite_MusicPlayer_Time, 0x4000}));
+        EXPECT_TRUE(Has(panel, {88, b, gSpriteArray_MusicPlayer_TimeNumbers[c.minutes], 0x4000})) << counter;
+        EXPECT_TRUE(Has(panel, {96, b, gSprite_MusicPlayer_Colon, 0x4000}));
+        EXPECT_TRUE(Has(panel, {104, b, gSpriteArray_MusicPlayer_TimeNumbers[c.tens], 0x4000})) << counter;
+        EXPECT_TRUE(Has(panel, {112, b, gSpriteArray_MusicPlayer_TimeNumbers[c.ones], 0x4000})) << counter;
+    }
+    // The title moved down with the panel: y = 8 x 12 + 6.
+    const Put* back = nullptr;
+    for (const Put& t : LayerSprites(4))
+        if (t.attr2 == 0xCB00) back = &t;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->y, 102);
+    EraseSoundRoomSaveData();
 }
 
 }  // namespace

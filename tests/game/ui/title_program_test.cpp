@@ -31,7 +31,7 @@ constexpr u32 kStillHash = 0x751C06F5;
 constexpr int kGuideMenuFrame = uitest::kFirstTurnKeys + 60;
 constexpr u32 kGuideMenuHash = 0xE2EA94BB;
 constexpr int kGuideTextFrame = uitest::kFirstTurnKeys + 145;
-constexpr u32 kGuideTextHash = 0xB95B289A;
+constexpr u32 kGuideTextHash = 0x92935D7A;
 constexpr int kGuideReadFrame = uitest::kFirstTurnKeys + 290;
 constexpr u32 kGuideReadHash = 0x2BECA9F8;
 
