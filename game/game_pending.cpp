@@ -357,8 +357,6 @@ void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 #include "game/worldmap/wmparts.h"
 void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
 void EndGMapPlayerInterface() { PORT_PENDING("EndGMapPlayerInterface", 0); }
-void StartWorldmapMinimap(Proc*) { PORT_PENDING("StartWorldmapMinimap", 0); }
-void EndWorldmapMinimap() { PORT_PENDING("EndWorldmapMinimap", 0); }
 PENDING_SCREEN(ProcScr_WorldmapStatusUi, "ProcScr_WorldmapStatusUi")
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }

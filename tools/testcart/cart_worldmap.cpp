@@ -111,12 +111,37 @@ void WriteNodeIcons(u8* image) {
         CartPut16(image, kTestCartWmNodeSprites + (u32)i * 2, kSprites[i]);
 }
 
+// The minimap: tile 1 its border (colour 1), tile 2 its water (colour 2); its frame an 8 x 8
+// layout of border round water; palette 7; the blink tables white to red and red to white.
+void WriteMinimap(u8* image) {
+    std::vector<u8> tiles(3 * 32, 0);
+    for (int i = 0; i < 32; i++) {
+        tiles[32 + i] = 0x11;
+        tiles[64 + i] = 0x22;
+    }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmMinimapImg, packed.data(), (u32)packed.size());
+    image[kTestCartWmMinimapTsa - kTestCartBase] = 7;
+    image[kTestCartWmMinimapTsa - kTestCartBase + 1] = 7;
+    for (int row = 0; row < 8; row++)
+        for (int column = 0; column < 8; column++) {
+            bool edge = row == 0 || row == 7 || column == 0 || column == 7;
+            CartPut16(image, kTestCartWmMinimapTsa + 2 + (u32)(row * 8 + column) * 2, edge ? 1 : 2);
+        }
+    for (int i = 0; i < 16; i++) {
+        CartPut16(image, kTestCartWmMinimapPal + (u32)i * 2, i == 1 ? Rgb(28, 24, 12) : i == 2 ? Rgb(4, 8, 20) : 0);
+        CartPut16(image, kTestCartWmMinimapBlink9 + (u32)i * 2, Rgb(31, 31 - i * 2, 31 - i * 2));
+        CartPut16(image, kTestCartWmMinimapBlink7 + (u32)i * 2, Rgb(31, i * 2, i * 2));
+    }
+}
+
 }  // namespace
 
 void WriteTestCartWorldMap(u8* image) {
     WriteBackground(image);
     WriteRoadArt(image);
     WriteNodeIcons(image);
+    WriteMinimap(image);
     // Roads 0-5 of the test campaign's map (tools/testcart/campaign/worldmap.txt); road 6 runs
     // past the map's right edge, so its drawing is clipped.
     WriteRoad(image, 0, 11, 9, 8);

@@ -25,5 +25,11 @@ constexpr u32 kTestCartWmEventWords = 0x08FB8000;
 // The node icons' sheet (compressed, 16 KiB unpacked) and palette.
 constexpr u32 kTestCartWmNodePal = 0x08FB9000;
 constexpr u32 kTestCartWmNodeImg = 0x08FB9100;
+// The minimap: its tiles (compressed), frame layout, palette and the two blink tables.
+constexpr u32 kTestCartWmMinimapImg = 0x08FBE000;
+constexpr u32 kTestCartWmMinimapTsa = 0x08FBE100;
+constexpr u32 kTestCartWmMinimapPal = 0x08FBE200;
+constexpr u32 kTestCartWmMinimapBlink9 = 0x08FBE220;
+constexpr u32 kTestCartWmMinimapBlink7 = 0x08FBE240;
 
 void WriteTestCartWorldMap(u8* image);
