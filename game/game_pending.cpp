@@ -355,8 +355,6 @@ void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
 void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
-void EndGMapPlayerInterface() { PORT_PENDING("EndGMapPlayerInterface", 0); }
 PENDING_SCREEN(ProcScr_WorldmapStatusUi, "ProcScr_WorldmapStatusUi")
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }

@@ -196,7 +196,7 @@ GmapRaderProc* GetWorldmapMinimap() { return reinterpret_cast<GmapRaderProc*>(Pr
 void StartWorldMapMinimapCore(Proc* parent) {
     SetPanelBlending();
     if (const void* tiles = FindContentAsset("Img_WorldmapMinimap"))
-        DecompressBounded(tiles, HlvPtr<void>(kMinimapTileVram), 0x800);
+        DecompressBounded(tiles, HlvPtr<void>(kMinimapTileVram), 0x400);
     if (const void* palette = FindContentAsset("Pal_WorldmapMinimap"))
         CopyToPaletteBuffer(palette, kMinimapPalette * 32, 0x20);
     Proc_Start(ProcScr_GmapRader, parent);

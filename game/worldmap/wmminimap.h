@@ -20,8 +20,8 @@ static_assert(offsetof(GmapRaderProc, originX) == 0x34 && sizeof(GmapRaderProc) 
 
 constexpr int kMinimapTiles = 8;
 constexpr int kMinimapLayer = 0;
-constexpr u32 kMinimapTileVram = 0x06004000;   // its tiles (BG character base + tile 512)
-constexpr int kMinimapTileBase = 512;
+constexpr u32 kMinimapTileVram = 0x06004C00;   // its tiles (BG character base + tile 0x260)
+constexpr int kMinimapTileBase = 0x260;
 constexpr int kMinimapPalette = 7;
 // The map's 480 x 320 pixels on 63 x 43, centred in the 64-pixel box.
 constexpr int kMinimapInsetY = 10;
