@@ -355,7 +355,6 @@ void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
 void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-PENDING_SCREEN(ProcScr_WorldmapStatusUi, "ProcScr_WorldmapStatusUi")
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
 void HideWmFace() { PORT_PENDING("HideWmFace", 0); }

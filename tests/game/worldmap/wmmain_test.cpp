@@ -16,6 +16,7 @@
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmmain.h"
+#include "game/worldmap/wmstatus.h"
 #include "port/hlv_globals.h"
 
 namespace {
@@ -125,7 +126,17 @@ TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
     for (int label : {WM_LABEL_UNIT_LIST, WM_LABEL_OPTIONS, WM_LABEL_STATUS}) {
         Proc_Goto(reinterpret_cast<Proc*>(main), label);
         gGmData.cursorState = 0;
-        int frames = RunUntilLoopOrEnd(300);
+        int frames = 0;
+        if (label == WM_LABEL_STATUS) {
+            // The status page stays until B.
+            for (; frames < 200 && !Proc_Find(ProcScr_WorldmapStatusUi); frames++)
+                for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+            ASSERT_NE(Proc_Find(ProcScr_WorldmapStatusUi), nullptr);
+            gKeyStatusPtr->newKeys = B_BUTTON;
+            for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+            gKeyStatusPtr->newKeys = 0;
+        }
+        frames += RunUntilLoopOrEnd(300);
         ASSERT_TRUE(WM_Exists()) << label;
         EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << label << " after " << frames;
         EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
