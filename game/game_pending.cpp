@@ -305,20 +305,8 @@ int IsWmPlaceDotActiveAtIndex(int) { PORT_PENDING("IsWmPlaceDotActiveAtIndex", 0
 void WmMergeFace(int, int, int, int, int, int, int) { PORT_PENDING("WmMergeFace", 0); }
 void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
 void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
-void StartWmTextMsg(int, int) { PORT_PENDING("StartWmTextMsg", 0); }
-void ShowWmText(int) { PORT_PENDING("ShowWmText", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-void StartGMapPlayerInterface(Proc*) { PORT_PENDING("StartGMapPlayerInterface", 0); }
-void EndGMapPlayerInterface() { PORT_PENDING("EndGMapPlayerInterface", 0); }
-void StartWorldmapMinimap(Proc*) { PORT_PENDING("StartWorldmapMinimap", 0); }
-void EndWorldmapMinimap() { PORT_PENDING("EndWorldmapMinimap", 0); }
-PENDING_SCREEN(ProcScr_WorldmapStatusUi, "ProcScr_WorldmapStatusUi")
-void StartWmTextHandler(Proc*) { PORT_PENDING("StartWmTextHandler", 0); }
-void HideWmText() { PORT_PENDING("HideWmText", 0); }
-Proc* StartGmNodeIconDisplay(Proc*) { PORT_PENDING("StartGmNodeIconDisplay", 0); return nullptr; }
-void GmNodeIconDisplay_SetMarker(int) { PORT_PENDING("GmNodeIconDisplay_SetMarker", 0); }
-void GmNodeIconDisplay_HideMarker() { PORT_PENDING("GmNodeIconDisplay_HideMarker", 0); }
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
 void HideWmFace() { PORT_PENDING("HideWmFace", 0); }

@@ -91,6 +91,20 @@ int GetPlayChapterId(int chapter);
 // The chapter a save slot's title shows for a world-map state (the save menu).
 int GetChapterIndexOnWmNode(const GmData* state);
 const char* GetWorldMapNodeName(int node);
+// One node-icon row (16 bytes): its sprite tiles (from the icons' tile base) and shape, the
+// anchor and size of its box, the story marker's offset from the node.
+struct WMNodeIconEntry {
+    u32 tileOffset;
+    const u16* object;
+    u8 anchorX, anchorY, width, height;
+    s8 markerX, markerY;
+    u8 reserved[2];
+};
+static_assert(sizeof(WMNodeIconEntry) == 16);
+constexpr int kWmNodeIconRows = 17;
+extern const WMNodeIconEntry gWMNodeIconData[kWmNodeIconRows];
+// The icon row a node shows now (story or other), null for a row beyond the table.
+const WMNodeIconEntry* GetWmNodeIconRow(int node, const GmData* state);
 // The lowest shown node whose icon box (padded) holds the point, -1 none.
 int GetNodeAtPosition(const GmData* state, int x, int y, int padX, int padY);
 // The chapter's node is a monster place and not the pending story node (unless post-game).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "game/bmap/playst.h"
 #include "game/engine/msg.h"
+#include "game/engine/display.h"
 #include "game/engine/rng.h"
 #include "game/event/event.h"
 #include "game/worldmap/gmpath.h"
@@ -25,15 +26,37 @@ constexpr int kNodeNameBeyond = 1645;
 
 bool OnRoute3() { return gPlaySt.route == kRoute3; }
 
-// The node icons' boxes: anchor x, anchor y, width, height per icon row.
-struct IconBox {
-    u8 anchorX, anchorY, width, height;
+// A 16 x 32 icon: one vertical piece.
+constexpr u16 kObject_16x32[] = {1, 0x8000, 0x8000, 0};
+
+// Icon row r's tiles lie at (r mod 8) x 4 + (r / 8) x 128 (4 x 4-tile blocks, 32 tiles a row);
+// the story marker sits above the icon's top.
+constexpr WMNodeIconEntry IconRow(int row, const u16* object, u8 anchorX, u8 anchorY, u8 width, u8 height) {
+    return {(u32)((row % 8) * 4 + (row / 8) * 128), object, anchorX, anchorY, width, height, 0, (s8)-anchorY, {0, 0}};
+}
+
+}  // namespace
+
+const WMNodeIconEntry gWMNodeIconData[kWmNodeIconRows] = {
+    IconRow(0, gObject_32x32, 16, 24, 32, 32),  IconRow(1, gObject_32x32, 16, 24, 32, 32),
+    IconRow(2, gObject_32x32, 16, 24, 32, 32),  IconRow(3, gObject_32x32, 16, 24, 32, 32),
+    IconRow(4, gObject_32x32, 16, 24, 32, 32),  IconRow(5, gObject_16x16, 8, 8, 16, 16),
+    IconRow(6, gObject_32x32, 16, 24, 32, 32),  IconRow(7, gObject_32x32, 16, 24, 32, 32),
+    IconRow(8, gObject_32x32, 16, 24, 32, 32),  IconRow(9, gObject_16x16, 8, 8, 16, 16),
+    IconRow(10, gObject_16x16, 8, 8, 16, 16),   IconRow(11, gObject_16x16, 8, 8, 16, 16),
+    IconRow(12, gObject_32x32, 16, 24, 32, 32), IconRow(13, kObject_16x32, 8, 24, 16, 32),
+    IconRow(14, gObject_32x32, 16, 24, 32, 32), IconRow(15, gObject_8x8, 4, 4, 8, 8),
+    IconRow(16, gObject_16x16, 8, 8, 16, 16),
 };
-constexpr IconBox kBig = {16, 24, 32, 32}, kSmall = {8, 8, 16, 16};
-constexpr IconBox kWmNodeIconBoxes[17] = {
-    kBig, kBig, kBig, kBig, kBig, kSmall, kBig, kBig, kBig, kSmall, kSmall, kSmall, kBig,
-    {8, 24, 16, 32}, kBig, {4, 4, 8, 8}, kSmall,
-};
+
+const WMNodeIconEntry* GetWmNodeIconRow(int node, const GmData* state) {
+    if (node < 0 || node >= kWmNodeRows) return nullptr;
+    const WMNodeEntry& row = gWMNodeData[node];
+    int icon = (state->nodes[node].state & 0x02) ? row.iconStory : row.iconOther;
+    return icon < kWmNodeIconRows ? &gWMNodeIconData[icon] : nullptr;
+}
+
+namespace {
 
 // Tower floors fold to the tower's first chapter, ruin floors to the ruins'.
 int FoldDungeonFloor(int chapter) {
@@ -175,9 +198,9 @@ int GetNodeAtPosition(const GmData* state, int x, int y, int padX, int padY) {
     for (int node = 0; node < kWmNodeRows; node++) {
         if (!(state->nodes[node].state & kNodeShown)) continue;
         const WMNodeEntry& row = gWMNodeData[node];
-        int icon = IsStoryNode(state, node) ? row.iconStory : row.iconOther;
-        if (icon >= (int)(sizeof kWmNodeIconBoxes / sizeof kWmNodeIconBoxes[0])) continue;
-        const IconBox& box = kWmNodeIconBoxes[icon];
+        const WMNodeIconEntry* icon = GetWmNodeIconRow(node, state);
+        if (!icon) continue;
+        const WMNodeIconEntry& box = *icon;
         int left = row.x - padX - box.anchorX, top = row.y - padY - box.anchorY;
         if (x >= left && x < row.x + padX + box.width - box.anchorX && y >= top &&
             y < row.y + padY + box.height - box.anchorY)

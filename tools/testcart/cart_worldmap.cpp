@@ -68,11 +68,80 @@ void WriteRoad(u8* image, int road, int x, int y, int width) {
     image[at - kTestCartBase + 4 + width * 2] = 0xFF;
 }
 
+// The node icons: a sheet of 32 x 16 tiles (2-D layout), icon row r in the 4 x 4-tile block
+// (r mod 8, r / 8), drawn as its box with a colour-1 border and a fill of colour 2 + r mod 8;
+// the story marker (tiles 0x190) a colour-10 arrow. The sprite set's two animations: 0 the
+// arrival flash, 1 the marker bobbing by 2 pixels.
+void WriteNodeIcons(u8* image) {
+    constexpr int kSheetColumns = 32, kSheetRows = 16;
+    std::vector<u8> tiles((size_t)kSheetColumns * kSheetRows * 32, 0);
+    auto plot = [&](int px, int py, int c) {
+        int tile = (py / 8) * kSheetColumns + px / 8;
+        u8& b = tiles[(size_t)tile * 32 + (py % 8) * 4 + (px % 8) / 2];
+        b = (u8)(px & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+    };
+    static constexpr u8 kSize[17][2] = {{32, 32}, {32, 32}, {32, 32}, {32, 32}, {32, 32}, {16, 16},
+                                        {32, 32}, {32, 32}, {32, 32}, {16, 16}, {16, 16}, {16, 16},
+                                        {32, 32}, {16, 32}, {32, 32}, {8, 8},   {16, 16}};
+    for (int r = 0; r < 17; r++) {
+        int x0 = (r % 8) * 32, y0 = (r / 8) * 32;
+        for (int y = 0; y < kSize[r][1]; y++)
+            for (int x = 0; x < kSize[r][0]; x++) {
+                bool edge = x == 0 || y == 0 || x + 1 == kSize[r][0] || y + 1 == kSize[r][1];
+                plot(x0 + x, y0 + y, edge ? 1 : 2 + r % 8);
+            }
+    }
+    const int mx = (0x190 % kSheetColumns) * 8, my = (0x190 / kSheetColumns) * 8;
+    for (int y = 0; y < 12; y++)
+        for (int x = 8 - (12 - y) / 2; x < 8 + (12 - y) / 2; x++) plot(mx + x, my + y, 10);
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmNodeImg, packed.data(), (u32)packed.size());
+    for (int i = 0; i < 16; i++)
+        CartPut16(image, kTestCartWmNodePal + (u32)i * 2, i == 0 ? 0 : Rgb(31 - i, 8 + i, 4 + i));
+    static constexpr u16 kSprites[] = {
+        4, 8,                       // the frame table's and the animation table's offsets
+        8, 16,                      // frames 0 and 1
+        20, 32,                     // animations 0 and 1
+        1, 0x00F0, 0x41F8, 0,       // frame 0: a 16 x 16 piece at (-8, -16)
+        1, 0x00EE, 0x41F8, 0,       // frame 1: two pixels higher
+        8, 0, 8, 1, 0, 1,           // animation 0: both frames, then the end
+        16, 0, 16, 1, 0, 0xFFFF,    // animation 1: both frames, looping
+    };
+    for (size_t i = 0; i < sizeof kSprites / sizeof kSprites[0]; i++)
+        CartPut16(image, kTestCartWmNodeSprites + (u32)i * 2, kSprites[i]);
+}
+
+// The minimap: tile 1 its border (colour 1), tile 2 its water (colour 2); its frame an 8 x 8
+// layout of border round water; palette 7; the blink tables white to red and red to white.
+void WriteMinimap(u8* image) {
+    std::vector<u8> tiles(3 * 32, 0);
+    for (int i = 0; i < 32; i++) {
+        tiles[32 + i] = 0x11;
+        tiles[64 + i] = 0x22;
+    }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmMinimapImg, packed.data(), (u32)packed.size());
+    image[kTestCartWmMinimapTsa - kTestCartBase] = 7;
+    image[kTestCartWmMinimapTsa - kTestCartBase + 1] = 7;
+    for (int row = 0; row < 8; row++)
+        for (int column = 0; column < 8; column++) {
+            bool edge = row == 0 || row == 7 || column == 0 || column == 7;
+            CartPut16(image, kTestCartWmMinimapTsa + 2 + (u32)(row * 8 + column) * 2, edge ? 1 : 2);
+        }
+    for (int i = 0; i < 16; i++) {
+        CartPut16(image, kTestCartWmMinimapPal + (u32)i * 2, i == 1 ? Rgb(28, 24, 12) : i == 2 ? Rgb(4, 8, 20) : 0);
+        CartPut16(image, kTestCartWmMinimapBlink9 + (u32)i * 2, Rgb(31, 31 - i * 2, 31 - i * 2));
+        CartPut16(image, kTestCartWmMinimapBlink7 + (u32)i * 2, Rgb(31, i * 2, i * 2));
+    }
+}
+
 }  // namespace
 
 void WriteTestCartWorldMap(u8* image) {
     WriteBackground(image);
     WriteRoadArt(image);
+    WriteNodeIcons(image);
+    WriteMinimap(image);
     // Roads 0-5 of the test campaign's map (tools/testcart/campaign/worldmap.txt); road 6 runs
     // past the map's right edge, so its drawing is clipped.
     WriteRoad(image, 0, 11, 9, 8);

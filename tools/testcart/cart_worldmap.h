@@ -9,6 +9,7 @@ constexpr u32 kTestCartWmEventsBeginning = 0x088B39EC;
 constexpr u32 kTestCartWmEventsIntro = 0x088B3AD8;
 constexpr int kTestCartWmEventEntries = 59;
 constexpr u32 kTestCartWmCursorColours = 0x08A97ACC;
+constexpr u32 kTestCartWmNodeSprites = 0x08A97AEC;   // the node-icon sprite set
 constexpr u32 kTestCartWmBg = 0x08FA0000;            // 76,800 bytes
 constexpr u32 kTestCartWmPalMap = 0x08FB4000;
 constexpr u32 kTestCartWmPal = 0x08FB4800;
@@ -20,5 +21,15 @@ constexpr u32 kTestCartWmRoads = 0x08FB6000;
 // The words the event tables' relocation rows expect (entry e of the beginning table holds
 // kTestCartWmEventWords + e x 4, of the intro table + 0x100 + e x 4).
 constexpr u32 kTestCartWmEventWords = 0x08FB8000;
+
+// The node icons' sheet (compressed, 16 KiB unpacked) and palette.
+constexpr u32 kTestCartWmNodePal = 0x08FB9000;
+constexpr u32 kTestCartWmNodeImg = 0x08FB9100;
+// The minimap: its tiles (compressed), frame layout, palette and the two blink tables.
+constexpr u32 kTestCartWmMinimapImg = 0x08FBE000;
+constexpr u32 kTestCartWmMinimapTsa = 0x08FBE100;
+constexpr u32 kTestCartWmMinimapPal = 0x08FBE200;
+constexpr u32 kTestCartWmMinimapBlink9 = 0x08FBE220;
+constexpr u32 kTestCartWmMinimapBlink7 = 0x08FBE240;
 
 void WriteTestCartWorldMap(u8* image);

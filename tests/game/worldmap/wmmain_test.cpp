@@ -16,6 +16,7 @@
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmmain.h"
+#include "game/worldmap/wmstatus.h"
 #include "port/hlv_globals.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
     EXPECT_EQ(GetWorldMapIntroScript(0), nullptr) << "the intro table's entry 0 has no relocation row";
 }
 
-// A sub-screen (the unit list, the options and the status page; B leaves the first two) fades
+// A sub-screen (the unit list, the options and the status page; B leaves each) fades
 // out, rebuilds the map from GmData and comes back to the cursor loop with the cursor, camera
 // and roads as they were.
 TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
