@@ -451,9 +451,6 @@ void NewEkrLvlupFan() { PORT_PENDING("NewEkrLvlupFan", 0); }
 void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
 int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
 void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
-void NewEkrPopup() { PORT_PENDING("NewEkrPopup", 0); }
-int CheckEkrPopupEnded() { PORT_PENDING("CheckEkrPopupEnded", 0); return 1; }
-void DeleteAnimsOnPopup() { PORT_PENDING("DeleteAnimsOnPopup", 0); }
 void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
 void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
 void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }
