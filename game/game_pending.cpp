@@ -447,7 +447,6 @@ int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); retu
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
-void NewEkrLvlupFan() { PORT_PENDING("NewEkrLvlupFan", 0); }
 void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
 int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
 void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
