@@ -220,6 +220,9 @@ TEST_F(EfxMagicTest, BlendRampAndItsZeroLengthForm) {
     EXPECT_EQ(gEfxBgSemaphore, 1);
     Frame();
     EXPECT_EQ(gEfxBgSemaphore, 0) << "delay 0 and duration 0 end on the first frame";
+    EXPECT_EQ(gLCDControlBuffer.eva, 12) << "the end value at once";
+    EXPECT_EQ(gLCDControlBuffer.evb, 16);
+    EXPECT_EQ((gLCDControlBuffer.bldcnt >> 6) & 3, 1) << "alpha blending";
     NewEfxALPHA(left, 2, 4, 0, 16, 1);
     int frames = 0;
     while (gEfxBgSemaphore && frames < 20) {
@@ -227,6 +230,14 @@ TEST_F(EfxMagicTest, BlendRampAndItsZeroLengthForm) {
         frames++;
     }
     EXPECT_EQ(frames, 6) << "delay + duration";
+    EXPECT_EQ(gLCDControlBuffer.evy, 16) << "brightened to the end level";
+    EXPECT_EQ((gLCDControlBuffer.bldcnt >> 6) & 3, 2);
+    // Mode 2 also ramps the second weight from 8 to 16.
+    NewEfxALPHA(left, 0, 4, 0, 8, 2);
+    Frame();
+    Frame();
+    EXPECT_EQ(gLCDControlBuffer.eva, 4) << "the counter is raised first: step 2 of 4";
+    EXPECT_EQ(gLCDControlBuffer.evb, 12);
 }
 
 TEST_F(EfxMagicTest, SpellQuakeMovesTheSceneThenPutsItBack) {
