@@ -321,6 +321,7 @@ Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const voi
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
 Proc* NewEfxQuakePure(int, int) { PORT_PENDING("NewEfxQuakePure", 0); return nullptr; }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
+int EfxGetCamMovDuration() { PORT_PENDING("EfxGetCamMovDuration", 0); return 0; }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"

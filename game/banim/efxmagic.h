@@ -80,3 +80,4 @@ Anim* EfxCreateFrontAnim(Anim* anim, const void* leftClose, const void* rightClo
 void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset);
 Proc* NewEfxQuakePure(int kind, int mode);
 void SetEkrFrontAnimPostion(int side, int x, int y);
+int EfxGetCamMovDuration();
