@@ -428,7 +428,7 @@ static void EndBgSubEffect(Proc* proc) {
     Proc_Break(proc);
 }
 
-static int StepFrames(EfxProc* p) {
+int EfxStepFrames(EfxProc* p) {
     s16 cursor = (s16)p->cursor;
     int i = EfxAdvanceFrameLut(&p->timer, &cursor, static_cast<const u16*>(p->table));
     p->cursor = cursor;
@@ -437,7 +437,7 @@ static int StepFrames(EfxProc* p) {
 
 static void Loop6C_efxFireBG(Proc* proc) {
     EfxProc* p = Efx(proc);
-    int i = StepFrames(p);
+    int i = EfxStepFrames(p);
     if (i >= 0) {
         SpellFx_WriteBgMap(p->anim, CartLut(Word(p->tsaClose), i), CartLut(Word(p->tsaOther), i));
     } else if (i == -1) {
@@ -501,7 +501,7 @@ void NewEfxFireOBJ(Anim* caster) {
 
 static void EfxFireHITBG_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
-    int i = StepFrames(p);
+    int i = EfxStepFrames(p);
     if (i >= 0) {
         const void* image = CartLut(Word(p->images), i);
         const void* map = CartLut(Word(p->tsaClose), i);
@@ -573,7 +573,7 @@ void StartSubSpell_efxElfireBG(Anim* target) {
 
 static void efxElfireBGCOL_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
-    int i = StepFrames(p);
+    int i = EfxStepFrames(p);
     if (i >= 0) {
         SpellFx_RegisterBgPal(static_cast<const u8*>(p->tsaClose) + 32 * i, 32);
     } else if (i == -1) {

@@ -32,6 +32,8 @@ static_assert(offsetof(EfxProc, flag) == 0x29 && offsetof(EfxProc, timer) == 0x2
               offsetof(EfxProc, child2) == 0x64 && sizeof(EfxProc) <= 108);
 
 inline EfxProc* Efx(Proc* proc) { return reinterpret_cast<EfxProc*>(proc); }
+// One step of the task's frame table (timer at 0x2C, cursor at 0x44, table at 0x48).
+int EfxStepFrames(EfxProc* p);
 
 // One sine period of 256 samples, -16..15.
 extern const s8 gEfxWaveTable[256];

@@ -28,13 +28,6 @@ static const u16 kFrameConfigThunderBGCOL[] = {0,  4, 1,  4, 2,  2, 3,  2, 4,  2
 static const u32 kThunderMaps[2] = {kRomTsaEfxThuderBg1, kRomTsaEfxThuderBg2};
 static const u16 kThunderEdgeTiles[2] = {287, 336};
 
-static int StepFrames(EfxProc* p) {
-    s16 cursor = (s16)p->cursor;
-    int i = EfxAdvanceFrameLut(&p->timer, &cursor, static_cast<const u16*>(p->table));
-    p->cursor = cursor;
-    return i;
-}
-
 static void Loop6C_efxThunder(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
@@ -78,7 +71,7 @@ void StartSpellAnimThunder(Anim* caster) {
 
 static void Loop6C_efxThunderBG(Proc* proc) {
     EfxProc* p = Efx(proc);
-    int i = StepFrames(p);
+    int i = EfxStepFrames(p);
     if (i >= 0 && i < 2) {
         const void* map = HlvPtr<const void>(kThunderMaps[i]);
         SpellFx_WriteBgMap(p->anim, map, map);
@@ -113,7 +106,7 @@ void NewEfxThunderBG(Anim* anim) {
 
 static void Loop6C_efxThunderBGCOL(Proc* proc) {
     EfxProc* p = Efx(proc);
-    int i = StepFrames(p);
+    int i = EfxStepFrames(p);
     if (i >= 0) {
         SpellFx_RegisterBgPal(HlvPtr<const u8>(kRomPalThunderSpellBg) + 32 * i, 32);
     } else if (i == -1) {
