@@ -254,6 +254,20 @@ void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
 void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
 void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
+// The spell helpers of the hit effects are not here yet: nothing is loaded or drawn, no
+// effect sprite is made, every frame table is over at once and the spell quake moves nothing.
+#include "game/banim/efxmagic.h"
+void SpellFx_SetSomeColorEffect() { PORT_PENDING("SpellFx_SetSomeColorEffect", 0); }
+void SetDefaultColorEffects_() { PORT_PENDING("SetDefaultColorEffects_", 0); }
+void SpellFx_RegisterBgGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterBgGfx", 0); }
+void SpellFx_RegisterBgPal(const void*, int) { PORT_PENDING("SpellFx_RegisterBgPal", 0); }
+void SpellFx_RegisterObjGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterObjGfx", 0); }
+void SpellFx_RegisterObjPal(const void*, int) { PORT_PENDING("SpellFx_RegisterObjPal", 0); }
+void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMap", 0); }
+Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
+void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
+Proc* NewEfxQuakePure(int, int) { PORT_PENDING("NewEfxQuakePure", 0); return nullptr; }
+void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -360,13 +374,9 @@ int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); retu
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
-void NewEkrLvlupFan() { PORT_PENDING("NewEkrLvlupFan", 0); }
 void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
 int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
 void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
-void NewEkrPopup() { PORT_PENDING("NewEkrPopup", 0); }
-int CheckEkrPopupEnded() { PORT_PENDING("CheckEkrPopupEnded", 0); return 1; }
-void DeleteAnimsOnPopup() { PORT_PENDING("DeleteAnimsOnPopup", 0); }
 void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
 void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
 void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }

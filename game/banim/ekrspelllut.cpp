@@ -1,6 +1,8 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
+#include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
+#include "game/banim/efxthunder.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "port/hlv_globals.h"
@@ -31,10 +33,10 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimFireBreath", nullptr},
     {"StartSpellAnimIceBreath", nullptr},
     {"StartSpellAnimDarkBreath", nullptr},
-    {"StartSpellAnimFire", nullptr},
-    {"StartSpellAnimElfire", nullptr},
+    {"StartSpellAnimFire", StartSpellAnimFire},
+    {"StartSpellAnimElfire", StartSpellAnimElfire},
     {"StartSpellAnimZudovodu_Null", nullptr},
-    {"StartSpellAnimThunder", nullptr},
+    {"StartSpellAnimThunder", StartSpellAnimThunder},
     {"StartSpellAnimBolting", nullptr},
     {"StartSpellAnimFimbulvetr", nullptr},
     {"StartSpellAnimAircalibur", nullptr},

@@ -1,0 +1,85 @@
+// The spell animations' common frame: the effect task record, the darkening at the cast, the
+// shared row-scroll, window, blend and quake sub-effects, and the fire tomes built on them.
+#pragma once
+#include <cstddef>
+#include "game/engine/proc.h"
+#include "port/types.h"
+
+struct Anim;
+
+// The user area every battle effect task lays over its task record.
+struct EfxProc {
+    u8 header[41];
+    u8 flag;            // 0x29: miss (spell main tasks), side number or a done request
+    u8 variant;         // 0x2A
+    u8 pad2B;
+    s16 timer;          // 0x2C: frame counter; the frame timer of frame-table tasks
+    s16 limit;          // 0x2E: limit or duration; phase of the wave scroll
+    s16 values[6];      // 0x30-0x3A
+    u8 pad3C[8];
+    s32 cursor;         // 0x44: frame-table cursor; or a duration
+    const void* table;  // 0x48: frame table; or a word argument
+    const void* tsaClose;  // 0x4C: maps at distance type 0; or a palette base; or a word
+    const void* tsaOther;  // 0x50: maps at the other distance types; or a word
+    const void* images;    // 0x54
+    u8 pad58[4];
+    struct Anim* anim;  // 0x5C
+    void* child;        // 0x60: the sprite anim made (deleted at the end) or a child task
+    void* child2;       // 0x64
+};
+static_assert(offsetof(EfxProc, flag) == 0x29 && offsetof(EfxProc, timer) == 0x2C && offsetof(EfxProc, values) == 0x30 &&
+              offsetof(EfxProc, cursor) == 0x44 && offsetof(EfxProc, images) == 0x54 && offsetof(EfxProc, anim) == 0x5C &&
+              offsetof(EfxProc, child2) == 0x64 && sizeof(EfxProc) <= 108);
+
+inline EfxProc* Efx(Proc* proc) { return reinterpret_cast<EfxProc*>(proc); }
+// One step of the task's frame table (timer at 0x2C, cursor at 0x44, table at 0x48).
+int EfxStepFrames(EfxProc* p);
+
+// One sine period of 256 samples, -16..15.
+extern const s8 gEfxWaveTable[256];
+
+extern const ProcCmd ProcScr_efxSpellCast[];
+extern const ProcCmd ProcScr_efxFire[];
+extern const ProcCmd ProcScr_efxRestWINH[];
+
+// The darkening of the scene's background at a cast, and the request to fade it back.
+void NewEfxSpellCast();
+void RegisterEfxSpellCastEnd();
+
+// Shared sub-effects; each returns its task.
+Proc* NewefxRestRST(Anim* anim, int duration, int step, int amplitude, int speed);
+Proc* NewEfxTwobaiRST(Anim* anim, int duration);
+Proc* NewEfxRestWINH(Anim* anim, int duration, int fill, int type);
+Proc* NewEfxRestWINH_(Anim* anim, int duration, int type);
+Proc* NewEfxALPHA(Anim* anim, int delay, int duration, int from, int to, int mode);
+Proc* StartSpellThing_MagicQuake(Anim* anim, int duration, int kind);
+void EfxMagicHBlank_Bg1HOfs();
+void EfxMagicHBlank_Bg1VOfs();
+
+// The fire tome and its stronger form (spell rows 22 and 23), each given the caster.
+void StartSpellAnimFire(Anim* caster);
+void StartSpellAnimElfire(Anim* caster);
+void NewEfxFireBG(Anim* caster);
+void NewEfxFireOBJ(Anim* caster);
+void StartSubSpell_efxFireHITBG(Anim* target);
+void StartSubSpell_efxElfireBG(Anim* target);
+void StartSubSpell_efxElfireBGCOL(Anim* target);
+void StartSubSpell_efxElfireOBJ(Anim* target);
+
+// Helpers of the spell effects that live with the hit effects.
+void SpellFx_Begin();
+void SpellFx_Finish();
+void SpellFx_ClearBG1Position();
+void SpellFx_SetSomeColorEffect();
+void SetDefaultColorEffects_();
+void SpellFx_RegisterBgGfx(const void* image, int bytes);
+void SpellFx_RegisterBgPal(const void* palette, int bytes);
+void SpellFx_RegisterObjGfx(const void* image, int bytes);
+void SpellFx_RegisterObjPal(const void* palette, int bytes);
+void SpellFx_WriteBgMap(Anim* anim, const void* tsaClose, const void* tsaOther);
+int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* table);
+Anim* EfxCreateFrontAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther, const void* rightOther);
+void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset);
+Proc* NewEfxQuakePure(int kind, int mode);
+void SetEkrFrontAnimPostion(int side, int x, int y);
+int EfxGetCamMovDuration();
