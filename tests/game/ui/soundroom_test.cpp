@@ -256,7 +256,8 @@ TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime)
     }
     // The title moved down with the panel: y = 8 x 12 + 6.
     const Put* back = nullptr;
-    for (const Put& t : LayerSprites(4))
+    const std::vector<Put> title = LayerSprites(4);
+    for (const Put& t : title)
         if (t.attr2 == 0xCB00) back = &t;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->y, 102);

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(WmStatusTest, HpOfAHundredOrMoreShowsTwoDashes) {
-    u16 dashes[64] = {};
+    u16 dashes[96] = {};   // two tile rows of 32 from entry 32: the characters' lower halves too
     for (int hp : {99, 100, 120}) {
         lord->curHP = (u8)hp;
         lord->maxHP = (u8)hp;
