@@ -301,9 +301,6 @@ void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
 void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
 int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
 void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
-void GmMuEntryStartShow(int, int) { PORT_PENDING("GmMuEntryStartShow", 0); }
-void GmMuEntryStartHide(int, int) { PORT_PENDING("GmMuEntryStartHide", 0); }
-int GetGmMuEntryFlag() { PORT_PENDING("GetGmMuEntryFlag", 0); return 0; }
 void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
 void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
 int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
@@ -324,8 +321,6 @@ void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
 void HideWmFace() { PORT_PENDING("HideWmFace", 0); }
-void StartGmapMuEntry(Proc*) { PORT_PENDING("StartGmapMuEntry", 0); }
-void EndGmMuEntry() { PORT_PENDING("EndGmMuEntry", 0); }
 void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
 void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
 #include "game/worldmap/wmmenu.h"

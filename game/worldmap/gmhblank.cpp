@@ -67,8 +67,10 @@ void LineFade_Loop(Proc* proc) {
     fade->frame++;
 }
 
+// The channel is let go too: the text bar may turn the tables on again later.
 void LineFade_OnEnd(Proc*) {
     gWmHblankSt.status &= (u8)~kTablesOn;
+    gWmHblankSt.pending[0] = 0;
     SetDefaultColorEffects();
 }
 
@@ -98,6 +100,8 @@ u16* GetWorldMapHblankBuffer(int channel, int back) {
 }
 
 void FlipWorldMapHblankBuffer() { gWmHblankSt.shownNext ^= 1; }
+
+void WmHblankTablesOn() { gWmHblankSt.status |= kTablesOn; }
 
 int SetWorldMapHblankDest(int channel, u32 address) {
     if (channel < 0 || channel >= kWmScanlineChannels) {

@@ -28,6 +28,8 @@ void ClearWmHblank();
 // Channel c's 160 values of the set after the one shown next (back 1) or of that one (back 0).
 u16* GetWorldMapHblankBuffer(int channel, int back);
 void FlipWorldMapHblankBuffer();
+// The handler takes the tables from the next frame on.
+void WmHblankTablesOn();
 // The register a channel writes (0 turns it off); only I/O registers and palette RAM are taken.
 int SetWorldMapHblankDest(int channel, u32 address);
 void WorldMapHblank();

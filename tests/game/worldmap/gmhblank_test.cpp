@@ -92,6 +92,7 @@ TEST_F(GmHblankTest, TheHorizonFadeOpensFromTheMiddleOutward) {
     for (int i = 0; i < 52; i++) Proc_Run(gProcTreeRootArray[3]);
     EXPECT_FALSE(GmapLineFadeExists());
     EXPECT_EQ(gWmHblankSt.status & 0x04, 0) << "the tables off at the end";
+    EXPECT_EQ(gWmHblankSt.pending[0], 0u) << "and BLDY let go, so tables turned on later leave it alone";
 }
 
 }  // namespace
