@@ -256,8 +256,8 @@ TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime)
     }
     // The title moved down with the panel: y = 8 x 12 + 6.
     const Put* back = nullptr;
-    const std::vector<Put> title = LayerSprites(4);
-    for (const Put& t : title)
+    const std::vector<Put> titleSprites = LayerSprites(4);
+    for (const Put& t : titleSprites)
         if (t.attr2 == 0xCB00) back = &t;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->y, 102);
