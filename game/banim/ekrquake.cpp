@@ -34,6 +34,95 @@ const EfxQuakeVec kQuakeVecsFade9[] = {
     {0, 0},   {3, 3}, {0, 0},   {-3, -3}, {0, 0}, {2, 2}, {0, 0},   {-2, -2}, {0, 0}, {2, 2},   {0, 0},   {-2, -2},
     {0, 0},   {1, 1}, {0, 0},   {-1, -1}, {0, 0}, {1, 1}, {0, 0},   {-1, -1}, kEnd};
 
+// The lists only the spell and dragon quakes use.
+// Rows 6 and 10.
+const EfxQuakeVec kQuakeRow6[] = {
+    {3, 3}, {0, 0}, {-3, -3}, {0, 0}, kEnd};
+// Row 7.
+const EfxQuakeVec kQuakeRow7[] = {
+    {8, 8}, {0, 0}, {-8, -8}, {0, 0}, {7, 7}, {0, 0}, {-7, -7}, {0, 0}, kEnd};
+// Row 8.
+const EfxQuakeVec kQuakeRow8[] = {
+    {1, 1}, {0, 0}, {-1, -1}, {0, 0}, kEnd};
+// Row 9.
+const EfxQuakeVec kQuakeRow9[] = {
+    {2, 2}, {0, 0}, {-2, -2}, {0, 0}, kEnd};
+// Row 11: a vertical shake of changing height.
+const EfxQuakeVec kQuakeRow11[] = {
+    {0, 3}, {0, 0}, {0, -3}, {0, 0}, {0, 5}, {0, 0}, {0, -5}, {0, 0}, {0, 2}, {0, 0}, {0, -2}, {0, 0},
+    {0, 4}, {0, 0}, {0, -4}, {0, 0}, {0, 3}, {0, 0}, {0, -3}, {0, 0}, {0, 5}, {0, 0}, {0, -5}, {0, 0},
+    {0, 2}, {0, 0}, {0, -2}, {0, 0}, {0, 4}, {0, 0}, {0, -4}, {0, 0}, {0, 3}, {0, 0}, {0, -3}, {0, 0},
+    {0, 2}, {0, 0}, {0, -2}, {0, 0}, {0, 1}, {0, 0}, {0, -1}, {0, 0}, {0, 0}, kEnd};
+// Row 12.
+const EfxQuakeVec kQuakeRow12[] = {
+    {-1, -1}, {0, 0}, {1, 1}, {0, 0}, kEnd};
+// Rows 13 and 14.
+const EfxQuakeVec kQuakeRow13[] = {
+    {2, 2}, {-1, -1}, {1, 1}, {-2, -2}, kEnd};
+// Row 15: each height six laps, falling from 4 to 1.
+const EfxQuakeVec kQuakeRow15[] = {
+    {0, 4}, {0, 4}, {0, -4}, {0, -4}, {0, 4}, {0, 4}, {0, -4}, {0, -4}, {0, 4}, {0, 4}, {0, -4}, {0,
+    -4}, {0, 4}, {0, 4}, {0, -4}, {0, -4}, {0, 4}, {0, 4}, {0, -4}, {0, -4}, {0, 4}, {0, 4}, {0, -4},
+    {0, -4}, {0, 3}, {0, 3}, {0, -3}, {0, -3}, {0, 3}, {0, 3}, {0, -3}, {0, -3}, {0, 3}, {0, 3}, {0,
+    -3}, {0, -3}, {0, 3}, {0, 3}, {0, -3}, {0, -3}, {0, 3}, {0, 3}, {0, -3}, {0, -3}, {0, 3}, {0, 3},
+    {0, -3}, {0, -3}, {0, 2}, {0, 2}, {0, -2}, {0, -2}, {0, 2}, {0, 2}, {0, -2}, {0, -2}, {0, 2}, {0,
+    2}, {0, -2}, {0, -2}, {0, 2}, {0, 2}, {0, -2}, {0, -2}, {0, 2}, {0, 2}, {0, -2}, {0, -2}, {0, 2},
+    {0, 2}, {0, -2}, {0, -2}, {0, 1}, {0, 1}, {0, -1}, {0, -1}, {0, 1}, {0, 1}, {0, -1}, {0, -1}, {0,
+    1}, {0, 1}, {0, -1}, {0, -1}, {0, 1}, {0, 1}, {0, -1}, {0, -1}, {0, 1}, {0, 1}, {0, -1}, {0, -1},
+    {0, 1}, {0, 1}, {0, -1}, {0, -1}, kEnd};
+
+// The pure quakes' lists by kind (the second word is unused).
+struct EfxQuakePureRow {
+    const EfxQuakeVec* vecs;
+    u32 unused;
+};
+const EfxQuakePureRow EfxQuakePureVecs[kEfxQuakePureKinds] = {
+    {kQuakeRow0, 0},  {kQuakeRow1, 0},  {kQuakeRow2, 0},  {kQuakeRow3, 0},  {kQuakeRow4, 0},  {kQuakeRow5, 0},
+    {kQuakeRow6, 0},  {kQuakeRow7, 0},  {kQuakeRow8, 0},  {kQuakeRow9, 0},  {kQuakeRow6, 0},  {kQuakeRow11, 0},
+    {kQuakeRow12, 0}, {kQuakeRow13, 0}, {kQuakeRow13, 0}, {kQuakeRow15, 0},
+};
+
+// The pure quake's record.
+struct EfxQuakePureProc {
+    u8 header[41];
+    u8 pad29;
+    s16 mode;                     // 0x2A
+    s16 counter;                  // 0x2C
+    u8 pad2E[0x16];
+    const EfxQuakeVec* vecs;      // 0x44
+};
+static_assert(offsetof(EfxQuakePureProc, mode) == 0x2A && offsetof(EfxQuakePureProc, counter) == 0x2C &&
+              offsetof(EfxQuakePureProc, vecs) == 0x44 && sizeof(EfxQuakePureProc) <= sizeof(Proc));
+
+void SetQuakeVec(EfxQuakeVec v) {
+    gEkrBg2QuakeVec[0] = v.x;
+    gEkrBg2QuakeVec[1] = v.y;
+}
+
+void EfxQuakePure_Loop(Proc* proc) {
+    EfxQuakePureProc* p = reinterpret_cast<EfxQuakePureProc*>(proc);
+    const EfxQuakeVec v = p->vecs[p->counter];
+    if (v.x != kEfxQuakeEnd) {
+        SetQuakeVec(v);
+        p->counter++;
+        return;
+    }
+    // At the end of the list: mode 0 laps (its first step shows twice), mode 1 rests at
+    // (0, 0), any other mode holds the last step.
+    if (p->mode == 0) {
+        p->counter = 0;
+        SetQuakeVec(p->vecs[0]);
+    } else if (p->mode == 1) {
+        SetQuakeVec({0, 0});
+    }
+}
+
+const ProcCmd ProcScr_efxQuakePure[] = {
+    PROC_NAME("efxQuakePure"),
+    PROC_REPEAT(EfxQuakePure_Loop),
+    PROC_END,
+};
+
 // The scripted quake's record.
 struct EfxQuakeProc {
     u8 header[41];
@@ -132,3 +221,13 @@ Proc* NewEfxQuakeProc(int type) {
 }
 
 void NewEfxQuake(int type) { NewEfxQuakeProc(type); }
+
+Proc* NewEfxQuakePure(int kind, int mode) {
+    // A kind outside the table shakes by the small list.
+    if (kind < 0 || kind >= kEfxQuakePureKinds) kind = 0;
+    EfxQuakePureProc* p = reinterpret_cast<EfxQuakePureProc*>(Proc_Start(ProcScr_efxQuakePure, PROC_TREE(3)));
+    p->vecs = EfxQuakePureVecs[kind].vecs;
+    p->mode = (s16)mode;
+    p->counter = 0;
+    return reinterpret_cast<Proc*>(p);
+}

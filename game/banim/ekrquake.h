@@ -14,3 +14,8 @@ const EfxQuakeVec* GetEfxQuakeVecs(int type);
 // Shakes the background and the units by the type's list; null (nothing shaken) while the
 // camera slides or another scripted quake runs.
 Proc* NewEfxQuakeProc(int type);
+
+constexpr int kEfxQuakePureKinds = 16;
+// Feeds the quake vector from kind's list every frame until its owner ends it: mode 0 laps the
+// list, 1 rests at (0, 0) after it, any other holds its last step.
+Proc* NewEfxQuakePure(int kind, int mode);

@@ -135,4 +135,39 @@ TEST_F(EkrQuakeTest, DroppedDuringACameraSlideOrAnotherQuake) {
     EXPECT_EQ(NewEfxQuakeProc(3), nullptr);
 }
 
+// The pure quake feeds only the quake vector, never ends by itself, and at its list's end laps,
+// rests at (0, 0) or holds the last step by its mode.
+TEST_F(EkrQuakeTest, PureQuakeModesAtTheListsEnd) {
+    struct Case {
+        int kind, mode;
+        std::vector<EfxQuakeVec> frames;   // the vector after each of 7 frames
+    };
+    const Case cases[] = {
+        {13, 0, {{2, 2}, {-1, -1}, {1, 1}, {-2, -2}, {2, 2}, {2, 2}, {-1, -1}}},
+        {13, 1, {{2, 2}, {-1, -1}, {1, 1}, {-2, -2}, {0, 0}, {0, 0}, {0, 0}}},
+        {13, 2, {{2, 2}, {-1, -1}, {1, 1}, {-2, -2}, {-2, -2}, {-2, -2}, {-2, -2}}},
+        {10, 1, {{3, 3}, {0, 0}, {-3, -3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+        {99, 1, {{0, -1}, {0, 0}, {0, 1}, {0, 0}, {0, -1}, {0, 0}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " mode " << c.mode);
+        Proc_Init();
+        Proc* proc = NewEfxQuakePure(c.kind, c.mode);
+        ASSERT_NE(proc, nullptr);
+        for (size_t f = 0; f < c.frames.size(); f++) {
+            Frame();
+            EXPECT_EQ(gEkrBg2QuakeVec[0], c.frames[f].x) << "frame " << f;
+            EXPECT_EQ(gEkrBg2QuakeVec[1], c.frames[f].y) << "frame " << f;
+        }
+        for (int f = 0; f < 200; f++) Frame();
+        if (c.mode < 2) {
+            gEkrBg2QuakeVec[0] = 55;
+            Frame();
+            EXPECT_NE(gEkrBg2QuakeVec[0], 55) << "still running after 200 frames";
+        }
+        EXPECT_EQ(anims[0].xPosition, 92) << "the units are the owner's to move";
+        EXPECT_EQ(gLCDControlBuffer.bgoffset[2].x, 0);
+    }
+}
+
 }  // namespace
