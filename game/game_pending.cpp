@@ -238,7 +238,6 @@ static void FinishSideEffect(Anim* anim) {
     for (Anim* a : gAnims)
         if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
 }
-void NewEfxQuake(int) { PORT_PENDING("NewEfxQuake", 0); }
 void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
 void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
 void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }

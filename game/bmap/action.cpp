@@ -203,8 +203,9 @@ static void CombatAction_MaybeSkipFades(Proc* proc) {
 }
 
 // A dead actor fades its own moving sprite; a dead target is hidden and gets a sprite of its
-// own, turned toward the actor's square, that fades out.
-static void BATTLE_PostCombatDeathFades(Proc* proc) {
+// own, turned toward the actor's square, that fades out. The standing sprites are rebuilt once
+// the target is hidden: left as they were, its standing figure stayed drawn under the fade.
+void BATTLE_PostCombatDeathFades(Proc* proc) {
     CombatActionProc* p = reinterpret_cast<CombatActionProc*>(proc);
     p->fadedMu = nullptr;
     Unit* actor = GetUnit(gBattleActor.unit.index);
@@ -217,6 +218,7 @@ static void BATTLE_PostCombatDeathFades(Proc* proc) {
     if (target && gBattleTarget.unit.curHP == 0) {
         target->state |= US_HIDDEN;
         TryRemoveUnitFromBallista(target);
+        RefreshUnitSprites();
         MuProc* mu = StartMu(target);
         if (mu) {
             static u8 script[2];

@@ -102,6 +102,8 @@ int CanActiveUnitUseTrade();
 void MakeTargetListForAttackPositions(Unit* unit);
 
 extern const ProcCmd sProcScr_CombatAction[];
+// The combat script's step after a scene that killed: the dead sides' map sprites fade out.
+void BATTLE_PostCombatDeathFades(Proc* proc);
 extern const ProcCmd sProcScr_ArenaAction[];
 extern const ProcCmd sProcScr_DeathDropAnim[];
 extern const ProcCmd sProcScr_AfterDropAction[];

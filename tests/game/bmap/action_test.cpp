@@ -114,6 +114,33 @@ TEST_F(ActionTest, KillWithADropGivesTheLastItemToABlueSurvivor) {
     EXPECT_EQ(GetItemIndex(actor->items[1]), kVulnerary);
 }
 
+// After a scene that killed, the dead target's standing figure leaves the frame's sprites as
+// its fading figure starts; the survivor's still stands.
+TEST_F(ActionTest, DeadTargetsStandingFigureLeavesTheMapAsItsFadeStarts) {
+    Unit* actor = Fighter(1, kLord, kIronSword, 4, 5, 5, 5, 11, 30);
+    Unit* target = Fighter(0x81, kSoldier, kIronSword, 5, 5, 5, 3, 7, 7);
+    RefreshUnitSprites();
+    gBmSt.cameraX = gBmSt.cameraY = 0;
+    // The x of every standing figure put this frame.
+    auto standingXs = [] {
+        InitOam(0);
+        u16* first = static_cast<u16*>(gOamHiPutIt);
+        PutUnitSpritesOam();
+        std::vector<int> xs;
+        for (u16* o = first; o < static_cast<u16*>(gOamHiPutIt); o += 4) xs.push_back(o[1] & 0x1FF);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    ASSERT_EQ(standingXs(), (std::vector<int>{4 * 16, 5 * 16}));
+    BattleGenerateReal(actor, target);
+    ASSERT_EQ(gBattleTarget.unit.curHP, 0) << "the fight kills the soldier";
+    Proc* proc = Proc_Start(kActionCaller, PROC_TREE(3));
+    BATTLE_PostCombatDeathFades(proc);
+    EXPECT_TRUE(target->state & US_HIDDEN);
+    EXPECT_EQ(standingXs(), (std::vector<int>{4 * 16})) << "only the lord stands; the soldier is its fade alone";
+    EXPECT_NE(GetUnitMu(target), nullptr) << "the fading figure runs";
+}
+
 TEST_F(ActionTest, NoDropToARedSurvivor) {
     Unit* actor = Fighter(0x81, kSoldier, kIronSword, 4, 5, 5, 5, 11, 30);
     Unit* target = Fighter(1, kLord, kIronSword, 5, 5, 5, 3, 7, 7);
