@@ -265,7 +265,6 @@ void SpellFx_RegisterObjPal(const void*, int) { PORT_PENDING("SpellFx_RegisterOb
 void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMap", 0); }
 Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
-Proc* NewEfxQuakePure(int, int) { PORT_PENDING("NewEfxQuakePure", 0); return nullptr; }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
