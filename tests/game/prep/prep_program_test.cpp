@@ -119,7 +119,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {At(2090), 0xE8EC228B, "the swap done"},
         {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
         {At(2990), 0x9174982B, "back on the map's menu after saving"},
-        {At(3199), 0x65995F12, "Start: the player's phase, the goal window with the chapter's goal sliding in"},
+        {At(3199), 0x8F46FD8B, "Start: the player's phase (the menu and its hand gone), the goal window with the chapter's goal sliding in"},
     };
     const std::string keys = KeyFile(dir);
     auto Run = [&](int frames, const std::string& dump) {
