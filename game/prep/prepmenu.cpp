@@ -78,19 +78,23 @@ void PrepMenu_CtrlLoop(Proc* proc) {
         return;
     } else if (keys & B_BUTTON) {
         if (!m->onB) return;
+        // Input off before the callback runs: a callback that ends the menu sends it to its
+        // end label, and that must not be undone (the hand would stay drawn).
+        Proc_Goto(proc, kLabelShowHand);
         if (m->onB(m->parent)) {
-            Proc_Goto(proc, kLabelShowHand);
             PlayUiSoundEffect(kSongBack);
         } else {
+            Proc_Goto(proc, kLabelInput);
             PlayUiSoundEffect(kSongRefused);
         }
         return;
     } else if (keys & START_BUTTON) {
         if (!m->onStart) return;
+        Proc_Goto(proc, kLabelShowHand);
         if (m->onStart(m->parent)) {
             PlayUiSoundEffect(kSongChoose);
-            Proc_Goto(proc, kLabelShowHand);
         } else {
+            Proc_Goto(proc, kLabelInput);
             PlayUiSoundEffect(kSongRefused);
         }
         return;

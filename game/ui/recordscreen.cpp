@@ -71,11 +71,12 @@ void PutValue(int x, int y, int digits, int value, int colour) {
 void PutSeconds(int x, int y, int seconds, int colour, bool colons) {
     const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
     const char* colon = GetStringFromIndex(kMsgColon);
+    // Eight cells x - 7 .. x: hh, a separator, mm, a separator, ss.
     for (int i = 0; i < 3; i++) {
-        PutNumber2Digit(Bg0(x - 7 + 3 * i, y), colour, parts[i]);
+        PutNumber2Digit(Bg0(x - 6 + 3 * i, y), colour, parts[i]);
         if (i < 2) {
-            *Bg0(x - 6 + 3 * i, y) = 0;
-            if (colons && colon[0]) PutSpecialChar(Bg0(x - 6 + 3 * i, y), colour, 0);
+            u16* cell = Bg0(x - 5 + 3 * i, y);
+            PutSpecialChar(cell, colour, colons && colon[0] ? TEXT_SPECIAL_COLON : TEXT_SPECIAL_NOTHING);
         }
     }
 }

@@ -108,7 +108,8 @@ void WriteBanner(u8* image) {
 }
 
 // The map's interface sprites (18 x 4 tiles, rows of 18): the cursor's top-left corner
-// (tile 0; the sprite flips it for the other three) and the stat arrows (12 up, 13 down),
+// (tile 0; the sprite flips it for the other three), the menus' hand (6-7, 24-25) and the stat
+// arrows (12 up, 13 down),
 // white with a dark edge in interface sprite palette 0, which palette 1 repeats. The rest is
 // see-through, the weather's drops among it (row 3 from tile 14): they are drawn in the path
 // arrow's palette, which the test cartridge does not hold, so a snowy map shows no flakes.
@@ -119,10 +120,22 @@ void WriteObjUiGraphics(u8* image) {
                                            "222.....", "........", "........"};
     static const char* const kArrowUp[8] = {"...22...", "..2112..", ".211112.", "22211222", "..2112..",
                                             "..2112..", "..2222..", "........"};
+    // The menus' pointing hand, 16 x 16 at tiles 6-7 over 24-25 (object VRAM tile 6, the hand's
+    // default attribute), pointing right, its tip 2 pixels short of the point.
+    static const char* const kHand[16] = {
+        "................", "................", "................", "...22222........",
+        "..2111112222....", ".211111111112...", ".211111122222...", ".2111111112.....",
+        ".211111122......", ".21111111112....", ".2111111122.....", "..211111112.....",
+        "...2222222......", "................", "................", "................"};
     for (int t = 0; t < kTiles; t++) {
         const char* const* picture = t == 0 ? kCorner : t == 12 || t == 13 ? kArrowUp : nullptr;
         const bool down = t == 13;
+        const int hand = t == 6 || t == 7 ? t - 6 : t == 24 || t == 25 ? t - 22 : -1;
         PutTile(tiles, [&](int x, int y) {
+            if (hand >= 0) {
+                const char c = kHand[y + 8 * (hand >> 1)][x + 8 * (hand & 1)];
+                return c == '.' ? 0 : c - '0';
+            }
             if (!picture) return 0;
             const char c = picture[down ? 6 - y < 0 ? 7 : 6 - y : y][x];
             return c == '.' ? 0 : c - '0';

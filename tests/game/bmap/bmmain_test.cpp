@@ -438,7 +438,7 @@ constexpr Checkpoint kCheckpoints[] = {
     {378, 0x0DD39336, "the same battle again on the map: both map sprites and the information box"},
     {438, 0x8F9DF747, "its counterattack: the lord's HP counted down on the box"},
     {523, 0x9D876898, "the player phase's banner crossing the map"},
-    {629, 0x7D7BD5D7, "the player's turn: the map menu open on an empty square"},
+    {629, 0xE2BC1156, "the player's turn: the map menu open on an empty square"},
     {766, 0x01EBF26C, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 766;

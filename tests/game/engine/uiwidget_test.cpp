@@ -410,3 +410,47 @@ TEST_F(UnitWindowTest, ItemPanelStartsOnceAndShowsWeaponFiguresOrADescription) {
 }
 
 }  // namespace
+
+// The menus' hand on the picture: drawn from the interface sprites that the map loads, so it
+// shows in every menu that uses it (it was see-through on the test cartridge), bobbing, and the
+// frozen hand likewise without the bob.
+#include "tests/game/ui/ui_picture.h"
+
+namespace {
+
+int sHandKind;   // 0 the hand, 1 the frozen hand
+void PutHandForPicture(Proc*) {
+    if (sHandKind == 0) DisplayUiHand(100, 60);
+    else DisplayFrozenUiHand(100, 60);
+    PushSpriteLayerObjects(2);
+    PushSpriteLayerObjects(3);
+}
+const ProcCmd kHandPicture[] = {PROC_REPEAT(PutHandForPicture), PROC_END};
+
+class UiHandPictureTest : public UiTest {};
+
+TEST_F(UiHandPictureTest, TheHandShowsWhereTheMenusPutIt) {
+    for (int kind : {0, 1}) {
+        UiPictureSetUp();
+        InitOam(0);                           // every sprite in the upper section, as on the map
+        gLCDControlBuffer.dispcnt = 0x1000;   // objects on, 2D mapping
+        sHandKind = kind;
+        Proc_Start(kHandPicture, PROC_TREE(3));
+        UiPictureShot(kind ? "ui_frozen_hand" : "ui_hand");
+        // The hand's box: 14 (or 12) pixels left of the point, 16 x 16.
+        const int left = kind ? 88 : 86;
+        int inside = 0, outside = 0;
+        // Around it (the unused sprite entries stand at the top-left corner).
+        for (int y = 30; y < 110; y++)
+            for (int x = 50; x < 150; x++) {
+                const bool lit = gRenderFrame555[y * 240 + x] != 0;
+                const bool in = x >= left && x < left + 16 && y >= 60 && y < 76;
+                (in ? inside : outside) += lit;
+            }
+        EXPECT_GT(inside, 40) << kind << ": the hand is seen";
+        EXPECT_EQ(outside, 0) << kind;
+        Proc_EndEach(kHandPicture);
+    }
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ void ExpectCheckpoints(const ChapterRun& r, const Checkpoint* checkpoints, size_
 constexpr int kTextTyped = 840, kChoiceKey = 848, kYesKey = 1048;
 const Checkpoint kPicture[] = {
     {kTextTyped, 0xF8554061, "picture 0, the name box and the first page, waiting for A"},
-    {kChoiceKey + 100, 0x3A4073E4, "the second page with the yes/no choice"},
+    {kChoiceKey + 100, 0x5CEBDDEE, "the second page with the yes/no choice"},
 };
 
 TEST(ChapterEndProgram, ThePictureTextAnsweredEndsTheChapterWithItsRanks) {

@@ -111,15 +111,15 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots = {
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
-        {At(1520), 0x188BAB3A, "the opening played: the base menu"},
+        {At(1520), 0x5A2D18D3, "the opening played: the base menu"},
         {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
         {At(2035), 0x0E0462D5, "the swap in mid-arc"},
         {At(2090), 0xE8EC228B, "the swap done"},
         {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
-        {At(2990), 0x9174982B, "back on the map's menu after saving"},
-        {At(3199), 0x65995F12, "Start: the player's phase, the goal window with the chapter's goal sliding in"},
+        {At(2990), 0x17827B7E, "back on the map's menu after saving"},
+        {At(3199), 0x8F46FD8B, "Start: the player's phase (the menu and its hand gone), the goal window with the chapter's goal sliding in"},
     };
     const std::string keys = KeyFile(dir);
     auto Run = [&](int frames, const std::string& dump) {

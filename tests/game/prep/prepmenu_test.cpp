@@ -6,6 +6,7 @@
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
+#include "game/engine/sysutil.h"
 #include "game/engine/text.h"
 #include "game/prep/prepmenu.h"
 #include "port/hlv_globals.h"
@@ -15,6 +16,9 @@ namespace {
 int sSelected, sBCalls;
 void Select(Proc*) { sSelected++; }
 int AcceptB(Proc*) { return ++sBCalls, 1; }
+// As the map's menu does on Start and B: the callback ends the menu and takes it.
+int EndAndAccept(Proc*) { return EndPrepScreenMenu(), 1; }
+int Refuse(Proc*) { return 0; }
 void Idle(Proc*) {}
 const ProcCmd kParent[] = {PROC_REPEAT(Idle), PROC_END};
 
@@ -88,6 +92,37 @@ TEST_F(PrepMenuTest, BCallbackAndTheSelectedEntry) {
     EXPECT_EQ(sBCalls, 1);
     EXPECT_EQ(PrepMenuHandX(1), 20);
     EXPECT_EQ(PrepMenuHandY(6, 2), 88);
+}
+
+// Start or B whose callback ends the menu: the menu and its hand are gone from the next frame
+// (the hand stayed drawn over the map into the player's phase); a refused press keeps both.
+TEST_F(PrepMenuTest, StartOrBThatEndsTheMenuTakesTheHandAway) {
+    for (u16 key : {(u16)START_BUTTON, (u16)B_BUTTON}) {
+        Proc_EndEach(ProcScr_PrepMenu);
+        StartPrepScreenMenu(parent_);
+        Entries(2);
+        SetPrepScreenMenuOnStartPress(Refuse);
+        SetPrepScreenMenuOnBPress(Refuse);
+        Frame();
+        EnablePrepScreenMenu();
+        Frame();
+        Frame(key);
+        ASSERT_TRUE(PrepScreenMenuExists()) << key << ": refused";
+        ClearSprites();
+        Frame();
+        EXPECT_GT(gSpriteAllocIt - sSpritePool, 0) << key << ": the hand still drawn after a refusal";
+        Frame(DPAD_DOWN);
+        EXPECT_EQ(GetActivePrepMenuItemIndex(), 1) << key << ": input still on after a refusal";
+        SetPrepScreenMenuOnStartPress(EndAndAccept);
+        SetPrepScreenMenuOnBPress(EndAndAccept);
+        Frame(key);
+        Frame();
+        EXPECT_FALSE(PrepScreenMenuExists()) << key;
+        EXPECT_EQ(Proc_Find(ProcScr_SysHandCtrl), nullptr) << key;
+        ClearSprites();
+        for (int i = 0; i < 3; i++) Frame();
+        EXPECT_EQ(gSpriteAllocIt - sSpritePool, 0) << key << ": no hand drawn";
+    }
 }
 
 TEST_F(PrepMenuTest, OneEntryDrawsItsFrameButNoLabel) {

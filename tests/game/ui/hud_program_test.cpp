@@ -55,8 +55,8 @@ constexpr Step kSteps[] = {
     {60, 0xBE8AC930, "Right: page 1, the items"},
     {84, 0x554D7CC2, "Right: page 2, the weapon ranks"},
     {108, 0x8AD88043, "Down: the next unit's page 2"},
-    {128, 0x758BC9E7, "R: help at the first weapon rank"},
-    {164, 0x7DE60974, "help moved down and right"},
+    {128, 0x2E322300, "R: help at the first weapon rank"},
+    {164, 0x5004C0EE, "help moved down and right"},
     {212, 0x62EDBAF7, "B, B: back on the map, the windows beside the Lord"},
     {290, 0x38B599E9, "the cursor in the top-right quarter: the windows moved"},
     {360, 0xDE71EA66, "the cursor in the bottom-right quarter"},
@@ -140,10 +140,10 @@ std::string VillageChestKeyScript() {
 
 // Checked by eye, as above.
 constexpr Step kVillageSteps[] = {
-    {200, 0x0C65E1B8, "Vale on the village's gate: Visit first in its menu"},
+    {200, 0xB116A101, "Vale on the village's gate: Visit first in its menu"},
     {400, 0x55062ED6, "the village's line"},
     {500, 0x5F5F890B, "the item popup: an Iron Sword"},
-    {880, 0xAF60EEE6, "Nim on the chest: Chest first in its menu"},
+    {880, 0x578435C7, "Nim on the chest: Chest first in its menu"},
     {960, 0x043AF8ED, "the gold popup: 300 gold"},
 };
 

@@ -22,16 +22,16 @@ constexpr Step kSteps[] = {
     {608, 0x79ADB2E0, "the cursor on the Rider"},
     {625, 0x036200B1, "A: the Rider's reach"},
     {711, 0x3ACD78EF, "B, then the cursor onto the Blade: its reach"},
-    {750, 0x861BE74B, "moved next to the soldier: the unit-action menu"},
-    {787, 0x4B5AAF52, "Attack: the weapon menu and the red range"},
+    {750, 0xCACA7C51, "moved next to the soldier: the unit-action menu"},
+    {787, 0x4D0A5824, "Attack: the weapon menu and the red range"},
     {819, 0x85A44A5A, "the brave sword: the forecast with its two strikes"},
     {1030, 0x505A1E1F, "A: the fight on the map"},
     {kRider + 15, 0x3424E197, "after the fight, the cursor on the Rider"},
-    {kRider + 88, 0x00528B31, "moved next to the Pick: the unit-action menu"},
+    {kRider + 88, 0x61CC0CC4, "moved next to the Pick: the unit-action menu"},
     {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
     {kRider + 153, 0x696EB1D2, "the rescue done: the canto range"},
-    {kRider + 188, 0x8320BCB5, "the canto move taken: the menu with Wait"},
-    {kRider + 263, 0x781277EB, "the map menu on an empty square"},
+    {kRider + 188, 0x2087E3C7, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0x8B9C0EBE, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's

@@ -8,6 +8,7 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
 #include "game/engine/gamectrl.h"
+#include "game/engine/text.h"
 #include "game/ui/dungeon.h"
 #include "game/ui/recordscreen.h"
 #include "port/hlv_globals.h"
@@ -94,10 +95,54 @@ TEST_F(RecordScreenTest, AfterAClearThePlayTimeIsAsWhenTheScreenOpened) {
     EXPECT_EQ(GetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS), 0) << "the screen changes no record";
 }
 
+// The time row as hh:mm:ss right-aligned at its column like the other rows: two digits, the
+// separator (message 525 present), two digits, the separator, two digits; while the running
+// time's colons are off the separators are blank, top and bottom half.
+TEST_F(RecordScreenTest, TheTimeRowShowsItsSeparatorsAndEndsAtItsColumn) {
+    SetDungeonField(&gDungeonState.run, DUNGEON_TIME, 3600 + 2 * 60 + 3);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_CLEARS, 1);
+    SetDungeonField(&gDungeonState.records[0], DUNGEON_TIME, 11 * 3600 + 22 * 60 + 33);
+    Proc_StartBlocking(sProcScr_DisplayDungeonRecord_FromMenu, PROC_TREE(3));
+    for (int i = 0; i < 40; i++) Frame(0);
+    ASSERT_NE(Proc_Find(sProcScr_DisplayDungeonRecord_FromMenu), nullptr);
+    // The cells as the number and separator glyphs put into a map of their own.
+    auto expected = [](int seconds, bool colons) {
+        std::vector<u16> cells(64, 0);
+        const int parts[3] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+        for (int i = 0; i < 3; i++) {
+            PutNumber2Digit(&cells[1 + 3 * i], 2, parts[i]);
+            if (i < 2) PutSpecialChar(&cells[2 + 3 * i], 2, colons ? TEXT_SPECIAL_COLON : TEXT_SPECIAL_NOTHING);
+        }
+        return cells;
+    };
+    auto row = [](int lastColumn) {
+        std::vector<u16> cells(64, 0);
+        for (int half = 0; half < 2; half++)
+            for (int i = 0; i < 8; i++) cells[32 * half + i] = gBG0TilemapBuffer[(17 + half) * 32 + lastColumn - 7 + i];
+        return cells;
+    };
+    const std::vector<u16> colon = expected(0, true);
+    ASSERT_NE(colon[2], 0) << "the font has a separator glyph";
+    ASSERT_NE(colon[2], colon[0]);
+    EXPECT_EQ(row(26), expected(11 * 3600 + 22 * 60 + 33, true)) << "the record's time";
+    EXPECT_EQ(gBG0TilemapBuffer[17 * 32 + 18], 0) << "nothing past the column";
+    // The running time: its colons blink with the map's clock.
+    for (int shown : {1, 0}) {
+        for (int i = 0; i < 60 && DungeonRecord_ColonsShown() != (shown == 1); i++) Frame(0);
+        Frame(0);   // drawn at a clock that shows them or not
+        DungeonFigures run;
+        DungeonRecord_CurrentRun(&run);
+        const std::vector<u16> cells = row(16);
+        EXPECT_EQ(cells, expected(GetDungeonField(&run, DUNGEON_TIME), shown == 1)) << shown;
+    }
+    Frame(A_BUTTON);
+}
+
 // The post-clear screen when its sequence is over (waiting for A or B): the clear count one up,
-// the enemies tallied into the record, the new figures in place. Pinned after a look
+// the enemies tallied into the record, the new figures in place, the times with their colons.
+// Pinned after a look
 // (MV8PC_GOLDEN_DUMP=DIR writes it).
-constexpr u32 kSequenceEndHash = 0x4E464AC5;
+constexpr u32 kSequenceEndHash = 0xF2AB24F5;
 
 TEST_F(RecordScreenTest, TheSequenceEndsOnThePinnedPicture) {
     UiPictureSetUp();

@@ -59,9 +59,9 @@ Played Play(const std::string& keys, const Step* steps, size_t count, int frames
 // Lord's second Vulnerary, A (the hand goes to the Rider's first empty slot), A (given), B;
 // then Wait, the third command again.
 constexpr Step kTradeSteps[] = {
-    {124, 0x92AD8AC4, "beside the Rider: Talk, Item, Trade, Wait"},
-    {220, 0x6330CBB4, "the Vulnerary picked, the Rider's empty slot offered"},
-    {240, 0x795CBE2D, "given: the Rider holds it"},
+    {124, 0x97C3ECC1, "beside the Rider: Talk, Item, Trade, Wait"},
+    {220, 0xA4F624B0, "the Vulnerary picked, the Rider's empty slot offered"},
+    {240, 0x8F85E3E6, "given: the Rider holds it"},
     {330, 0xF2DC5855, "after the trade: Talk, Item, Wait"},
 };
 
@@ -84,11 +84,11 @@ TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
 // the Lockpick (now the first row) and Yes; the Pick has nothing left, so the Buy/Sell choice
 // comes again: A on Buy, Down to the Iron Lance, A and Yes; B leaves the list, B the choice.
 constexpr Step kShopSteps[] = {
-    {455, 0x1E78A10C, "Sell: the sell list with its prices"},
-    {555, 0x7705BB64, "A on the Iron Sword: its 230 asked with yes and no"},
-    {905, 0xA3960C7B, "sold out: the Buy/Sell choice again, gold 380"},
-    {1115, 0x95EE7BF9, "A on the Iron Lance: its 360 asked"},
-    {1195, 0x7349F205, "bought: gold 20"},
+    {455, 0xC31B2911, "Sell: the sell list with its prices"},
+    {555, 0x52EF8B2D, "A on the Iron Sword: its 230 asked with yes and no"},
+    {905, 0xC03F329C, "sold out: the Buy/Sell choice again, gold 380"},
+    {1115, 0x65312E50, "A on the Iron Lance: its 360 asked"},
+    {1195, 0x821D945C, "bought: gold 20"},
 };
 
 TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
@@ -110,10 +110,10 @@ TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
 // then the Pick and the Blade in their order, then the Lord); Down back to the list, R: the
 // stat screen of the Rider; B back to the list, B to the map.
 constexpr Step kUnitListSteps[] = {
-    {70, 0x07F602B3, "Unit: the list sorted by name"},
-    {125, 0x62FC3906, "A on the level column: sorted by level"},
+    {70, 0x1852469C, "Unit: the list sorted by name"},
+    {125, 0xC3BB122C, "A on the level column: sorted by level"},
     {200, 0x698161C2, "R: the Rider's stat screen"},
-    {335, 0x62FC3906, "B: the list again, still by level"},
+    {335, 0x8328BC85, "B: the list again, still by level"},
     {450, 0xA57E5CB4, "B: the map"},
 };
 
@@ -136,9 +136,9 @@ TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
 // window, Right twice (off); Down seven times to the sound effects (the list scrolls), Right
 // (off); B.
 constexpr Step kOptionsSteps[] = {
-    {199, 0x505B2947, "Options: the first six rows"},
-    {280, 0xB5640AD6, "the unit window off"},
-    {395, 0xC856FED7, "scrolled to the sound effects, off"},
+    {199, 0xE7AE793F, "Options: the first six rows"},
+    {280, 0xE36B9BDB, "the unit window off"},
+    {395, 0xF9EAB07E, "scrolled to the sound effects, off"},
     {480, 0x442A9F0E, "B: the map"},
 };
 
@@ -163,8 +163,8 @@ TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
 // Off the Lord, A: the map menu; Down to Status, A: the leader's panel; Right: the Warden as
 // the boss; B back to the map.
 constexpr Step kStatusSteps[] = {
-    {110, 0xDE41565A, "Status: the counts and the Lord's panel"},
-    {140, 0xCD127008, "Right: the Warden in the boss panel"},
+    {110, 0xADD971E3, "Status: the counts and the Lord's panel"},
+    {140, 0x753FDBCB, "Right: the Warden in the boss panel"},
     {280, 0x7FCFE3E1, "B: the map"},
 };
 

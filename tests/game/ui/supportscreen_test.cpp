@@ -359,7 +359,7 @@ namespace {
 // on the Lord) and Ada's sub-screen (her portrait, Bren and Cass with dashes for what is not
 // reached), each a frame after its fade. Looked at when pinned (MV8PC_GOLDEN_DUMP=DIR writes
 // the PPMs).
-constexpr u32 kGridHash = 0x6CF559B5;
+constexpr u32 kGridHash = 0xB052F876;
 constexpr u32 kSubScreenHash = 0xB1A57661;
 
 class SupportScreenPictureTest : public SupportScreenUiTest {
