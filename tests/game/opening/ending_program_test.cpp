@@ -1,8 +1,8 @@
 // The end of a route in the test program: a new game started in the ending chapter
 // (MV8PC_TEST_CHAPTER=5), whose opening loads the party and ends the route. The route's ending
 // scene runs the staff reel, the turn record and the character endings, then the fin screen
-// shows and A on it sets the game-end flag in the save file. The steps are pinned by frame hashes
-// (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at).
+// shows; A on it sets the game-end flag in the save file and the title follows. The steps are
+// pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +26,7 @@ namespace {
 // a key, and A leaves the fin screen.
 constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
 constexpr int kSlotKey = 822, kSaveLeftKey = 982, kSaveYesKey = 1002, kClosingLineKey = 1372;
-constexpr int kFinKey = 14822, kEndFrame = 15400;
+constexpr int kFinKey = 14822, kEndFrame = 15400;   // the title by then
 
 std::string Keys() {
     std::string keys;
@@ -53,7 +53,7 @@ struct Shot {
     const char* what;
 };
 
-TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenAndSetsTheGameEndFlag) {
+TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenSetsTheGameEndFlagThenTheTitle) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
         {Frame(1422), 0x43B759C5, "the staff reel's first page"},
@@ -63,6 +63,7 @@ TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenAndSetsTh
         {Frame(13172), 0x26051DD7, "the Rider's card with its text"},
         {Frame(13572), 0x19E0B64B, "the thief's card"},
         {Frame(14772), 0x5DA32BC5, "the fin screen"},
+        {Frame(15372), 0x751C06F5, "A on the fin screen: the title follows"},
     };
     const std::string save = dir + "/game.sav";
     for (const Shot& s : shots) {
