@@ -2,6 +2,7 @@
 // PPM pictures).
 #pragma once
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ inline u32 FrameDumpHash(const std::string& path, int* litPixels) {
         *litPixels += frame[i] != 0;
     }
     return RenderHashFrame555(frame);
+}
+
+// The hash of frame `frame` dumped into `dir` (frameNNNNNN.ppm), the dump then removed.
+inline u32 TakeDumpedFrameHash(const std::string& dir, int frame, int* litPixels) {
+    char name[32];
+    snprintf(name, sizeof name, "/frame%06d.ppm", frame);
+    const u32 hash = FrameDumpHash(dir + name, litPixels);
+    std::remove((dir + name).c_str());
+    return hash;
 }
 
 // A rectangle of a dump, as a PPM of its own (empty for a missing or short dump).

@@ -242,4 +242,5 @@ void WriteTestCartChapterAssets(u8* image) {
     u32 none = w.Put(kNoTraps, sizeof(kNoTraps));
     w.Asset(kTestAssetEventsT01, w.Events(none, none));
     w.Asset(kTestAssetEventsT04, w.Events(none, none));
+    w.Asset(kTestAssetEventsT05, w.Events(none, none));
 }

@@ -16,3 +16,10 @@ constexpr u32 kTestCartEndingPicture = 0x08FC0100;
 constexpr u32 kTestCartEndingPictureRoute2 = 0x08FC0200;
 constexpr u32 kTestCartStaffImage = 0x08FC0400;
 constexpr u32 kTestCartStaffTsa = 0x08FC0800;
+// The staff reel's palette (colour 15 white on black), and the fin screen: its palette, an
+// image of three tiles (empty, colour 1, colour 15) and a 12 x 4 tile map (a white frame
+// around a blue box) in the middle of the screen.
+constexpr u32 kTestCartStaffPalette = 0x08FC1000;
+constexpr u32 kTestCartFinPalette = 0x08FC1020;
+constexpr u32 kTestCartFinImage = 0x08FC1100;
+constexpr u32 kTestCartFinTsa = 0x08FC1200;

@@ -11,6 +11,7 @@ constexpr int kSlotsT01[] = {19};
 constexpr int kSlotsT02[] = {0, 18};   // the turn triggers, the opening scene
 constexpr int kSlotsT03[] = {0, 18};
 constexpr int kSlotsT04[] = {10, 18};
+constexpr int kSlotsT05[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -36,4 +37,5 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT02, kTestCartEventInfoT02, kSlotsT02, kTestCartEventInfoPlaceholder + 0x200);
     WriteRecord(image, kTestAssetEventsT03, kTestCartEventInfoT03, kSlotsT03, kTestCartEventInfoPlaceholder + 0x300);
     WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
+    WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
 }

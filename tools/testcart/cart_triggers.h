@@ -18,6 +18,8 @@ constexpr u32 kTestCartEventInfoT03 = kTestCartTriggersArea + 240;
 constexpr u8 kTestAssetEventsT02 = 34, kTestAssetEventsT03 = 35;
 // Chapter 4's record (asset 40; its placeholders + 0x400).
 constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
+// Chapter 5's record (asset 41; its placeholders + 0x500).
+constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;
