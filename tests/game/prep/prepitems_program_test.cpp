@@ -44,16 +44,17 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     const std::vector<Shot> shots = {
         {At(848), 0x0C27332C, "Items: the grid, the Lord's three items"},
         {At(936), 0x454B0E8F, "Give all: the Lord holds nothing"},
-        {At(1054), 0x13DF837D, "Supply, Take: the sword page"},
-        {At(1126), 0x876C0EED, "the switch to the staff page, the list cleared mid-slide"},
-        {At(1214), 0xC3C9A13B, "the staff taken: two items left in the convoy"},
+        {At(1054), 0xF78EAA1E, "Supply, Take: the sword page"},
+        {At(1126), 0xE66295F6, "the switch to the staff page, the list cleared mid-slide"},
+        {At(1214), 0x268888D4, "the staff taken: two items left in the convoy"},
         {At(1450), 0x42BF8E02, "Trade with the Pick"},
         {At(1504), 0x20BA5F82, "the Heal moved over to the Pick"},
         {At(1736), 0x8EA547E5, "List: the convoy's sword"},
         {At(1800), 0xCAF72496, "the sword taken by the Lord: two swords left"},
-        {At(2112), 0xA2D98331, "Use: the booster's question box, Yes chosen (its texts not drawn yet)"},
-        {At(2140), 0xC3604EAF, "the booster applied: its popup and label"},
-        {At(2234), 0xB2CB5BA6, "the booster used up"},
+        {At(2112), 0xCE504277, "Use: the booster's question box, Yes chosen"},
+        {At(2140), 0x73879C37, "the booster applied: its popup and label"},
+        {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
+        {At(2270), 0x934264B9, "back on the items screen's commands"},
         {At(3256), 0x58026DFD, "back on the base menu after saving"},
     };
     const std::string keys = KeyFile(dir);
