@@ -29,7 +29,8 @@ constexpr int kStatLabels[kPrepUseStatCount] = {1257, 1278, 1260, 1261, 1262, 12
 constexpr int kMsgMagic = 1279;
 constexpr int kResultFrames = 120;
 constexpr int kWindowVram = 0x6000, kWindowPalette = 5, kPopupVram = 0x800, kPopupPalette = 10;
-constexpr int kPopupTileWord = kPopupPalette << 12 | kPopupVram / 32;
+// Priority 2: the box sits behind the texts drawn on BG0 and BG2 over it.
+constexpr int kPopupTileWord = kPopupPalette << 12 | 2 << 10 | kPopupVram / 32;
 constexpr int kBarChr = 0x401;
 
 Text sItems[5], sLabels[kPrepUseStatCount], sDesc[3], sName, sClass, sQuestion, sAnswers, sResult;

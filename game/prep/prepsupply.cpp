@@ -33,7 +33,8 @@ constexpr int kSupplyTextIndexLookup[3] = {1445, 1446, 1447};
 constexpr int kSupplyHelpTextIndexLookup[2] = {1462, 1463};
 constexpr u8 kActionSupply = 28;
 constexpr int kPopupVram = 0x800, kPopupPalette = 10, kWindowVram = 0x5000, kWindowPalette = 5;
-constexpr int kPopupTileWord = kPopupPalette << 12 | kPopupVram / 32;
+// Priority 2: the box sits behind the texts drawn on BG0 and BG2 over it.
+constexpr int kPopupTileWord = kPopupPalette << 12 | 2 << 10 | kPopupVram / 32;
 constexpr int kItemIconAttr = 0x4000;
 
 Text sInvTexts[5];

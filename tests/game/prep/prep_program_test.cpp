@@ -21,7 +21,7 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
+#include "tests/game/prep/prep_program_run.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,33 +29,11 @@ namespace {
 
 // The key file's first line is this frame: the one after the slot key of the new game. Its
 // frames below are given as recorded, counted from kRecordedStart.
-constexpr int kKeyFileStart = uitest::kSaveMenuSlotKey + 2;
+constexpr int kKeyFileStart = preprun::kKeyFileStart;
 constexpr int kRecordedStart = 754;
 constexpr int At(int recorded) { return kKeyFileStart + recorded - kRecordedStart; }
 
-// The boot screens, the opening, the title, the save menu and its difficulty screen up to the
-// new game's slot (the chapter then starts without the monologue), then the recorded keys.
-std::string KeyFile(const std::string& dir) {
-    std::vector<u16> masks(kKeyFileStart, 0);
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
-        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
-    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/prep_chapter4.keys").c_str(), "r");
-    char line[128];
-    while (in && fgets(line, sizeof line, in)) {
-        unsigned mask = 0, count = 1;
-        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
-        masks.insert(masks.end(), count, (u16)mask);
-    }
-    if (in) fclose(in);
-    const std::string path = dir + "/prep_chapter4.keys";
-    FILE* out = fopen(path.c_str(), "w");
-    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
-    fclose(out);
-    return path;
-}
+std::string KeyFile(const std::string& dir) { return preprun::NewGameKeyFile(dir, "prep_chapter4.keys"); }
 
 // The second run: the boot screens, the opening and the title, then the save menu's recorded
 // keys of tests/game/save/savemenu_second_run.keys (recorded from the menu's frame 3) up to its
@@ -69,41 +47,18 @@ constexpr int kSecondWorldMapKey = kSecondShift + 1298;
 constexpr int kSecondPickKey = kSecondWorldMapKey + 770;
 std::string SecondRunKeyFile(const std::string& dir) {
     std::vector<u16> masks(kSecondShift, 0);
-    FILE* in = fopen((std::string(MV8PC_SOURCE_DIR) + "/tests/game/save/savemenu_second_run.keys").c_str(), "r");
-    char line[128];
-    while (in && fgets(line, sizeof line, in)) {
-        unsigned mask = 0, count = 1;
-        if (line[0] == '#' || sscanf(line, "%x*%u", &mask, &count) < 1) continue;
-        masks.insert(masks.end(), count, (u16)mask);
-    }
-    if (in) fclose(in);
+    preprun::AppendRecordedKeys(&masks, std::string(MV8PC_SOURCE_DIR) + "/tests/game/save/savemenu_second_run.keys");
     masks.resize(kSecondYes + 2);
     masks.resize(kSecondPickKey + 2, 0);
     for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
                                {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}, {kSecondWorldMapKey, 0x001},
                                {kSecondPickKey, 0x001}})
         for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
-    const std::string path = dir + "/prep_second_run.keys";
-    FILE* out = fopen(path.c_str(), "w");
-    for (u16 mask : masks) fprintf(out, "%03X\n", mask);
-    fclose(out);
-    return path;
+    return preprun::WriteKeyFile(dir + "/prep_second_run.keys", masks);
 }
 
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
-
-bool LoadSaveFile(const std::string& path) {
-    std::vector<unsigned char> bytes = ReadBytes(path);
-    if (bytes.size() != kSramSize) return false;
-    std::memcpy(HlvPtr<u8>(HLV_SRAM_BASE), bytes.data(), kSramSize);
-    SramInit();
-    gSuspendSaveIdOffset = kNoSuspendSlot;
-    return true;
-}
+using preprun::LoadSaveFile;
+using preprun::Shot;
 
 TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCopiedErasedAndContinued) {
     std::string dir = MakeTempDir();
@@ -122,27 +77,9 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {At(3199), 0x8F46FD8B, "Start: the player's phase (the menu and its hand gone), the goal window with the chapter's goal sliding in"},
     };
     const std::string keys = KeyFile(dir);
-    auto Run = [&](int frames, const std::string& dump) {
-        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=4",
-                                        "MV8PC_KEYFILE=" + keys, "MV8PC_DUMP_DIR=" + dir};
-        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
-        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
-    };
-    // Each shot from a run of its own that stops there (the program dumps one range of frames),
-    // each on an empty file; then the whole run, whose file is read back.
-    for (const Shot& s : shots) {
-        std::remove(save.c_str());
-        ProgramRun shot = Run(s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
-        int lit = 0;
-        u32 hash = FrameDumpHash(dir + name, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-        std::remove((dir + name).c_str());
-    }
-    std::remove(save.c_str());
+    auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
+    // Each shot from a run of its own, then the whole run, whose file is read back.
+    preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     ProgramRun run = Run(At(3200), "");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 4"), std::string::npos) << run.out;
@@ -190,14 +127,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);
         ProgramRun shot = Run2(s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
-        int lit = 0;
-        u32 hash = FrameDumpHash(dir + name, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-        std::remove((dir + name).c_str());
+        preprun::ExpectShot(shot, dir, s);
     }
     // Cut after the copy: slot 1 holds slot 0's game.
     WriteBytes(save, afterFirst);

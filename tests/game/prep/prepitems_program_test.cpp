@@ -1,0 +1,100 @@
+// The items screen in the test program: a new game started in the preparations chapter
+// (MV8PC_TEST_CHAPTER=4) on an empty save file, driven by a recorded key file
+// (prepitems_chapter4.keys). From the base menu Items opens the roster grid; the Lord gives all
+// three of his items to the convoy, takes the staff back from the supply's staff page and
+// trades it to the Pick; from the list he takes the convoy's sword; the Pick uses the HP
+// booster; the game is saved from the base menu. The steps are pinned by frame hashes
+// (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back
+// with the game's readers: every unit's items and the convoy as the player left them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/bmap/convoy.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/save/gamesave.h"
+#include "game/save/sram.h"
+#include "game/save/suspend.h"
+#include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tests/game/ui/keyscripts.h"
+#include "tests/game/prep/prep_program_run.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The key file's first line is this frame: the one after the slot key of the new game.
+constexpr int kKeyFileStart = preprun::kKeyFileStart;
+// Frames counted from the key file's first line.
+constexpr int At(int keyLine) { return kKeyFileStart + keyLine; }
+
+std::string KeyFile(const std::string& dir) { return preprun::NewGameKeyFile(dir, "prepitems_chapter4.keys"); }
+
+using preprun::LoadSaveFile;
+using preprun::Shot;
+
+TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTheItems) {
+    std::string dir = MakeTempDir();
+    std::string save = dir + "/game.sav";
+    const std::vector<Shot> shots = {
+        {At(848), 0x0C27332C, "Items: the grid, the Lord's three items"},
+        {At(936), 0x454B0E8F, "Give all: the Lord holds nothing"},
+        {At(1054), 0xF78EAA1E, "Supply, Take: the sword page"},
+        {At(1126), 0xE66295F6, "the switch to the staff page, the list cleared mid-slide"},
+        {At(1214), 0x268888D4, "the staff taken: two items left in the convoy"},
+        {At(1450), 0x42BF8E02, "Trade with the Pick"},
+        {At(1504), 0x20BA5F82, "the Heal moved over to the Pick"},
+        {At(1736), 0x8EA547E5, "List: the convoy's sword"},
+        {At(1800), 0xCAF72496, "the sword taken by the Lord: two swords left"},
+        {At(2112), 0xCE504277, "Use: the booster's question box, Yes chosen"},
+        {At(2140), 0x73879C37, "the booster applied: its popup and label"},
+        {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
+        {At(2270), 0x934264B9, "back on the items screen's commands"},
+        {At(3256), 0x58026DFD, "back on the base menu after saving"},
+    };
+    const std::string keys = KeyFile(dir);
+    auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
+    preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
+    ProgramRun run = Run(At(3258), "");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 4"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[stub] StartPrepItemScreen"), std::string::npos);
+
+    // Read back: slot 0 holds chapter 4 saved from the preparations, with the items as moved.
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsSaveValid(0));
+    PlaySt st;
+    ReadGameSavePlaySt(0, &st);
+    EXPECT_EQ(st.chapterIndex, 4);
+    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
+    ReadGameSave(0);
+    auto Item = [](int id, int uses) { return (u16)(id | uses << 8); };
+    const struct { int charId; std::vector<u16> items; } owners[] = {
+        {1, {Item(0x01, 46)}},                        // gave all, took the staff, traded it, took a sword
+        {2, {Item(0x14, 45)}},                        // untouched
+        {3, {Item(0x01, 46), Item(0x4B, 30)}},        // the booster used, the Heal traded in
+        {0x0B, {Item(0x01, 46)}},
+        {0x0C, {}},
+    };
+    for (const auto& o : owners) {
+        Unit* unit = GetUnitFromCharIdAndFaction(o.charId, 0);
+        ASSERT_NE(unit, nullptr) << o.charId;
+        std::vector<u16> items;
+        for (u16 item : unit->items)
+            if (item) items.push_back(item);
+        EXPECT_EQ(items, o.items) << "character " << o.charId;
+    }
+    Unit* pick = GetUnitFromCharIdAndFaction(3, 0);
+    EXPECT_EQ(pick->maxHP, pick->pClassData->baseHP + pick->pCharacterData->baseHP + 7) << "the booster's 7 HP";
+    // The convoy: the lance left of the Lord's three, in order.
+    const u16* convoy = GetConvoyItemArray();
+    EXPECT_EQ(convoy[0], Item(0x14, 45));
+    EXPECT_EQ(convoy[1], 0);
+}
+
+}  // namespace
