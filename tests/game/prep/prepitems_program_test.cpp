@@ -42,19 +42,19 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     std::string dir = MakeTempDir();
     std::string save = dir + "/game.sav";
     const std::vector<Shot> shots = {
-        {At(848), 0x0C27332C, "Items: the grid, the Lord's three items"},
-        {At(936), 0x454B0E8F, "Give all: the Lord holds nothing"},
-        {At(1054), 0xF78EAA1E, "Supply, Take: the sword page"},
-        {At(1126), 0xE66295F6, "the switch to the staff page, the list cleared mid-slide"},
-        {At(1214), 0x268888D4, "the staff taken: two items left in the convoy"},
-        {At(1450), 0x42BF8E02, "Trade with the Pick"},
-        {At(1504), 0x20BA5F82, "the Heal moved over to the Pick"},
-        {At(1736), 0x8EA547E5, "List: the convoy's sword"},
-        {At(1800), 0xCAF72496, "the sword taken by the Lord: two swords left"},
-        {At(2112), 0xCE504277, "Use: the booster's question box, Yes chosen"},
+        {At(848), 0x916C167C, "Items: the grid, the Lord's three items"},
+        {At(936), 0x4A5FB849, "Give all: the Lord holds nothing"},
+        {At(1054), 0xCE9AC800, "Supply, Take: the sword page"},
+        {At(1126), 0xB7552020, "the switch to the staff page, the list cleared mid-slide"},
+        {At(1214), 0x91EC9F1E, "the staff taken: two items left in the convoy"},
+        {At(1450), 0x9CE6CE5C, "Trade with the Pick"},
+        {At(1504), 0x3BBF06E6, "the Heal moved over to the Pick"},
+        {At(1736), 0x1E7F72A6, "List: the convoy's sword"},
+        {At(1800), 0x8AAB1237, "the sword taken by the Lord: two swords left"},
+        {At(2112), 0x5068FA97, "Use: the booster's question box, Yes chosen"},
         {At(2140), 0x73879C37, "the booster applied: its popup and label"},
         {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
-        {At(2270), 0x934264B9, "back on the items screen's commands"},
+        {At(2270), 0x02EFD997, "back on the items screen's commands"},
         {At(3256), 0x58026DFD, "back on the base menu after saving"},
     };
     const std::string keys = KeyFile(dir);
