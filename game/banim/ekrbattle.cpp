@@ -59,6 +59,17 @@ static void ekrBattleTriggerNewRoundStart(Proc* proc);
 static void ekrBattlePrepareDragonIntro(Proc* proc);
 static void ekrBattleExecDragonIntro(Proc* proc);
 
+// The dragon steps go over both sides in turn: the next side's front animation (kept as the
+// step's dragon) and its dragon mode (0 without an animation).
+static int TakeNextDragonSide(EkrBattleProc* p, Anim** anim) {
+    *anim = FrontAnim(p->sideToggle);
+    p->dragonAnim = *anim;
+    const int mode = *anim ? GetEkrDragonStatusType(*anim) : 0;
+    p->sideToggle = p->sideToggle ? 0 : 1;
+    p->sideCount++;
+    return mode;
+}
+
 // 36.
 static void ekrBattle_PostDragonStatusEffect(Proc* proc) {
     gEkrBattleEndFlag = 1;
@@ -79,11 +90,8 @@ static void ekrBattle_TriggerDragonStatusFinished(Proc* proc) {
         Go(proc, ekrBattle_PostDragonStatusEffect);
         return;
     }
-    Anim* anim = FrontAnim(p->sideToggle);
-    p->dragonAnim = anim;
-    int mode = anim ? GetEkrDragonStatusType(anim) : 0;
-    p->sideToggle = p->sideToggle ? 0 : 1;
-    p->sideCount++;
+    Anim* anim = nullptr;
+    const int mode = TakeNextDragonSide(p, &anim);
     if (mode >= 1 && mode <= 3) {
         SetEkrDragonExit(anim);
         Go(proc, ekrBattle_WaitEkrDragonEndIdle);
@@ -395,11 +403,8 @@ static void ekrBattleExecDragonIntro(Proc* proc) {
         Go(proc, ekrBattlePostEkrDragonIntro);
         return;
     }
-    Anim* anim = FrontAnim(p->sideToggle);
-    p->dragonAnim = anim;
-    int mode = anim ? GetEkrDragonStatusType(anim) : 0;
-    p->sideToggle = p->sideToggle ? 0 : 1;
-    p->sideCount++;
+    Anim* anim = nullptr;
+    const int mode = TakeNextDragonSide(p, &anim);
     switch (mode) {
     case 1: NewEkrDragonDracoZombie(anim); break;
     case 2: NewEkrDragonDemonKing(anim); break;

@@ -80,21 +80,7 @@ void ArenaUi_Init(Proc* proc) {
     StartTalkFace(kPortraitMaster, 32, 8, 3, 1);
     StartUiGoldBox(proc);
     for (Text& t : sDetailTexts) InitText(&t, 7);
-    gLCDControlBuffer.dispcnt |= 0x6000;
-    gLCDControlBuffer.winH[0] = 239;
-    gLCDControlBuffer.winH[1] = 88;
-    gLCDControlBuffer.winV[0] = 151;
-    gLCDControlBuffer.winV[1] = 72;
-    gLCDControlBuffer.winH[2] = 239;
-    gLCDControlBuffer.winH[3] = 0;
-    gLCDControlBuffer.winV[2] = 55;
-    gLCDControlBuffer.winV[3] = 8;
-    gLCDControlBuffer.winInOut[0] = 0x1F;
-    gLCDControlBuffer.winInOut[1] = 0x3F;
-    gLCDControlBuffer.winInOut[2] = 0x1F;
-    SetBlendConfig(BLEND_DARKEN, 0, 0, 8);
-    SetBlendTargetA(0, 0, 0, 0, 0);
-    SetBlendBackdropA(1);
+    SetShopWindows(88, 0x3F, 0x1F);
     BG_EnableSyncByMask(0xF);
 }
 

@@ -301,21 +301,7 @@ void Shop_Init(Proc* proc) {
     BG_SetPriority(1, 2);
     BG_SetPriority(2, 1);
     BG_SetPriority(3, 3);
-    gLCDControlBuffer.dispcnt |= 0x6000;
-    gLCDControlBuffer.winH[0] = 239;
-    gLCDControlBuffer.winH[1] = 56;
-    gLCDControlBuffer.winV[0] = 151;
-    gLCDControlBuffer.winV[1] = 72;
-    gLCDControlBuffer.winH[2] = 239;
-    gLCDControlBuffer.winH[3] = 0;
-    gLCDControlBuffer.winV[2] = 55;
-    gLCDControlBuffer.winV[3] = 8;
-    gLCDControlBuffer.winInOut[0] = 0x1F;
-    gLCDControlBuffer.winInOut[1] = 0x3B;
-    gLCDControlBuffer.winInOut[2] = 0x1B;
-    SetBlendConfig(BLEND_DARKEN, 0, 0, 8);
-    SetBlendTargetA(0, 0, 0, 0, 0);
-    SetBlendBackdropA(1);
+    SetShopWindows(56, 0x3B, 0x1B);
     RefreshCounts(shop);
     ShopRegisterList(shop, 0, 0, shop->goodsCount, DrawGoodsRow);
     Proc_Start(gProcScr_ShopDrawHand, proc);
@@ -541,6 +527,24 @@ void Shop_Unlock(Proc*) { UnlockGame(); }
 
 
 }  // namespace
+
+void SetShopWindows(int listLeft, u8 insideList, u8 insideTop) {
+    gLCDControlBuffer.dispcnt |= 0x6000;
+    gLCDControlBuffer.winH[0] = 239;
+    gLCDControlBuffer.winH[1] = (u8)listLeft;
+    gLCDControlBuffer.winV[0] = 151;
+    gLCDControlBuffer.winV[1] = 72;
+    gLCDControlBuffer.winH[2] = 239;
+    gLCDControlBuffer.winH[3] = 0;
+    gLCDControlBuffer.winV[2] = 55;
+    gLCDControlBuffer.winV[3] = 8;
+    gLCDControlBuffer.winInOut[0] = 0x1F;
+    gLCDControlBuffer.winInOut[1] = insideList;
+    gLCDControlBuffer.winInOut[2] = insideTop;
+    SetBlendConfig(BLEND_DARKEN, 0, 0, 8);
+    SetBlendTargetA(0, 0, 0, 0, 0);
+    SetBlendBackdropA(1);
+}
 
 const ProcCmd gProcScr_GoldBox[] = {
     PROC_NAME("GoldBox"),

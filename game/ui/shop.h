@@ -80,6 +80,11 @@ void ShopRegisterList(ShopProc* shop, int head, int top, int count, void (*drawL
 void HandleShopBuyAction(ShopProc* shop);
 void HandleShopSellAction(ShopProc* shop);
 
+// The shop's and the arena's two windows (the list's, from `listLeft` to the right edge, over
+// lines 72-151; the top strip over lines 8-55) and the darkening outside them; `insideList`
+// and `insideTop` are the layers each shows.
+void SetShopWindows(int listLeft, u8 insideList, u8 insideTop);
+
 // The gold box: a sprite frame and the party gold on BG0.
 void StartUiGoldBox(Proc* parent);
 void DisplayGoldBoxText(u16* tileMap);
