@@ -275,12 +275,6 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-void StartGmapAutoMu_Type1(int, int, int, int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type1", 0); }
-void StartGmapAutoMu_Type0(int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type0", 0); }
-void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
-void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
-int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
-void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
 void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
 void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
 int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
