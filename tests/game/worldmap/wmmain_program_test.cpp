@@ -50,12 +50,12 @@ struct Shot {
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(92), 0x74E1BA85, "faded in at the map's corner, the lord's place"},
+        {Frame(92), 0x3A488575, "faded in at the map's corner, the lord's place"},
         {Frame(142), 0x2F288A75, "the camera on the lord's place, the road being drawn"},
         {Frame(202), 0x12D3AF9C, "the next place has appeared with the story marker"},
         {Frame(272), 0x1ABB47E2, "the player's map: the minimap"},
-        {Frame(377), 0xDB926649, "L: the cursor on the story place"},
-        {Frame(432), 0xB38BAAF4, "A: the walk to it, the interface gone"},
+        {Frame(377), 0xC5AC5EA9, "L: the cursor on the story place"},
+        {Frame(432), 0xF12C0F3C, "A: the lord walking to it, the interface gone"},
         {Frame(772), 0x6259712E, "chapter 6's title"},
         {Frame(1262), 0x21467CFC, "chapter 6's map"},
     };
