@@ -171,14 +171,6 @@ const ProcCmd ProcScr_efxYushaSpinShield[] = {
     PROC_END,
 };
 
-const ProcCmd ProcScr_efxYushaSpinShieldOBJ[] = {
-    PROC_NAME("efxYushaSpinShieldOBJ"),
-    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitSpin),
-    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitHit),
-    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitHitDone),
-    PROC_REPEAT(EfxYushaSpinShieldOBJ_End),
-    PROC_END,
-};
 
 // ---- The sword-swing sprite ----
 
@@ -576,6 +568,15 @@ const ProcCmd ProcScr_efxChillEffect[] = {
 constexpr s16 RampAt(int i) { return (s16)(i < 60 ? -256 * (59 - i) / 59 : 256 * (i - 60) / 59); }
 
 }  // namespace
+
+const ProcCmd ProcScr_efxYushaSpinShieldOBJ[] = {
+    PROC_NAME("efxYushaSpinShieldOBJ"),
+    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitSpin),
+    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitHit),
+    PROC_REPEAT(EfxYushaSpinShieldOBJ_WaitHitDone),
+    PROC_REPEAT(EfxYushaSpinShieldOBJ_End),
+    PROC_END,
+};
 
 const s16 gEfxSRankScrRamp[120] = {
 #define R10(b) RampAt(b), RampAt(b + 1), RampAt(b + 2), RampAt(b + 3), RampAt(b + 4), RampAt(b + 5), RampAt(b + 6), \

@@ -7,6 +7,7 @@
 #include "port/types.h"
 
 struct Anim;
+struct ProcCmd;
 
 // Command 3: once per side and scene, the legendary-weapon show when that side's weapon is one
 // (sound 240, finished on its 70th frame); otherwise finished at once.
@@ -20,6 +21,7 @@ void NewEfxChillAnime(struct Anim* anim);
 void NewEfxKingPika(struct Anim* anim);
 // Commands 38 and 39: the spinning shield of type 0 or 1, until the hit is over.
 void NewEfxYushaSpinShield(struct Anim* anim, int type);
+extern const ProcCmd ProcScr_efxYushaSpinShieldOBJ[];
 // Command 44: the sword-swing sprite (not while another sub-effect runs).
 void NewEfxHurtmutEff00(struct Anim* anim);
 // Commands 46 and 47: the magic-cast glow (not while another sub-effect runs): 17 or 3 frames

@@ -144,10 +144,10 @@ void WriteArrowAndJavelins(u8* image) {
     }
     RowFrame(image, kTestCartEfxJavelinFrameLeft, kTestCartEfxJavelinFrameRight, {0, 0, 0, 1}, 0, -30);
     // Type 0 low, type 1 a little faster; a left thrower's flies right.
-    Flight(image, 0x085DC498, kTestCartEfxJavelinFrameLeft, 8, 0, 10);
-    Flight(image, 0x085DC244, kTestCartEfxJavelinFrameRight, -8, 0, 10);
-    Flight(image, 0x085DC958, kTestCartEfxJavelinFrameLeft, 10, 0, 10);
-    Flight(image, 0x085DC6F8, kTestCartEfxJavelinFrameRight, -10, 0, 10);
+    Flight(image, 0x085DC498, kTestCartEfxJavelinFrameLeft, 5, 0, 10);
+    Flight(image, 0x085DC244, kTestCartEfxJavelinFrameRight, -5, 0, 10);
+    Flight(image, 0x085DC958, kTestCartEfxJavelinFrameLeft, 6, 0, 10);
+    Flight(image, 0x085DC6F8, kTestCartEfxJavelinFrameRight, -6, 0, 10);
 }
 
 void WriteBackgrounds(u8* image) {
