@@ -14,6 +14,8 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tools/testcart/cart_efxcmd.h"
 
 namespace {
 
@@ -256,6 +258,131 @@ TEST_F(EfxCmdFxTest, TheLegendaryWeaponStretchesAwayFromLine60) {
     for (const Line& l : {Line{0, -136}, Line{30, -106}, Line{59, 0}, Line{60, 0}, Line{100, 36}, Line{119, 17},
                           Line{120, 0}, Line{159, 0}})
         EXPECT_EQ(hidden[l.line], l.offset) << "line " << l.line;
+}
+
+// The sprites shown in place of the unit: the freeze and the cape take the side's slot and
+// hide the unit while they run, follow it, and give it back.
+TEST_F(EfxCmdFxTest, TheFreezeAndTheCapeStandInForTheUnit) {
+    struct Case {
+        const char* name;
+        std::function<void(Anim*)> start;
+    };
+    for (const Case& c : {Case{"freeze", NewEfxChillAnime}, Case{"cape", NewEfxMantBatabata}})
+        for (int side = 0; side < 2; side++) {
+            SetUp();
+            Anim* unit = gAnims[2 * side];
+            c.start(unit);
+            Anim* sprite = gEfxSideExtraAnim[side];
+            ASSERT_NE(sprite, nullptr) << c.name;
+            EXPECT_EQ(sprite->drawLayerPriority, 100);
+            EXPECT_EQ(sprite->oam2Base & 0xF3FF, side ? 0x9300 : 0x7200) << c.name << ": the unit's palette and sheet";
+            EXPECT_TRUE(unit->state & ANIM_STATE_HIDDEN);
+            EXPECT_TRUE(gAnims[2 * side + 1]->state & ANIM_STATE_HIDDEN) << "both of the unit's anims";
+            unit->xPosition = (s16)(unit->xPosition + 5);
+            Frame();
+            EXPECT_EQ(sprite->xPosition, unit->xPosition) << c.name << " follows the unit";
+            if (std::string(c.name) == "cape") {
+                // The cape stays through the hit: until the round's hit is delivered and over.
+                gEkrHpBarCount = 1;
+                for (int f = 0; f < 30; f++) Frame();
+                EXPECT_EQ(gEfxSideExtraAnim[side], sprite);
+                unit->state3 |= BANIM_FLAG_ROUND_RUNNING | BANIM_FLAG_HIT_DONE;
+                Frame();
+                Frame();
+                EXPECT_EQ(gEfxSideExtraAnim[side], sprite) << "the hit is still running";
+                gEkrHpBarCount = 0;
+                Frame();
+            } else {
+                for (int f = 2; f < 20; f++) Frame();
+                EXPECT_EQ(gEfxSideExtraAnim[side], sprite);
+                EXPECT_FALSE(Finished(side));
+                Frame();
+                EXPECT_TRUE(Finished(side)) << "frame 20";
+            }
+            EXPECT_EQ(gEfxSideExtraAnim[side], nullptr) << c.name;
+            EXPECT_EQ(sprite->state, 0) << c.name << ": deleted";
+            EXPECT_FALSE(unit->state & ANIM_STATE_HIDDEN) << c.name;
+        }
+}
+
+TEST_F(EfxCmdFxTest, TheSpinningShieldChangesScriptOnItsFramesAndAfterTheHit) {
+    // The right unit's type-1 shield: its first script, after 69 frames the second, once the
+    // round's hit is delivered and over the third, 20 frames later gone.
+    NewEfxYushaSpinShield(gAnims[2], 1);
+    Proc* proc = Proc_Find(ProcScr_efxYushaSpinShieldOBJ);
+    ASSERT_NE(proc, nullptr);
+    Anim* sprite = static_cast<Anim*>(Efx(proc)->child);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->oam2Base & 0xF3FF, 0x9300) << "the unit's palette and sheet";
+    auto script = [&] { return reinterpret_cast<uintptr_t>(sprite->pScrStart); };
+    EXPECT_EQ(script(), 0x085ED0C8u);
+    for (int f = 1; f < 69; f++) Frame();
+    EXPECT_EQ(script(), 0x085ED0C8u);
+    Frame();
+    EXPECT_EQ(script(), 0x085ED1CCu) << "frame 69";
+    gEkrHpBarCount = 1;
+    for (int f = 0; f < 10; f++) Frame();
+    gAnims[2]->state3 |= BANIM_FLAG_ROUND_RUNNING | BANIM_FLAG_HIT_DONE;
+    for (int f = 0; f < 10; f++) Frame();
+    EXPECT_EQ(script(), 0x085ED1CCu) << "the hit still runs";
+    gEkrHpBarCount = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(script(), 0x085ED1F4u);
+    for (int f = 0; f < 18; f++) Frame();
+    EXPECT_NE(sprite->state, 0);
+    Frame();
+    EXPECT_EQ(sprite->state, 0) << "deleted 20 frames after the third script";
+}
+
+TEST_F(EfxCmdFxTest, WithEveryAnimInUseTheEffectsStillFinish) {
+    while (AnimCreate(AnimScr_BanimEmpty, 1)) {
+    }
+    NewEfxChillAnime(gAnims[0]);
+    EXPECT_EQ(gEfxSideExtraAnim[0], nullptr);
+    EXPECT_FALSE(gAnims[0]->state & ANIM_STATE_HIDDEN) << "without its stand-in the unit stays shown";
+    EXPECT_EQ(FinishFrame(0), 20);
+    NewEfxMantBatabata(gAnims[2]);
+    NewEfxSunakemuri(gAnims[2], 0);
+    NewEfxYushaSpinShield(gAnims[2], 0);
+    gAnims[2]->state3 |= BANIM_FLAG_ROUND_RUNNING | BANIM_FLAG_HIT_DONE;
+    for (int f = 0; f < 100; f++) Frame();
+    EXPECT_EQ(gEfxBgSemaphore, 0);
+    EXPECT_FALSE(gAnims[2]->state & ANIM_STATE_HIDDEN);
+}
+
+TEST_F(EfxCmdFxTest, TheFreezeBackgroundRecoloursItsPalettes) {
+    NewEfxChillEffect(gAnims[2]);
+    Frame();  // the background and its palette cycle start
+    Frame();
+    // Bank 1 of the background palettes, colour 1: red less 12, the green, blue from red less 8.
+    const u16 colour = gPaletteBuffer[16 + 1];
+    EXPECT_EQ(colour & 31, kTestCartChillBgRed - 12);
+    EXPECT_EQ((colour >> 5) & 31, 12);
+    EXPECT_EQ((colour >> 10) & 31, kTestCartChillBgRed - 8);
+    bool drawn = false;
+    for (int i = 0; i < 32 * 32; i++) drawn |= gBG1TilemapBuffer[i] != 0;
+    EXPECT_TRUE(drawn) << "the ice pattern on BG1";
+    // The palette steps through its six colourings three times (33 frames); the background's
+    // three maps last as long; the effect is over on frame 36.
+    Frame();
+    EXPECT_EQ((gPaletteBuffer[16 + 1] >> 5) & 31, 13) << "the next palette";
+    for (int f = 3; f < 36; f++) Frame();
+    EXPECT_EQ(gEfxBgSemaphore, 0);
+    drawn = false;
+    for (int i = 0; i < 32 * 32; i++) drawn |= gBG1TilemapBuffer[i] != 0;
+    EXPECT_FALSE(drawn) << "BG1 cleared";
+}
+
+TEST_F(EfxCmdFxTest, AtRangeTheCastGlowSitsOverItsUnit) {
+    for (int side = 0; side < 2; side++)
+        for (int distance : {0, 1}) {
+            SetUp();
+            gEkrDistanceType = (s16)distance;
+            NewEfxMagfcast(gAnims[2 * side], 0);
+            Frame();
+            EXPECT_EQ(gLCDControlBuffer.bgoffset[1].x, distance == 0 ? 0 : side ? 232 : 24) << side << " " << distance;
+        }
 }
 
 }  // namespace
