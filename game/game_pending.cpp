@@ -55,17 +55,12 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
 // ---- Called by the preparation items screen ----
-// The world map's node menu keeps no remembered page.
 #include "game/prep/prepitemscreen.h"
 #include "game/prep/prepitemlist.h"
-int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
-void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
 #include "game/prep/prepitemuse.h"
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
 #include "game/prep/prepsupply.h"
-int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
-void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 #include "game/prep/prepmenu.h"
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
