@@ -211,6 +211,22 @@ TEST_F(EfxCmdFxTest, TheDustCloudIsColouredByTheTerrain) {
         EXPECT_EQ(EfxSunakemuriPalette(c.terrain, c.inPosition), c.palette) << c.terrain << " " << c.inPosition;
 }
 
+TEST_F(EfxCmdFxTest, TheDustCloudLoadsTheGroundsColoursIntoTheEffectBank) {
+    // Sprite bank 2 (the effects' colours): earth, grass, stone, or left as it was.
+    struct Case {
+        int terrain;
+        u16 colour1;
+    };
+    for (const Case& c : {Case{1, 0x2D6B}, Case{16, 0x1EE8}, Case{6, 0x5EF7}, Case{0, 0x1234}}) {
+        SetUp();
+        for (int i = 0; i < 16; i++) gPaletteBuffer[16 * 18 + i] = 0x1234;
+        gBanimTerrain[1] = (s16)c.terrain;
+        NewEfxSunakemuri(gAnims[2], 1);
+        EXPECT_EQ(gPaletteBuffer[16 * 18 + 1], c.colour1) << "terrain " << c.terrain;
+        EXPECT_EQ(SemaphoreFrames(), 9);
+    }
+}
+
 TEST_F(EfxCmdFxTest, TheCapeFollowsTheAnimationsPair) {
     struct Case {
         int banimId, pair;
