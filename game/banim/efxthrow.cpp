@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kSongArrow = 204;
 constexpr int kSongJavelin = 202;
+constexpr int kSongHandAxe = 205;
 
 // Cartridge places of the flying weapons' pictures and scripts.
 constexpr u32 kRomAnimScrArrowCloseLeft = 0x085DA8E0;
@@ -46,6 +47,16 @@ constexpr JavelinRow kJavelinRows[11] = {
     {1, 0x085DC050, 0x085DBE20},  // row 12
     {1, 0x085DB1E0, 0x085DAFC4},  // paladin (female): the paladin's javelin
 };
+
+// The hand axe: its scripts (close, further, returning) for a thrower on the left and on the
+// right, its palette (shared with the arrow) and picture.
+constexpr u32 kRomAnimScrTeonoObjCloseLeft = 0x085DA6FC;
+constexpr u32 kRomAnimScrTeonoObjCloseRight = 0x085DA364;
+constexpr u32 kRomAnimScrTeonoObjFarLeft = 0x085DA758;
+constexpr u32 kRomAnimScrTeonoObjFarRight = 0x085DA3C0;
+constexpr u32 kRomAnimScrTeonoObj2Left = 0x085DA778;
+constexpr u32 kRomAnimScrTeonoObj2Right = 0x085DA3E0;
+constexpr u32 kRomImgTeonoOBJ = 0x085D9C5C;
 
 const void* Rom(u32 address) { return HlvPtr<const void>(address); }
 
@@ -97,6 +108,26 @@ void DeliverHit(EfxThrowProc* p) {
     }
     if (!p->miss) EfxPlayHittedSFX(target);
 }
+
+void EfxTeonoMain(Proc* proc) {
+    EfxThrowProc* p = Throw(proc);
+    p->counter++;
+    if (p->counter == 1) {
+        NewEfxFarAttackWithDistance(p->caster, -1);
+        NewEfxTeonoOBJ(p->caster);
+        DeliverHit(p);
+    }
+    if (p->counter == 80) {
+        SpellFx_Finish();
+        Proc_End(proc);
+    }
+}
+
+const ProcCmd ProcScr_efxTeono[] = {
+    PROC_NAME("efxTeono"),
+    PROC_REPEAT(EfxTeonoMain),
+    PROC_END,
+};
 
 void EfxArrowMain(Proc* proc) {
     EfxThrowProc* p = Throw(proc);
@@ -206,7 +237,148 @@ EfxThrowObjProc* StartThrowObj(const ProcCmd* script, Anim* anim, int life, Anim
     return p;
 }
 
+// ---- The hand axe ----
+
+// The axe's sprite task: its life, the sprite, its sound task.
+struct EfxTeonoObjProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 counter;  // 0x2C
+    s16 life;     // 0x2E
+    u8 pad30[0x2C];
+    Anim* anim;   // 0x5C
+    Anim* sprite; // 0x60
+    Proc* sound;  // 0x64
+};
+static_assert(offsetof(EfxTeonoObjProc, life) == 0x2E && offsetof(EfxTeonoObjProc, sprite) == 0x60 &&
+              offsetof(EfxTeonoObjProc, sound) == 0x64 && sizeof(EfxTeonoObjProc) <= 108);
+EfxTeonoObjProc* Teono(Proc* proc) { return reinterpret_cast<EfxTeonoObjProc*>(proc); }
+
+// The whirring sound: at the thrower at once, then every 8 frames where the axe is.
+struct EfxTeonoSeProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 counter;  // 0x2C
+    s16 repeats;  // 0x2E
+    u8 pad30[0x2C];
+    Anim* anim;   // 0x5C
+    Anim* sprite; // 0x60
+};
+static_assert(offsetof(EfxTeonoSeProc, counter) == 0x2C && offsetof(EfxTeonoSeProc, sprite) == 0x60 &&
+              sizeof(EfxTeonoSeProc) <= 108);
+
+void EfxTeonoSeMain(Proc* proc) {
+    EfxTeonoSeProc* p = reinterpret_cast<EfxTeonoSeProc*>(proc);
+    if (++p->counter < 8) return;
+    p->counter = 0;
+    if (p->repeats < 9) p->repeats++;
+    int x = p->anim->xPosition;
+    if (p->sprite) {
+        int centre = GetProperAnimSoundLocation(p->sprite);
+        x = p->sprite->xPosition + (centre == 0x7FFFFFFF ? 0 : centre);
+    }
+    PlaySFX(kSongHandAxe, 256, x, 1);
+}
+
+void EfxTeonoSeEnd(Proc*) { gEfxBgSemaphore--; }
+
+const ProcCmd ProcScr_efxTeonoSE[] = {
+    PROC_NAME("efxTeonoSE"),
+    PROC_ONEND(EfxTeonoSeEnd),
+    PROC_REPEAT(EfxTeonoSeMain),
+    PROC_END,
+};
+
+Proc* NewEfxTeonoSE(Anim* anim, Anim* sprite) {
+    gEfxBgSemaphore++;
+    EfxTeonoSeProc* p = reinterpret_cast<EfxTeonoSeProc*>(Proc_Start(ProcScr_efxTeonoSE, PROC_TREE(3)));
+    p->anim = anim;
+    p->sprite = sprite;
+    p->counter = 0;
+    p->repeats = 0;
+    PlaySFX(kSongHandAxe, 256, anim->xPosition, 1);
+    return reinterpret_cast<Proc*>(p);
+}
+
+// The axe's sprite 72 pixels before the thrower, with its colours and picture and its sound.
+EfxTeonoObjProc* StartTeonoObj(const ProcCmd* script, Anim* anim, Anim* sprite, int life) {
+    gEfxBgSemaphore++;
+    EfxTeonoObjProc* p = Teono(Proc_Start(script, PROC_TREE(3)));
+    p->anim = anim;
+    p->counter = 0;
+    p->life = (s16)life;
+    p->sprite = sprite;
+    if (sprite) sprite->xPosition = (s16)(sprite->xPosition + (GetAnimPosition(anim) == 0 ? 72 : -72));
+    p->sound = NewEfxTeonoSE(anim, sprite);
+    SpellFx_RegisterObjPal(Rom(kRomPalTeonoOBJ), 32);
+    SpellFx_RegisterObjGfx(Rom(kRomImgTeonoOBJ), 4096);
+    return p;
+}
+
+// The sprite is gone and the sound stops.
+void EndTeonoObj(EfxTeonoObjProc* p) {
+    gEfxBgSemaphore--;
+    if (p->sprite) AnimDelete(p->sprite);
+    p->sprite = nullptr;
+    if (p->sound) Proc_End(p->sound);
+    p->sound = nullptr;
+}
+
+void NewEfxTeonoOBJ2(Anim* anim);
+
+// At the end of its life, close by, the flight is over; further, the axe comes back.
+void EfxTeonoObjMain(Proc* proc) {
+    EfxTeonoObjProc* p = Teono(proc);
+    if (++p->counter != p->life) return;
+    EndTeonoObj(p);
+    if (gEkrDistanceType == 0) {
+        gEfxTeonoState = 1;
+    } else {
+        gEfxTeonoAux = 0;
+        NewEfxTeonoOBJ2(p->anim);
+    }
+    Proc_Break(proc);
+}
+
+void EfxTeonoObjEnd(Proc* proc) { Proc_Break(proc); }
+
+const ProcCmd ProcScr_efxTeonoOBJ[] = {
+    PROC_NAME("efxTeonoOBJ"),
+    PROC_REPEAT(EfxTeonoObjMain),
+    PROC_REPEAT(EfxTeonoObjEnd),
+    PROC_END,
+};
+
+void EfxTeonoObj2Main(Proc* proc) {
+    EfxTeonoObjProc* p = Teono(proc);
+    if (++p->counter == p->life) {
+        EndTeonoObj(p);
+        gEfxTeonoState = 1;
+        Proc_Break(proc);
+    }
+}
+
+// Its count starts on the frame after the turn: the wait ends 17 frames after it.
+const ProcCmd ProcScr_efxTeonoOBJ2[] = {
+    PROC_NAME("efxTeonoOBJ2"),
+    PROC_SLEEP(1),
+    PROC_REPEAT(EfxTeonoObj2Main),
+    PROC_END,
+};
+
+void NewEfxTeonoOBJ2(Anim* anim) {
+    const void* left = Rom(kRomAnimScrTeonoObj2Left);
+    const void* right = Rom(kRomAnimScrTeonoObj2Right);
+    StartTeonoObj(ProcScr_efxTeonoOBJ2, anim, EfxCreateFrontAnim(anim, left, right, left, right), 17);
+}
+
 }  // namespace
+
+void NewEfxTeonoOBJ(Anim* anim) {
+    Anim* sprite = EfxCreateFrontAnim(anim, Rom(kRomAnimScrTeonoObjCloseLeft), Rom(kRomAnimScrTeonoObjCloseRight),
+                                      Rom(kRomAnimScrTeonoObjFarLeft), Rom(kRomAnimScrTeonoObjFarRight));
+    StartTeonoObj(ProcScr_efxTeonoOBJ, anim, sprite, gEkrDistanceType == 0 ? 35 : 10);
+}
 
 void NewEfxArrowOBJ(Anim* anim) {
     Anim* sprite = EfxCreateFrontAnim(anim, Rom(kRomAnimScrArrowCloseLeft), Rom(kRomAnimScrArrowCloseRight),
@@ -225,6 +397,7 @@ void NewEfxTeyariOBJ(Anim* anim, int type) {
 }
 
 void StartSpellAnimDummy(Anim* caster) { Start(ProcScr_efxDummymagic, caster, false); }
+void StartSpellAnimHandAxe(Anim* caster) { Start(ProcScr_efxTeono, caster, true); }
 void StartSpellAnimArrow(Anim* caster) { Start(ProcScr_efxArrow, caster, true); }
 void StartSpellAnimJavelin(Anim* caster) { StartJavelin(caster, 0); }
 void StartSpellAnimJavelinCavalier(Anim* caster) { StartJavelin(caster, 1); }

@@ -116,6 +116,27 @@ std::vector<u8> PuffImage() {
     return sheet;
 }
 
+// The hand axe: a grey blade (colour 1) on a brown haft (2); close by it holds before the
+// target, further it flies on, and it comes back.
+void WriteHandAxe(u8* image) {
+    std::vector<u8> axe;
+    const int tiles[4] = {0, 1, 32, 33};
+    for (int q = 0; q < 4; q++)
+        PutTile(&axe, tiles[q], [q](int x, int y) {
+            int px = (q & 1) * 8 + x, py = (q >> 1) * 8 + y;
+            if (px >= 7 && px <= 8) return 2;
+            return px >= 9 && px <= 14 && py >= 2 && py <= 8 ? 1 : 0;
+        });
+    Packed(image, 0x085D9C5C, axe);
+    Frame(image, kTestCartEfxAxeFrame, {{k16x16, 0, -8, -32}});
+    Flight(image, 0x085DA6FC, kTestCartEfxAxeFrame, 0, 0, 0);    // close, from the left
+    Flight(image, 0x085DA364, kTestCartEfxAxeFrame, 0, 0, 0);
+    Flight(image, 0x085DA758, kTestCartEfxAxeFrame, 8, 0, 6);    // further
+    Flight(image, 0x085DA3C0, kTestCartEfxAxeFrame, -8, 0, 6);
+    Flight(image, 0x085DA778, kTestCartEfxAxeFrame, -8, 0, 11);  // back to the thrower
+    Flight(image, 0x085DA3E0, kTestCartEfxAxeFrame, 8, 0, 11);
+}
+
 void WriteArrowAndJavelins(u8* image) {
     // The arrow: fletching (colour 3), shaft (2), head (1) pointing right.
     std::vector<u8> arrow;
@@ -197,6 +218,7 @@ void WriteSprites(u8* image) {
 }  // namespace
 
 void WriteTestCartEfxCmd(u8* image) {
+    WriteHandAxe(image);
     WriteArrowAndJavelins(image);
     WriteBackgrounds(image);
     WriteSprites(image);

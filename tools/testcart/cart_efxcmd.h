@@ -1,5 +1,5 @@
 // The test cartridge's small battle effects of the animation commands and the flying weapons:
-// arrow, javelins, freeze background and sprite, cast glow, dust clouds, ground dust, sword
+// hand axe, arrow, javelins, freeze background and sprite, cast glow, dust clouds, ground dust, sword
 // swing, spinning shield and capes, at the places the game reads them; what the game names only
 // by symbol lies in the area below (rows in the campaign's assets.txt).
 #pragma once
@@ -14,6 +14,7 @@ constexpr u32 kTestCartEfxArrowFrameRight = kTestCartEfxCmdFrames + 0x040;  // p
 constexpr u32 kTestCartEfxJavelinFrameLeft = kTestCartEfxCmdFrames + 0x080;
 constexpr u32 kTestCartEfxJavelinFrameRight = kTestCartEfxCmdFrames + 0x0C0;
 constexpr u32 kTestCartEfxPuffFrame = kTestCartEfxCmdFrames + 0x100;        // one 16 x 16 sprite, tile 0
+constexpr u32 kTestCartEfxAxeFrame = kTestCartEfxCmdFrames + 0x140;         // the same at chest height
 // The sprites drawn from the unit's own sheet use the scene's unit frames (cart_ekr.h).
 // Scripts the game names only by symbol, 0x20 apart: the sword swing's 8, the dust clouds' 6,
 // the capes' 14 (pair 1 right lies at the game's own place).

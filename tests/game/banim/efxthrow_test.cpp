@@ -115,6 +115,35 @@ TEST_F(EfxThrowTest, TheArrowAndTheJavelinHitOnTheirFirstFrame) {
     EXPECT_EQ(CheckEkrHitNow(1), 0) << "the dodge moves no gauge";
 }
 
+TEST_F(EfxThrowTest, TheHandAxeEndsItsFlightCloseByOrComesBackFromFurther) {
+    struct Case {
+        int distance, flightOver, turnsBack;
+    };
+    // The axe leaves on frame 1: close by the wait ends 35 frames later; further the axe turns
+    // back 10 frames later and the wait ends 17 frames after that. The effect itself finishes
+    // on frame 80 either way.
+    for (const Case& c : {Case{0, 36, 0}, Case{1, 28, 11}, Case{2, 28, 11}}) {
+        SetUp();
+        gEkrDistanceType = (s16)c.distance;
+        gEfxTeonoState = 0;
+        gEfxTeonoAux = 5;
+        gEkrSpellAnimIndex[0] = 1;
+        StartSpellAnimation(gAnims[0]);
+        int over = 0, back = 0, finished = 0;
+        for (int f = 1; f <= 100 && !finished; f++) {
+            Frame();
+            if (f == 1) EXPECT_EQ(gEkrHpBarCount, 1) << "the hit lands with the throw";
+            if (!over && gEfxTeonoState == 1) over = f;
+            if (!back && gEfxTeonoAux == 0) back = f;
+            if (!gEfxSpellAnimExists) finished = f;
+        }
+        EXPECT_EQ(over, c.flightOver) << "distance " << c.distance;
+        EXPECT_EQ(back, c.turnsBack) << "distance " << c.distance;
+        EXPECT_EQ(finished, 80);
+        EXPECT_EQ(gEfxBgSemaphore, 0) << "the sprites and their sounds are over";
+    }
+}
+
 // The flying weapons drawn: the scene's frame with only the effect's sprites (the units draw
 // nothing here), as the screen shows it.
 class EfxThrowFrameTest : public testing::Test {
@@ -212,6 +241,37 @@ TEST_F(EfxThrowFrameTest, TheJavelinFliesFromBesideTheThrowerForTwelveFrames) {
         expected.push_back(f == 12 ? -1 : thrower->xPosition - 56 - 32 + 1 - 5 * std::min(f, 10));
     }
     EXPECT_EQ(tips, expected);
+    EXPECT_EQ(gEfxBgSemaphore, 0);
+}
+
+TEST_F(EfxThrowFrameTest, TheHandAxeLandsBeforeItsTargetAndComesBackFromRange) {
+    const int line = kBanimAnimY - 32 + 4;
+    const u16 blade = kTestCartArrowColour;  // the axe shares the arrow's palette
+    // Close by: 72 pixels on, held for 35 frames.
+    Anim* thrower = gAnims[0];
+    NewEfxTeonoOBJ(thrower);
+    Frame();
+    EXPECT_EQ(Span(line, blade).first, thrower->xPosition + 72 - 8 + 9);
+    for (int f = 2; f <= 35; f++) Frame();
+    EXPECT_EQ(Span(line, blade).first, -1) << "gone on frame 35";
+    EXPECT_EQ(gEfxTeonoState, 1);
+    // Further: 8 pixels a frame away for 6 frames; on frame 10 the returning axe from 72 on,
+    // coming back 8 a frame for 11 frames; gone 17 frames after the turn.
+    SetUp();
+    gEkrDistanceType = 1;
+    thrower = gAnims[0];
+    thrower->xPosition = kBanimAnimX[1][0];
+    gEfxTeonoState = 0;
+    NewEfxTeonoOBJ(thrower);
+    std::vector<int> blades, expected;
+    for (int f = 1; f <= 28; f++) {
+        Frame();
+        blades.push_back(Span(line, blade).first);
+        const int home = thrower->xPosition + 72 - 8 + 9;
+        expected.push_back(f < 10 ? home + 8 * std::min(f, 6) : f < 27 ? home - 8 * std::min(f - 9, 11) : -1);
+    }
+    EXPECT_EQ(blades, expected);
+    EXPECT_EQ(gEfxTeonoState, 1);
     EXPECT_EQ(gEfxBgSemaphore, 0);
 }
 
