@@ -253,6 +253,27 @@ void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
 void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
 void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
+// Called by the longer spells: no flash or white fade is shown yet; the drain's hit shows the
+// plain hit effects and lets the drain's background go on as if the caster's gauge had run;
+// the borrowed double-height handler, its end step (it ends its task) and the finishing
+// background are not here yet.
+#include "game/banim/ekrlater.h"
+#include "game/engine/display.h"
+void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
+void NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); }
+void NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); }
+void StartBattleAnimResireHitEffects(Anim* target, int miss) {
+    PORT_PENDING("StartBattleAnimResireHitEffects", 0);
+    StartBattleAnimHitEffectsDefault(target, miss);
+    gEfxHpBarResireFlag = 1;
+}
+void EfxDoubleHeightHBlank() { PORT_PENDING("EfxDoubleHeightHBlank", 0); }
+void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
+    PORT_PENDING("efxDarkLongMonsBG01_Loop_B", 0);
+    SetPrimaryHBlankHandler(nullptr);
+    Proc_Break(proc);
+}
+void StartSubSpell_efxSuperdruidBG3(Anim*) { PORT_PENDING("StartSubSpell_efxSuperdruidBG3", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"

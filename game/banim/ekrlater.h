@@ -6,6 +6,7 @@
 #include "port/types.h"
 
 struct Anim;
+struct Proc;
 
 void NewEfxWeaponIcon(int leftEffective, int rightEffective);
 void EndEfxWeaponIcon();
@@ -33,3 +34,12 @@ void BeginAnimsOnBattle_Hensei();
 void ExecBattleAnimArenaExit();
 void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
+// The screen flashes and white fades, the drain's hit effects, and the pieces other spells
+// lend the longer spells.
+void NewEfxFlashBgWhite(struct Anim* anim, int frames);
+void NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
+void NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
+void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
+void EfxDoubleHeightHBlank();
+void efxDarkLongMonsBG01_Loop_B(struct Proc* proc);
+void StartSubSpell_efxSuperdruidBG3(struct Anim* anim);
