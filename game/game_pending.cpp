@@ -259,9 +259,9 @@ void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEff
 // background are not here yet.
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
-void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
-void NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); }
-void NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); }
+Proc* NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); return nullptr; }
+Proc* NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); return nullptr; }
+Proc* NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); return nullptr; }
 void StartBattleAnimResireHitEffects(Anim* target, int miss) {
     PORT_PENDING("StartBattleAnimResireHitEffects", 0);
     StartBattleAnimHitEffectsDefault(target, miss);

@@ -36,9 +36,9 @@ void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
 // The screen flashes and white fades, the drain's hit effects, and the pieces other spells
 // lend the longer spells.
-void NewEfxFlashBgWhite(struct Anim* anim, int frames);
-void NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
-void NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
+struct Proc* NewEfxFlashBgWhite(struct Anim* anim, int frames);
+struct Proc* NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
+struct Proc* NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
 void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
 void EfxDoubleHeightHBlank();
 void efxDarkLongMonsBG01_Loop_B(struct Proc* proc);
