@@ -43,7 +43,7 @@ TEST_F(EfxLightRays, PurgeSpritesStandAtTheirSevenPlaces) {
     }
     for (int f = 0; f < 140 && gEfxBgSemaphore; f++) Frame();
     EXPECT_EQ(gEfxBgSemaphore, 0) << "each sprite for 69 frames, the placer 69 after its last";
-    EXPECT_EQ(LiveAnims(), 2);
+    EXPECT_EQ(LiveAnims(), kSceneAnims);
 }
 
 TEST_F(EfxLightRays, TheBoltAtRangeSitsOverTheTargetWithItsSideBlank) {

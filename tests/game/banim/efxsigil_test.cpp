@@ -72,7 +72,7 @@ TEST_F(EfxSigil, RocksAndCometsEndByTheirParentsLastFrames) {
     EXPECT_EQ(CountProcs(ProcScr_efxGleipnirOBJ01piece), 0) << "short lives for late pieces";
     EXPECT_EQ(CountProcs(ProcScr_efxGleipnirOBJ02piece), 0);
     EXPECT_EQ(gEfxBgSemaphore, 0);
-    EXPECT_EQ(LiveAnims(), 2);
+    EXPECT_EQ(LiveAnims(), kSceneAnims);
 }
 
 TEST_F(EfxSigil, TheTintTurnsTheSpellBanksMagentaAndTheRestBlackThenBack) {

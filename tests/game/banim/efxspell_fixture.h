@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/ekrstatus.h"
+#include "game/bmap/battle.h"
 #include "game/bmap/bmst.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
@@ -40,13 +42,28 @@ protected:
         for (u16& r : gAnimRoundData) r = 0xFFFF;
         left = AnimCreate(AnimScr_BanimEmpty, 100);
         right = AnimCreate(AnimScr_BanimEmpty, 100);
+        leftBack = AnimCreate(AnimScr_BanimEmpty, 90);
+        rightBack = AnimCreate(AnimScr_BanimEmpty, 90);
         right->state2 |= 1 << 9;
+        rightBack->state2 |= 1 << 9 | 0x100;
+        leftBack->state2 |= 0x100;
         left->roundCount = right->roundCount = 1;
         left->xPosition = 80;
         right->xPosition = 160;
         left->yPosition = right->yPosition = 88;
         gAnims[0] = left;
+        gAnims[1] = leftBack;
         gAnims[2] = right;
+        gAnims[3] = rightBack;
+        // The units' own colours and battle records, which the status tasks read.
+        for (int side = 0; side < 2; side++) {
+            for (u16& c : ownColours[side]) c = 0x2108;
+            gpEfxUnitPaletteBackup[side] = ownColours[side];
+            units[side] = BattleUnit{};
+        }
+        gpEkrBattleUnitLeft = &units[0];
+        gpEkrBattleUnitRight = &units[1];
+        gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
         caster = casterOnLeft ? left : right;
         target = casterOnLeft ? right : left;
         // The caster reads the other side's round: 0 a hit, 4 a dodge.
@@ -86,8 +103,15 @@ protected:
         for (; a; a = a->pNext) n++;
         return n;
     }
+    // The scene's four anims (front and back of each side): what is left when every effect
+    // sprite is gone.
+    static constexpr int kSceneAnims = 4;
+    BattleUnit units[2] = {};
+    u16 ownColours[2][16] = {};
     Anim* left = nullptr;
     Anim* right = nullptr;
+    Anim* leftBack = nullptr;
+    Anim* rightBack = nullptr;
     Anim* caster = nullptr;
     Anim* target = nullptr;
 };

@@ -57,7 +57,7 @@ TEST_F(SpellRows, EachHitsAndEndsOnItsFramesAndLeavesNothingBehind) {
                 EXPECT_EQ(gEfxBgSemaphore, 0);
                 EXPECT_EQ(gpProcEfxSpellCast, nullptr) << "the darkening faded back";
                 EXPECT_EQ(sHBlankHandler1, nullptr) << "no per-line handler left";
-                EXPECT_EQ(LiveAnims(), 2) << "every effect sprite deleted";
+                EXPECT_EQ(LiveAnims(), kSceneAnims) << "every effect sprite deleted";
                 EXPECT_EQ(CheckEkrHitDone(), 1) << "the target's wait for its hit can end";
             }
 }
