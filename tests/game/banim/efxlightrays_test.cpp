@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "game/banim/efxlightrays.h"
+#include "tools/testcart/cart_longspells.h"
 
 namespace {
 
@@ -36,11 +37,9 @@ TEST_F(EfxLightRays, PurgeSpritesStandAtTheirSevenPlaces) {
     std::set<std::pair<int, int>> at;
     for (Proc* p = Proc_Find(ProcScr_efxPurgeOBJ); p; p = Proc_FindAfter(ProcScr_efxPurgeOBJ, p))
         if (const Anim* a = static_cast<const Anim*>(Efx(p)->child)) at.insert({a->xPosition, a->yPosition});
-    if (!at.empty()) {
-        std::set<std::pair<int, int>> want;
-        for (const auto& c : gPurgeAnimSpriteCoordinates) want.insert({c[0], c[1]});
-        EXPECT_EQ(at, want);
-    }
+    std::set<std::pair<int, int>> want;
+    for (const auto& c : gPurgeAnimSpriteCoordinates) want.insert({c[0], c[1]});
+    EXPECT_EQ(at, want);
     for (int f = 0; f < 140 && gEfxBgSemaphore; f++) Frame();
     EXPECT_EQ(gEfxBgSemaphore, 0) << "each sprite for 69 frames, the placer 69 after its last";
     EXPECT_EQ(LiveAnims(), kSceneAnims);
@@ -59,7 +58,25 @@ TEST_F(EfxLightRays, TheBoltAtRangeSitsOverTheTargetWithItsSideBlank) {
                 bool blank = col >= first && col < first + 3;
                 if (blank) EXPECT_EQ(gBG1TilemapBuffer[row * 32 + col], 0) << row << "," << col;
             }
-        EXPECT_EQ(gBG1TilemapBuffer[5 * 32 + (targetOnRight ? 10 : 20)], 0x1234) << "the rest as the map left it";
+        EXPECT_NE(gBG1TilemapBuffer[5 * 32 + (targetOnRight ? 10 : 20)], 0) << "the rest shows the map";
+    }
+}
+
+// The test cartridge's stand-ins (tools/testcart/cart_longspells.h): the bolt's first entry
+// (map 25, a map of tile 1) drawn on BG1 with palette 1 from tile 256, its colours in bank 1,
+// mirrored for a target on the left (the tile is the same, the flip bit set).
+TEST_F(EfxLightRays, TheBoltsFirstMapAndColoursShowOnTheSpellLayer) {
+    for (bool targetOnRight : {true, false}) {
+        Reset(0, false, targetOnRight);
+        for (u16& e : gBG1TilemapBuffer) e = 0;
+        StartSubSpell_efxLightningBG(target);
+        Frame();
+        EXPECT_EQ(gPaletteBuffer[16 + 1], kTestCartLongSpellColour1);
+        EXPECT_EQ(gPaletteBuffer[16 + 2], kTestCartLongSpellColour2);
+        const u16 want = (u16)(0x1000 | 257 | (targetOnRight ? 0 : 0x400));
+        EXPECT_EQ(gBG1TilemapBuffer[5 * 32 + 10], want);
+        EXPECT_EQ(gBG1TilemapBuffer[19 * 32 + 29], want);
+        EXPECT_EQ(gBG1TilemapBuffer[5 * 32 + 30], 0) << "the map is 30 columns wide";
     }
 }
 

@@ -19,7 +19,10 @@ namespace efxtest {
 class SpellScene : public testing::Test {
 protected:
     void SetUp() override { Reset(0, false); }
-    void TearDown() override { Proc_Init(); }
+    void TearDown() override {
+        Proc_Init();
+        FlushTiles();  // no copy left queued for the next test
+    }
     // A fresh scene at the distance type; the right anim casts at the left one (or the
     // reverse), whose round is a dodge when `miss`.
     void Reset(int distance, bool miss, bool casterOnLeft = false) {
@@ -75,6 +78,7 @@ protected:
         Proc_Run(gProcTreeRootArray[0]);
         Proc_Run(gProcTreeRootArray[3]);
         Proc_Run(gProcTreeRootArray[4]);
+        FlushTiles();  // the frame's queued copies, as the VBlank does
     }
     // Runs the started spell: the frame the hit arrived and the frame the spell was over.
     struct Run {
