@@ -4,6 +4,9 @@
 #include "tests/game/banim/efxspell_fixture.h"
 #include "game/banim/efxspellkit.h"
 #include "game/banim/ekrspelllut.h"
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -60,6 +63,32 @@ TEST_F(SpellRows, EachHitsAndEndsOnItsFramesAndLeavesNothingBehind) {
                 EXPECT_EQ(LiveAnims(), kSceneAnims) << "every effect sprite deleted";
                 EXPECT_EQ(CheckEkrHitDone(), 1) << "the target's wait for its hit can end";
             }
+}
+
+// The proc pool (64) and the anim pool (50) are shared with the scene's own tasks (the
+// daemon, the gauges, the info window, the status tasks, the weapon icons, the colour cycle,
+// the map's tasks) and its anims (front and back of each side, the platforms): each member
+// stays well inside what they leave.
+TEST_F(SpellRows, EachStaysInsideThePoolsLeftByTheScene) {
+    constexpr int kSceneProcs = 20, kSceneAnimsAtMost = 10;
+    for (const Member& m : kMembers)
+        for (int distance : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << m.name << " at distance type " << distance);
+            Reset(distance, false);
+            gEkrSpellAnimIndex[1] = (s16)m.row;
+            const int baseProcs = 64 - CountFreeProcs();
+            StartSpellAnimation(caster);
+            int procs = 0, anims = 0;
+            for (int f = 0; f < 500 && (gEfxSpellAnimExists || gEfxBgSemaphore); f++) {
+                Frame();
+                procs = std::max(procs, 64 - CountFreeProcs() - baseProcs);
+                anims = std::max(anims, LiveAnims() - kSceneAnims);
+            }
+            EXPECT_LE(procs, 64 - kSceneProcs);
+            EXPECT_LE(anims, 50 - kSceneAnimsAtMost);
+            RecordProperty(std::string(m.name) + " procs", procs);
+            RecordProperty(std::string(m.name) + " anims", anims);
+        }
 }
 
 TEST(EfxCartList, EntriesComeFromTheTableTheNamedArrayOrTheStride) {
