@@ -5,7 +5,6 @@
 #include "game/banim/efxspellkit.h"
 #include "game/banim/ekrspelllut.h"
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
