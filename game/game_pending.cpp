@@ -293,9 +293,6 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
 // is running to wait for.
-void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
-int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
-void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
 void WmShowNationHighlightedMap(int) { PORT_PENDING("WmShowNationHighlightedMap", 0); }
 void SetGmapRmBorder1FlagForIndex(int) { PORT_PENDING("SetGmapRmBorder1FlagForIndex", 0); }
 void EndGmapRmBorder1(int) { PORT_PENDING("EndGmapRmBorder1", 0); }

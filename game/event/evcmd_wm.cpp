@@ -10,6 +10,7 @@
 #include "game/save/savedata.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmautomu.h"
+#include "game/worldmap/gmbaseentry.h"
 #include "game/worldmap/wmbigmap.h"
 #include "game/worldmap/gmunit.h"
 #include "port/hlv_globals.h"

@@ -112,9 +112,6 @@ using WMPathData = WMPathEntry;
 
 // ---- The world map's operations (the world map's own) ----
 void EndingNop_WmSkip();
-void StartGmBaseEntry(int node, int flags);
-int GmBaseEntryExists();
-void EndGmBaseEntry();
 int GmMuEntryStartShow(int duration, int easing);
 int GmMuEntryStartHide(int duration, int easing);
 int GetGmMuEntryFlag();
