@@ -233,6 +233,27 @@ void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
 void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
 void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
+// Called by the longer spells: no flash or white fade is shown yet; the drain's hit shows the
+// plain hit effects and lets the drain's background go on as if the caster's gauge had run;
+// the borrowed double-height handler, its end step (it ends its task) and the finishing
+// background are not here yet.
+#include "game/banim/ekrlater.h"
+#include "game/engine/display.h"
+Proc* NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); return nullptr; }
+Proc* NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); return nullptr; }
+Proc* NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); return nullptr; }
+void StartBattleAnimResireHitEffects(Anim* target, int miss) {
+    PORT_PENDING("StartBattleAnimResireHitEffects", 0);
+    StartBattleAnimHitEffectsDefault(target, miss);
+    gEfxHpBarResireFlag = 1;
+}
+void EfxDoubleHeightHBlank() { PORT_PENDING("EfxDoubleHeightHBlank", 0); }
+void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
+    PORT_PENDING("efxDarkLongMonsBG01_Loop_B", 0);
+    SetPrimaryHBlankHandler(nullptr);
+    Proc_Break(proc);
+}
+void StartSubSpell_efxSuperdruidBG3(Anim*) { PORT_PENDING("StartSubSpell_efxSuperdruidBG3", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -308,8 +329,7 @@ void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
 void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
 void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
 // No screen flashes yet: the scene keeps its colours.
-void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
-void NewEfxFlashBgBlack(Anim*, int) { PORT_PENDING("NewEfxFlashBgBlack", 0); }
+Proc* NewEfxFlashBgBlack(Anim*, int) { PORT_PENDING("NewEfxFlashBgBlack", 0); return nullptr; }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }

@@ -6,6 +6,7 @@
 #include "port/types.h"
 
 struct Anim;
+struct Proc;
 
 void NewEfxWeaponIcon(int leftEffective, int rightEffective);
 void EndEfxWeaponIcon();
@@ -17,8 +18,8 @@ void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
 // The whole screen white or black for the frames, then the scene's colours back.
-void NewEfxFlashBgWhite(struct Anim* anim, int frames);
-void NewEfxFlashBgBlack(struct Anim* anim, int frames);
+struct Proc* NewEfxFlashBgWhite(struct Anim* anim, int frames);
+struct Proc* NewEfxFlashBgBlack(struct Anim* anim, int frames);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);
@@ -36,3 +37,11 @@ void BeginAnimsOnBattle_Hensei();
 void ExecBattleAnimArenaExit();
 void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
+// The screen flashes and white fades, the drain's hit effects, and the pieces other spells
+// lend the longer spells.
+struct Proc* NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
+struct Proc* NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
+void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
+void EfxDoubleHeightHBlank();
+void efxDarkLongMonsBG01_Loop_B(struct Proc* proc);
+void StartSubSpell_efxSuperdruidBG3(struct Anim* anim);

@@ -2,6 +2,11 @@
 #include "game/banim/ekrspelllut.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
+#include "game/banim/efxdrain.h"
+#include "game/banim/efxlightrays.h"
+#include "game/banim/efxmonsterattacks.h"
+#include "game/banim/efxmoonripple.h"
+#include "game/banim/efxsigil.h"
 #include "game/banim/efxthunder.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
@@ -41,11 +46,11 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimFimbulvetr", nullptr},
     {"StartSpellAnimAircalibur", nullptr},
     {"StartSpellAnimFlux", nullptr},
-    {"StartSpellAnimNosferatu", nullptr},
-    {"StartSpellAnimLightning", nullptr},
-    {"StartSpellAnimPurge", nullptr},
+    {"StartSpellAnimNosferatu", StartSpellAnimNosferatu},
+    {"StartSpellAnimLightning", StartSpellAnimLightning},
+    {"StartSpellAnimPurge", StartSpellAnimPurge},
     {"StartSpellAnimAureola_Null", nullptr},
-    {"StartSpellAnimDivine", nullptr},
+    {"StartSpellAnimDivine", StartSpellAnimDivine},
     {"StartSpellAnimApocalypse_Null", nullptr},
     {"StartSpellAnimEclipse", nullptr},
     {"StartSpellAnimFenrir", nullptr},
@@ -63,7 +68,7 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimBarrier", nullptr},
     {nullptr, nullptr},                 // 50: no row
     {"StartSpellAnimShine", nullptr},
-    {"StartSpellAnimLuna", nullptr},
+    {"StartSpellAnimLuna", StartSpellAnimLuna},
     {"StartSpellAnimExcalibur", nullptr},
     {"StartSpellAnimGespenst_Null", nullptr},
     {"StartSpellAnimAura", nullptr},
@@ -73,16 +78,16 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimRingOfIre", nullptr},
     {"StartSpellAnimRingOfGrace", nullptr},
     {"StartSpellAnimRingOfLitany", nullptr},
-    {"StartSpellAnimStone", nullptr},
+    {"StartSpellAnimStone", StartSpellAnimStone},
     {"StartSpellAnimIvaldi", nullptr},
     {"StartSpellAnimDemonLight", nullptr},
-    {"StartSpellAnimGleipnir", nullptr},
+    {"StartSpellAnimGleipnir", StartSpellAnimGleipnir},
     {"StartSpellAnimCrimsonEye", nullptr},
     {"StartSpellAnimEvilEye", nullptr},
-    {"StartSpellAnimShadowshot", nullptr},
+    {"StartSpellAnimShadowshot", StartSpellAnimShadowshot},
     {"StartSpellAnimDemonSurge", nullptr},
-    {"StartSpellAnimNaglfar", nullptr},
-    {"StartSpellAnimWretchedAir", nullptr},
+    {"StartSpellAnimNaglfar", StartSpellAnimNaglfar},
+    {"StartSpellAnimWretchedAir", StartSpellAnimWretchedAir},
 };
 
 // A row that starts nothing would leave the target waiting for its hit for ever: it plays the

@@ -12,6 +12,7 @@
 #include "tools/testcart/cart_worldmap.h"
 #include "tools/testcart/cart_ekrhit.h"
 #include "tools/testcart/cart_efxcmd.h"
+#include "tools/testcart/cart_longspells.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -51,6 +52,7 @@ static const TestCartSection kSections[] = {
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle effects of the animation commands and flying weapons", WriteTestCartEfxCmd},
+    {"longer spells", WriteTestCartLongSpells},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
