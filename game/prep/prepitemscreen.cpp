@@ -1,5 +1,6 @@
 // The preparation items screen.
 #include "game/prep/prepitemscreen.h"
+#include "game/bmap/bmmain.h"
 #include "game/bmap/convoy.h"
 #include "game/bmap/item.h"
 #include "game/bmap/sms.h"
@@ -213,6 +214,7 @@ void PrepItemScreen_Init(Proc* proc) {
 void PrepItemScreen_SetupGfx(Proc* proc) {
     PrepItemScreenProc* s = Ps(proc);
     SetupPrepItemScreenDisplay();
+    LoadObjUIGfx();   // the interface's sprites and their colours: the hands draw from them
     for (Text& t : sTexts.names) InitText(&t, 5);
     for (auto& panel : sTexts.panels)
         for (Text& t : panel) InitText(&t, 9);

@@ -42,8 +42,8 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     std::string dir = MakeTempDir();
     std::string save = dir + "/game.sav";
     const std::vector<Shot> shots = {
-        {At(848), 0x916C167C, "Items: the grid, the Lord's three items"},
-        {At(936), 0x4A5FB849, "Give all: the Lord holds nothing"},
+        {At(848), 0xD2E05097, "Items: the grid, the Lord's three items"},
+        {At(936), 0x8F7BDAAA, "Give all: the Lord holds nothing"},
         {At(1054), 0xCE9AC800, "Supply, Take: the sword page"},
         {At(1126), 0xB7552020, "the switch to the staff page, the list cleared mid-slide"},
         {At(1214), 0x91EC9F1E, "the staff taken: two items left in the convoy"},
@@ -54,7 +54,7 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
         {At(2112), 0x5068FA97, "Use: the booster's question box, Yes chosen"},
         {At(2140), 0x73879C37, "the booster applied: its popup and label"},
         {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
-        {At(2270), 0x02EFD997, "back on the items screen's commands"},
+        {At(2270), 0xE62CE024, "back on the items screen's commands"},
         {At(3256), 0x58026DFD, "back on the base menu after saving"},
     };
     const std::string keys = KeyFile(dir);
