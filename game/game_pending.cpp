@@ -263,9 +263,14 @@ void SpellFx_RegisterBgPal(const void*, int) { PORT_PENDING("SpellFx_RegisterBgP
 void SpellFx_RegisterObjGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterObjGfx", 0); }
 void SpellFx_RegisterObjPal(const void*, int) { PORT_PENDING("SpellFx_RegisterObjPal", 0); }
 void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMap", 0); }
+#include "game/banim/efxtomekit.h"
+void SpellFx_WriteBgMapExt(Anim*, const void*, int, int) { PORT_PENDING("SpellFx_WriteBgMapExt", 0); }
 Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
+// The drain spells' amplitude ramp is not here yet: the eclipse's wave keeps amplitude 0.
+#include "game/banim/efxlightdark.h"
+void StartSubSpell_efxResireRST(Anim*, Proc*, int) { PORT_PENDING("StartSubSpell_efxResireRST", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"

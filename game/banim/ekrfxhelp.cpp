@@ -1,5 +1,6 @@
 // Palette and tile-code helpers of the battle scene's effects, and scaled sprite frames.
 #include "game/banim/ekrfxhelp.h"
+#include "game/engine/rng.h"
 #include "game/bmap/bmmap.h"
 #include "game/engine/ais.h"
 #include "game/engine/display.h"
@@ -100,6 +101,11 @@ void EfxChapterMapFadeOUT(int level) {
     UnpackChapterMapPalette();
     EfxPalBlackInOut(gPaletteBuffer, 6, 10, level);
     EnablePaletteSync();
+}
+
+int BanimSpawnRandB(int n) {
+    s32 value = (s32)AdvanceGetLCGRNValue();
+    return n < 0 ? 0 : (int)(value % ((s64)n + 1));
 }
 
 void EkrModifyHpBarfx(u16* out, int h, int m) {

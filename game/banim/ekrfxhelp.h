@@ -23,6 +23,8 @@ void EfxSplitColorDelta(const u8* from, const u8* to, s16* steps, int count, int
 void EfxDecodeSplitedPalette(u16* out, const u8* from, const u8* to, const s16* steps, int count, int i, int n);
 int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* lut);
 void EfxChapterMapFadeOUT(int level);
+// A cosmetic random number from -n to n (the effects' generator, not the game's numbers).
+int BanimSpawnRandB(int n);
 // 11 codes of an HP bar row for hp of max (both 0..40); nothing written for max 0.
 void EkrModifyHpBarfx(u16* out, int hp, int max);
 // 13 codes of the experience bar for 0..100.

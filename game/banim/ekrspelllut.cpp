@@ -1,5 +1,9 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
+#include "game/banim/efxanima.h"
+#include "game/banim/efxdarkrain.h"
+#include "game/banim/efxlightdark.h"
+#include "game/banim/efxlightfall.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxthunder.h"
@@ -37,18 +41,18 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimElfire", StartSpellAnimElfire},
     {"StartSpellAnimZudovodu_Null", nullptr},
     {"StartSpellAnimThunder", StartSpellAnimThunder},
-    {"StartSpellAnimBolting", nullptr},
-    {"StartSpellAnimFimbulvetr", nullptr},
-    {"StartSpellAnimAircalibur", nullptr},
-    {"StartSpellAnimFlux", nullptr},
+    {"StartSpellAnimBolting", StartSpellAnimBolting},
+    {"StartSpellAnimFimbulvetr", StartSpellAnimFimbulvetr},
+    {"StartSpellAnimAircalibur", StartSpellAnimAircalibur},
+    {"StartSpellAnimFlux", StartSpellAnimFlux},
     {"StartSpellAnimNosferatu", nullptr},
     {"StartSpellAnimLightning", nullptr},
     {"StartSpellAnimPurge", nullptr},
     {"StartSpellAnimAureola_Null", nullptr},
     {"StartSpellAnimDivine", nullptr},
     {"StartSpellAnimApocalypse_Null", nullptr},
-    {"StartSpellAnimEclipse", nullptr},
-    {"StartSpellAnimFenrir", nullptr},
+    {"StartSpellAnimEclipse", StartSpellAnimEclipse},
+    {"StartSpellAnimFenrir", StartSpellAnimFenrir},
     {"StartSpellAnimHeal", nullptr},
     {"StartSpellAnimMend", nullptr},
     {"StartSpellAnimRecover", nullptr},
@@ -64,9 +68,9 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {nullptr, nullptr},                 // 50: no row
     {"StartSpellAnimShine", nullptr},
     {"StartSpellAnimLuna", nullptr},
-    {"StartSpellAnimExcalibur", nullptr},
+    {"StartSpellAnimExcalibur", StartSpellAnimExcalibur},
     {"StartSpellAnimGespenst_Null", nullptr},
-    {"StartSpellAnimAura", nullptr},
+    {"StartSpellAnimAura", StartSpellAnimAura},
     {"StartSpellAnimVavo_Null", nullptr},
     {"StartSpellAnimEreshkigal_Null", nullptr},
     {"StartSpellAnimRingOfMight", nullptr},
@@ -74,7 +78,7 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimRingOfGrace", nullptr},
     {"StartSpellAnimRingOfLitany", nullptr},
     {"StartSpellAnimStone", nullptr},
-    {"StartSpellAnimIvaldi", nullptr},
+    {"StartSpellAnimIvaldi", StartSpellAnimIvaldi},
     {"StartSpellAnimDemonLight", nullptr},
     {"StartSpellAnimGleipnir", nullptr},
     {"StartSpellAnimCrimsonEye", nullptr},
