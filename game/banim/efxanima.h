@@ -14,6 +14,11 @@ extern const ProcCmd ProcScr_efxExcalibur[];
 extern const ProcCmd ProcScr_efxFimbulvetrOBJ2Fall[];
 extern const ProcCmd ProcScr_efxExcaliburSCR[];
 extern const ProcCmd ProcScr_efxThunderstormDARK[];
+extern const ProcCmd ProcScr_efxThunderstormCOLOR[];
+extern const ProcCmd ProcScr_efxExcaliburBG[];
+extern const ProcCmd ProcScr_efxExcaliburBG2[];
+extern const ProcCmd ProcScr_efxExcaliburBG3[];
+extern const ProcCmd ProcScr_efxExcaliburOBJ[];
 
 // The start routines (given the caster).
 void StartSpellAnimAircalibur(struct Anim* caster);
