@@ -62,13 +62,8 @@ Proc* EfxTomeStart(const ProcCmd* mainScript, Anim* caster) {
 int EfxTomeHitBgX(Anim* anim) { return anim && GetAnimPosition(anim) == 1 ? 232 : 24; }
 
 void EfxTomeCopyMap(const u16* src, int w, int h, Anim* anim) {
-    bool mirror = anim && GetAnimPosition(anim) == 0;
-    for (int row = 0; row < h; row++)
-        for (int col = 0; col < w; col++) {
-            u16 e = src[row * w + col];
-            if (mirror) gBG1TilemapBuffer[row * 32 + w - 1 - col] = (u16)((e ^ 0x400) + (1 << 12) + 256);
-            else gBG1TilemapBuffer[row * 32 + col] = (u16)(e + (1 << 12) + 256);
-        }
+    if (anim && GetAnimPosition(anim) == 0) EfxTmCpyBgHFlip(src, gBG1TilemapBuffer, w, h, 1, 256);
+    else EfxTmCpyBG(src, gBG1TilemapBuffer, w, h, 1, 256);
     BG_EnableSyncByMask(2);
 }
 

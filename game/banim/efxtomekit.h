@@ -4,10 +4,6 @@
 #pragma once
 #include "game/banim/efxmagic.h"
 
-// The map writer for maps of other sizes (the spell helpers'): w x h entries of the
-// compressed map, mirrored for an anim on the left.
-void SpellFx_WriteBgMapExt(struct Anim* anim, const void* map, int width, int height);
-
 // The sprite script an effect's sprite holds until one of its phases sets the real one: it
 // shows nothing and waits.
 extern const u32 AnimScr_Common[];
@@ -36,9 +32,8 @@ Proc* EfxTomeStart(const ProcCmd* mainScript, struct Anim* caster);
 inline s16& EfxField16(EfxProc* p, int offset) { return *reinterpret_cast<s16*>(reinterpret_cast<u8*>(p) + offset); }
 // The BG1 x for a background drawn about an anim at range: 232 on the right, 24 on the left.
 int EfxTomeHitBgX(struct Anim* anim);
-// Copies a w x h map (packed rows) into the BG1 tile map (rows of 32) with palette 1 and tile
-// offset 256, mirrored (each row right to left, horizontal flip toggled) for an anim on the
-// left; marks BG1.
+// Copies a w x h map (packed rows, from the unpacked map buffer) into the BG1 tile map with
+// palette 1 and tile offset 256, mirrored for an anim on the left; marks BG1.
 void EfxTomeCopyMap(const u16* src, int w, int h, struct Anim* anim);
 // Windows off in the display-control shadow (bits 13-15).
 void EfxTomeWindowsOff();

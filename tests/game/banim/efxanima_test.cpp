@@ -189,9 +189,18 @@ TEST_F(EfxAnimaTest, TheThunderTomesWhiteFadesBackOverSixFrames) {
     }
     EXPECT_EQ(red, (std::vector<int>{31, 28, 25, 22, 19, 16, 16})) << "from white back to 16 over 6 frames";
     int frames = 0;
-    while (gEfxBgSemaphore && frames < 60) Frame(), frames++;
+    std::vector<int> eva;
+    while (gEfxBgSemaphore && frames < 60) {
+        Frame(), frames++;
+        if (frames > 19) eva.push_back(gLCDControlBuffer.eva);
+    }
     EXPECT_EQ(frames, 19 + 11) << "the rest of the 20 asleep, then 11 steps of the blend";
-    EXPECT_EQ(gLCDControlBuffer.eva, 0) << "the blend faded out";
+    EXPECT_EQ(eva.size(), 11u);
+    if (eva.size() == 11) {
+        EXPECT_EQ(eva[0], 16);
+        EXPECT_EQ(eva[5], 8) << "the background's blend fading out";
+    }
+    EXPECT_EQ((gLCDControlBuffer.bldcnt >> 6) & 3, 0) << "the scene's colour effects back at the end";
 }
 
 }  // namespace

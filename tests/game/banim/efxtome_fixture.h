@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         Proc_Init();
         AnimClearAll();
+        InitOam(0);
         memset(&gBmSt, 0, sizeof gBmSt);
         gBmSt.mainLoopEnded = 1;
         gEfxBgSemaphore = 0;
