@@ -14,6 +14,7 @@ extern const ProcCmd ProcScr_efxOuraBG[];
 extern const ProcCmd ProcScr_efxHazymoonBG[];
 extern const ProcCmd ProcScr_efxFenrirBGCOL[];
 extern const ProcCmd ProcScr_efxFenrirOBJ2Chiri[];
+extern const ProcCmd ProcScr_efxHazymoonOBJ3RND[];
 
 void StartSpellAnimAura(struct Anim* caster);
 void StartSpellAnimEclipse(struct Anim* caster);

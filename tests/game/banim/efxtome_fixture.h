@@ -42,9 +42,10 @@ protected:
         memset(gBG1TilemapBuffer, 0, 0x800);
     }
     void TearDown() override { Proc_Init(); }
-    // One frame: the VBlank tree, the effect trees, then the anims' scripts.
+    // One frame: the VBlank tree and its uploads, the effect trees, then the anims' scripts.
     static void Frame() {
         Proc_Run(gProcTreeRootArray[0]);
+        FlushTiles();
         Proc_Run(gProcTreeRootArray[3]);
         Proc_Run(gProcTreeRootArray[4]);
         AnimUpdateAll();
