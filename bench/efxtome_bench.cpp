@@ -1,5 +1,5 @@
 // The tomes' busiest frames: the ice tome with its 32 snowflakes at their peak (frame 88, the
-// hit, with the burst's background stepping in), and the light fall's frame that writes its
+// hit, with the burst's background stepping in), and the light fall's two frames that start and write its
 // 30 x 32 map, each a main pass of the effect trees and the sprites (goal: 0.5 ms and 1 ms of
 // game time); the squeeze's 160 lines.
 #include <benchmark/benchmark.h>
@@ -60,7 +60,7 @@ void TimeFrames(benchmark::State& state, void (*start)(Anim*), int first, int la
 void BM_EfxIceTomePeakFrame(benchmark::State& state) { TimeFrames(state, StartSpellAnimFimbulvetr, 86, 89); }
 BENCHMARK(BM_EfxIceTomePeakFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_EfxLightFallMapFrame(benchmark::State& state) { TimeFrames(state, StartSpellAnimIvaldi, 258, 259); }
+void BM_EfxLightFallMapFrame(benchmark::State& state) { TimeFrames(state, StartSpellAnimIvaldi, 258, 260); }
 BENCHMARK(BM_EfxLightFallMapFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EfxSqueezeLines(benchmark::State& state) {

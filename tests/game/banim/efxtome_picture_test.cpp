@@ -24,6 +24,15 @@ constexpr Shot kShots[] = {
     {36, 0, 60, 0xD51DDC45, "tome_eclipse_orbs"},      // the moon background and four orbs (two are over)
     {37, 0, 60, 0x9C5C3256, "tome_wolf_sigils"},       // the drifting sigils under the cycle and the wave
     {63, 0, 270, 0x315776C5, "tome_lightfall_rise"},   // the fourth background running upward
+    // The hit frames (distance type 0).
+    {26, 0, 94, 0x6AD58DC5, "tome_thunder_hit"},  // the blackout: the whole screen black
+    {27, 0, 88, 0x65DB7904, "tome_ice_hit"},  // the burst's background, the snow and the sprite
+    {53, 0, 146, 0x43B759C5, "tome_holy_hit"},  // the white flash
+    {29, 0, 131, 0x43B759C5, "tome_rain_hit"},  // the white flash
+    {55, 0, 144, 0x43B759C5, "tome_light_hit"},  // the white flash
+    {36, 0, 226, 0x43B759C5, "tome_eclipse_hit"},  // the white flash
+    {37, 0, 238, 0x43B759C5, "tome_wolf_hit"},  // the white flash
+    {63, 0, 263, 0x71501D45, "tome_lightfall_hit"},  // the fourth background five frames up
 };
 
 class EfxTomePicture : public EfxTomeTest {
