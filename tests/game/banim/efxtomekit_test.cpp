@@ -1,5 +1,6 @@
 // Every tome built on the shared pieces, started through the spell table: its hit frame and
-// finish frame by distance type, on a hit and on a dodge, and what is left after it: no
+// finish frame by distance type, on a hit and on a dodge, the target's wait for the hit ending
+// after the finish, and what is left after it: no
 // sub-effect counted, the spell over, no effect sprite, the darkening gone.
 #include "tests/game/banim/efxtome_fixture.h"
 #include "game/banim/ekrspelllut.h"
@@ -32,6 +33,9 @@ constexpr Member kMembers[] = {
 
 class EfxTomeMembers : public EfxTomeTest {};
 
+// The target's round: it waits for the hit (command 1), then stops.
+const u32 kTargetWaits[] = {AnimScrQueue(1), AnimScrStop()};
+
 TEST_F(EfxTomeMembers, HitAndFinishOnTheirFramesThenNothingIsLeft) {
     for (const Member& m : kMembers) {
         SetUp();
@@ -40,11 +44,19 @@ TEST_F(EfxTomeMembers, HitAndFinishOnTheirFramesThenNothingIsLeft) {
         gAnimRoundData[1] = m.miss ? 4 : 0;  // the target's round (the caster is on the left)
         gEkrSpellAnimIndex[0] = (s16)m.row;
         ASSERT_NE(gEkrSpellAnimLut[m.row].start, nullptr);
+        right->pScrStart = right->pScrCurrent = kTargetWaits;
+        right->timer = 0;
+        right->state3 |= BANIM_FLAG_ROUND_RUNNING;
         StartSpellAnimation(left);
         EXPECT_EQ(gEfxSpellAnimExists, 1);
-        int hit = 0, finish = 0;
+        int hit = 0, finish = 0, released = 0;
+        auto waitsOn = [&](int f) {
+            BattleAIS_ExecCommands();
+            if (!released && right->pScrCurrent != kTargetWaits) released = f;
+        };
         for (int f = 1; f <= 500 && !finish; f++) {
             Frame();
+            waitsOn(f);
             if (!hit && (right->state3 & 9) == 9) hit = f;
             if (Finished()) finish = f;
             if (!finish) ASSERT_EQ(gEfxSpellAnimExists, 1) << "frame " << f;
@@ -53,8 +65,10 @@ TEST_F(EfxTomeMembers, HitAndFinishOnTheirFramesThenNothingIsLeft) {
         EXPECT_EQ(finish, m.finish);
         EXPECT_EQ(gEfxSpellAnimExists, 0);
         EXPECT_EQ(left->state3 & 9, 0) << "the caster gets no hit";
-        // The sub-effects that outlive the finish end by themselves.
-        for (int f = 0; f < 300 && (gEfxBgSemaphore || gpProcEfxSpellCast); f++) Frame();
+        // The sub-effects that outlive the finish end by themselves; the target's wait ends
+        // once the spell is over and its HP bar has fallen.
+        for (int f = finish + 1; f < finish + 300 && (gEfxBgSemaphore || gpProcEfxSpellCast || !released); f++) Frame(), waitsOn(f);
+        EXPECT_GE(released, finish) << "the target waits for the spell's finish";
         for (int f = 0; f < 130; f++) Frame();
         EXPECT_EQ(gEfxBgSemaphore, 0);
         EXPECT_EQ(gpProcEfxSpellCast, nullptr);
