@@ -239,7 +239,6 @@ void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 // background are not here yet.
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
-Proc* NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); return nullptr; }
 Proc* NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); return nullptr; }
 Proc* NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); return nullptr; }
 void StartBattleAnimResireHitEffects(Anim* target, int miss) {
@@ -253,7 +252,6 @@ void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
     SetPrimaryHBlankHandler(nullptr);
     Proc_Break(proc);
 }
-void StartSubSpell_efxSuperdruidBG3(Anim*) { PORT_PENDING("StartSubSpell_efxSuperdruidBG3", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -328,8 +326,6 @@ void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
 void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
 void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
 void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
-// No screen flashes yet: the scene keeps its colours.
-Proc* NewEfxFlashBgBlack(Anim*, int) { PORT_PENDING("NewEfxFlashBgBlack", 0); return nullptr; }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }

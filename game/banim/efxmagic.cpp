@@ -344,7 +344,7 @@ constexpr u32 kRomAnimScrElfireObjLeft = 0x08605DF4;
 constexpr u32 kRomAnimScrElfireObjRight = 0x08604FD4;
 
 static const u16 kFrameConfigFireBG[] = {0, 3, 1, 2, 2, 2, 3, 2, 4, 2, 5, 2, 6, 2, 7, 2, 8, 2, 9, 3, 10, 3, 11, 3, 0xFFFF, 0};
-static const u16 kFrameConfigAnimaHitBG[] = {0,  1, 1,  1, 2,  1, 3,  1, 4,  1, 5,  1, 6,  1, 7,  1, 8,  1, 9,  1, 10, 1,
+const u16 FrameConfig_AnimaHitBG[] = {0,  1, 1,  1, 2,  1, 3,  1, 4,  1, 5,  1, 6,  1, 7,  1, 8,  1, 9,  1, 10, 1,
                                              11, 1, 12, 1, 13, 1, 14, 1, 15, 1, 16, 1, 17, 1, 18, 2, 19, 2, 20, 4, 0xFFFF, 0};
 static const u16 kFrameConfigElfireBGCOL[] = {0,  2, 1,  2, 2,  2, 3,  2, 4,  2, 5,  2, 6, 2, 4, 2, 6, 2, 4, 2, 6, 2, 7, 2,
                                               8,  1, 9,  1, 10, 1, 11, 1, 12, 1, 13, 2, 14, 2, 15, 3, 0, 2, 0xFFFF, 0};
@@ -531,7 +531,7 @@ void StartSubSpell_efxFireHITBG(Anim* target) {
     p->anim = target;
     p->timer = 0;
     p->cursor = 0;
-    p->table = kFrameConfigAnimaHitBG;
+    p->table = FrameConfig_AnimaHitBG;
     p->tsaClose = p->tsaOther = AsWord(NamedLut("TsaLut_AnimaHitBG"));
     p->images = AsWord(NamedLut("ImgLut_AnimaHitBG"));
     SpellFx_RegisterBgPal(HlvPtr<const void>(kRomPalEfxFireHitBG), 32);

@@ -37,6 +37,9 @@ inline EfxProc* Efx(Proc* proc) { return reinterpret_cast<EfxProc*>(proc); }
 // One step of the task's frame table (timer at 0x2C, cursor at 0x44, table at 0x48).
 int EfxStepFrames(EfxProc* p);
 
+// The anima hit background's frames: maps 0-20, 26 frames.
+extern const u16 FrameConfig_AnimaHitBG[];
+
 // One sine period of 256 samples, -16..15.
 extern const s8 gEfxWaveTable[256];
 

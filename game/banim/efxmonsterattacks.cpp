@@ -1,6 +1,7 @@
 // Three monster attacks: the long shadow shot, the petrifying stone and the foul breath.
 #include "game/banim/efxmonsterattacks.h"
 #include <cstring>
+#include "game/banim/efxdarkbg.h"
 #include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"

@@ -2,6 +2,7 @@
 // flashing, the HP-bar colours, the camera, the triangle attack, the promotion, the level-up
 // screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
 #pragma once
+#include "game/banim/ekrquake.h"
 #include "game/banim/ekrstatus.h"
 #include "port/types.h"
 
@@ -17,9 +18,6 @@ void NewEfxHitQuake(struct Anim* hitAnim, struct Anim* otherAnim, int type);
 void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
-// The whole screen white or black for the frames, then the scene's colours back.
-struct Proc* NewEfxFlashBgWhite(struct Anim* anim, int frames);
-struct Proc* NewEfxFlashBgBlack(struct Anim* anim, int frames);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);
@@ -44,4 +42,3 @@ struct Proc* NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
 void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
 void EfxDoubleHeightHBlank();
 void efxDarkLongMonsBG01_Loop_B(struct Proc* proc);
-void StartSubSpell_efxSuperdruidBG3(struct Anim* anim);

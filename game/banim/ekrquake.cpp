@@ -1,11 +1,14 @@
 // The battle scene's screen quakes: the vector lists and the quake an animation command starts.
 #include "game/banim/ekrquake.h"
+#include <cstddef>
+#include <cstring>
 #include "game/banim/ekrdragon.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -231,3 +234,48 @@ Proc* NewEfxQuakePure(int kind, int mode) {
     p->counter = 0;
     return reinterpret_cast<Proc*>(p);
 }
+
+// ---- The whole-screen flash ----
+
+struct EfxFlashBgProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 counter;  // 0x2C
+    s16 frames;   // 0x2E
+    u8 pad30[0x2C];
+    Anim* anim;   // 0x5C
+};
+static_assert(offsetof(EfxFlashBgProc, counter) == 0x2C && offsetof(EfxFlashBgProc, frames) == 0x2E &&
+              offsetof(EfxFlashBgProc, anim) == 0x5C && sizeof(EfxFlashBgProc) <= sizeof(Proc));
+
+static void EfxFlashBgMain(Proc* proc) {
+    auto* p = reinterpret_cast<EfxFlashBgProc*>(proc);
+    memcpy(HlvPtr<void>(HLV_PLTT_BASE), gEfxPal, sizeof gEfxPal);
+    DisablePaletteSync();
+    if (++p->counter >= p->frames) Proc_Break(proc);
+}
+
+static void EfxFlashRestorePalSync(Proc* proc) {
+    EnablePaletteSync();
+    Proc_Break(proc);
+}
+
+const ProcCmd ProcScr_efxFlashBG[] = {
+    PROC_NAME("efxFlashBG"),
+    PROC_MARK(10),
+    PROC_REPEAT(EfxFlashBgMain),
+    PROC_REPEAT(EfxFlashRestorePalSync),
+    PROC_END,
+};
+
+static Proc* NewEfxFlashBg(Anim* anim, int frames, u16 colour) {
+    for (u16& c : gEfxPal) c = colour;
+    auto* p = reinterpret_cast<EfxFlashBgProc*>(Proc_Start(ProcScr_efxFlashBG, PROC_TREE(0)));
+    p->anim = anim;
+    p->counter = 0;
+    p->frames = (s16)frames;
+    return reinterpret_cast<Proc*>(p);
+}
+
+Proc* NewEfxFlashBgWhite(Anim* anim, int frames) { return NewEfxFlashBg(anim, frames, 0xFFFF); }
+Proc* NewEfxFlashBgBlack(Anim* anim, int frames) { return NewEfxFlashBg(anim, frames, 0x0000); }

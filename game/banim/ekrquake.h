@@ -19,3 +19,10 @@ constexpr int kEfxQuakePureKinds = 16;
 // Feeds the quake vector from kind's list every frame until its owner ends it: mode 0 laps the
 // list, 1 rests at (0, 0) after it, any other holds its last step.
 Proc* NewEfxQuakePure(int kind, int mode);
+
+struct Anim;
+extern const ProcCmd ProcScr_efxFlashBG[];
+// A whole-screen flash of `frames` frames: at each VBlank the work palette, filled with white
+// (or black), is shown in place of the game's, whose upload comes back after the flash.
+Proc* NewEfxFlashBgWhite(struct Anim* anim, int frames);
+Proc* NewEfxFlashBgBlack(struct Anim* anim, int frames);

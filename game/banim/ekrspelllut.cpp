@@ -1,5 +1,9 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
+#include "game/banim/efxanima.h"
+#include "game/banim/efxdarkrain.h"
+#include "game/banim/efxlightdark.h"
+#include "game/banim/efxlightfall.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxdrain.h"
@@ -42,18 +46,18 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimElfire", StartSpellAnimElfire},
     {"StartSpellAnimZudovodu_Null", nullptr},
     {"StartSpellAnimThunder", StartSpellAnimThunder},
-    {"StartSpellAnimBolting", nullptr},
-    {"StartSpellAnimFimbulvetr", nullptr},
-    {"StartSpellAnimAircalibur", nullptr},
-    {"StartSpellAnimFlux", nullptr},
+    {"StartSpellAnimBolting", StartSpellAnimBolting},
+    {"StartSpellAnimFimbulvetr", StartSpellAnimFimbulvetr},
+    {"StartSpellAnimAircalibur", StartSpellAnimAircalibur},
+    {"StartSpellAnimFlux", StartSpellAnimFlux},
     {"StartSpellAnimNosferatu", StartSpellAnimNosferatu},
     {"StartSpellAnimLightning", StartSpellAnimLightning},
     {"StartSpellAnimPurge", StartSpellAnimPurge},
     {"StartSpellAnimAureola_Null", nullptr},
     {"StartSpellAnimDivine", StartSpellAnimDivine},
     {"StartSpellAnimApocalypse_Null", nullptr},
-    {"StartSpellAnimEclipse", nullptr},
-    {"StartSpellAnimFenrir", nullptr},
+    {"StartSpellAnimEclipse", StartSpellAnimEclipse},
+    {"StartSpellAnimFenrir", StartSpellAnimFenrir},
     {"StartSpellAnimHeal", nullptr},
     {"StartSpellAnimMend", nullptr},
     {"StartSpellAnimRecover", nullptr},
@@ -69,9 +73,9 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {nullptr, nullptr},                 // 50: no row
     {"StartSpellAnimShine", nullptr},
     {"StartSpellAnimLuna", StartSpellAnimLuna},
-    {"StartSpellAnimExcalibur", nullptr},
+    {"StartSpellAnimExcalibur", StartSpellAnimExcalibur},
     {"StartSpellAnimGespenst_Null", nullptr},
-    {"StartSpellAnimAura", nullptr},
+    {"StartSpellAnimAura", StartSpellAnimAura},
     {"StartSpellAnimVavo_Null", nullptr},
     {"StartSpellAnimEreshkigal_Null", nullptr},
     {"StartSpellAnimRingOfMight", nullptr},
@@ -79,7 +83,7 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimRingOfGrace", nullptr},
     {"StartSpellAnimRingOfLitany", nullptr},
     {"StartSpellAnimStone", StartSpellAnimStone},
-    {"StartSpellAnimIvaldi", nullptr},
+    {"StartSpellAnimIvaldi", StartSpellAnimIvaldi},
     {"StartSpellAnimDemonLight", nullptr},
     {"StartSpellAnimGleipnir", StartSpellAnimGleipnir},
     {"StartSpellAnimCrimsonEye", nullptr},

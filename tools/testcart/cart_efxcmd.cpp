@@ -178,8 +178,8 @@ void WriteBackgrounds(u8* image) {
     for (int k = 0; k < 4; k++) Packed(image, kTestCartEfxCmdMaps + 0x400 * k, PatternMap(k));
     for (int i = 0; i < 6; i++) CartPut32(image, kTestCartTsaLut1EfxMagfcastBG + 4 * i, kTestCartEfxCmdMaps + 0x400 * (i & 1));
     for (int i = 0; i < 16; i++) CartPut32(image, kTestCartTsaLut2EfxMagfcastBG + 4 * i, kTestCartEfxCmdMaps + 0x400 * (i & 3));
-    // The freeze: the same pattern, three maps; six palettes whose red makes the blue.
-    Packed(image, 0x0872E998, PatternImage());
+    // The freeze: three maps over the tome spells' section's image at 0x0872E998 (the stronger
+    // wind tome's background, which the freeze shares); six palettes whose red makes the blue.
     for (int i = 0; i < 3; i++) CartPut32(image, kTestCartTsaLutEfxChillEffectBG + 4 * i, kTestCartEfxCmdMaps + 0x400 * i);
     for (int p = 0; p < 6; p++)
         Palette(image, 0x087456E8 + 32 * p, {0, (u16)(kTestCartChillBgRed | (12 + p) << 5), (u16)(20 | 20 << 5), 0x7FFF});

@@ -44,7 +44,8 @@ struct Palettes {
 constexpr Palettes kPalettes[] = {
     {0x0861F7B4, 2}, {0x08667D70, 2}, {0x08641D84, 1}, {0x08641D64, 1}, {0x0872972C, 1}, {0x08729FDC, 15}, {0x0872CE60, 1},
     {0x086A66D8, 1}, {0x086B2878, 16}, {0x086B52CC, 1}, {0x08731348, 1}, {0x08732228, 10}, {0x087013A0, 1}, {0x08710DB8, 16},
-    {0x087197E4, 1}, {0x08720D84, 1}, {0x08636640, 1}, {0x086E91B8, 1}, {0x086E6440, 5}, {0x086C790C, 3},
+    {0x087197E4, 1}, {0x08720D84, 1}, {0x086E91B8, 1}, {0x086E6440, 5}, {0x086C790C, 3},
+    // (The drain background's palette, 0x08636640, is the tome spells' section's: they share it.)
     // Sprite palettes.
     {0x0866F2B4, 1}, {0x08645F44, 1}, {0x0872DE04, 1}, {0x086A2614, 1}, {0x086A2CE8, 1}, {0x086FFD3C, 1}, {0x086FF3A4, 1},
     {0x086DA33C, 1}, {0x086BD76C, 1}, {0x085DFA68, 1},

@@ -13,6 +13,7 @@
 #include "tools/testcart/cart_ekrhit.h"
 #include "tools/testcart/cart_efxcmd.h"
 #include "tools/testcart/cart_longspells.h"
+#include "tools/testcart/cart_tomes.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -53,6 +54,7 @@ static const TestCartSection kSections[] = {
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle effects of the animation commands and flying weapons", WriteTestCartEfxCmd},
     {"longer spells", WriteTestCartLongSpells},
+    {"tome spells", WriteTestCartTomes},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
