@@ -266,6 +266,10 @@ void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx
 Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
+// No background flash and no status reaction yet: the spells that start them go on without
+// the white screen, and a status staff's hit shows neither the reaction nor the dodge.
+void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
+void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -345,6 +349,8 @@ void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
 int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
 int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
 void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+void EkrDragonPalFxBegin() { PORT_PENDING("EkrDragonPalFxBegin", 0); }
+void EkrDragonPalFxEnd() { PORT_PENDING("EkrDragonPalFxEnd", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }

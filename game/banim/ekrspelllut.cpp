@@ -1,8 +1,11 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxshinesong.h"
+#include "game/banim/efxstatusstaff.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxthunder.h"
+#include "game/banim/efxweaponfx.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "port/hlv_globals.h"
@@ -25,14 +28,14 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimJavelinGenerial", StartSpellAnimJavelinGenerial},
     {"StartSpellAnimJavelinUnk", StartSpellAnimJavelinUnk},
     {"StartSpellAnimJavelinPaladinF", StartSpellAnimJavelinPaladinF},
-    {"StartSpellAnimSong", nullptr},
-    {"StartSpellAnimDance", nullptr},
-    {"StartSpellAnimBallista", nullptr},
+    {"StartSpellAnimSong", StartSpellAnimSong},
+    {"StartSpellAnimDance", StartSpellAnimDance},
+    {"StartSpellAnimBallista", StartSpellAnimBallista},
     {"StartSpellAnimEckesachsRanged_Null", nullptr},
-    {"StartSpellAnimOathBrand", nullptr},
-    {"StartSpellAnimFireBreath", nullptr},
-    {"StartSpellAnimIceBreath", nullptr},
-    {"StartSpellAnimDarkBreath", nullptr},
+    {"StartSpellAnimOathBrand", StartSpellAnimOathBrand},
+    {"StartSpellAnimFireBreath", StartSpellAnimFireBreath},
+    {"StartSpellAnimIceBreath", StartSpellAnimIceBreath},
+    {"StartSpellAnimDarkBreath", StartSpellAnimDarkBreath},
     {"StartSpellAnimFire", StartSpellAnimFire},
     {"StartSpellAnimElfire", StartSpellAnimElfire},
     {"StartSpellAnimZudovodu_Null", nullptr},
@@ -56,23 +59,23 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimFortify", nullptr},
     {"StartSpellAnimLatona", nullptr},
     {"StartSpellAnimRestore", nullptr},
-    {"StartSpellAnimSilence", nullptr},
-    {"StartSpellAnimSleep", nullptr},
-    {"StartSpellAnimHammerne", nullptr},
-    {"StartSpellAnimBerserk", nullptr},
-    {"StartSpellAnimBarrier", nullptr},
+    {"StartSpellAnimSilence", StartSpellAnimSilence},
+    {"StartSpellAnimSleep", StartSpellAnimSleep},
+    {"StartSpellAnimHammerne", StartSpellAnimHammerne},
+    {"StartSpellAnimBerserk", StartSpellAnimBerserk},
+    {"StartSpellAnimBarrier", StartSpellAnimBarrier},
     {nullptr, nullptr},                 // 50: no row
-    {"StartSpellAnimShine", nullptr},
+    {"StartSpellAnimShine", StartSpellAnimShine},
     {"StartSpellAnimLuna", nullptr},
     {"StartSpellAnimExcalibur", nullptr},
     {"StartSpellAnimGespenst_Null", nullptr},
     {"StartSpellAnimAura", nullptr},
     {"StartSpellAnimVavo_Null", nullptr},
     {"StartSpellAnimEreshkigal_Null", nullptr},
-    {"StartSpellAnimRingOfMight", nullptr},
-    {"StartSpellAnimRingOfIre", nullptr},
-    {"StartSpellAnimRingOfGrace", nullptr},
-    {"StartSpellAnimRingOfLitany", nullptr},
+    {"StartSpellAnimRingOfMight", StartSpellAnimRingOfMight},
+    {"StartSpellAnimRingOfIre", StartSpellAnimRingOfIre},
+    {"StartSpellAnimRingOfGrace", StartSpellAnimRingOfGrace},
+    {"StartSpellAnimRingOfLitany", StartSpellAnimRingOfLitany},
     {"StartSpellAnimStone", nullptr},
     {"StartSpellAnimIvaldi", nullptr},
     {"StartSpellAnimDemonLight", nullptr},

@@ -1,0 +1,110 @@
+// The status staves: each hits and ends on its own frames by distance, sets the second
+// handshake bit at its end, keeps its status value for the target's side only on a hit and
+// only when the side holds none; berserk's mask, clone and row scrolls end together.
+#include "tests/game/banim/efxmember_fixture.h"
+#include "game/banim/efxstatusstaff.h"
+
+namespace {
+
+using EfxStatusStaffTest = EfxMemberTest;
+
+TEST_F(EfxStatusStaffTest, EachStaffHitsAndEndsOnItsFramesAndSetsTheSecondBitAtTheEnd) {
+    struct {
+        const char* name;
+        void (*start)(Anim*);
+        int distance, hit, finish, value;
+    } const kCases[] = {
+        {"silence", StartSpellAnimSilence, 0, 134, 158, kEfxStatusSilence},
+        {"silence far", StartSpellAnimSilence, 2, 158, 182, kEfxStatusSilence},
+        {"sleep", StartSpellAnimSleep, 0, 330, 370, kEfxStatusSleep},
+        {"sleep ranged", StartSpellAnimSleep, 1, 346, 386, kEfxStatusSleep},
+        {"hammer", StartSpellAnimHammerne, 0, 200, 300, 0},
+        {"hammer far", StartSpellAnimHammerne, 2, 224, 324, 0},
+        {"berserk", StartSpellAnimBerserk, 0, 74, 90, kEfxStatusBerserk},
+        {"berserk ranged", StartSpellAnimBerserk, 1, 90, 106, kEfxStatusBerserk},
+        {"barrier", StartSpellAnimBarrier, 0, 225, 230, 0},
+        {"barrier far", StartSpellAnimBarrier, 2, 249, 254, 0},
+    };
+    for (const auto& c : kCases) {
+        SetUp();
+        gEkrDistanceType = (s16)c.distance;
+        TargetRound(left, 0);
+        EfxMemberRun run = Play(c.start, left);
+        EXPECT_TRUE(run.darkened) << c.name;
+        EXPECT_EQ(run.hit, c.hit) << c.name;
+        EXPECT_EQ(run.finish, c.finish) << c.name;
+        EXPECT_EQ(run.secondBit, c.finish) << c.name;
+        EXPECT_EQ(left->state3, 0) << c.name << ": the caster gets nothing";
+        EXPECT_EQ(GetUnitEfxDebuff(right), c.value) << c.name;
+        ExpectAllOver(c.name);
+        TearDown();
+    }
+}
+
+TEST_F(EfxStatusStaffTest, AMissStoresNoStatusAndAHeldStatusStays) {
+    struct {
+        const char* name;
+        void (*start)(Anim*);
+        int roundType, held, after;
+    } const kCases[] = {
+        {"sleep dodged", StartSpellAnimSleep, 4, 0, 0},
+        {"silence dodged", StartSpellAnimSilence, 4, 0, 0},
+        {"berserk on a sleeper", StartSpellAnimBerserk, 0, kEfxStatusSleep, kEfxStatusSleep},
+        {"silence on a berserker", StartSpellAnimSilence, 0, kEfxStatusBerserk, kEfxStatusBerserk},
+    };
+    for (const auto& c : kCases) {
+        SetUp();
+        TargetRound(right, c.roundType);
+        if (c.held) SetUnitEfxDebuff(left, c.held);
+        EfxMemberRun run = Play(c.start, right);
+        EXPECT_NE(run.hit, 0) << c.name << ": the handshake comes on a dodge too";
+        EXPECT_EQ(GetUnitEfxDebuff(left), c.after) << c.name;
+        ExpectAllOver(c.name);
+        TearDown();
+    }
+}
+
+TEST_F(EfxStatusStaffTest, SleepPlaysItsSnoreThreeTimes) {
+    // The sound task alone: sounds after sleeps of 1, 54 and 65 frames, then it is over.
+    StartSubSpell_efxSleepSE(right);
+    EXPECT_EQ(gEfxBgSemaphore, 1);
+    int frames = 0;
+    while (CountProcs(ProcScr_efxSleepSE) && frames < 200) {
+        Frame();
+        frames++;
+    }
+    EXPECT_EQ(frames, 1 + 54 + 65 + 1);
+    EXPECT_EQ(gEfxBgSemaphore, 0);
+}
+
+TEST_F(EfxStatusStaffTest, BerserkMasksTheTargetForSeventyFourFramesThenPutsItBack) {
+    right->oam2Base = 0x0800;   // priority 2
+    gEkrDistanceType = 0;
+    TargetRound(left, 0);
+    StartSpellAnimBerserk(left);
+    Frame();   // c + 1: the mask, the clone and the scrolls start
+    EXPECT_EQ(CountProcs(ProcScr_efxBerserkBG), 1);
+    EXPECT_EQ(CountProcs(ProcScr_efxBerserkCLONE), 1);
+    EXPECT_EQ(right->oamBase & 0x800, 0x800u) << "the target's sprite is the object window";
+    EXPECT_EQ(right->oam2Base & 0x0C00, 0x0400) << "drawn at priority 1";
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0xE000, 0x8000) << "only the object window on";
+    EXPECT_EQ(gLCDControlBuffer.winInOut[3], 0x3E);
+    int y0 = gLCDControlBuffer.bgoffset[1].y;
+    Frame();
+    EXPECT_EQ((u16)(y0 - 1), gLCDControlBuffer.bgoffset[1].y) << "the background rises a line a frame";
+    int end = 0;
+    for (int f = 3; f <= 120 && !end; f++) {
+        Frame();
+        if (!(right->oamBase & 0x800)) end = f;
+    }
+    // Started on frame 1, the mask runs from frame 2 for its 74 frames.
+    EXPECT_EQ(end, 75);
+    EXPECT_EQ(right->oam2Base & 0x0C00, 0x0800) << "back at priority 2";
+    Frame();
+    EXPECT_EQ(CountProcs(ProcScr_efxBerserkBG), 0);
+    EXPECT_EQ(CountProcs(ProcScr_efxBerserkCLONE), 0) << "the clone ends with the mask";
+    for (int f = 0; f < 40; f++) Frame();
+    ExpectAllOver("berserk");
+}
+
+}  // namespace
