@@ -2,6 +2,8 @@
 // shared row-scroll, window, blend and quake sub-effects, and the fire tomes built on them.
 #pragma once
 #include <cstddef>
+#include "game/banim/ekrfxhelp.h"
+#include "game/banim/ekrquake.h"
 #include "game/engine/proc.h"
 #include "port/types.h"
 
@@ -90,24 +92,8 @@ void EfxObjLife_Loop(Proc* proc);
 // unless a miss the hit sound.
 void EfxSpellHit(Anim* target, int miss);
 
-// Helpers of the spell effects that live with the hit effects.
-void SpellFx_Begin();
-void SpellFx_Finish();
-void SpellFx_ClearBG1Position();
-void SpellFx_SetSomeColorEffect();
-void SetDefaultColorEffects_();
-void SpellFx_RegisterBgGfx(const void* image, int bytes);
-void SpellFx_RegisterBgPal(const void* palette, int bytes);
-void SpellFx_RegisterObjGfx(const void* image, int bytes);
-void SpellFx_RegisterObjPal(const void* palette, int bytes);
-void SpellFx_WriteBgMap(Anim* anim, const void* tsaClose, const void* tsaOther);
-int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* table);
-Anim* EfxCreateFrontAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther, const void* rightOther);
-void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset);
-Proc* NewEfxQuakePure(int kind, int mode);
-// The whole screen white for that many frames, then the scene's palette back.
+// From the other parts of the scene: the whole screen white for that many frames, then the
+// scene's palette back; the hit of a status spell on the anim's side (the status reaction on a
+// hit, the dodge on a miss).
 void NewEfxFlashBgWhite(Anim* anim, int frames);
-// The hit of a status spell on the anim's side: the status reaction (miss 0) or the dodge (1).
 void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss);
-void SetEkrFrontAnimPostion(int side, int x, int y);
-int EfxGetCamMovDuration();

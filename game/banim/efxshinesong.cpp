@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrsound.h"
 #include "game/banim/ekrstatus.h"
@@ -98,11 +99,7 @@ void Loop6C_efxShineBG2(Proc* proc) {
     if (i >= 0) {
         const void* map = CartLut((u32)(uintptr_t)p->tsaClose, i);
         SpellFx_WriteBgMap(p->anim, map, map);
-        if (gEkrDistanceType != 0) {
-            int first = OnLeft(p->anim) ? 0 : 29;
-            for (int row = 0; row < 20; row++)
-                for (int col = first; col < first + 3; col++) gBG1TilemapBuffer[row * 32 + col] = 0;
-        }
+        if (gEkrDistanceType != 0) FillBGRect(gBG1TilemapBuffer + (OnLeft(p->anim) ? 0 : 29), 3, 20, 0, 0);
     } else if (i == -1) {
         EndBgSubEffect(proc);
     }
