@@ -58,18 +58,37 @@ protected:
         NewEfxStatusUnit(left);
         NewEfxStatusUnit(right);
         for (int i = 0; i < 512; i++) gPaletteBuffer[i] = 0x7FFF;
+        memset(gBG1TilemapBuffer, 0, 0x800);
+        InitOam(0);
     }
     void TearDown() override {
         EndAllEfxStatusUnits();
         Proc_Init();
         AnimClearAll();
     }
-    // One frame of the scene's effect trees.
+    // One frame of the scene's effect trees and the sprites' scripts.
     static void Frame() {
         Proc_Run(gProcTreeRootArray[0]);
         Proc_Run(gProcTreeRootArray[3]);
+        gOamHiPutIt = gOam;
+        gOamAffinePutId = 0;
+        AnimUpdateAll();
         Proc_Run(gProcTreeRootArray[4]);
     }
+    static void Frames(int n) {
+        for (int f = 0; f < n; f++) Frame();
+    }
+    // The anims alive: the pool's size less the ones that can still be made.
+    static int LiveAnims() {
+        Anim* made[kAnimPoolSize];
+        int n = 0;
+        while (n < kAnimPoolSize && (made[n] = AnimCreate(AnimScr_BanimEmpty, 1)) != nullptr) n++;
+        for (int i = 0; i < n; i++) AnimDelete(made[i]);
+        return kAnimPoolSize - n;
+    }
+    // BG palette bank 1 (the spell background's) and sprite bank 2 (the spell sprites').
+    static const u16* BgBank1() { return &gPaletteBuffer[16]; }
+    static const u16* ObjBank2() { return &gPaletteBuffer[256 + 32]; }
     // The target's round type (the caster reads the other side's round).
     void TargetRound(Anim* caster, int type) { gAnimRoundData[caster == left ? 1 : 0] = (u16)type; }
     // Plays the member from `caster` until it stops running, then `after` frames more.
@@ -88,10 +107,12 @@ protected:
         for (int f = 0; f < after; f++) Frame();
         return run;
     }
-    // What every member leaves behind: no sub-effect counted, no darkening, no spell running.
+    // What every member leaves behind: no sub-effect counted, no darkening, no spell running,
+    // no effect sprite left in the pool (only the two units').
     static void ExpectAllOver(const char* what) {
         EXPECT_EQ(gEfxBgSemaphore, 0) << what;
         EXPECT_EQ(gpProcEfxSpellCast, nullptr) << what;
         EXPECT_EQ(gEfxSpellAnimExists, 0) << what;
+        EXPECT_EQ(LiveAnims(), 2) << what;
     }
 };
