@@ -44,6 +44,11 @@ protected:
         left->xPosition = 92;
         right->xPosition = 148;
         left->yPosition = right->yPosition = 88;
+        // The units' home places, where the spell quakes put them back.
+        gEkrXPosReal[0] = 92;
+        gEkrXPosReal[1] = 148;
+        gEkrYPosReal[0] = gEkrYPosReal[1] = 88;
+        gEkrBgPosition = 0;
         right->state2 |= 1 << 9;
         left->roundCount = right->roundCount = 1;
         gAnims[0] = left;

@@ -3,6 +3,7 @@
 // only when the side holds none; berserk's mask, clone and row scrolls end together.
 #include "tests/game/banim/efxmember_fixture.h"
 #include "game/banim/efxstatusstaff.h"
+#include "tools/testcart/cart_spellfx.h"
 
 namespace {
 
@@ -104,6 +105,55 @@ TEST_F(EfxStatusStaffTest, BerserkMasksTheTargetForSeventyFourFramesThenPutsItBa
     EXPECT_EQ(CountProcs(ProcScr_efxBerserkBG), 0);
     EXPECT_EQ(CountProcs(ProcScr_efxBerserkCLONE), 0) << "the clone ends with the mask";
     for (int f = 0; f < 40; f++) Frame();
+    ExpectAllOver("berserk");
+}
+
+TEST_F(EfxStatusStaffTest, SleepShowsItsPictureAroundTheCasterFourFramesAMapAndItsSpritesEndThemselves) {
+    // {caster, distance, the first map's entry, BG1 x}: drawn mirrored for a caster on the left,
+    // moved under the caster at ranged distances.
+    struct {
+        bool casterLeft;
+        int distance;
+        u16 entry;
+        int bgX;
+    } const kCases[] = {{false, 1, 0x1100, 24}, {true, 1, 0x1500, 232}, {true, 0, 0x1500, 0}};
+    for (const auto& c : kCases) {
+        SetUp();
+        gEkrDistanceType = (s16)c.distance;
+        Anim* caster = c.casterLeft ? left : right;
+        TargetRound(caster, 0);
+        StartSpellAnimSleep(caster);
+        int start = EfxGetCamMovDuration() + 130;
+        Frames(start);
+        EXPECT_EQ(LiveAnims(), 2 + 1) << "the target's sprite (the caster's script has ended)";
+        Frame();   // the picture's first frame
+        EXPECT_EQ(gBG1TilemapBuffer[0], c.entry);
+        EXPECT_EQ(gBG1TilemapBuffer[19 * 32 + 29], c.entry) << "the whole 30 x 20 map";
+        EXPECT_EQ(gBG1TilemapBuffer[30], 0) << "columns 30 and 31 stay clear";
+        EXPECT_EQ(gLCDControlBuffer.bgoffset[1].x, c.bgX);
+        for (int k = 1; k < 16; k++) EXPECT_EQ(BgBank1()[k], TestCartSpellFxColour(kTestCartSpellFxSleepBgBase, k));
+        Frames(3);
+        EXPECT_EQ(gBG1TilemapBuffer[0], c.entry) << "map 0 lasts 4 frames";
+        Frame();
+        EXPECT_EQ(gBG1TilemapBuffer[0], c.entry + 1);
+        Frames(4 * 15);
+        EXPECT_EQ(gBG1TilemapBuffer[0], c.entry) << "the 16 maps again";
+        EXPECT_EQ(LiveAnims(), 2) << "both sprites' scripts have ended";
+        Frames(400);
+        ExpectAllOver("sleep");
+        EXPECT_EQ(gBG1TilemapBuffer[0], 0) << "BG1 cleared at the picture's end";
+        TearDown();
+    }
+}
+
+TEST_F(EfxStatusStaffTest, BerserksPictureIsItsWholeMapMovedToTheSpellTiles) {
+    TargetRound(left, 0);
+    StartSpellAnimBerserk(left);
+    Frame();
+    EXPECT_EQ(gBG1TilemapBuffer[0], 0x1102);
+    EXPECT_EQ(gBG1TilemapBuffer[31 * 32 + 31], 0x1102) << "all 32 x 32 entries";
+    EXPECT_EQ(LiveAnims(), 3) << "the sprite of the phases";
+    Frames(200);
     ExpectAllOver("berserk");
 }
 
