@@ -100,6 +100,7 @@ protected:
     EfxMemberRun Play(void (*start)(Anim*), Anim* caster, int after = 400) {
         Anim* target = caster == left ? right : left;
         EfxMemberRun run;
+        RNState seeds = gRNSeeds;
         start(caster);
         run.darkened = gpProcEfxSpellCast != nullptr;
         EXPECT_EQ(gEfxSpellAnimExists, 1);
@@ -110,6 +111,7 @@ protected:
             if (!gEfxSpellAnimExists) run.finish = f;
         }
         for (int f = 0; f < after; f++) Frame();
+        EXPECT_EQ(memcmp(&seeds, &gRNSeeds, sizeof seeds), 0) << "the game's random numbers are not drawn";
         return run;
     }
     // What every member leaves behind: no sub-effect counted, no darkening, no spell running,
