@@ -55,17 +55,12 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
 // ---- Called by the preparation items screen ----
-// The world map's node menu keeps no remembered page.
 #include "game/prep/prepitemscreen.h"
 #include "game/prep/prepitemlist.h"
-int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
-void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
 #include "game/prep/prepitemuse.h"
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
 #include "game/prep/prepsupply.h"
-int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
-void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 #include "game/prep/prepmenu.h"
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
@@ -285,12 +280,6 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
 int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
 void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-void StartGmapAutoMu_Type1(int, int, int, int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type1", 0); }
-void StartGmapAutoMu_Type0(int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type0", 0); }
-void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
-void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
-int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
-void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
 void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
 void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
 int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
