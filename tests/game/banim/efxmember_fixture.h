@@ -13,6 +13,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tests/port/render_scene.h"
 
 struct EfxMemberRun {
     int hit = 0;        // first frame with the target's bits 9
@@ -90,6 +91,33 @@ protected:
         while (n < kAnimPoolSize && (made[n] = AnimCreate(AnimScr_BanimEmpty, 1)) != nullptr) n++;
         for (int i = 0; i < n; i++) AnimDelete(made[i]);
         return kAnimPoolSize - n;
+    }
+    // For pictures: the machine and the renderer started, the scene's layers as the map leaves
+    // them, a black palette.
+    static void PictureSetUp() {
+        render_scene::ClearMachine();
+        render_scene::StartRenderer();
+        ClearTileRigistry();
+        SetupBackgrounds(nullptr);
+        memset(gPaletteBuffer, 0, sizeof gPaletteBuffer);
+        EnablePaletteSync();
+    }
+    // A frame with the VBlank's uploads of the display registers, maps, palette and tiles.
+    static void FrameWithUploads() {
+        Frame();
+        FlushLCDControl();
+        FlushBackgrounds();
+        FlushTiles();
+    }
+    // A colour as the blend shows it over the black backdrop: each channel weighted by eva / 16.
+    static u16 Weighted(u16 colour, int eva) {
+        u16 out = 0;
+        for (int k = 0; k < 3; k++) out |= (u16)(((colour >> (5 * k) & 31) * eva / 16) << (5 * k));
+        return out;
+    }
+    static u16 PicturePixel(int x, int y) {
+        render_scene::RenderOneFrame();
+        return render_scene::Pixel(x, y);
     }
     // BG palette bank 1 (the spell background's) and sprite bank 2 (the spell sprites').
     static const u16* BgBank1() { return &gPaletteBuffer[16]; }

@@ -129,4 +129,18 @@ TEST_F(EfxShineSongTest, TheLightTomesSparklesStartEverySecondFrameAroundTheTarg
     ExpectAllOver("shine");
 }
 
+TEST_F(EfxShineSongTest, TheRingsPictureFadesInOverEightFrames) {
+    PictureSetUp();
+    TargetRound(right, 0);
+    StartSpellAnimRingOfGrace(right);
+    for (int f = 1; f <= 25; f++) FrameWithUploads();
+    // Map m (every cell tile m, colour 1 + m) each 2 frames from frame 26, in the fourth palette,
+    // weighted by the blend's first weight rising 2 a frame.
+    for (int f = 26; f <= 33; f++) {
+        FrameWithUploads();
+        const u16 colour = TestCartSpellFxColour((u16)(kTestCartSpellFxSongBase + 0x40 * 3), 1 + (f - 26) / 2);
+        EXPECT_EQ(PicturePixel(120, 80), Weighted(colour, 2 * (f - 25))) << "frame " << f;
+    }
+}
+
 }  // namespace

@@ -157,4 +157,20 @@ TEST_F(EfxStatusStaffTest, BerserksPictureIsItsWholeMapMovedToTheSpellTiles) {
     ExpectAllOver("berserk");
 }
 
+TEST_F(EfxStatusStaffTest, TheSleepPictureFillsTheScreenInItsOwnColoursAsItFadesIn) {
+    PictureSetUp();
+    TargetRound(right, 0);
+    StartSpellAnimSleep(right);
+    for (int f = 1; f <= 134; f++) FrameWithUploads();
+    EXPECT_EQ(PicturePixel(0, 0), 0) << "map 0 shows the image's clear tile";
+    // Frame 135: map 1 (tile 1, colour 1 in every cell), the blend's first weight at 4 of its
+    // 20-frame rise; frame 151: map 5, the weight at 16.
+    FrameWithUploads();
+    const u16 colour1 = TestCartSpellFxColour(kTestCartSpellFxSleepBgBase, 1);
+    for (auto [x, y] : {std::pair{0, 0}, {239, 0}, {120, 80}, {0, 159}, {239, 159}})
+        EXPECT_EQ(PicturePixel(x, y), Weighted(colour1, 4)) << x << "," << y;
+    for (int f = 136; f <= 151; f++) FrameWithUploads();
+    EXPECT_EQ(PicturePixel(120, 80), TestCartSpellFxColour(kTestCartSpellFxSleepBgBase, 5));
+}
+
 }  // namespace
