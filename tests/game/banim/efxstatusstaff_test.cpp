@@ -65,6 +65,21 @@ TEST_F(EfxStatusStaffTest, AMissStoresNoStatusAndAHeldStatusStays) {
     }
 }
 
+TEST_F(EfxStatusStaffTest, ASleepingTargetPulsesBlueAfterTheHit) {
+    TargetRound(left, 0);
+    StartSpellAnimSleep(left);
+    const u16* bank = &gPaletteBuffer[(16 + 9) * 16];   // the right unit's sprite bank
+    int blueBefore = 0, blueAfter = 0;
+    for (int f = 1; f <= 400; f++) {
+        Frame();
+        int red = bank[0] & 31, blue = bank[0] >> 10 & 31;
+        if (blue > red) (f < 330 ? blueBefore : blueAfter)++;
+    }
+    EXPECT_EQ(blueBefore, 0) << "no pulse before the hit";
+    EXPECT_GT(blueAfter, 0) << "the sleep's pulse from the hit on";
+    EXPECT_EQ(GetUnitEfxDebuff(right), kEfxStatusSleep);
+}
+
 TEST_F(EfxStatusStaffTest, SleepPlaysItsSnoreThreeTimes) {
     // The sound task alone: sounds after sleeps of 1, 54 and 65 frames, then it is over.
     StartSubSpell_efxSleepSE(right);
