@@ -547,8 +547,17 @@ const ProcCmd ProcScr_efxFireHITBG[] = {
 // A pointer array the game names only by symbol; 0 (logged once) when the table gives none.
 u32 NamedLut(const char* symbol) {
     u32 address = FindContentAssetAddress(symbol);
-    if (address == 0) PORT_LOG_LIMITED(1, "efxmagic: no cartridge place for %s; nothing shown", symbol);
-    return address;
+    if (address != 0) return address;
+    // Each missing symbol is told once (the first few dozen of them).
+    static const char* sTold[32];
+    static int sToldCount;
+    for (int i = 0; i < sToldCount; i++)
+        if (strcmp(sTold[i], symbol) == 0) return 0;
+    if (sToldCount < 32) {
+        sTold[sToldCount++] = symbol;
+        PortLog("[banim] no cartridge place for %s; nothing shown\n", symbol);
+    }
+    return 0;
 }
 
 void StartSubSpell_efxFireHITBG(Anim* target) {
