@@ -10,6 +10,8 @@
 #include "game/save/savedata.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmautomu.h"
+#include "game/worldmap/gmbaseentry.h"
+#include "game/worldmap/wmbigmap.h"
 #include "game/worldmap/gmunit.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"

@@ -112,24 +112,13 @@ using WMPathData = WMPathEntry;
 
 // ---- The world map's operations (the world map's own) ----
 void EndingNop_WmSkip();
-void StartGmBaseEntry(int node, int flags);
-int GmBaseEntryExists();
-void EndGmBaseEntry();
 int GmMuEntryStartShow(int duration, int easing);
 int GmMuEntryStartHide(int duration, int easing);
 int GetGmMuEntryFlag();
-void StartGmapRm(int a, int b, int c);
-void GmapRm_SetUnblocked();
-int GmapRmExists();
-void StartGmapRmUpdateExt(int a, int b, int c, int d, int e, int f);
 void WmShowNationHighlightedMap(int nation);
 void SetGmapRmBorder1FlagForIndex(int index);
 void EndGmapRmBorder1(int index);
 int IsGmapRmBorder1ActiveAtIndex(int index);
-void StartWmPlaceDot(int a, int b, int x, int y, int e);
-void SetWmPlaceDotFlagForIndex(int index);
-void EndWmPlaceDotByIndex(int index);
-int IsWmPlaceDotActiveAtIndex(int index);
 void WmMergeFace(int face, int kind, int slot, int a, int b, int c, int d);
 void WmDrawFace(int slot, int face, int position);
 void WmClearFace(int slot, int speed);
