@@ -1,6 +1,7 @@
 // The status staves: each hits and ends on its own frames by distance, sets the second
 // handshake bit at its end, keeps its status value for the target's side only on a hit and
 // only when the side holds none; berserk's mask, clone and row scrolls end together.
+#include <vector>
 #include "tests/game/banim/efxmember_fixture.h"
 #include "game/banim/efxstatusstaff.h"
 #include "tools/testcart/cart_spellfx.h"
@@ -78,6 +79,23 @@ TEST_F(EfxStatusStaffTest, ASleepingTargetPulsesBlueAfterTheHit) {
     EXPECT_EQ(blueBefore, 0) << "no pulse before the hit";
     EXPECT_GT(blueAfter, 0) << "the sleep's pulse from the hit on";
     EXPECT_EQ(GetUnitEfxDebuff(right), kEfxStatusSleep);
+}
+
+TEST_F(EfxStatusStaffTest, TheBarriersThreeRingSpritesOverlap) {
+    TargetRound(left, 0);
+    StartSpellAnimBarrier(left);
+    std::vector<int> starts, ends;
+    int live = 0;
+    for (int f = 1; f <= 260; f++) {
+        Frame();
+        int now = CountProcs(ProcScr_efxMshieldOBJ2);
+        if (now > live) starts.push_back(f);
+        if (now < live) ends.push_back(f);
+        live = now;
+    }
+    EXPECT_EQ(starts, (std::vector<int>{1, 40, 80}));
+    EXPECT_EQ(ends, (std::vector<int>{1 + 111, 40 + 111, 80 + 111})) << "each sleeps 110 frames, then ends";
+    ExpectAllOver("barrier");
 }
 
 TEST_F(EfxStatusStaffTest, SleepPlaysItsSnoreThreeTimes) {
