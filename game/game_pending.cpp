@@ -252,6 +252,8 @@ void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
     SetPrimaryHBlankHandler(nullptr);
     Proc_Break(proc);
 }
+// No status reaction yet: a status staff's hit shows neither the reaction nor the dodge.
+void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -313,6 +315,8 @@ void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
 int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
 int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
 void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+void EkrDragonPalFxBegin() { PORT_PENDING("EkrDragonPalFxBegin", 0); }
+void EkrDragonPalFxEnd() { PORT_PENDING("EkrDragonPalFxEnd", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }

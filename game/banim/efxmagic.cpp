@@ -351,7 +351,7 @@ static const u16 kFrameConfigElfireBGCOL[] = {0,  2, 1,  2, 2,  2, 3,  2, 4,  2,
 
 // Entry i of a cartridge pointer array, or null when the array or the entry is not on the
 // cartridge.
-static const void* CartLut(u32 address, int i) {
+const void* CartLut(u32 address, int i) {
     if (address == 0) return nullptr;
     u32 entry = HlvPtr<const u32>(address)[i];
     return entry >= 0x08000000 && entry < 0x0A000000 ? HlvPtr<const void>(entry) : nullptr;
@@ -406,22 +406,48 @@ const ProcCmd ProcScr_efxFire[] = {
     PROC_END,
 };
 
-static void StartFireTome(Anim* caster, int variant) {
+EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken) {
     SpellFx_Begin();
-    NewEfxSpellCast();
+    if (darken) NewEfxSpellCast();
     SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFire, PROC_TREE(3)));
+    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
     p->anim = caster;
     p->timer = 0;
-    p->variant = (u8)variant;
     p->flag = (u8)MissOf(caster);
+    return p;
 }
+
+EfxProc* StartEfxSubProc(const ProcCmd* script, Anim* anim, int tree) {
+    gEfxBgSemaphore++;
+    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(tree)));
+    p->anim = anim;
+    p->timer = 0;
+    p->cursor = 0;
+    return p;
+}
+
+void EfxSpellHit(Anim* target, int miss) {
+    if (target) target->state3 |= 9;
+    StartBattleAnimHitEffectsDefault(target, miss);
+    if (!miss) EfxPlayHittedSFX(target);
+}
+
+void EfxObjLife_Loop(Proc* proc) {
+    EfxProc* p = Efx(proc);
+    if (++p->timer > p->limit) {
+        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
+        gEfxBgSemaphore--;
+        Proc_Break(proc);
+    }
+}
+
+static void StartFireTome(Anim* caster, int variant) { StartSpellMainProc(ProcScr_efxFire, caster, true)->variant = (u8)variant; }
 
 void StartSpellAnimFire(Anim* caster) { StartFireTome(caster, 0); }
 void StartSpellAnimElfire(Anim* caster) { StartFireTome(caster, 1); }
 
 // The end of a background sub-effect: BG1 cleared, the scene's colour effects back.
-static void EndBgSubEffect(Proc* proc) {
+void EndBgSubEffect(Proc* proc) {
     SpellFx_ClearBG1();
     gEfxBgSemaphore--;
     SetDefaultColorEffects_();
@@ -435,7 +461,7 @@ int EfxStepFrames(EfxProc* p) {
     return i;
 }
 
-static void Loop6C_efxFireBG(Proc* proc) {
+void Loop6C_efxFireBG(Proc* proc) {
     EfxProc* p = Efx(proc);
     int i = EfxStepFrames(p);
     if (i >= 0) {
@@ -519,10 +545,19 @@ const ProcCmd ProcScr_efxFireHITBG[] = {
 };
 
 // A pointer array the game names only by symbol; 0 (logged once) when the table gives none.
-static u32 NamedLut(const char* symbol) {
+u32 NamedLut(const char* symbol) {
     u32 address = FindContentAssetAddress(symbol);
-    if (address == 0) PORT_LOG_LIMITED(1, "efxmagic: no cartridge place for %s; nothing shown", symbol);
-    return address;
+    if (address != 0) return address;
+    // Each missing symbol is told once (the first few dozen of them).
+    static const char* sTold[32];
+    static int sToldCount;
+    for (int i = 0; i < sToldCount; i++)
+        if (strcmp(sTold[i], symbol) == 0) return 0;
+    if (sToldCount < 32) {
+        sTold[sToldCount++] = symbol;
+        PortLog("[banim] no cartridge place for %s; nothing shown\n", symbol);
+    }
+    return 0;
 }
 
 void StartSubSpell_efxFireHITBG(Anim* target) {
@@ -571,7 +606,7 @@ void StartSubSpell_efxElfireBG(Anim* target) {
     }
 }
 
-static void efxElfireBGCOL_Loop(Proc* proc) {
+void efxElfireBGCOL_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
     int i = EfxStepFrames(p);
     if (i >= 0) {

@@ -24,14 +24,14 @@ struct EfxProc {
     const void* tsaClose;  // 0x4C: maps at distance type 0; or a palette base; or a word
     const void* tsaOther;  // 0x50: maps at the other distance types; or a word
     const void* images;    // 0x54
-    u8 pad58[4];
+    const void* lastImage;  // 0x58: the image last loaded (backgrounds that change images)
     struct Anim* anim;  // 0x5C
     void* child;        // 0x60: the sprite anim made (deleted at the end) or a child task
     void* child2;       // 0x64
 };
 static_assert(offsetof(EfxProc, flag) == 0x29 && offsetof(EfxProc, timer) == 0x2C && offsetof(EfxProc, values) == 0x30 &&
               offsetof(EfxProc, cursor) == 0x44 && offsetof(EfxProc, images) == 0x54 && offsetof(EfxProc, anim) == 0x5C &&
-              offsetof(EfxProc, child2) == 0x64 && sizeof(EfxProc) <= 108);
+              offsetof(EfxProc, lastImage) == 0x58 && offsetof(EfxProc, child2) == 0x64 && sizeof(EfxProc) <= 108);
 
 inline EfxProc* Efx(Proc* proc) { return reinterpret_cast<EfxProc*>(proc); }
 // One step of the task's frame table (timer at 0x2C, cursor at 0x44, table at 0x48).
@@ -71,3 +71,30 @@ void StartSubSpell_efxElfireBG(Anim* target);
 void StartSubSpell_efxElfireBGCOL(Anim* target);
 void StartSubSpell_efxElfireOBJ(Anim* target);
 
+// Pieces the other spell members share. The start of a member: the spell marked running, the
+// darkening when the member has one, BG1 at (0, 0), the main task in tree 3 for the caster
+// with its miss flag.
+EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken);
+// A sub-effect's task for the anim, counted in gEfxBgSemaphore, its counter and cursor at 0.
+EfxProc* StartEfxSubProc(const ProcCmd* script, Anim* anim, int tree = 3);
+// Entry i of a cartridge pointer array, or null when the array or the entry is not on the
+// cartridge; the place the asset table gives a symbol (0, logged once, when it gives none).
+const void* CartLut(u32 address, int i);
+u32 NamedLut(const char* symbol);
+// The end of a background sub-effect: BG1 cleared, the count lowered, the scene's colour
+// effects back, the task over.
+void EndBgSubEffect(Proc* proc);
+// A frame-table background: map i of the close (0x4C) or other (0x50) cartridge arrays.
+void Loop6C_efxFireBG(Proc* proc);
+// A palette table: palette i of the base at 0x4C to bank 1, then the count lowered.
+void efxElfireBGCOL_Loop(Proc* proc);
+// A sprite that lives while its counter does not exceed the life at 0x2E: then its anim is
+// deleted and the count lowered.
+void EfxObjLife_Loop(Proc* proc);
+// The hit of a damaging spell on the target: the handshake bits (9), the hit effects, and
+// unless a miss the hit sound.
+void EfxSpellHit(Anim* target, int miss);
+
+// From the other parts of the scene (the whole-screen flash is in game/banim/ekrquake.h): the
+// hit of a status spell on the anim's side (the status reaction on a hit, the dodge on a miss).
+void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss);

@@ -72,7 +72,7 @@ void EfxTomeWindowsOff() { gLCDControlBuffer.dispcnt &= (u16)~0xE000; }
 // ---- Frame-table background ----
 
 static u16 Options(EfxProc* p) { return (u16)p->values[5]; }
-static const void*& LastOrPalettes(EfxProc* p) { return *reinterpret_cast<const void**>(p->pad58); }
+static const void*& LastOrPalettes(EfxProc* p) { return p->lastImage; }
 
 Proc* StartEfxTomeBg(const ProcCmd* script, Anim* anim, const u16* table, const u32* tsaClose, const u32* tsaOther,
                      const u32* images, u16 options) {

@@ -19,3 +19,6 @@ void SetEkrDragonExit(struct Anim* anim);
 int CheckEfrDragonStatusAttrEnd(struct Anim* anim);
 int CheckEkrDragonDead(struct Anim* anim);
 void EkrDragonBodyAnimeSet54(struct Anim* anim);
+// The dragon modes' background palette effect (not in the transforming dragon's mode).
+void EkrDragonPalFxBegin();
+void EkrDragonPalFxEnd();

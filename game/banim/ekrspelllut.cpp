@@ -5,6 +5,8 @@
 #include "game/banim/efxlightdark.h"
 #include "game/banim/efxlightfall.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxshinesong.h"
+#include "game/banim/efxstatusstaff.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxdrain.h"
 #include "game/banim/efxlightrays.h"
@@ -12,6 +14,7 @@
 #include "game/banim/efxmoonripple.h"
 #include "game/banim/efxsigil.h"
 #include "game/banim/efxthunder.h"
+#include "game/banim/efxweaponfx.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "port/hlv_globals.h"
@@ -34,14 +37,14 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimJavelinGenerial", StartSpellAnimJavelinGenerial},
     {"StartSpellAnimJavelinUnk", StartSpellAnimJavelinUnk},
     {"StartSpellAnimJavelinPaladinF", StartSpellAnimJavelinPaladinF},
-    {"StartSpellAnimSong", nullptr},
-    {"StartSpellAnimDance", nullptr},
-    {"StartSpellAnimBallista", nullptr},
+    {"StartSpellAnimSong", StartSpellAnimSong},
+    {"StartSpellAnimDance", StartSpellAnimDance},
+    {"StartSpellAnimBallista", StartSpellAnimBallista},
     {"StartSpellAnimEckesachsRanged_Null", nullptr},
-    {"StartSpellAnimOathBrand", nullptr},
-    {"StartSpellAnimFireBreath", nullptr},
-    {"StartSpellAnimIceBreath", nullptr},
-    {"StartSpellAnimDarkBreath", nullptr},
+    {"StartSpellAnimOathBrand", StartSpellAnimOathBrand},
+    {"StartSpellAnimFireBreath", StartSpellAnimFireBreath},
+    {"StartSpellAnimIceBreath", StartSpellAnimIceBreath},
+    {"StartSpellAnimDarkBreath", StartSpellAnimDarkBreath},
     {"StartSpellAnimFire", StartSpellAnimFire},
     {"StartSpellAnimElfire", StartSpellAnimElfire},
     {"StartSpellAnimZudovodu_Null", nullptr},
@@ -65,23 +68,23 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimFortify", nullptr},
     {"StartSpellAnimLatona", nullptr},
     {"StartSpellAnimRestore", nullptr},
-    {"StartSpellAnimSilence", nullptr},
-    {"StartSpellAnimSleep", nullptr},
-    {"StartSpellAnimHammerne", nullptr},
-    {"StartSpellAnimBerserk", nullptr},
-    {"StartSpellAnimBarrier", nullptr},
+    {"StartSpellAnimSilence", StartSpellAnimSilence},
+    {"StartSpellAnimSleep", StartSpellAnimSleep},
+    {"StartSpellAnimHammerne", StartSpellAnimHammerne},
+    {"StartSpellAnimBerserk", StartSpellAnimBerserk},
+    {"StartSpellAnimBarrier", StartSpellAnimBarrier},
     {nullptr, nullptr},                 // 50: no row
-    {"StartSpellAnimShine", nullptr},
+    {"StartSpellAnimShine", StartSpellAnimShine},
     {"StartSpellAnimLuna", StartSpellAnimLuna},
     {"StartSpellAnimExcalibur", StartSpellAnimExcalibur},
     {"StartSpellAnimGespenst_Null", nullptr},
     {"StartSpellAnimAura", StartSpellAnimAura},
     {"StartSpellAnimVavo_Null", nullptr},
     {"StartSpellAnimEreshkigal_Null", nullptr},
-    {"StartSpellAnimRingOfMight", nullptr},
-    {"StartSpellAnimRingOfIre", nullptr},
-    {"StartSpellAnimRingOfGrace", nullptr},
-    {"StartSpellAnimRingOfLitany", nullptr},
+    {"StartSpellAnimRingOfMight", StartSpellAnimRingOfMight},
+    {"StartSpellAnimRingOfIre", StartSpellAnimRingOfIre},
+    {"StartSpellAnimRingOfGrace", StartSpellAnimRingOfGrace},
+    {"StartSpellAnimRingOfLitany", StartSpellAnimRingOfLitany},
     {"StartSpellAnimStone", StartSpellAnimStone},
     {"StartSpellAnimIvaldi", StartSpellAnimIvaldi},
     {"StartSpellAnimDemonLight", nullptr},

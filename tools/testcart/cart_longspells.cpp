@@ -21,7 +21,9 @@ constexpr u32 kImages[] = {
     0x08700404, 0x08713558, 0x08714E64, 0x08716710, 0x08717E78,                                      // the long dark cast
     0x086E7EB0,                                                                                      // the shadow shot
     // Sprite images.
-    0x0866EFF0, 0x08645DD8, 0x0872DA04, 0x086A21F4, 0x086A2874, 0x086FF5EC, 0x086D9C40, 0x086BD260, 0x085DDC64,
+    0x0866EFF0, 0x08645DD8, 0x0872DA04, 0x086A21F4, 0x086A2874, 0x086FF5EC, 0x086D9C40, 0x086BD260,
+    // (The breath sprites' image and scripts, which the foul breath shares with the dragons'
+    // breaths, are the weapon and breath members' section's.)
 };
 // Maps of one tile: place, size and the room before the next of the game's places.
 struct Map {
@@ -56,7 +58,7 @@ constexpr u32 kScripts[] = {
     0x086A2E98, 0x086A2DBC, 0x086A2EAC, 0x086A2DD0,                          // comets and trails
     0x08700098, 0x087003EC, 0x087000A4, 0x087003F8,                          // the long dark cast
     0x086FF4A8, 0x086FF4B0, 0x086FF4B8, 0x086FF4C0, 0x086FF4C8,              // its rocks (8 bytes apart)
-    0x086DA920, 0x086BDA5C, 0x085E2A24, 0x085E35DC,                          // shadow shot, stone, breath
+    0x086DA920, 0x086BDA5C,                                                  // shadow shot, stone
 };
 
 void Put(u8* image, u32 address, const std::vector<u8>& data, u32 room) {

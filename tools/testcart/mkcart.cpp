@@ -14,6 +14,7 @@
 #include "tools/testcart/cart_efxcmd.h"
 #include "tools/testcart/cart_longspells.h"
 #include "tools/testcart/cart_tomes.h"
+#include "tools/testcart/cart_spellfx.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -55,6 +56,7 @@ static const TestCartSection kSections[] = {
     {"battle effects of the animation commands and flying weapons", WriteTestCartEfxCmd},
     {"longer spells", WriteTestCartLongSpells},
     {"tome spells", WriteTestCartTomes},
+    {"status staves, weapon and breath members, rings, light tome and song", WriteTestCartSpellFx},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -3,6 +3,7 @@
 // sub-effects keeping the sub-effect count right.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "game/banim/efxmagic.h"
 #include "game/bmap/bmst.h"
@@ -258,6 +259,17 @@ TEST_F(EfxMagicTest, SpellQuakeMovesTheSceneThenPutsItBack) {
     EXPECT_EQ(frames, 4) << "ends once the counter exceeds the duration";
     EXPECT_EQ(gLCDControlBuffer.bgoffset[2].x, 0);
     EXPECT_EQ(gLCDControlBuffer.bgoffset[0].x, 0);
+}
+
+TEST(EfxNamedLut, EachSymbolTheTableLacksIsToldOnce) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(NamedLut("TsaArray_NotInTheTableA"), 0u);
+    EXPECT_EQ(NamedLut("TsaArray_NotInTheTableA"), 0u);
+    EXPECT_EQ(NamedLut("TsaArray_NotInTheTableB"), 0u);
+    EXPECT_NE(NamedLut("TsaArray_SleepBg"), 0u) << "the test campaign's table gives it";
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[banim] no cartridge place for TsaArray_NotInTheTableA; nothing shown\n"
+                   "[banim] no cartridge place for TsaArray_NotInTheTableB; nothing shown\n");
 }
 
 }  // namespace
