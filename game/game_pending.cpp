@@ -266,6 +266,10 @@ void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx
 Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
+void SpellFx_WriteBgMapUncomp(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMapUncomp", 0); }
+// No status-change hit effect and no lower platform layer yet: a status hit shows nothing.
+void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
+void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -351,6 +355,10 @@ void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
+void DisableEfxWeaponIcon() { PORT_PENDING("DisableEfxWeaponIcon", 0); }
+void EnableEfxWeaponIcon() { PORT_PENDING("EnableEfxWeaponIcon", 0); }
+void DisableEfxHpBarColorChange() { PORT_PENDING("DisableEfxHpBarColorChange", 0); }
+void EnableEfxHpBarColorChange() { PORT_PENDING("EnableEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
 // No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
 // without them, and a defeated unit stays drawn.
@@ -367,9 +375,6 @@ int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); retu
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
-void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
-int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
-void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
 void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
 void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
 void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }

@@ -1,6 +1,7 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxstaff.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxthunder.h"
 #include "game/engine/ais.h"
@@ -49,13 +50,13 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimApocalypse_Null", nullptr},
     {"StartSpellAnimEclipse", nullptr},
     {"StartSpellAnimFenrir", nullptr},
-    {"StartSpellAnimHeal", nullptr},
-    {"StartSpellAnimMend", nullptr},
-    {"StartSpellAnimRecover", nullptr},
-    {"StartSpellAnimPhysic", nullptr},
-    {"StartSpellAnimFortify", nullptr},
-    {"StartSpellAnimLatona", nullptr},
-    {"StartSpellAnimRestore", nullptr},
+    {"StartSpellAnimHeal", StartSpellAnimHeal},
+    {"StartSpellAnimMend", StartSpellAnimMend},
+    {"StartSpellAnimRecover", StartSpellAnimRecover},
+    {"StartSpellAnimPhysic", StartSpellAnimPhysic},
+    {"StartSpellAnimFortify", StartSpellAnimFortify},
+    {"StartSpellAnimLatona", StartSpellAnimLatona},
+    {"StartSpellAnimRestore", StartSpellAnimRestore},
     {"StartSpellAnimSilence", nullptr},
     {"StartSpellAnimSleep", nullptr},
     {"StartSpellAnimHammerne", nullptr},
