@@ -13,26 +13,11 @@
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/util.h"
+#include "game/mapanim/manim_assets.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
 
-constexpr u32 kRomPalEfxLvupBG = 0x085C48AC;
-constexpr u32 kRomImgEfxLvupBG2 = 0x085C5994;
-constexpr u32 kRomPalEfxLvupBG2 = 0x085C6054;
-constexpr u32 kRomPalEfxLvupBGCOL = 0x085C60D4;
-constexpr u32 kRomImgEfxLvupOBJ2 = 0x085C6730;
-constexpr u32 kRomAnimScrEfxLvupOBJ2 = 0x085C71E4;
-constexpr u32 kRomImgEkrLvupNumBig = 0x085C8278;
-constexpr u32 kRomAnimScrLvupStatupfx1 = 0x085C9270;
-constexpr u32 kRomAnimScrLvupStatupfx2 = 0x085C92A0;
-constexpr u32 kRomAnimScrLvupStatupfx3 = 0x085C92D0;
-constexpr u32 kRomAnimScrLvupStatupfx5 = 0x085C92EC;
-constexpr u32 kRomAnimScrLvupStatupObj = 0x085C9328;
-constexpr u32 kRomPalManimLevelUpStatGainCycling = 0x089AC5CC;
-constexpr u32 kRomPalManimLevelUp = 0x089AC9A8;
-constexpr u32 kRomImgManimLevelUpStatGain = 0x089ACA08;
-constexpr u32 kRomImgManimLevelUpStatGainDigits = 0x089ACC98;
 
 const s16 EfxPartsofScroll2_RefTable[32] = {-256, -238, -221, -204, -187, -170, -153, -136, -119, -102, -85,
                                             -68,  -51,  -34,  -34,  -17,  17,   34,   34,   51,   68,   85,
@@ -353,6 +338,9 @@ void EkrLvupApfxEndEach() {
     gEkrLvupApfxUnexist = 1;
 }
 
+// The sheets hold the glyphs of gains up to 15 either way.
+static int ClampGain(int v) { return v < -15 ? -15 : v > 15 ? 15 : v; }
+
 // Two tiles of the upper glyph row at byte offset `upper` and of the lower at `lower`.
 static void CopyGlyph(const u8* sheet, u32 upper, u32 lower, int tile, int tiles) {
     memcpy(ObjTile(tile + 44), sheet + upper, 32u * (u32)tiles);
@@ -360,12 +348,14 @@ static void CopyGlyph(const u8* sheet, u32 upper, u32 lower, int tile, int tiles
 }
 
 void PutEkrLvupStatGainLabelGfx1(int value, int tile) {
+    value = ClampGain(value);
     int t = std::abs(2 * value - 2);
     const u8* sheet = HlvPtr<const u8>(kRomImgEkrLvupNumBig);
     CopyGlyph(sheet, 32u * (u32)t, 32u * (u32)(t + 32), tile, 2);
 }
 
 void PutEkrLvupStatGainLabelGfx2(int value, int tile) {
+    value = ClampGain(value);
     const u8* sheet = HlvPtr<const u8>(kRomImgEkrLvupNumBig);
     if (value < 0) CopyGlyph(sheet, 0x340, 0x740, tile, 2);
     else CopyGlyph(sheet, 0x300, 0x700, tile, 2);

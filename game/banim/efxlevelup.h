@@ -7,6 +7,20 @@
 
 struct Anim;
 
+// Cartridge places of the level-up effects' graphics.
+constexpr u32 kRomPalEfxLvupBG = 0x085C48AC;
+constexpr u32 kRomImgEfxLvupBG2 = 0x085C5994;
+constexpr u32 kRomPalEfxLvupBG2 = 0x085C6054;
+constexpr u32 kRomPalEfxLvupBGCOL = 0x085C60D4;
+constexpr u32 kRomImgEfxLvupOBJ2 = 0x085C6730;
+constexpr u32 kRomAnimScrEfxLvupOBJ2 = 0x085C71E4;
+constexpr u32 kRomImgEkrLvupNumBig = 0x085C8278;
+constexpr u32 kRomAnimScrLvupStatupfx1 = 0x085C9270;
+constexpr u32 kRomAnimScrLvupStatupfx2 = 0x085C92A0;
+constexpr u32 kRomAnimScrLvupStatupfx3 = 0x085C92D0;
+constexpr u32 kRomAnimScrLvupStatupfx5 = 0x085C92EC;
+constexpr u32 kRomAnimScrLvupStatupObj = 0x085C9328;
+
 extern const ProcCmd ProcScr_efxLevelupHB[];
 extern const ProcCmd ProcScr_efxPartsofScroll[];
 extern const ProcCmd ProcScr_efxPartsofScroll2[];

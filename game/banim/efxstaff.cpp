@@ -22,33 +22,6 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 
-// Cartridge places of the staves' graphics.
-constexpr u32 kRomAnimScrEfxLiveOBJ1 = 0x08675114;
-constexpr u32 kRomAnimScrEfxLiveOBJ2 = 0x086751A4;
-constexpr u32 kRomPalHealSpritesSparkles = 0x08670528;
-constexpr u32 kRomImgHealSpritesSparkles = 0x086702D4;
-constexpr u32 kRomAnimScrEfxReblowOBJLeft1 = 0x08677CC0;
-constexpr u32 kRomAnimScrEfxReblowOBJRight1 = 0x086766C0;
-constexpr u32 kRomAnimScrEfxReblowOBJLeft2 = 0x08677D34;
-constexpr u32 kRomAnimScrEfxReblowOBJRight2 = 0x08676734;
-constexpr u32 kRomTsaHealSpellBg = 0x0866F774;
-constexpr u32 kRomImgHealSpellBg = 0x0866F5E4;
-constexpr u32 kRomTsaEfxLiveBGBL = 0x08670D40;
-constexpr u32 kRomTsaEfxLiveBGBR = 0x086716A0;
-constexpr u32 kRomImgEfxLiveBGB = 0x08670548;
-constexpr u32 kRomPalHealSpellBg = 0x086700D4;
-constexpr u32 kRomPalEfxReliveBG = 0x08672220;
-constexpr u32 kRomPalEfxRecoverBG = 0x08672000;
-constexpr u32 kRomTsaEfxReserveBG[4] = {0x08677E80, 0x08677F8C, 0x0867808C, 0x08678198};
-constexpr u32 kRomPalEfxReserveBGFortify = 0x08678720;
-constexpr u32 kRomPalEfxReserveBGLatona = 0x08678920;
-constexpr u32 kRomTsaEfxReserveBG2 = 0x086782A4;
-constexpr u32 kRomPalEfxReserveBG2Latona = 0x08678B20;
-constexpr u32 kRomPalMapAnimRestore = 0x0867B5A4;
-constexpr u32 kRomTsaLutEfxRestBG = 0x0867B5C4;
-constexpr u32 kRomAnimScrEfxRestOBJ = 0x0867EE04;
-constexpr u32 kRomPalSleepSprites = 0x0868716C;
-constexpr u32 kRomImgSleepSprites = 0x08686F84;
 
 constexpr int kUncompMapBytes = 30 * 20 * 2;
 constexpr int kStatusPetrify = 11;
@@ -612,9 +585,6 @@ Proc* StartSubSpell_efxReserveBG2(Anim* anim) {
 
 static const u16 kFrameRestBG[] = {0, 4,  1, 4,  2, 4,  3,  4, 4,  3, 5,  3, 6,   3,      7, 3,
                                    8, 3,  9, 2, 10, 2, 11, 2, 12, 250, 0xFFFF, 0};
-static const u32 kRomImgLutEfxRestBG[13] = {0x08679B04, 0x08679B04, 0x08679B04, 0x08679B04, 0x08679B04,
-                                            0x08679B04, 0x0867A130, 0x0867A130, 0x0867A130, 0x0867A828,
-                                            0x0867A828, 0x0867AE48, 0x0867AE48};
 
 static void Loop6C_efxRestBG(Proc* proc) {
     EfxProc* p = Efx(proc);

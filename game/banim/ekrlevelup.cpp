@@ -122,15 +122,20 @@ void EkrLvup_DrawUpdatedStatus(int i) {
     if (i >= 0 && i < LVUP_STAT_COUNT) DrawValue(i, gEkrLvupBaseStatus[i]);
 }
 
+int EkrLvup_LabelMessage(int i) {
+    if (i < 0 || i >= LVUP_STAT_COUNT) return 0;
+    if (i == LVUP_POW && gpEkrLvupUnit && UnitHasMagicRank(&gpEkrLvupUnit->unit)) return gMid_Mag;
+    return kLvupLabels[i];
+}
+
 void EkrLvup_InitStatusText() {
     InitTextFont(&gBanimFont, HlvPtr<void>(0x060028C0), 326, 1);
     SetTextDrawNoClear();
-    bool magic = gpEkrLvupUnit && UnitHasMagicRank(&gpEkrLvupUnit->unit);
     for (int i = 0; i < LVUP_STAT_COUNT; i++) {
         Text* label = &gEkrLvupText[TEXT_LABEL + i];
         InitText(label, 3);
         Text_SetColor(label, 3);
-        Text_DrawString(label, GetStringFromIndex(i == LVUP_POW && magic ? gMid_Mag : kLvupLabels[i]));
+        Text_DrawString(label, GetStringFromIndex(EkrLvup_LabelMessage(i)));
         PutText(label, Bg2At(sEfxLvupPartsPos[i]));
         InitText(&gEkrLvupText[TEXT_VALUE + i], 2);
         DrawValue(i, gEkrLvupBaseStatus[i]);

@@ -43,6 +43,8 @@ void NewEkrLvlupFan();
 // The window's figures before and after (promotion: the right unit's, then level 1 and the
 // left unit's).
 void EkrLvup_InitStatus(int promotion);
+// The label of figure i: strength, or magic for a unit with a magic rank.
+int EkrLvup_LabelMessage(int i);
 void EkrLvup_InitStatusText();
 void EkrLvup_DrawUpdatedStatus(int i);
 void EkrLvup_DrawUnitName();
