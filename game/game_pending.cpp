@@ -253,21 +253,9 @@ void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
 void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
 void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
-// The spell helpers of the hit effects are not here yet: nothing is loaded or drawn, no
-// effect sprite is made, every frame table is over at once and the spell quake moves nothing.
-#include "game/banim/efxmagic.h"
-void SpellFx_SetSomeColorEffect() { PORT_PENDING("SpellFx_SetSomeColorEffect", 0); }
-void SetDefaultColorEffects_() { PORT_PENDING("SetDefaultColorEffects_", 0); }
-void SpellFx_RegisterBgGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterBgGfx", 0); }
-void SpellFx_RegisterBgPal(const void*, int) { PORT_PENDING("SpellFx_RegisterBgPal", 0); }
-void SpellFx_RegisterObjGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterObjGfx", 0); }
-void SpellFx_RegisterObjPal(const void*, int) { PORT_PENDING("SpellFx_RegisterObjPal", 0); }
-void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMap", 0); }
-Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
-void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
-void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
-void SpellFx_WriteBgMapUncomp(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMapUncomp", 0); }
 // No status-change hit effect and no lower platform layer yet: a status hit shows nothing.
+#include "game/banim/ekrhit.h"
+#include "game/banim/ekrfxhelp.h"
 void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
 void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }
 #include "game/engine/banimplay.h"

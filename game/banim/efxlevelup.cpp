@@ -6,7 +6,6 @@
 #include <cstring>
 #include "game/banim/efxmagic.h"
 #include "game/banim/ekrfxhelp.h"
-#include "game/banim/ekrsubanime.h"
 #include "game/bmap/bmst.h"
 #include "game/engine/ais.h"
 #include "game/engine/content_asset.h"
@@ -367,7 +366,7 @@ void PutEkrLvupStatGainLabelGfx2(int value, int tile) {
 
 // "eobjLvup": x, y at 0x30/0x32, the gain at 0x34, the label base at 0x36, the two held
 // players at 0x60/0x64; the step's frame counter at 0x2C.
-static EkrsubAnimeEmulatorProc* HeldPlayer(u32 script, int x, int y, u32 oam2, Proc* tree) {
+static Proc* HeldPlayer(u32 script, int x, int y, u32 oam2, Proc* tree) {
     return NewEkrsubAnimeEmulator(x, y, HlvPtr<const u32>(script), 2, oam2, 0, tree);
 }
 

@@ -26,10 +26,9 @@
 constexpr int kUncompMapBytes = 30 * 20 * 2;
 constexpr int kStatusPetrify = 11;
 
-// Defined with the hit effects and the spell helpers.
+// Defined with the hit effects.
 void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss);
 void PutEfxTerrainToLowerLayer();
-void SpellFx_WriteBgMapUncomp(Anim* anim, const void* tsaClose, const void* tsaOther);
 
 static int XOf(const Anim* anim) { return anim ? anim->xPosition : 0; }
 static void SetPriorityBits(Anim* anim, int priority) {

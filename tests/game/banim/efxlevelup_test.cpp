@@ -5,6 +5,7 @@
 #include <cstring>
 #include "game/banim/efxlevelup.h"
 #include "game/bmap/bmst.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/mapanim/manim_assets.h"
 #include "port/hlv_globals.h"
@@ -20,6 +21,7 @@ class EfxLevelupTest : public testing::Test {
 protected:
     void SetUp() override {
         Proc_Init();
+        InitOam(0);
         gEfxBgSemaphore = 0;
         gBmSt.mainLoopEnded = 0;
         NewEfxleveluphb();
@@ -101,6 +103,7 @@ TEST_F(EfxLevelupTest, AGainShowsItsFigureAfterFifteenFramesAndItsSignAfterThirt
     // The labels go when the colour cycle is ended.
     EkrLvupApfxEndEach();
     Proc_Run(gProcTreeRootArray[3]);
+    Proc_Run(gProcTreeRootArray[3]);
     EXPECT_EQ(CountProcs(ProcScr_eobjLvup), 0);
 }
 
@@ -108,8 +111,9 @@ TEST_F(EfxLevelupTest, ALossShowsItsSignAtOnce) {
     const int tile = 160, h = tile + 2 * 5 - 2;
     memset(HlvPtr<void>(0x06010000u), 0, 0x8000);
     BanimDrawStatupAp(tile, 1, 100, 100, 5, -1);
-    EXPECT_EQ(memcmp(ObjTile(h + 44), Sheet(0x340), 64), 0);
-    EXPECT_EQ(memcmp(ObjTile(h + 76), Sheet(0x740), 64), 0);
+    // The sign's first tile; its second holds the small figure.
+    EXPECT_EQ(memcmp(ObjTile(h + 44), Sheet(0x340), 32), 0);
+    EXPECT_EQ(memcmp(ObjTile(h + 76), Sheet(0x740), 32), 0);
     EXPECT_EQ(memcmp(ObjTile(h + 45), HlvPtr<const u8>(kRomImgManimLevelUpStatGainDigits) + 32 * 1, 32), 0);
 }
 

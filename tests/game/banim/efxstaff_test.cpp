@@ -7,12 +7,14 @@
 #include "game/banim/efxstaff.h"
 #include "game/banim/ekrspelllut.h"
 #include "game/bmap/battle.h"
+#include "game/bmap/bmmap.h"
 #include "game/bmap/unit.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tests/game/bmap/bmmap_fixture.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ protected:
     Anim anims[4] = {};
     void SetUp() override {
         Proc_Init();
+        InitOam(0);
         for (int i = 0; i < 4; i++) {
             anims[i] = Anim{};
             anims[i].state = ANIM_STATE_IN_USE;
@@ -96,7 +99,7 @@ TEST_F(EfxStaffTest, TheHealingBarRisesOneHpEveryFourFrames) {
         int hp = gEkrGaugeHp[1];
         if (hp > 10 && hp <= 14 && !risen[hp - 10]) risen[hp - 10] = f;
     }
-    EXPECT_EQ(risen[1], 166 + 3);
+    EXPECT_EQ(risen[1], 166 + 4) << "its first step four frames after it starts";
     for (int k = 2; k <= 4; k++) EXPECT_EQ(risen[k] - risen[k - 1], 4) << k;
 }
 
@@ -145,7 +148,31 @@ TEST_F(EfxStaffTest, AreaStavesRunTheirFullLengthAndGiveTheBackgroundPrioritiesB
     }
 }
 
-TEST_F(EfxStaffTest, TheCureFreesAPetrifiedUnitOnTheMapOnItsFrame) {
+// The cure on the test chapter's map, the cured unit (index 1) standing at (4, 4).
+class EfxStaffCureTest : public bmmaptest::BmMapTest {
+protected:
+    Anim anims[4] = {};
+    void SetUp() override {
+        BmMapTest::SetUp();
+        LoadChapterForMus();
+        InitOam(0);
+        for (int i = 0; i < 4; i++) {
+            anims[i] = Anim{};
+            anims[i].state = ANIM_STATE_IN_USE;
+            anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
+            anims[i].roundCount = 1;
+            gAnims[i] = &anims[i];
+        }
+        gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
+        for (u16& e : gAnimRoundData) e = 0xFFFF;
+        gAnimRoundData[0] = 0;
+        gAnimRoundData[1] = 6;
+        gEfxSpellAnimExists = gEfxBgSemaphore = 0;
+        gpProcEfxSpellCast = nullptr;
+    }
+};
+
+TEST_F(EfxStaffCureTest, TheCureFreesAPetrifiedUnitOnTheMapOnItsFrame) {
     struct Case {
         int status, distance;
         bool miss;
@@ -154,38 +181,32 @@ TEST_F(EfxStaffTest, TheCureFreesAPetrifiedUnitOnTheMapOnItsFrame) {
         SetUp();
         gEkrDistanceType = (s16)c.distance;
         if (c.miss) gAnimRoundData[0] = 4;  // a dodge
+        Unit* unit = bmmaptest::PutClassUnit(1, 1, 1, 4, 4, {}, true);
+        unit->state = 0x2 | 0x40 | 0x400 | 0x4000;
         BattleUnit bu{};
-        Unit* unit = GetUnit(1);
-        ASSERT_NE(unit, nullptr);
-        const Unit saved = *unit;
-        unit->pCharacterData = GetCharacterData(1);
-        unit->pClassData = GetClassData(1);
-        unit->state = 0x2 | 0x40 | 0x400 | 0x8;
         bu.unit = *unit;
-        bu.unit.index = 1;
         bu.unit.statusIndex = (u8)c.status;
-        BattleUnit* left = gpEkrBattleUnitLeft;
-        BattleUnit* right = gpEkrBattleUnitRight;
         gpEkrBattleUnitLeft = &bu;
         gpEkrBattleUnitRight = &bu;
-        Cast(44);
+        gEkrSpellAnimIndex[0] = 44;
+        StartSpellAnimation(gAnims[0]);
         const int d = c.distance == 0 ? 0 : c.distance == 1 ? 16 : 24;
         int freed = 0, finish = 0;
         for (int f = 1; f <= 500 && !finish; f++) {
-            Frame();
+            Proc_Run(gProcTreeRootArray[3]);
+            Proc_Run(gProcTreeRootArray[4]);
             if (!freed && !(unit->state & 0x442)) freed = f;
             if (!gEfxSpellAnimExists) finish = f;
         }
         const bool petrified = c.status == 11;
         EXPECT_EQ(freed, petrified ? d + 200 : 0) << c.status << " " << c.distance << " " << c.miss;
-        EXPECT_NE(unit->state & 0x8, 0u) << "only the stone's bits go";
+        EXPECT_EQ(gBmMapUnit[4][4], 1) << "the unit stays on the rebuilt grid";
+        EXPECT_NE(unit->state & 0x4000, 0u) << "only the stone's bits go";
         EXPECT_EQ(finish, d + 300);
         EXPECT_NE(anims[2].state3 & 2, 0);
-        for (int f = 0; f < 300; f++) Frame();
+        for (int f = 0; f < 300; f++) Proc_Run(gProcTreeRootArray[3]);
         EXPECT_EQ(gEfxBgSemaphore, 0);
-        *unit = saved;
-        gpEkrBattleUnitLeft = left;
-        gpEkrBattleUnitRight = right;
+        gpEkrBattleUnitLeft = gpEkrBattleUnitRight = nullptr;
     }
 }
 

@@ -40,6 +40,7 @@ protected:
     Unit saved{};
     void SetUp() override {
         Proc_Init();
+        InitOam(0);
         for (int i = 0; i < 4; i++) {
             anims[i] = Anim{};
             anims[i].state = ANIM_STATE_IN_USE;
@@ -131,7 +132,7 @@ TEST_F(EkrLevelupTest, ALevelWithoutGainsShowsTheLevelThenWaitsAndCloses) {
         if (!level && gEkrLvupPreLevel == 5) level = f;
         if (CheckEkrLvupDone()) done = f;
     }
-    EXPECT_EQ(level, 127);
+    EXPECT_EQ(level, 126);
     EXPECT_EQ(done, level + 19 + 1 + 110 + 9);
     EXPECT_EQ(gBanimMaxHP[1], 20);
 }

@@ -271,6 +271,22 @@ TEST_F(SaveMenuTest, TheDifficultyWaitsForTheHandsGlide) {
     EXPECT_EQ(FindSaveMenu()->difficulty, SAVEMENU_DIFF_NORMAL);
 }
 
+// The difficulty screen's hand: the interface hand's own tiles at priority 3 (the screen once
+// asked for tile 96, a part of its option sheet, in place of the priority).
+TEST_F(SaveMenuTest, TheDifficultyHandUsesTheHandsTilesAtPriorityThree) {
+    Start();
+    Keys({A_BUTTON});
+    Settle(20);
+    InitOam(0);
+    const u16* first = static_cast<const u16*>(gOamHiPutIt);
+    PushSpriteLayerObjects(3);
+    const u16* end = static_cast<const u16*>(gOamHiPutIt);
+    ASSERT_EQ(end - first, 4) << "one hand sprite";
+    EXPECT_EQ(first[2] & 0x3FF, 6) << "the hand's tile";
+    EXPECT_EQ(first[2] >> 10 & 3, 3) << "priority 3";
+    EXPECT_EQ(first[1] & 0x1FF, (0 - 12) & 0x1FF) << "12 pixels left of the cursor's x (0)";
+}
+
 TEST_F(SaveMenuTest, ContinueWithASuspendSaveAsksFirstAndNoKeepsBoth) {
     PutGame(0, 2);
     PutSuspend(0);
