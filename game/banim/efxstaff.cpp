@@ -35,6 +35,25 @@ static void SetPriorityBits(Anim* anim, int priority) {
     if (anim) anim->oam2Base = (u16)((anim->oam2Base & ~0x0C00) | (priority & 3) << 10);
 }
 
+// A sub-effect counted in the semaphore, on a frame table from its first entry.
+static EfxProc* StartFrameTask(const ProcCmd* script, Anim* anim, const u16* table) {
+    gEfxBgSemaphore++;
+    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
+    p->anim = anim;
+    p->timer = 0;
+    p->cursor = 0;
+    p->table = table;
+    return p;
+}
+
+// The end of a background sub-effect: BG1 cleared, the count lowered, the colours back.
+static void EndBgTask(Proc* proc) {
+    SpellFx_ClearBG1();
+    gEfxBgSemaphore--;
+    SetDefaultColorEffects_();
+    Proc_Break(proc);
+}
+
 static EfxProc* StartStaffMain(const ProcCmd* script, Anim* caster) {
     SpellFx_Begin();
     NewEfxSpellCast();
@@ -349,14 +368,9 @@ static void Loop6C_efxLiveBG(Proc* proc) {
 const ProcCmd ProcScr_efxLiveBG[] = {PROC_NAME("efxLiveBG"), PROC_REPEAT(Loop6C_efxLiveBG), PROC_END};
 
 static Proc* StartLiveBG(Anim* anim, int kind, bool first) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxLiveBG, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartFrameTask(ProcScr_efxLiveBG, anim, nullptr);
+    Proc* proc = reinterpret_cast<Proc*>(p);
     p->flag = first ? 1 : 0;
-    p->table = nullptr;
     p->tsaClose = p->tsaOther = nullptr;
     SpellFx_SetSomeColorEffect();
     if (kind == 0) {
@@ -403,15 +417,9 @@ const ProcCmd ProcScr_efxReserveBGCOL2[] = {PROC_NAME("efxReserveBGCOL2"), PROC_
                                             PROC_END};
 
 static Proc* StartStaffBGCOL(const ProcCmd* script, Anim* anim, const u16* table, u32 base) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
-    p->table = table;
+    EfxProc* p = StartFrameTask(script, anim, table);
     p->tsaClose = HlvPtr<const void>(base);
-    return proc;
+    return reinterpret_cast<Proc*>(p);
 }
 
 static Proc* StartLiveBGCOL(Anim* anim, int kind, bool first) {
@@ -482,26 +490,17 @@ static void Loop6C_efxReserveBG(Proc* proc) {
         SpellFx_WriteBgMap(GetAnimAnotherSide(p->anim), map, map);
         PlaySFX(kReserveBGSounds[i].sound, 256, kReserveBGSounds[i].x, 0);
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgTask(proc);
     }
 }
 
 const ProcCmd ProcScr_efxReserveBG[] = {PROC_NAME("efxReserveBG"), PROC_REPEAT(Loop6C_efxReserveBG), PROC_END};
 
 Proc* StartSubSpell_efxReserveBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxReserveBG, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
-    p->table = kFrameReserveBG;
+    EfxProc* p = StartFrameTask(ProcScr_efxReserveBG, anim, kFrameReserveBG);
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgHealSpellBg), 1024);
     SpellFx_SetSomeColorEffect();
-    return proc;
+    return reinterpret_cast<Proc*>(p);
 }
 
 // Palettes 0-15 of 2 frames each, four times (128 frames); palettes 0-14 of 4 frames each for
@@ -558,13 +557,7 @@ static void Loop6C_efxReserveBG2(Proc* proc) {
 const ProcCmd ProcScr_efxReserveBG2[] = {PROC_NAME("efxReserveBG2"), PROC_REPEAT(Loop6C_efxReserveBG2), PROC_END};
 
 Proc* StartSubSpell_efxReserveBG2(Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxReserveBG2, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
-    p->table = kFrameReserveBG2;
+    Proc* proc = reinterpret_cast<Proc*>(StartFrameTask(ProcScr_efxReserveBG2, anim, kFrameReserveBG2));
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgEfxLiveBGB), 5376);
     // The spell layer goes behind BG2.
     BG_SetPriority(0, 0);
@@ -596,26 +589,17 @@ static void Loop6C_efxRestBG(Proc* proc) {
         }
         SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgLutEfxRestBG[i]), 8192);
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgTask(proc);
     }
 }
 
 const ProcCmd ProcScr_efxRestBG[] = {PROC_NAME("efxRestBG"), PROC_REPEAT(Loop6C_efxRestBG), PROC_END};
 
 Proc* StartSubSpell_efxRestBG(Anim* target) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxRestBG, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
-    p->table = kFrameRestBG;
+    EfxProc* p = StartFrameTask(ProcScr_efxRestBG, target, kFrameRestBG);
     SpellFx_RegisterBgPal(HlvPtr<const void>(kRomPalMapAnimRestore), 32);
     SpellFx_SetSomeColorEffect();
-    return proc;
+    return reinterpret_cast<Proc*>(p);
 }
 
 static void EfxRestOBJ_End(Proc*) { gEfxBgSemaphore--; }

@@ -14,6 +14,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tests/game/banim/scene_anims.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 
 namespace {
@@ -24,14 +25,7 @@ protected:
     void SetUp() override {
         Proc_Init();
         InitOam(0);
-        for (int i = 0; i < 4; i++) {
-            anims[i] = Anim{};
-            anims[i].state = ANIM_STATE_IN_USE;
-            anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
-            anims[i].roundCount = 1;
-            anims[i].oam2Base = 2 << 10;
-            gAnims[i] = &anims[i];
-        }
+        PutSceneAnims(anims);
         gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
         for (u16& e : gAnimRoundData) e = 0xFFFF;
         gAnimRoundData[0] = 0;   // the left side's staff hits
@@ -156,13 +150,7 @@ protected:
         BmMapTest::SetUp();
         LoadChapterForMus();
         InitOam(0);
-        for (int i = 0; i < 4; i++) {
-            anims[i] = Anim{};
-            anims[i].state = ANIM_STATE_IN_USE;
-            anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
-            anims[i].roundCount = 1;
-            gAnims[i] = &anims[i];
-        }
+        PutSceneAnims(anims);
         gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
         for (u16& e : gAnimRoundData) e = 0xFFFF;
         gAnimRoundData[0] = 0;

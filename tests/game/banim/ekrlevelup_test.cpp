@@ -15,6 +15,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tests/game/banim/scene_anims.h"
 
 namespace {
 
@@ -41,13 +42,7 @@ protected:
     void SetUp() override {
         Proc_Init();
         InitOam(0);
-        for (int i = 0; i < 4; i++) {
-            anims[i] = Anim{};
-            anims[i].state = ANIM_STATE_IN_USE;
-            anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
-            anims[i].oam2Base = 2 << 10;
-            gAnims[i] = &anims[i];
-        }
+        PutSceneAnims(anims);
         gEfxSpellAnimExists = gEfxBgSemaphore = 0;
         gpProcEfxSpellCast = nullptr;
         gpProcEkrLevelup = nullptr;
@@ -149,6 +144,9 @@ TEST_F(EkrLevelupTest, AMagicUnitShowsTheMagicLabel) {
 
 TEST_F(EkrLevelupTest, APromotionCountsFromTheUnitBeforeToLevelOneOfTheUnitAfter) {
     gEkrDistanceType = 4;
+    // The status tasks are gone after an in-battle promotion: switching their flashing off and
+    // on again touches nothing.
+    gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
     left.unit.level = 1;
     left.unit.maxHP = 24;
     left.unit.def = 6;
