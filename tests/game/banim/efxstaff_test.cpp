@@ -19,12 +19,20 @@
 
 namespace {
 
+// Anims of the pool still in use (the effects' sprites; the scene's four are the test's own).
+int LiveEffectAnims() {
+    int n = 0;
+    for (const Anim& a : sAnimPool) n += a.state != 0;
+    return n;
+}
+
 class EfxStaffTest : public testing::Test {
 protected:
     Anim anims[4] = {};
     void SetUp() override {
         Proc_Init();
         InitOam(0);
+        AnimClearAll();
         PutSceneAnims(anims);
         gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
         for (u16& e : gAnimRoundData) e = 0xFFFF;
@@ -47,6 +55,7 @@ protected:
     static void Frame() {
         Proc_Run(gProcTreeRootArray[3]);
         Proc_Run(gProcTreeRootArray[4]);
+        AnimUpdateAll();
     }
     void Cast(int row) {
         gEkrSpellAnimIndex[0] = (s16)row;
@@ -81,6 +90,7 @@ TEST_F(EfxStaffTest, HealingStavesShakeHandsThenRaiseTheBarAndFinishByDistance) 
         EXPECT_EQ(gEkrGaugeHp[1], 14) << "the bar rose to the HP after";
         EXPECT_EQ(gEfxHpLutOff[1], 1);
         EXPECT_EQ(gEfxBgSemaphore, 0) << c.row;
+        EXPECT_EQ(LiveEffectAnims(), 0) << "the sparkles are gone: " << c.row;
         EXPECT_EQ(anims[2].state3 & 2, 0) << "no further round of the target: not marked";
     }
 }
@@ -138,6 +148,7 @@ TEST_F(EfxStaffTest, AreaStavesRunTheirFullLengthAndGiveTheBackgroundPrioritiesB
         for (int bg = 0; bg < 4; bg++) EXPECT_EQ(BG_GetPriority(bg), bg) << row;
         EXPECT_EQ(anims[0].oam2Base >> 10 & 3, 2) << row;
         EXPECT_EQ(gEfxBgSemaphore, 0) << row;
+        EXPECT_EQ(LiveEffectAnims(), 0) << row;
         EXPECT_EQ(anims[2].state3, 0) << "no target is touched: " << row;
     }
 }
@@ -150,6 +161,7 @@ protected:
         BmMapTest::SetUp();
         LoadChapterForMus();
         InitOam(0);
+        AnimClearAll();
         PutSceneAnims(anims);
         gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
         for (u16& e : gAnimRoundData) e = 0xFFFF;
@@ -183,6 +195,7 @@ TEST_F(EfxStaffCureTest, TheCureFreesAPetrifiedUnitOnTheMapOnItsFrame) {
         for (int f = 1; f <= 500 && !finish; f++) {
             Proc_Run(gProcTreeRootArray[3]);
             Proc_Run(gProcTreeRootArray[4]);
+            AnimUpdateAll();
             if (!freed && !(unit->state & 0x442)) freed = f;
             if (!gEfxSpellAnimExists) finish = f;
         }
@@ -192,8 +205,12 @@ TEST_F(EfxStaffCureTest, TheCureFreesAPetrifiedUnitOnTheMapOnItsFrame) {
         EXPECT_NE(unit->state & 0x4000, 0u) << "only the stone's bits go";
         EXPECT_EQ(finish, d + 300);
         EXPECT_NE(anims[2].state3 & 2, 0);
-        for (int f = 0; f < 300; f++) Proc_Run(gProcTreeRootArray[3]);
+        for (int f = 0; f < 300; f++) {
+            Proc_Run(gProcTreeRootArray[3]);
+            AnimUpdateAll();
+        }
         EXPECT_EQ(gEfxBgSemaphore, 0);
+        EXPECT_EQ(LiveEffectAnims(), 0) << "the cure's sprite ended by its own script";
         gpEkrBattleUnitLeft = gpEkrBattleUnitRight = nullptr;
     }
 }
