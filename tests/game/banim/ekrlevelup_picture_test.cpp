@@ -18,6 +18,7 @@
 #include "port/hlv_globals.h"
 #include "tests/game/banim/scene_anims.h"
 #include "port/hlv_map.h"
+#include "tests/game/banim/scene_picture.h"
 #include "tests/game/ui/ui_picture.h"
 
 namespace {
@@ -80,31 +81,6 @@ protected:
         *GetUnit(1) = saved;
         Proc_Init();
     }
-    // One frame: the main pass, then the VBlank (tree 0 and the uploads), then the lines.
-    static u32 Frame(const char* name) {
-        ClearSprites();
-        for (int tree : {3, 4, 5}) Proc_Run(gProcTreeRootArray[tree]);
-        for (int layer = 0; layer < 16; layer++) PushSpriteLayerObjects(layer);
-        gBmSt.mainLoopEnded = 1;
-        Proc_Run(gProcTreeRootArray[0]);
-        SyncLoOam();
-        FlushLCDControl();
-        FlushBackgrounds();
-        FlushTiles();
-        SyncHiOam();
-        gBmSt.mainLoopEnded = 0;
-        HLV_REG16(REG_ADDR_DISPSTAT) &= (u16)~1;
-        RenderBeginFrame();
-        for (int line = 0; line < 160; line++) {
-            RenderLine(line);
-            if (gIRQHandlers[1] && (gLCDControlBuffer.dispstat & 0x10)) gIRQHandlers[1]();
-        }
-        RenderEndFrame();
-        if (!name) return 0;
-        if (const char* dir = getenv("MV8PC_GOLDEN_DUMP"))
-            RenderDumpPpm555((std::string(dir) + "/" + name + ".ppm").c_str(), gRenderFrame555);
-        return RenderFrameHash();
-    }
 };
 
 TEST_F(EkrLevelupPictureTest, TheWindowShowsThePortraitClassLevelAndEachGainInTurn) {
@@ -126,7 +102,7 @@ TEST_F(EkrLevelupPictureTest, TheWindowShowsThePortraitClassLevelAndEachGainInTu
     size_t next = 0;
     for (int f = 1; f <= 330; f++) {
         const bool shot = next < sizeof shots / sizeof shots[0] && shots[next].frame == f;
-        const u32 hash = Frame(shot ? shots[next].name : nullptr);
+        const u32 hash = ScenePictureFrame(shot ? shots[next].name : nullptr);
         if (!shot) continue;
         EXPECT_EQ(hash, shots[next].hash) << shots[next].name << std::hex << ": 0x" << hash;
         next++;
