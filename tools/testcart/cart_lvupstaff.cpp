@@ -7,6 +7,7 @@
 #include <vector>
 #include "game/banim/efxlevelup.h"
 #include "game/banim/efxstaff.h"
+#include "game/banim/ekrpopup.h"
 #include "game/engine/ais.h"
 #include "tools/testcart/testcart.h"
 
@@ -172,4 +173,23 @@ void WriteTestCartLvupStaff(u8* image) {
     const u32 rest = kRomAnimScrEfxRestOBJ + 0x40;
     Piece(image, rest, 0, -8, -8);
     Script(image, kRomAnimScrEfxRestOBJ, {rest, rest, rest, rest}, 16);
+
+    // ---- The end-of-battle popup ----
+    std::vector<u8> tiles(3 * 32, 0);
+    for (int i = 32; i < 96; i++) tiles[i] = i < 64 ? 0x44 : 0x11;
+    Packed(image, kTestCartImgEkrPopup, tiles, 0x100);
+    std::vector<u8> frame(26 * 4 * 2, 0);
+    for (int row = 0; row < 4; row++)
+        for (int col = 0; col < 26; col++) {
+            u16 e = row == 0 || row == 3 || col < 2 || col > 23 ? 1 : (u16)(8 + 2 * (col - 2) + (row - 1));
+            frame[2 * (row * 26 + col)] = (u8)e;
+            frame[2 * (row * 26 + col) + 1] = (u8)(e >> 8);
+        }
+    Packed(image, kTestCartTsaEkrPopup, frame, 0x100);
+    const u16 popupColours[16] = {0, 0x7FFF, 0x0000, 0x4A52, 0x6318, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 16; k++) CartPut16(image, kTestCartPalEkrPopup + 2 * (u32)k, popupColours[k]);
+    Piece(image, kTestCartAnimScrEkrPopup + 0x20, 0, 0, 0);
+    CartPut32(image, kTestCartAnimScrEkrPopup, AnimScrFrame(kTestCartAnimScrEkrPopup + 0x20, 8));
+    CartPut32(image, kTestCartAnimScrEkrPopup + 4, AnimScrLoop());
+    Packed(image, kRomImgEkrPopupTextArea, std::vector<u8>(52 * 32, 0x11), 0x100);
 }
