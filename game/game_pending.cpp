@@ -254,6 +254,9 @@ void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
 }
 // No status reaction yet: a status staff's hit shows neither the reaction nor the dodge.
 void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
+// No lower platform layer yet.
+#include "game/banim/ekrfxhelp.h"
+void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -323,6 +326,10 @@ void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
+void DisableEfxWeaponIcon() { PORT_PENDING("DisableEfxWeaponIcon", 0); }
+void EnableEfxWeaponIcon() { PORT_PENDING("EnableEfxWeaponIcon", 0); }
+void DisableEfxHpBarColorChange() { PORT_PENDING("DisableEfxHpBarColorChange", 0); }
+void EnableEfxHpBarColorChange() { PORT_PENDING("EnableEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
 // No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
 // without them, and a defeated unit stays drawn.
@@ -335,9 +342,6 @@ int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); retu
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
-void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
-int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
-void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
 void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
 void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
 void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }

@@ -318,6 +318,38 @@ const ProcCmd ProcScr_efxFlashHPBar[] = {
     PROC_END,
 };
 
+// ---- Healing bar ----
+
+// One HP every 4 frames, each step heard at the unit; no death.
+void EfxHPBarLiveMain(Proc* proc) {
+    EfxHpProc* p = Hp(proc);
+    int side = GetAnimPosition(p->anim);
+    if (p->done && p->timer >= 30) {
+        gEfxHpLutOff[side]++;
+        gEkrHitNow[side] = 0;
+        Proc_Break(proc);
+        return;
+    }
+    if (!p->done) {
+        if (++p->subFrame >= 4) {
+            p->subFrame = 0;
+            p->shown = (s16)(p->shown + p->step);
+            gEkrGaugeHp[side] = p->shown;
+            PlaySFX(117, 256, p->anim->xPosition, 1);
+        }
+        if (p->shown == p->after) p->done = 1;
+    }
+    if (p->timer < 30) p->timer++;
+}
+
+const ProcCmd ProcScr_efxHPBarLive[] = {
+    PROC_NAME("efxHPBarLive"),
+    PROC_REPEAT(EfxHPBarLiveMain),
+    PROC_REPEAT(EfxHpBar_MoveCameraOnEnd),
+    PROC_REPEAT(EfxHpBar_WaitCameraMove),
+    PROC_END,
+};
+
 }  // namespace
 
 const s16 gEfxNoDmgBgShakeOff[] = {0, 1, 2, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, -1};
@@ -328,6 +360,14 @@ void NewEfxHpBar(Anim* anim) {
     gEkrHpBarCount = 1;
     StartHpEffect(ProcScr_efxHPBar, anim);
     gEkrHitNow[GetAnimPosition(anim)] = 1;
+}
+
+void NewEfxHpBarLive(Anim* anim) {
+    if (!anim || Busy("a healing bar")) return;
+    gEkrHpBarCount = 1;
+    EfxHpProc* p = StartHpEffect(ProcScr_efxHPBarLive, anim);
+    if (p->before == p->after) p->done = 1;
+    gEkrHitNow[GetAnimPosition(anim)] = 2;
 }
 
 void NewEfxAvoid(Anim* anim) {

@@ -13,6 +13,9 @@ void StartBattleAnimHitEffects(struct Anim* anim, int miss, int quakeNormal, int
 // The damage bar: the side's gauge runs from the HP list's entry to the next one, one HP every
 // 2 frames, for at least 31 frames.
 void NewEfxHpBar(struct Anim* anim);
+// The healing bar: the side's gauge rises one HP every 4 frames (sound 117 each step), for at
+// least 31 frames.
+void NewEfxHpBarLive(struct Anim* anim);
 // The dodge: the MISS text over the unit and sound 215; the HP list's offset stays.
 void NewEfxAvoid(struct Anim* anim);
 // The no-damage reaction: the text and the recoil; the offset moves on its 8th frame (of the

@@ -20,7 +20,6 @@
 #include "port/hlv_map.h"
 #include "port/log.h"
 
-constexpr u32 kRomImgEkrPopupTextArea = 0x08803BD0;
 constexpr int kPopupFrameWidth = 26;
 constexpr int kPopupMaxMiddle = 22;
 
@@ -81,16 +80,19 @@ void DrawBattlePopup(Proc* proc, int kind, int value) {
     SetTextDrawNoClear();
     memcpy(gPaletteBuffer + 16, pal, 32);
 
+    // The second text is decoded into a buffer of its own: the shared message buffer still
+    // holds the first one.
+    char secondText[1365];
     const char* first = nullptr;
     const char* second = nullptr;
     int gap = 16, iconId = -1;
     if (kind == POPUP_KIND_RANK_UP) {
         first = GetStringFromIndex(1);
-        second = GetStringFromIndex(2);
+        second = GetStringFromIndexInBuffer(2, secondText);
         iconId = 112 + GetItemType(value);
     } else if (kind == POPUP_KIND_BROKEN) {
         first = GetItemNameWithArticle(value, 1);
-        second = GetStringFromIndex(3);
+        second = GetStringFromIndexInBuffer(3, secondText);
         gap = 20;
         iconId = GetItemIconId(value);
     } else {

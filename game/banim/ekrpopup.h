@@ -5,6 +5,9 @@
 #include "game/engine/proc.h"
 #include "port/types.h"
 
+// The popup text area's tiles in the cartridge image.
+constexpr u32 kRomImgEkrPopupTextArea = 0x08803BD0;
+
 struct EkrPopupProc {
     u8 header[41];
     u8 pad29[3];

@@ -6,6 +6,7 @@
 #include "game/banim/efxlightfall.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxshinesong.h"
+#include "game/banim/efxstaff.h"
 #include "game/banim/efxstatusstaff.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxdrain.h"
@@ -61,13 +62,13 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimApocalypse_Null", nullptr},
     {"StartSpellAnimEclipse", StartSpellAnimEclipse},
     {"StartSpellAnimFenrir", StartSpellAnimFenrir},
-    {"StartSpellAnimHeal", nullptr},
-    {"StartSpellAnimMend", nullptr},
-    {"StartSpellAnimRecover", nullptr},
-    {"StartSpellAnimPhysic", nullptr},
-    {"StartSpellAnimFortify", nullptr},
-    {"StartSpellAnimLatona", nullptr},
-    {"StartSpellAnimRestore", nullptr},
+    {"StartSpellAnimHeal", StartSpellAnimHeal},
+    {"StartSpellAnimMend", StartSpellAnimMend},
+    {"StartSpellAnimRecover", StartSpellAnimRecover},
+    {"StartSpellAnimPhysic", StartSpellAnimPhysic},
+    {"StartSpellAnimFortify", StartSpellAnimFortify},
+    {"StartSpellAnimLatona", StartSpellAnimLatona},
+    {"StartSpellAnimRestore", StartSpellAnimRestore},
     {"StartSpellAnimSilence", StartSpellAnimSilence},
     {"StartSpellAnimSleep", StartSpellAnimSleep},
     {"StartSpellAnimHammerne", StartSpellAnimHammerne},

@@ -72,7 +72,7 @@ struct Placed {
 // Background images (two tiles), sprite images (four), palettes, maps at the game's places.
 // (The light tome's first background, its palettes and its two maps, 0x08725DCC, 0x08726FF4,
 // 0x087270B4 and 0x08727510, which the aura and the light sword share, are the light tome's
-// section's.)
+// section's; the healing sparkles' palette, 0x08670528, is the staves' section's.)
 const Placed kBgImages[] = {
     {0x08621960, 1, 0}, {0x0872E25C, 2, 0}, {0x0872E998, 3, 0}, {0x087327C4, 5, 0},
     {0x08651DF4, 6, 0}, {0x086937C0, 7, 0}, {0x08695B10, 8, 0}, {0x086A06A8, 9, 0}, {0x08626944, 10, 0},
@@ -85,7 +85,7 @@ const Placed kObjImages[] = {
 };
 const Placed kPalettes[] = {
     {0x08622F2C, 6, 0x0010},  {0x08623A9C, 1, 0x4000}, {0x08608838, 1, 0x0200}, {0x085F3F40, 1, 0x0210},
-    {0x08617F04, 1, 0x6000},  {0x086101DC, 1, 0x6200}, {0x08670528, 1, 0x0018}, {0x08724424, 1, 0x0300},
+    {0x08617F04, 1, 0x6000},  {0x086101DC, 1, 0x6200}, {0x08724424, 1, 0x0300},
     {0x0872E64C, 13, 0x1000}, {0x0872FA04, 4, 0x2000}, {0x087302A4, 4, 0x3000}, {0x08730780, 1, 0x4100},
     {0x0873313C, 1, 0x0108},  {0x0874394C, 1, 0x2108}, {0x08636640, 1, 0x4010},
     {0x0864E790, 1, 0x5010},  {0x0864E7B0, 1, 0x6010}, {0x0865163C, 1, 0x0014}, {0x0862D424, 1, 0x4014},

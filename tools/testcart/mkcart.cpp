@@ -15,6 +15,7 @@
 #include "tools/testcart/cart_longspells.h"
 #include "tools/testcart/cart_tomes.h"
 #include "tools/testcart/cart_spellfx.h"
+#include "tools/testcart/cart_lvupstaff.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -57,6 +58,7 @@ static const TestCartSection kSections[] = {
     {"longer spells", WriteTestCartLongSpells},
     {"tome spells", WriteTestCartTomes},
     {"status staves, weapon and breath members, rings, light tome and song", WriteTestCartSpellFx},
+    {"battle scene level-up effects and staves", WriteTestCartLvupStaff},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -63,7 +63,7 @@ protected:
 TEST_F(EfxThrowTest, RowsThatStartNothingPlayTheEmptyEffectAndSaySoOnce) {
     // {index, lines}: the indexes outside the table share their line.
     for (auto [index, lines] : {std::pair{-1, 1}, {50, 1}, {72, 0}, {17, 1}, {24, 1}, {33, 1}, {35, 1}, {54, 1},
-                                {56, 1}, {57, 1}, {0, 0}, {38, 1}}) {
+                                {56, 1}, {57, 1}, {0, 0}}) {
         SetUp();
         gEkrSpellAnimIndex[0] = (s16)index;
         testing::internal::CaptureStdout();

@@ -17,7 +17,7 @@ struct Shot {
 constexpr Shot kShots[] = {
     {28, 0, 66, 0xBF1968C5, "tome_wind_hit"},          // the gust sprite and the target's two-map background
     {26, 0, 40, 0xE5FBDFC5, "tome_thunder_storm"},     // the storm's background on the target
-    {27, 0, 40, 0xECDC0831, "tome_ice_snow"},          // the tornado and the snowflakes
+    {27, 0, 40, 0x44ABD40F, "tome_ice_snow"},          // the tornado and the snowflakes
     {53, 0, 120, 0xDDE5B1C5, "tome_holy_slide"},       // the background slid out, the blade on the target
     {29, 0, 100, 0x25D33045, "tome_rain_caster"},      // the rain drawn over the caster, its sprites
     {55, 0, 120, 0xEF569BC5, "tome_light_third"},      // the third background of the light tome
@@ -26,7 +26,7 @@ constexpr Shot kShots[] = {
     {63, 0, 270, 0x315776C5, "tome_lightfall_rise"},   // the fourth background running upward
     // The hit frames (distance type 0).
     {26, 0, 94, 0x6AD58DC5, "tome_thunder_hit"},  // the blackout: the whole screen black
-    {27, 0, 88, 0x65DB7904, "tome_ice_hit"},  // the burst's background, the snow and the sprite
+    {27, 0, 88, 0x150B65A4, "tome_ice_hit"},  // the burst's background, the snow and the sprite
     {53, 0, 146, 0x43B759C5, "tome_holy_hit"},  // the white flash
     {29, 0, 131, 0x43B759C5, "tome_rain_hit"},  // the white flash
     {55, 0, 144, 0x43B759C5, "tome_light_hit"},  // the white flash
