@@ -329,21 +329,11 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // ---- Called by the battle scene's states ----
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrlater.h"
-// No dragon mode: every side reads mode 0, entrances and exits are over at once, no dragon
-// falls and its body follows nothing.
-void ResetEkrDragonStatus() { PORT_PENDING("ResetEkrDragonStatus", 0); }
-void SetEkrDragonStatusType(int) { PORT_PENDING("SetEkrDragonStatusType", 0); }
-int GetBanimDragonStatusType() { PORT_PENDING("GetBanimDragonStatusType", 0); return 0; }
-void RegisterEkrDragonStatusType() { PORT_PENDING("RegisterEkrDragonStatusType", 0); }
-void InitEkrDragonStatus() { PORT_PENDING("InitEkrDragonStatus", 0); }
-int GetEkrDragonStatusType(Anim*) { PORT_PENDING("GetEkrDragonStatusType", 0); return 0; }
-void NewEkrDragonDracoZombie(Anim*) { PORT_PENDING("NewEkrDragonDracoZombie", 0); }
-void NewEkrDragonDemonKing(Anim*) { PORT_PENDING("NewEkrDragonDemonKing", 0); }
-void NewEkrDragonTransform(Anim*) { PORT_PENDING("NewEkrDragonTransform", 0); }
-int CheckEfrDragonStatusAttrPrepared(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrPrepared", 0); return 1; }
-void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
-int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
-int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
+// The dragon modes' entrances and endings are not built: a mode that starts is ready and
+// over at once, and no body follows the rounds.
+void NewEkrDragonDracoZombie(Anim* anim) { PORT_PENDING("NewEkrDragonDracoZombie", 0); AddEkrDragonStatusAttr(anim, 0xB); }
+void NewEkrDragonDemonKing(Anim* anim) { PORT_PENDING("NewEkrDragonDemonKing", 0); AddEkrDragonStatusAttr(anim, 0xB); }
+void NewEkrDragonTransformation(Anim* anim) { PORT_PENDING("NewEkrDragonTransformation", 0); AddEkrDragonStatusAttr(anim, 0xB); }
 void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
