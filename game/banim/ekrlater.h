@@ -16,6 +16,8 @@ void NewEfxHitQuake(struct Anim* hitAnim, struct Anim* otherAnim, int type);
 void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
+// A whole-screen white flash of that many frames.
+void NewEfxFlashBgWhite(struct Anim* anim, int frames);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);

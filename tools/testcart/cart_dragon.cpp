@@ -12,6 +12,15 @@ constexpr u32 kRomEkrDragonBerserkFlashColours = 0x08758740;
 constexpr u32 kRomPalEfxDracoZombie = kTestCartPalEfxDracoZombie;
 constexpr u32 kRomPalDemonKingBG = kTestCartPalDemonKingBG;
 
+// A compressed 32 x 32 map whose 16 x 16 middle shows tile `tile`, the rest tile 0.
+void PutBodyMap(u8* image, u32 at, u16 tile) {
+    std::vector<u8> raw(0x800, 0);
+    for (int y = 8; y < 24; y++)
+        for (int x = 8; x < 24; x++) raw[2 * (y * 32 + x)] = (u8)tile;
+    const std::vector<u8> packed = CartLZ77(raw.data(), (u32)raw.size());
+    CartPutBytes(image, at, packed.data(), (u32)packed.size());
+}
+
 void PutCmd(u8* image, u32 at, u16 op, u16 arg, u32 word) {
     CartPut16(image, at, op);
     CartPut16(image, at + 2, arg);
@@ -33,4 +42,15 @@ void WriteTestCartDragon(u8* image) {
         CartPut16(image, kRomPalEfxDracoZombie + 2 * k, (u16)(k | k << 5 | k << 10));
         CartPut16(image, kRomPalDemonKingBG + 2 * k, (u16)(2 * k - 1));
     }
+
+    // The undead dragon: two tiles (0 clear, 1 of colour 1), its standing pose on tile 1, the
+    // collapsed pose on tile 2 (none), and each map of the fly-in on its own tile number.
+    std::vector<u8> tiles(64, 0);
+    for (int i = 32; i < 64; i++) tiles[i] = 0x11;
+    const std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartImgEfxDracoZombie, packed.data(), (u32)packed.size());
+    PutBodyMap(image, kTestCartTsaDracoZombieStand, 1);
+    PutBodyMap(image, kTestCartTsaDracoZombieCollapse, 2);
+    const u32 path[5] = {0x08791B3C, 0x0879133C, 0x08791520, 0x08791738, 0x08791948};
+    for (int k = 0; k < 5; k++) PutBodyMap(image, path[k], (u16)(3 + k));
 }
