@@ -329,10 +329,7 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // ---- Called by the battle scene's states ----
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrlater.h"
-// The demon king's mode is not built: it is ready and over at once, and no body follows the
-// rounds. No whole-screen flash yet.
-void NewEkrDragonDemonKing(Anim* anim) { PORT_PENDING("NewEkrDragonDemonKing", 0); AddEkrDragonStatusAttr(anim, 0xB); }
-void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+// No whole-screen flash yet.
 void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.

@@ -53,4 +53,15 @@ void WriteTestCartDragon(u8* image) {
     PutBodyMap(image, kTestCartTsaDracoZombieCollapse, 2);
     const u32 path[5] = {0x08791B3C, 0x0879133C, 0x08791520, 0x08791738, 0x08791948};
     for (int k = 0; k < 5; k++) PutBodyMap(image, path[k], (u16)(3 + k));
+
+    // The demon king: its body's two tiles, its three poses on tiles 1-3 (idle, lunge, spell),
+    // and the dissolve's map (tile n at entry n, 96 tiles).
+    CartPutBytes(image, kTestCartImgDemonKingBG, packed.data(), (u32)packed.size());
+    PutBodyMap(image, kTestCartTsaDemonKingBG1, 1);
+    PutBodyMap(image, kTestCartTsaDemonKingBG3, 2);
+    PutBodyMap(image, kTestCartTsaDemonKingBG2, 3);
+    std::vector<u8> dissolve(0x800, 0);
+    for (int i = 0; i < 0x400; i++) dissolve[2 * i] = (u8)(i % 96);
+    const std::vector<u8> d = CartLZ77(dissolve.data(), (u32)dissolve.size());
+    CartPutBytes(image, kTestCartTsaDemonKingDissolve, d.data(), (u32)d.size());
 }

@@ -9,4 +9,11 @@ constexpr u32 kTestCartPalDemonKingBG = 0x087587A0;
 constexpr u32 kTestCartImgEfxDracoZombie = 0x0878D648;
 constexpr u32 kTestCartTsaDracoZombieStand = 0x08790F88;
 constexpr u32 kTestCartTsaDracoZombieCollapse = 0x0879115C;
+// The demon king's tiles, its poses (idle tile 1, lunge tile 2, spell tile 3; chosen places)
+// and the dissolve's map.
+constexpr u32 kTestCartImgDemonKingBG = 0x087F4798;
+constexpr u32 kTestCartTsaDemonKingDissolve = 0x087F45D0;
+constexpr u32 kTestCartTsaDemonKingBG1 = 0x087F4A00;
+constexpr u32 kTestCartTsaDemonKingBG3 = 0x087F4C00;
+constexpr u32 kTestCartTsaDemonKingBG2 = 0x087F4E00;
 void WriteTestCartDragon(u8* image);
