@@ -313,7 +313,7 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 #include "game/banim/ekrlater.h"
 // No whole-screen flash yet.
 void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
-// No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
+// No weapon-icon flashing, HP-bar colours, camera slide, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
@@ -330,8 +330,6 @@ void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect",
 #include "game/banim/efxthrow.h"
 void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }
 void NewEfxTeyariOBJ(Anim*, int) { PORT_PENDING("NewEfxTeyariOBJ", 0); }
-void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
-int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }

@@ -773,8 +773,7 @@ void EkrDragonTunkFace_OnEnd(Proc* proc) {
 
 Anim* MakeFace(EfxProc* p, u32 script, u32 image) {
     const void* scr = HlvPtr<const void>(script);
-    Anim* face = EfxCreateFrontAnim(p->anim, scr, scr, scr, scr);
-    if (face) face->drawLayerPriority = 20;  // behind the units, as the back anims are
+    Anim* face = EfxCreateBackAnim(p->anim, scr, scr, scr, scr);
     SpellFx_RegisterObjGfx(HlvPtr<const void>(image), 8192);
     SpellFx_RegisterObjPal(HlvPtr<const void>(kRomPalDemonKingFace), 32);
     return face;

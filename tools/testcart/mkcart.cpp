@@ -12,6 +12,7 @@
 #include "tools/testcart/cart_worldmap.h"
 #include "tools/testcart/cart_ekrhit.h"
 #include "tools/testcart/cart_dragon.h"
+#include "tools/testcart/cart_triangle.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -51,6 +52,7 @@ static const TestCartSection kSections[] = {
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle scene dragon modes", WriteTestCartDragon},
+    {"battle scene triangle attack", WriteTestCartTriangle},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
