@@ -311,8 +311,9 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // ---- Called by the battle scene's states ----
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrlater.h"
-// No whole-screen flash yet.
+// No whole-screen flash or fade back from white yet.
 void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
+void NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }

@@ -187,6 +187,14 @@ static void LayPose(int pose) {
 
 // ---- The white-out (tree 0) ----
 
+void EfxWritePaletteWhitened(int level) {
+    u16 work[512];
+    memcpy(work, gPaletteBuffer, sizeof work);
+    EfxPalWhiteInOut(work, 0, 32, level);
+    memcpy(HlvPtr<void>(0x05000000), work, sizeof work);
+    DisablePaletteSync();
+}
+
 namespace {
 
 struct WhiteOutProc {
@@ -198,17 +206,9 @@ struct WhiteOutProc {
 static_assert(offsetof(WhiteOutProc, timer) == 0x2C && sizeof(WhiteOutProc) <= sizeof(Proc));
 WhiteOutProc* WO(Proc* proc) { return reinterpret_cast<WhiteOutProc*>(proc); }
 
-void WriteWhitened(int level) {
-    u16 work[512];
-    memcpy(work, gPaletteBuffer, sizeof work);
-    EfxPalWhiteInOut(work, 0, 32, level);
-    memcpy(HlvPtr<void>(0x05000000), work, sizeof work);
-    DisablePaletteSync();
-}
-
 void EkrWhiteOUT_FadeIn(Proc* proc) {
     WhiteOutProc* p = WO(proc);
-    WriteWhitened(Interpolate(INTERPOLATE_LINEAR, 0, 16, p->timer, p->fadeIn));
+    EfxWritePaletteWhitened(Interpolate(INTERPOLATE_LINEAR, 0, 16, p->timer, p->fadeIn));
     if (++p->timer > p->fadeIn) {
         p->timer = 0;
         Proc_Break(proc);
@@ -216,7 +216,7 @@ void EkrWhiteOUT_FadeIn(Proc* proc) {
 }
 void EkrWhiteOUT_Hold(Proc* proc) {
     WhiteOutProc* p = WO(proc);
-    WriteWhitened(16);
+    EfxWritePaletteWhitened(16);
     if (++p->timer >= p->hold) {
         p->timer = 0;
         Proc_Break(proc);
@@ -224,7 +224,7 @@ void EkrWhiteOUT_Hold(Proc* proc) {
 }
 void EkrWhiteOUT_FadeOut(Proc* proc) {
     WhiteOutProc* p = WO(proc);
-    WriteWhitened(Interpolate(INTERPOLATE_LINEAR, 16, 0, p->timer, p->fadeOut));
+    EfxWritePaletteWhitened(Interpolate(INTERPOLATE_LINEAR, 16, 0, p->timer, p->fadeOut));
     if (++p->timer > p->fadeOut) {
         p->timer = 0;
         Proc_Break(proc);

@@ -55,6 +55,9 @@ void EfxDKUpdateFrontAnimPostion(struct Proc* task);
 // Each non-zero colour with delta added to every channel (0..31); colour 0 stays 0.
 void CopyPalWithFade(const u16* src, u16* dst, int delta);
 void NewEkrWhiteOUT(int fadeIn, int hold, int fadeOut);
+// The palette buffer brightened toward white by level of 16, written straight to palette memory
+// (the palette upload switched off).
+void EfxWritePaletteWhitened(int level);
 void NewEkrSelfThunder(struct Anim* anim);
 // The task that has shown every pose the body task is on (null when none runs).
 struct Proc* GetEkrDragonBodyAnime();

@@ -18,6 +18,8 @@ void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
 // A whole-screen white flash of that many frames.
 void NewEfxFlashBgWhite(struct Anim* anim, int frames);
+// The fade back from a white screen.
+void NewEfxWhiteIN(struct Anim* anim, int delay, int frames);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);

@@ -1,5 +1,6 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
+#include "game/banim/efxdemonlight.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxthunder.h"
@@ -75,7 +76,7 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimRingOfLitany", nullptr},
     {"StartSpellAnimStone", nullptr},
     {"StartSpellAnimIvaldi", nullptr},
-    {"StartSpellAnimDemonLight", nullptr},
+    {"StartSpellAnimDemonLight", StartSpellAnimDemonLight},
     {"StartSpellAnimGleipnir", nullptr},
     {"StartSpellAnimCrimsonEye", nullptr},
     {"StartSpellAnimEvilEye", nullptr},

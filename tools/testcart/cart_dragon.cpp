@@ -1,6 +1,7 @@
 // The test cartridge's dragon modes: the berserk flash's task script and colours, the mode
 // palettes, and the bodies' tiles and maps.
 #include <vector>
+#include "game/engine/ais.h"
 #include "tools/testcart/cart_dragon.h"
 #include "tools/testcart/testcart.h"
 
@@ -64,4 +65,14 @@ void WriteTestCartDragon(u8* image) {
     for (int i = 0; i < 0x400; i++) dissolve[2 * i] = (u8)(i % 96);
     const std::vector<u8> d = CartLZ77(dissolve.data(), (u32)dissolve.size());
     CartPutBytes(image, kTestCartTsaDemonKingDissolve, d.data(), (u32)d.size());
+
+    // The demon king's spell: one sprite script for the eyes and the bolts, and an empty sprite
+    // image of the size it loads.
+    for (u32 at : {0x087A5B74u, 0x087A5958u, 0x087A5B8Cu, 0x087A5970u, 0x087A5B5Cu}) {
+        CartPut32(image, at, AnimScrWait(255));
+        CartPut32(image, at + 4, AnimScrLoop());
+    }
+    std::vector<u8> sprites(4096, 0);
+    const std::vector<u8> s = CartLZ77(sprites.data(), (u32)sprites.size());
+    CartPutBytes(image, 0x087A5390, s.data(), (u32)s.size());
 }
