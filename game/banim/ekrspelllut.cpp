@@ -1,6 +1,7 @@
 // The spell-animation table and animation command 5's start of the side's row.
 #include "game/banim/ekrspelllut.h"
 #include "game/banim/efxdemonlight.h"
+#include "game/banim/efxgaze.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthrow.h"
 #include "game/banim/efxthunder.h"
@@ -78,10 +79,10 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimIvaldi", nullptr},
     {"StartSpellAnimDemonLight", StartSpellAnimDemonLight},
     {"StartSpellAnimGleipnir", nullptr},
-    {"StartSpellAnimCrimsonEye", nullptr},
-    {"StartSpellAnimEvilEye", nullptr},
+    {"StartSpellAnimCrimsonEye", StartSpellAnimCrimsonEye},
+    {"StartSpellAnimEvilEye", StartSpellAnimEvilEye},
     {"StartSpellAnimShadowshot", nullptr},
-    {"StartSpellAnimDemonSurge", nullptr},
+    {"StartSpellAnimDemonSurge", StartSpellAnimDemonSurge},
     {"StartSpellAnimNaglfar", nullptr},
     {"StartSpellAnimWretchedAir", nullptr},
 };

@@ -1,5 +1,6 @@
 // The test cartridge's dragon modes: the berserk flash's task script and colours, the mode
-// palettes, and the bodies' tiles and maps.
+// palettes, and the bodies' tiles and maps; the demon king's spell's and the gaze attacks'
+// sprite scripts.
 #include <vector>
 #include "game/engine/ais.h"
 #include "tools/testcart/cart_dragon.h"
@@ -75,4 +76,13 @@ void WriteTestCartDragon(u8* image) {
     std::vector<u8> sprites(4096, 0);
     const std::vector<u8> s = CartLZ77(sprites.data(), (u32)sprites.size());
     CartPutBytes(image, 0x087A5390, s.data(), (u32)s.size());
+
+    // The gaze attacks' sprite scripts: each shows nothing and waits; the dark druid's ends
+    // itself after 13 frames.
+    for (u32 at : {0x086C95C0u, 0x086C978Cu, 0x086B5974u, 0x086B5984u, 0x086B598Cu, 0x086EAE24u, 0x086EAE14u}) {
+        CartPut32(image, at, AnimScrWait(255));
+        CartPut32(image, at + 4, AnimScrLoop());
+    }
+    CartPut32(image, 0x08752020, AnimScrWait(13));
+    CartPut32(image, 0x08752024, AnimScrEnd());
 }
