@@ -3,9 +3,20 @@
 // VRAM and the side record.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include "game/banim/ekrdemonking.h"
+#include "game/banim/ekrbattle.h"
 #include "game/banim/ekrdragon.h"
+#include "game/banim/ekrentry.h"
+#include "game/banim/ekrsetup.h"
+#include "game/bmap/battle.h"
+#include "game/bmap/bmhit.h"
+#include "game/bmap/bmst.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/display.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/fade.h"
@@ -175,6 +186,78 @@ TEST(EkrDemonKing, ShakeRowsWrap) {
         for (int i = 0; i < 64; i++) seen[order[i]] = true;
         EXPECT_EQ(std::count(seen, seen + 64, true), 64);
     }
+}
+
+
+// A whole scene against the demon king (the left side, class 0x66) that it survives: the intro
+// holds the rounds until the body has risen, the rounds play, the body fades and the map
+// returns before the scene ends; the pools stay within their sizes.
+class EkrDemonKingSceneTest : public testing::Test {
+protected:
+    ClassData bossClass{};
+    void SetUp() override {
+        Proc_Init();
+        AnimClearAll();
+        InitOam(0);
+        memset(&gBattleActor, 0, sizeof gBattleActor);
+        memset(&gBattleTarget, 0, sizeof gBattleTarget);
+        memset(&gBattleStats, 0, sizeof gBattleStats);
+        memset(&gPlaySt, 0, sizeof gPlaySt);
+        memset(&gBmSt, 0, sizeof gBmSt);
+        gBattleDeamonActive = 0;
+        gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
+        bossClass = *GetClassData(1);
+        bossClass.number = 0x66;
+        BattleUnit* sides[2] = {&gBattleActor, &gBattleTarget};
+        for (int i = 0; i < 2; i++) {
+            BattleUnit* bu = sides[i];
+            bu->unit.pCharacterData = GetCharacterData(i ? 0x80 : 1);
+            bu->unit.pClassData = i ? &bossClass : GetClassData(1);
+            bu->unit.index = (u8)(i ? 0x81 : 0x01);
+            bu->unit.xPos = (s8)(4 + i);
+            bu->unit.yPos = 4;
+            bu->unit.maxHP = bu->unit.curHP = 30;
+            bu->hpInitial = 30;
+            bu->weapon = bu->weaponBefore = 0x01;
+            bu->terrainId = 1;
+        }
+        for (BattleHit& h : gBattleHitArrayPc) h = BattleHit{};
+        gBattleHitArrayPc[0].hpChange = 5;
+        gBattleHitArrayPc[1].info = BATTLE_HIT_INFO_RETALIATION;
+        gBattleHitArrayPc[1].hpChange = 3;
+        gBattleHitArrayPc[2].info = BATTLE_HIT_INFO_END;
+    }
+    void TearDown() override {
+        gBattleDeamonActive = 0;
+        ResetEkrDragonStatus();
+        AnimClearAll();
+        Proc_Init();
+    }
+};
+
+TEST_F(EkrDemonKingSceneTest, TheBossRisesFightsFadesAndTheSceneEnds) {
+    ASSERT_EQ(PrepareBattleGraphicsMaybe(), 1);
+    ASSERT_EQ(gEkrDragonStatusLeft.type, EKR_DRAGON_DEMON_KING);
+    UpdateBanimFrame();
+    gEkrInitPosReal = GetBanimInitPosReal();
+    NewEkrBattle();
+    int frames = 0, bodyShown = 0, preparedAt = -1, roundsAt = -1, freeMin = 64;
+    for (; frames < 4000 && !gEkrBattleEndFlag; frames++) {
+        MainUpdateEkrBattle();
+        if (std::count(gBG3TilemapBuffer, gBG3TilemapBuffer + 0x400, (u16)0x6401) == 256) bodyShown++;
+        if (preparedAt < 0 && (gEkrDragonStatusLeft.attr & EKR_DRAGON_ATTR_PREPARED)) preparedAt = frames;
+        const char* name = GetEkrBattleStateName();
+        if (roundsAt < 0 && name && std::string(name) == "ekrBattleInRoundIdle") roundsAt = frames;
+        freeMin = std::min(freeMin, CountFreeProcs());
+    }
+    ASSERT_TRUE(gEkrBattleEndFlag);
+    EXPECT_GT(preparedAt, 120);          // the body rose first
+    EXPECT_GT(roundsAt, preparedAt);     // and only then the rounds
+    EXPECT_GT(bodyShown, 0);
+    EXPECT_TRUE(gEkrDragonStatusLeft.attr & EKR_DRAGON_ATTR_END);
+    EXPECT_EQ(GetEkrDragonStatusUnk1(), 0);
+    EXPECT_GE(freeMin, 1);
+    printf("[ pools ] demon king scene: fewest free procs %d of 64\n", freeMin);
 }
 
 }  // namespace
