@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "game/banim/ekrdragon.h"
+#include "game/banim/ekrhit.h"
 #include "game/banim/ekrsetup.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/unit.h"
@@ -211,6 +212,30 @@ TEST(EkrDragon, BerserkFlash) {
     NewEkrDragonBerserkFlash();
     EXPECT_EQ(CountProcs(HlvPtr<const ProcCmd>(kRomProcScrEkrDragonBerserkFlash)), 0);
     SetDefaultColorEffects();
+    ResetEkrDragonStatus();
+    Proc_Init();
+}
+
+// A struck boss's body on BG3 flashes white with its unit and then shows its own colours again.
+TEST(EkrDragon, BossBodyFlashesWithItsUnitAndComesBack) {
+    Proc_Init();
+    AnimClearAll();
+    ResetEkrDragonStatus();
+    for (int i = 0; i < 4; i++) gAnims[i] = nullptr;
+    Anim* boss = AnimCreate(AnimScr_BanimEmpty, 100);
+    gAnims[0] = boss;
+    gEkrDragonStatusLeft.type = EKR_DRAGON_DEMON_KING;
+    SetEkrDragonPaletteFront(0);
+    const u16* pal = HlvPtr<const u16>(kTestCartPalDemonKingBG);
+    NewEfxFlashUnit(boss, 0, 8, 0);
+    bool white = false;
+    for (int f = 0; f < 12; f++) {
+        Proc_Run(gProcTreeRootArray[4]);
+        white = white || gPaletteBuffer[6 * 16 + 3] == 0x7FFF;
+    }
+    EXPECT_TRUE(white);
+    EXPECT_EQ(gPaletteBuffer[6 * 16 + 3], pal[3]);
+    AnimClearAll();
     ResetEkrDragonStatus();
     Proc_Init();
 }
