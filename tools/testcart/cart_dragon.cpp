@@ -85,4 +85,18 @@ void WriteTestCartDragon(u8* image) {
     }
     CartPut32(image, 0x08752020, AnimScrWait(13));
     CartPut32(image, 0x08752024, AnimScrEnd());
+
+    // The self thunder's 16 frames: each image a run of its own byte, each map (32 x 20) showing
+    // tile c in column c (close) or tile 32 + c (far), so a mirrored copy can be told.
+    for (u32 k = 0; k < kTestCartSelfThunderRows; k++) {
+        std::vector<u8> img(3072, (u8)(0x11 * (1 + k % 15)));
+        const std::vector<u8> pi = CartLZ77(img.data(), (u32)img.size());
+        CartPutBytes(image, kTestCartSelfThunderImage(k), pi.data(), (u32)pi.size());
+        for (int far = 0; far < 2; far++) {
+            std::vector<u8> map(32 * 20 * 2, 0);
+            for (int i = 0; i < 32 * 20; i++) map[2 * i] = (u8)(i % 32 + 32 * far);
+            const std::vector<u8> pm = CartLZ77(map.data(), (u32)map.size());
+            CartPutBytes(image, far ? kTestCartSelfThunderFarMap(k) : kTestCartSelfThunderCloseMap(k), pm.data(), (u32)pm.size());
+        }
+    }
 }

@@ -16,4 +16,9 @@ constexpr u32 kTestCartTsaDemonKingDissolve = 0x087F45D0;
 constexpr u32 kTestCartTsaDemonKingBG1 = 0x087F4A00;
 constexpr u32 kTestCartTsaDemonKingBG3 = 0x087F4C00;
 constexpr u32 kTestCartTsaDemonKingBG2 = 0x087F4E00;
+// The self thunder's 16 frames (chosen places from the given starts of the images and maps).
+constexpr u32 kTestCartSelfThunderRows = 16;
+constexpr u32 kTestCartSelfThunderImage(u32 k) { return 0x087F85FC + 0x400 * k; }
+constexpr u32 kTestCartSelfThunderCloseMap(u32 k) { return 0x087FC940 + 0x150 * k; }
+constexpr u32 kTestCartSelfThunderFarMap(u32 k) { return 0x087FDF14 + 0x150 * k; }
 void WriteTestCartDragon(u8* image);

@@ -167,6 +167,29 @@ TEST(EkrDemonKing, KilledBossShattersAndDissolves) {
     EXPECT_EQ(gEkrBg2QuakeVec[0], 0);
 }
 
+// The self thunder's background is mirrored for a right-side anim (the spell backgrounds are
+// mirrored for the left), shows each of its 16 frames for 4 frames and clears BG1 at the end.
+TEST(EkrDemonKing, SelfThunderMirroredOnTheRight) {
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        Scene s;
+        NewEkrSelfThunder(side ? s.right : s.left);
+        Scene::Frame();
+        Scene::Frame();
+        const u16 first = gBG1TilemapBuffer[0], last = gBG1TilemapBuffer[31];
+        if (side == 1) {
+            EXPECT_EQ(first, 0x1000 | 0x0400 | (256 + 31));
+            EXPECT_EQ(last, 0x1000 | 0x0400 | 256);
+        } else {
+            EXPECT_EQ(first, 0x1000 | 256);
+            EXPECT_EQ(last, 0x1000 | (256 + 31));
+        }
+        for (int f = 0; f < 80; f++) Scene::Frame();
+        EXPECT_EQ(gBG1TilemapBuffer[0], 0);
+        EXPECT_EQ(CountProcs(ProcScr_efxSelfThunder), 0);
+    }
+}
+
 TEST(EkrDemonKing, ShakeRowsWrap) {
     struct {
         int index, row, x, y;
