@@ -4,6 +4,7 @@
 #include <cstring>
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrhit.h"
+#include "game/banim/ekrstatus.h"
 #include "game/banim/ekrsetup.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/unit.h"
@@ -235,6 +236,29 @@ TEST(EkrDragon, BossBodyFlashesWithItsUnitAndComesBack) {
     }
     EXPECT_TRUE(white);
     EXPECT_EQ(gPaletteBuffer[6 * 16 + 3], pal[3]);
+    AnimClearAll();
+    ResetEkrDragonStatus();
+    Proc_Init();
+}
+
+// A boss with a status tint shows it on its body too; without a body on BG3 bank 6 is left alone.
+TEST(EkrDragon, StatusTintReachesTheBody) {
+    Proc_Init();
+    AnimClearAll();
+    ResetEkrDragonStatus();
+    for (int i = 0; i < 4; i++) gAnims[i] = nullptr;
+    Anim* boss = AnimCreate(AnimScr_BanimEmpty, 100);
+    gAnims[0] = boss;
+    gEkrDragonStatusLeft.type = EKR_DRAGON_DEMON_KING;
+    const u16* pal = HlvPtr<const u16>(kTestCartPalDemonKingBG);
+    for (int body : {0, 1}) {
+        SCOPED_TRACE(body);
+        SetEkrDragonPaletteFront(0);
+        SetEkrDragonStatusUnk1(body);
+        EfxStatusUnitFlashing(boss, 0, 0, 16);  // blue at full
+        if (body) EXPECT_EQ(gPaletteBuffer[6 * 16 + 3] >> 10 & 31, 31);
+        else EXPECT_EQ(gPaletteBuffer[6 * 16 + 3], pal[3]);
+    }
     AnimClearAll();
     ResetEkrDragonStatus();
     Proc_Init();
