@@ -233,10 +233,8 @@ void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
 void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
 void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
-// Called by the longer spells: no flash or white fade is shown yet; the drain's hit shows the
-// plain hit effects and lets the drain's background go on as if the caster's gauge had run;
-// the borrowed double-height handler, its end step (it ends its task) and the finishing
-// background are not here yet.
+// Called by the longer spells: no white fade is shown yet; the drain's hit shows the plain hit
+// effects and lets the drain's background go on as if the caster's gauge had run.
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
 Proc* NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); return nullptr; }
@@ -245,12 +243,6 @@ void StartBattleAnimResireHitEffects(Anim* target, int miss) {
     PORT_PENDING("StartBattleAnimResireHitEffects", 0);
     StartBattleAnimHitEffectsDefault(target, miss);
     gEfxHpBarResireFlag = 1;
-}
-void EfxDoubleHeightHBlank() { PORT_PENDING("EfxDoubleHeightHBlank", 0); }
-void efxDarkLongMonsBG01_Loop_B(Proc* proc) {
-    PORT_PENDING("efxDarkLongMonsBG01_Loop_B", 0);
-    SetPrimaryHBlankHandler(nullptr);
-    Proc_Break(proc);
 }
 // No status reaction yet: a status staff's hit shows neither the reaction nor the dodge.
 void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
@@ -302,25 +294,10 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // ---- Called by the battle scene's states ----
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrlater.h"
-// No dragon mode: every side reads mode 0, entrances and exits are over at once, no dragon
-// falls and its body follows nothing.
-void ResetEkrDragonStatus() { PORT_PENDING("ResetEkrDragonStatus", 0); }
-void SetEkrDragonStatusType(int) { PORT_PENDING("SetEkrDragonStatusType", 0); }
-int GetBanimDragonStatusType() { PORT_PENDING("GetBanimDragonStatusType", 0); return 0; }
-void RegisterEkrDragonStatusType() { PORT_PENDING("RegisterEkrDragonStatusType", 0); }
-void InitEkrDragonStatus() { PORT_PENDING("InitEkrDragonStatus", 0); }
-int GetEkrDragonStatusType(Anim*) { PORT_PENDING("GetEkrDragonStatusType", 0); return 0; }
-void NewEkrDragonDracoZombie(Anim*) { PORT_PENDING("NewEkrDragonDracoZombie", 0); }
-void NewEkrDragonDemonKing(Anim*) { PORT_PENDING("NewEkrDragonDemonKing", 0); }
-void NewEkrDragonTransform(Anim*) { PORT_PENDING("NewEkrDragonTransform", 0); }
-int CheckEfrDragonStatusAttrPrepared(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrPrepared", 0); return 1; }
-void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
-int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
-int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
-void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+// No dragon palette effect on the scene's background yet.
 void EkrDragonPalFxBegin() { PORT_PENDING("EkrDragonPalFxBegin", 0); }
 void EkrDragonPalFxEnd() { PORT_PENDING("EkrDragonPalFxEnd", 0); }
-// No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
+// No weapon-icon flashing, HP-bar colours, camera slide, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
@@ -337,8 +314,6 @@ void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
 void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
 void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
 void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
-void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
-int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }

@@ -66,6 +66,7 @@ struct UiHandPosition;
 struct SoundRoomTexts;
 struct DungeonState;
 struct ShopScrollState;
+struct EkrDragonStatus;
 #include "game/ui/unitlist.h"
 
 typedef void (*IrqHandler)(void);

@@ -408,7 +408,7 @@ static void ekrBattleExecDragonIntro(Proc* proc) {
     switch (mode) {
     case 1: NewEkrDragonDracoZombie(anim); break;
     case 2: NewEkrDragonDemonKing(anim); break;
-    case 3: NewEkrDragonTransform(anim); break;
+    case 3: NewEkrDragonTransformation(anim); break;
     default: return;
     }
     Go(proc, ekrBattleWaitDragonIntro);

@@ -261,9 +261,7 @@ void EfxFlashUnitMain(Proc* proc) {
     if (p->counter >= p->delay) {
         int side = GetAnimPosition(p->anim);
         CopyToPaletteBuffer(HlvPtr<const void>(kRomPalBanimUnitFlashing), UnitBank(side) * 32, 32);
-        int mode = GetBanimDragonStatusType();
-        if (mode == 1 || mode == 2)
-            CopyToPaletteBuffer(HlvPtr<const void>(kRomPalBanimUnitFlashing), (side ? 7 : 6) * 32, 32);
+        EfxBgFlashingForDragon(p->anim);  // a boss body on BG3 flashes with its unit
     }
     if (p->counter >= p->until) Proc_Break(proc);
 }
@@ -272,6 +270,7 @@ void EfxFlashUnitRestore(Proc* proc) {
     int side = GetAnimPosition(Flash(proc)->anim);
     const u16* saved = gpEfxUnitPaletteBackup[side] ? gpEfxUnitPaletteBackup[side] : sUnitPaletteSaved[side];
     CopyToPaletteBuffer(saved, UnitBank(side) * 32, 32);
+    BanimSetFrontPaletteForDragon(Flash(proc)->anim);  // and takes its own colours back
     Proc_End(proc);
 }
 

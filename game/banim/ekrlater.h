@@ -2,6 +2,7 @@
 // flashing, the HP-bar colours, the camera, the triangle attack, the promotion, the level-up
 // screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
 #pragma once
+#include "game/banim/efxdarklongmons.h"
 #include "game/banim/ekrquake.h"
 #include "game/banim/ekrstatus.h"
 #include "port/types.h"
@@ -39,10 +40,8 @@ void BeginAnimsOnBattle_Hensei();
 void ExecBattleAnimArenaExit();
 void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
-// The screen flashes and white fades, the drain's hit effects, and the pieces other spells
-// lend the longer spells.
+// The white fades and the drain's hit effects (the double-height handler other spells lend the
+// longer ones is in game/banim/efxdarklongmons.h).
 struct Proc* NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
 struct Proc* NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
 void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
-void EfxDoubleHeightHBlank();
-void efxDarkLongMonsBG01_Loop_B(struct Proc* proc);

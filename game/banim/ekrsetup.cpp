@@ -291,8 +291,8 @@ int PrepareBattleGraphicsMaybe() {
 
     // Dragon modes.
     if (gEkrDistanceType < EKR_DISTANCE_MONOCOMBAT) {
-        if (ClassIdOf(left) == kClassDracoZombie) SetEkrDragonStatusType(1);
-        if (ClassIdOf(left) == kClassDemonKing) SetEkrDragonStatusType(2);
+        if (ClassIdOf(left) == kClassDracoZombie) SetEkrDragonStatusType(nullptr, 1);
+        if (ClassIdOf(left) == kClassDemonKing) SetEkrDragonStatusType(nullptr, 2);
     }
 
     // Figures.

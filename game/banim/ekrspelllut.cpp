@@ -2,6 +2,8 @@
 #include "game/banim/ekrspelllut.h"
 #include "game/banim/efxanima.h"
 #include "game/banim/efxdarkrain.h"
+#include "game/banim/efxdemonlight.h"
+#include "game/banim/efxgaze.h"
 #include "game/banim/efxlightdark.h"
 #include "game/banim/efxlightfall.h"
 #include "game/banim/efxmagic.h"
@@ -88,12 +90,12 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimRingOfLitany", StartSpellAnimRingOfLitany},
     {"StartSpellAnimStone", StartSpellAnimStone},
     {"StartSpellAnimIvaldi", StartSpellAnimIvaldi},
-    {"StartSpellAnimDemonLight", nullptr},
+    {"StartSpellAnimDemonLight", StartSpellAnimDemonLight},
     {"StartSpellAnimGleipnir", StartSpellAnimGleipnir},
-    {"StartSpellAnimCrimsonEye", nullptr},
-    {"StartSpellAnimEvilEye", nullptr},
+    {"StartSpellAnimCrimsonEye", StartSpellAnimCrimsonEye},
+    {"StartSpellAnimEvilEye", StartSpellAnimEvilEye},
     {"StartSpellAnimShadowshot", StartSpellAnimShadowshot},
-    {"StartSpellAnimDemonSurge", nullptr},
+    {"StartSpellAnimDemonSurge", StartSpellAnimDemonSurge},
     {"StartSpellAnimNaglfar", StartSpellAnimNaglfar},
     {"StartSpellAnimWretchedAir", StartSpellAnimWretchedAir},
 };

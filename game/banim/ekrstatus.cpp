@@ -1,6 +1,7 @@
 // The status value of the sides' status-flashing tasks. The scene's commands ask for it
 // before the tasks exist too, so a side without a task reads 0 and keeps nothing.
 #include "game/banim/ekrstatus.h"
+#include "game/banim/ekrdragon.h"
 #include <cstring>
 #include "game/banim/ekrfxhelp.h"
 #include "game/bmap/battle.h"
@@ -56,6 +57,11 @@ void EfxStatusUnitFlashing(Anim* anim, int red, int green, int blue) {
     int side = GetAnimPosition(anim) & 1;
     if (const u16* own = gpEfxUnitPaletteBackup[side]) memcpy(&gPaletteBuffer[BankOf(side) * 16], own, 32);
     EfxPalFlashingInOut(gPaletteBuffer, BankOf(side), 1, red, green, blue);
+    // A boss body on BG3 takes the same tint as its unit.
+    if (side == 0 && GetEkrDragonStatusUnk1()) {
+        BanimSetFrontPaletteForDragon(anim);
+        EfxPalFlashingInOut(gPaletteBuffer, 6, 1, red, green, blue);
+    }
 }
 
 static void Tint(EfxStatusUnitProc* p) { EfxStatusUnitFlashing(p->anim, p->red, p->green, p->blue); }

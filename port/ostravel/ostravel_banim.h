@@ -6,6 +6,7 @@
 struct Unit;
 struct BattleHit;
 struct BattleAnimDef;
+struct Anim;
 
 // Draws the Astra copies and ticks the skill banner (the screen overlay; nothing the scene uses).
 void Ostravel_AstraCopiesDraw();
@@ -23,3 +24,8 @@ const BattleHit* Ostravel_AstraMergeHits(const BattleHit* hits);
 // The game class whose animations a borrowed class uses.
 int Ostravel_Mv7LanceClass(int classId);
 int Ostravel_RandoBattleSong(int song);
+// The transforming dragon's borrowed look: whether it applies to the side, the animation to load
+// in place of the game's (195-197), and the palette set to show in place of the decompressed one.
+int Ostravel_SefraLookStart(Anim* anim);
+int Ostravel_SefraLookBanim(Anim* anim, int id);
+void Ostravel_SefraLookPal(Anim* anim, u16* palettes);

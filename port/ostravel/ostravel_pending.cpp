@@ -295,3 +295,7 @@ int Ostravel_ShownGaugeHit(int hit) { PORT_PENDING("Ostravel_ShownGaugeHit", 0);
 const BattleHit* Ostravel_AstraMergeHits(const BattleHit* hits) { PORT_PENDING("Ostravel_AstraMergeHits", 0); return hits; }
 int Ostravel_Mv7LanceClass(int classId) { PORT_PENDING("Ostravel_Mv7LanceClass", 0); return classId; }
 int Ostravel_RandoBattleSong(int song) { PORT_PENDING("Ostravel_RandoBattleSong", 0); return song; }
+// The borrowed dragon look off: the game's own transformation, animations and palettes.
+int Ostravel_SefraLookStart(Anim*) { PORT_PENDING("Ostravel_SefraLookStart", 0); return 0; }
+int Ostravel_SefraLookBanim(Anim*, int id) { PORT_PENDING("Ostravel_SefraLookBanim", 0); return id; }
+void Ostravel_SefraLookPal(Anim*, u16*) { PORT_PENDING("Ostravel_SefraLookPal", 0); }

@@ -16,6 +16,8 @@
 #include "tools/testcart/cart_tomes.h"
 #include "tools/testcart/cart_spellfx.h"
 #include "tools/testcart/cart_lvupstaff.h"
+#include "tools/testcart/cart_dragon.h"
+#include "tools/testcart/cart_triangle.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -59,6 +61,8 @@ static const TestCartSection kSections[] = {
     {"tome spells", WriteTestCartTomes},
     {"status staves, weapon and breath members, rings, light tome and song", WriteTestCartSpellFx},
     {"battle scene level-up effects and staves", WriteTestCartLvupStaff},
+    {"battle scene dragon modes", WriteTestCartDragon},
+    {"battle scene triangle attack", WriteTestCartTriangle},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
