@@ -345,19 +345,20 @@ void SetEkrDragonExit(Anim*) { PORT_PENDING("SetEkrDragonExit", 0); }
 int CheckEfrDragonStatusAttrEnd(Anim*) { PORT_PENDING("CheckEfrDragonStatusAttrEnd", 0); return 1; }
 int CheckEkrDragonDead(Anim*) { PORT_PENDING("CheckEkrDragonDead", 0); return 0; }
 void EkrDragonBodyAnimeSet54(Anim*) { PORT_PENDING("EkrDragonBodyAnimeSet54", 0); }
+void SetEkrDragonDead(Anim*) { PORT_PENDING("SetEkrDragonDead", 0); }
+void SetEkrDragonSkipTransfer(Anim*) { PORT_PENDING("SetEkrDragonSkipTransfer", 0); }
+int CheckEkrDragonSkipTransfer(Anim*) { PORT_PENDING("CheckEkrDragonSkipTransfer", 0); return 0; }
+void EkrDragonTmCpyExt(int, int) { PORT_PENDING("EkrDragonTmCpyExt", 0); }
+void EfxDracoZombiePrepareTSA(int, int, int) { PORT_PENDING("EfxDracoZombiePrepareTSA", 0); }
+void EfxTmFill(int) { PORT_PENDING("EfxTmFill", 0); }
+// No arena background scroll yet: the arena's camera slide leaves it still.
+void EkrArena_ChangeBg3Offset(int) { PORT_PENDING("EkrArena_ChangeBg3Offset", 0); }
 // No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
 // level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
 void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
 void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
-void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
-// No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
-// without them, and a defeated unit stays drawn.
-void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
-void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
-void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
-void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
 // No flying arrow or javelin sprites yet: the hit lands without them.
 #include "game/banim/efxthrow.h"
 void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }

@@ -19,3 +19,11 @@ void SetEkrDragonExit(struct Anim* anim);
 int CheckEfrDragonStatusAttrEnd(struct Anim* anim);
 int CheckEkrDragonDead(struct Anim* anim);
 void EkrDragonBodyAnimeSet54(struct Anim* anim);
+// The dragon status word's dead and skip-transfer marks, the BG3 body placed for a camera
+// offset, the draco zombie's tile map laid on BG3, and the battle tile map buffer filled.
+void SetEkrDragonDead(struct Anim* anim);
+void SetEkrDragonSkipTransfer(struct Anim* anim);
+int CheckEkrDragonSkipTransfer(struct Anim* anim);
+void EkrDragonTmCpyExt(int x, int y);
+void EfxDracoZombiePrepareTSA(int x, int y, int pose);
+void EfxTmFill(int value);

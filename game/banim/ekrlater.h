@@ -33,3 +33,5 @@ void BeginAnimsOnBattle_Hensei();
 void ExecBattleAnimArenaExit();
 void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
+// The arena's background scrolled for a camera offset.
+void EkrArena_ChangeBg3Offset(int x);

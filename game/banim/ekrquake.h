@@ -19,3 +19,9 @@ constexpr int kEfxQuakePureKinds = 16;
 // Feeds the quake vector from kind's list every frame until its owner ends it: mode 0 laps the
 // list, 1 rests at (0, 0) after it, any other holds its last step.
 Proc* NewEfxQuakePure(int kind, int mode);
+
+// Shakes the hit unit (both sides at close range), the background, the gauge and the info
+// display by the type's list (3 a normal hit, 4 a critical, 5 the heavy form); at range the hit
+// unit's platform shakes as a sprite. Null while another hit quake runs.
+struct Anim;
+Proc* NewEfxHitQuakeProc(struct Anim* hitAnim, struct Anim* otherAnim, int type);

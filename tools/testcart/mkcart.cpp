@@ -49,6 +49,7 @@ static const TestCartSection kSections[] = {
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
+    {"battle scene hit texts and platform sprites", WriteTestCartEkrHitFx},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -27,6 +27,7 @@ protected:
 
     void SetUp() override {
         Proc_Init();
+        InitOam(0);
         for (int i = 0; i < 4; i++) {
             anims[i] = Anim{};
             anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
