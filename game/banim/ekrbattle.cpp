@@ -1,6 +1,7 @@
 // The battle scene's states, one routine per state that runs once a frame until it installs
 // the next, and the scene's frame routine while they run.
 #include "game/banim/ekrbattle.h"
+#include "game/banim/ekrcamera.h"
 #include "game/banim/ekrdispup.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrending.h"
@@ -481,6 +482,11 @@ static void ekrBattleMain(Proc* proc) {
 static void ekrBattle_Init(Proc* proc) {
     EkrBattleProc* p = P(proc);
     gEkrBgPosition = gEkrInitPosReal == 0 ? (gEkrDistanceType == EKR_DISTANCE_FAR ? -32 : -240) : 0;
+    // Each side's base x (the left one as far off as the layout puts it), and the platforms
+    // under the camera.
+    gEkrXPosBase[0] = (s16)-BanimLeftDefaultPos[gEkrDistanceType >= 0 && gEkrDistanceType < 5 ? gEkrDistanceType : 0];
+    gEkrXPosBase[1] = 0;
+    BanimSetBg2Position(gEkrBgPosition);
     InitMainAnims();
     RegisterEkrDragonStatusType();
     InitEkrDragonStatus();
