@@ -353,12 +353,8 @@ void EfxDracoZombiePrepareTSA(int, int, int) { PORT_PENDING("EfxDracoZombiePrepa
 void EfxTmFill(int) { PORT_PENDING("EfxTmFill", 0); }
 // No arena background scroll yet: the arena's camera slide leaves it still.
 void EkrArena_ChangeBg3Offset(int) { PORT_PENDING("EkrArena_ChangeBg3Offset", 0); }
-// No weapon-icon flashing, HP-bar colours, camera slide, triangle attack, promotion,
-// level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
-void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
-void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
-void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
-void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
+// No triangle attack, promotion, level-up screen, popups, arena or off-map promotion scene
+// yet: each is over at once.
 // No flying arrow or javelin sprites yet: the hit lands without them.
 #include "game/banim/efxthrow.h"
 void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }

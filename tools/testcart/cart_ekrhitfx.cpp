@@ -1,7 +1,8 @@
 // The test cartridge's battle-scene hit texts and the hit quake's platform sprites, at the
 // places the game reads them: the MISS and no-damage letters (one LZ77 picture: MISS at
 // tiles 0-7, NODMG at tiles 8-15, each a 32 x 16 sprite), their frame lists, and the two
-// platform scripts (three 32 x 32 sprites over a platform's 12 x 4 tiles).
+// platform scripts (three 32 x 32 sprites over a platform's 12 x 4 tiles), and the gauges'
+// bright palettes the colour cycle blends toward (each faction's bar colour halfway to white).
 #include <vector>
 #include "game/engine/ais.h"
 #include "tools/testcart/testcart.h"
@@ -13,6 +14,8 @@ constexpr u32 kAnimScrNoDamage = 0x085C81A4;
 constexpr u32 kAnimScrMiss = 0x085C8218;
 constexpr u32 kAnimScrMainMiniLFar = 0x085C72AC;   // the platform of a hit unit on the right
 constexpr u32 kAnimScrMainMiniRFar = 0x085C7338;   // on the left
+constexpr u32 kPalEfxHpBarBase = 0x08802B04;       // written with the gauge (four faction rows)
+constexpr u32 kPalEfxHpBarGlow = 0x08802BC4;
 
 // 5 x 7 letters, one row a byte (bit 4 the left column).
 struct Glyph {
@@ -84,4 +87,17 @@ void WriteTestCartEkrHitFx(u8* image) {
     // edges lie 48 (56) pixels before.
     PutPlatformScript(image, kAnimScrMainMiniRFar, -48);
     PutPlatformScript(image, kAnimScrMainMiniLFar, -56);
+    for (u32 i = 0; i < 4 * 16; i++) {
+        const u32 from = kPalEfxHpBarBase + 2 * i - kTestCartBase;
+        u16 c = (u16)(image[from] | image[from + 1] << 8);
+        if (i % 16 == 1) {
+            u16 bright = 0;
+            for (int k = 0; k < 3; k++) {
+                const int ch = c >> (5 * k) & 31;
+                bright = (u16)(bright | (ch + (31 - ch) / 2) << (5 * k));
+            }
+            c = bright;
+        }
+        CartPut16(image, kPalEfxHpBarGlow + 2 * i, c);
+    }
 }
