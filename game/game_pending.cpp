@@ -240,8 +240,6 @@ static void FinishSideEffect(Anim* anim) {
 }
 void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
 void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
-void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
-void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
 void NewEfxChillAnime(Anim* anim) { PORT_PENDING("NewEfxChillAnime", 0); FinishSideEffect(anim); }
 void NewEfxKingPika(Anim* anim) { PORT_PENDING("NewEfxKingPika", 0); FinishSideEffect(anim); }
 void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }

@@ -18,6 +18,9 @@ class EkrFlashTest : public testing::Test {
 protected:
     void SetUp() override {
         Proc_Init();
+        // Only the palette is uploaded here: no tile map is marked, no colour addition.
+        sModifiedBGs = 0;
+        gLCDControlBuffer.colorAddition = 0;
         SetPaletteUploadOn();
         for (int i = 0; i < 512; i++) gPaletteBuffer[i] = (u16)(i & 0x1F);   // reds 0..31
         VBlank();

@@ -1,7 +1,7 @@
 // The test program on the test cartridge: the Blade's close fight of the player's turn as the
 // battle scene. Its brave sword takes the soldier from 9 to 0: the soldier turns white, the
-// platforms, units and gauges shake, the gauge runs down to 0, then the soldier blinks six
-// times and fades out. Checkpoints of its frames (MV8PC_TEST_PICTURES keeps the hashed frames
+// screen flashes white, the platforms, units and gauges shake, the gauge runs down to 0 (its
+// colours cycling), then the soldier blinks six times and fades out. Checkpoints of its frames (MV8PC_TEST_PICTURES keeps the hashed frames
 // to look at before pinning again).
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -23,12 +23,13 @@ struct Checkpoint {
 };
 constexpr int kHit = 906;   // the blow lands
 constexpr Checkpoint kCheckpoints[] = {
-    {kHit, 0x9E9979FF, "the blow: the soldier white, the gauge at 9 starting down"},
-    {kHit + 1, 0x177AB947, "the quake's first step: platforms, units and gauges moved by (3, 3)"},
-    {kHit + 31, 0xDE37F3BB, "the bar's last frame: the gauge at 0"},
-    {kHit + 36, 0xA1CE198F, "the blink: the soldier hidden"},
+    {kHit, 0x86100D4F, "the blow: the soldier white, the gauge at 9 starting down"},
+    {kHit + 1, 0x43B759C5, "the normal hit's white flash (4 frames)"},
+    {kHit + 5, 0xF970CFE8, "the quake's fifth step: platforms, units and gauges moved by (-3, -3)"},
+    {kHit + 31, 0x1B4F3D93, "the bar's last frame: the gauge at 0"},
+    {kHit + 36, 0x075F1FA7, "the blink: the soldier hidden"},
     {kHit + 94, 0xA05C4514, "the fade half-way: the soldier seen through"},
-    {kHit + 116, 0xBDD8F3AB, "the fade over: the soldier gone"},
+    {kHit + 116, 0x44AB7DA3, "the fade over: the soldier gone"},
 };
 struct Crop {
     int frame, x, y, w, h;
