@@ -9,7 +9,7 @@
 #include "game/banim/ekrsetup.h"
 #include "game/banim/ekrsound.h"
 #include "game/banim/ekrstatus.h"
-#include "game/banim/ekrsubanime.h"
+#include "game/banim/ekrfxhelp.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/item.h"
 #include "game/engine/ais.h"
@@ -334,7 +334,7 @@ struct EfxMojiProc {
     u8 pad2A[2];
     s16 counter;        // 0x2C
     u8 pad2E[0x2A];
-    EkrSubAnimeEmulatorProc* emulator;  // 0x58
+    EkrsubAnimeEmulatorProc* emulator;  // 0x58
     Anim* anim;         // 0x5C
 };
 static_assert(offsetof(EfxMojiProc, counter) == 0x2C && offsetof(EfxMojiProc, anim) == 0x5C && sizeof(EfxMojiProc) <= 108);
@@ -342,7 +342,7 @@ EfxMojiProc* Moji(Proc* proc) { return reinterpret_cast<EfxMojiProc*>(proc); }
 
 void EfxDamageMojiEffectOBJ_Loop(Proc* proc) {
     EfxMojiProc* p = Moji(proc);
-    if (p->emulator) p->emulator->baseX = p->anim->xPosition;
+    if (p->emulator) p->emulator->x = p->anim->xPosition;
     if (++p->counter < 51) return;
     if (p->emulator) Proc_End(reinterpret_cast<Proc*>(p->emulator));
     p->emulator = nullptr;
@@ -361,8 +361,9 @@ void StartMojiObj(Anim* anim, int kind) {
     p->kind = (u8)kind;
     p->counter = 0;
     const u32 list = kind == 0 ? kRomAnimScrNoDamage : kRomAnimScrMiss;
-    p->emulator = NewEkrsubAnimeEmulator(anim->xPosition, anim->yPosition - 40, HlvPtr<const u32>(list), 2,
-                                         GetAnimPosition(anim) == 0 ? 0x6100 : 0x5100, 0, PROC_TREE(3));
+    p->emulator = reinterpret_cast<EkrsubAnimeEmulatorProc*>(NewEkrsubAnimeEmulator(
+        anim->xPosition, anim->yPosition - 40, HlvPtr<const u32>(list), 2, GetAnimPosition(anim) == 0 ? 0x6100 : 0x5100, 0,
+        PROC_TREE(3)));
 }
 
 void EfxDamageMojiEffect_Loop(Proc* proc) {
