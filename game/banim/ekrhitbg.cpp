@@ -18,7 +18,8 @@ namespace {
 constexpr int kRoundFlagPierce = 0x200;
 
 // One hit background's art: its image and palette at their cartridge places, its maps by
-// symbol (a pointer array of one map per step, or one map for each distance).
+// symbol (the normal hit's: a pointer array of one map per step; the critical's: one map for
+// close range and one for the other distances).
 struct HitBgArt {
     u32 image, palette;
     const char* maps;        // the steps' maps (both distances), or the close map
@@ -148,9 +149,8 @@ void StartCriticalBG(Anim* target, const HitBgArt& art, const u16* colours) {
     bg->timer = 0;
     SpellFx_RegisterBgGfx(HlvPtr<const void>(art.image), 8192);
     SpellFx_RegisterBgPal(HlvPtr<const void>(art.palette), 32);
-    const void* close = CartEntry(MapsPlace(art.maps), 0);
-    const void* other = CartEntry(MapsPlace(art.mapsOther), 0);
-    if (close || other) SpellFx_WriteBgMap(target, close, other);
+    const u32 close = MapsPlace(art.maps), other = MapsPlace(art.mapsOther);
+    SpellFx_WriteBgMap(target, close ? HlvPtr<const void>(close) : nullptr, other ? HlvPtr<const void>(other) : nullptr);
     SpellFx_SetSomeColorEffect();
     PlaceHitBg(target);
     EfxProc* col = Efx(Proc_Start(ProcScr_efxCriticalEffectBGCOL, PROC_TREE(3)));

@@ -2,7 +2,10 @@
 // places the game reads them: the MISS and no-damage letters (one LZ77 picture: MISS at
 // tiles 0-7, NODMG at tiles 8-15, each a 32 x 16 sprite), their frame lists, and the two
 // platform scripts (three 32 x 32 sprites over a platform's 12 x 4 tiles), and the gauges'
-// bright palettes the colour cycle blends toward (each faction's bar colour halfway to white).
+// bright palettes the colour cycle blends toward (each faction's bar colour halfway to white);
+// the hit backgrounds' images and palettes at their places, and their maps (a block of light
+// over the struck unit's place) in a place of our own, 0x08E90000-0x08E90FFF, named in the
+// campaign's asset table.
 #include <vector>
 #include "game/engine/ais.h"
 #include "tools/testcart/testcart.h"
@@ -16,6 +19,20 @@ constexpr u32 kAnimScrMainMiniLFar = 0x085C72AC;   // the platform of a hit unit
 constexpr u32 kAnimScrMainMiniRFar = 0x085C7338;   // on the left
 constexpr u32 kPalEfxHpBarBase = 0x08802B04;       // written with the gauge (four faction rows)
 constexpr u32 kPalEfxHpBarGlow = 0x08802BC4;
+// The hit backgrounds: image and palette (16 palettes for the two criticals' cycles).
+struct HitBg {
+    u32 image, palette;
+    int palettes;
+};
+constexpr HitBg kHitBgs[] = {
+    {0x085E8D88, 0x085E9150, 1},    // normal
+    {0x085D0FD0, 0x085D1470, 1},    // piercing normal
+    {0x085E7028, 0x085E8108, 16},   // critical
+    {0x085CFB70, 0x085D0820, 16},   // piercing critical
+};
+constexpr u32 kHitBgMap = 0x08E90000;
+constexpr u32 kHitBgMapsNormal = 0x08E90800;         // TSAs_EfxNormalEffectBG: 10 map pointers
+constexpr u32 kHitBgMapsPierceNormal = 0x08E90830;   // TSAs_EfxPierceNormalEffectBG
 
 // 5 x 7 letters, one row a byte (bit 4 the left column).
 struct Glyph {
@@ -99,5 +116,25 @@ void WriteTestCartEkrHitFx(u8* image) {
             c = bright;
         }
         CartPut16(image, kPalEfxHpBarGlow + 2 * i, c);
+    }
+    // Tile 1 of the hit backgrounds' image: colour 1 all over (tile 0 is clear).
+    std::vector<u8> light(64, 0);
+    for (int i = 32; i < 64; i++) light[i] = 0x11;
+    const std::vector<u8> bgTiles = CartLZ77(light.data(), (u32)light.size());
+    for (const HitBg& b : kHitBgs) {
+        CartPutBytes(image, b.image, bgTiles.data(), (u32)bgTiles.size());
+        for (int p = 0; p < b.palettes; p++)
+            CartPut16(image, b.palette + 32 * p + 2, (u16)(31 | (31 - p) << 5 | (8 + p) << 10));   // yellow to pink
+    }
+    // The map: 30 x 20 entries, tile 1 in a block of 8 x 6 over the right unit's place (the
+    // left side's is its mirror).
+    std::vector<u8> map(30 * 20 * 2, 0);
+    for (int r = 6; r < 12; r++)
+        for (int c = 15; c < 23; c++) map[2 * (r * 30 + c)] = 1;
+    const std::vector<u8> packedMap = CartLZ77(map.data(), (u32)map.size());
+    CartPutBytes(image, kHitBgMap, packedMap.data(), (u32)packedMap.size());
+    for (int i = 0; i < 10; i++) {
+        CartPut32(image, kHitBgMapsNormal + 4 * i, kHitBgMap);
+        CartPut32(image, kHitBgMapsPierceNormal + 4 * i, kHitBgMap);
     }
 }

@@ -25,7 +25,7 @@ constexpr int kHit = 906;   // the blow lands
 constexpr Checkpoint kCheckpoints[] = {
     {kHit, 0x86100D4F, "the blow: the soldier white, the gauge at 9 starting down"},
     {kHit + 1, 0x43B759C5, "the normal hit's white flash (4 frames)"},
-    {kHit + 5, 0xF970CFE8, "the quake's fifth step: platforms, units and gauges moved by (-3, -3)"},
+    {kHit + 5, 0x8FD0D070, "the quake's fifth step: platforms, units and gauges moved by (-3, -3), the hit's burst over the soldier"},
     {kHit + 31, 0x1B4F3D93, "the bar's last frame: the gauge at 0"},
     {kHit + 36, 0x075F1FA7, "the blink: the soldier hidden"},
     {kHit + 94, 0xA05C4514, "the fade half-way: the soldier seen through"},
