@@ -19,6 +19,7 @@
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
+#include "game/event/event.h"
 #include "port/hlv_globals.h"
 #include "tests/game/banim/ekr_scene_units.h"
 
@@ -38,8 +39,10 @@ protected:
         int targetHiddenFrames = 0;  // frames the target's front anim was hidden
         std::set<int> cameras;       // camera offsets seen
         int lowestTargetHp = 99;
+        int interludeFrames = 0;     // frames of the defeat quote's interlude
+        int quoteFrames = 0;         // frames the quote's event runs
     };
-    static Seen Play() {
+    static Seen Play(bool pressA = false) {
         Seen seen;
         EXPECT_EQ(PrepareBattleGraphicsMaybe(), 1);
         UpdateBanimFrame();
@@ -48,6 +51,10 @@ protected:
         const int side = TargetSide();
         for (; seen.frames < 3000 && !gEkrBattleEndFlag; seen.frames++) {
             InitOam(0);
+            // A pressed every 8th frame moves a quote on.
+            gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = (u16)(pressA && seen.frames % 8 == 0 ? 1 : 0);
+            if (gEkrDeadEventExist) seen.interludeFrames++;
+            if (BattleEventEngineExists()) seen.quoteFrames++;
             MainUpdateEkrBattle();
             for (const u16* e = gOam; e < static_cast<const u16*>(gOamHiPutIt); e += 4)
                 if (e[2] == 0x5100 || e[2] == 0x6100) {
@@ -84,6 +91,22 @@ TEST_F(EkrHitSceneTest, AFinishingBlowBlinksTheSoldierSixTimesAndFadesItOut) {
     EXPECT_GE(seen.targetHiddenFrames, 36);
     EXPECT_EQ(gBanimValid[TargetSide()], 0);
     EXPECT_EQ(gEkrDeadExist, 0);
+}
+
+// The Warden has last words in the test chapter: the windows slide out, the quote plays (A
+// moves it on), then the blink and the fade, and the windows come back.
+TEST_F(EkrHitSceneTest, AFinishingBlowOnTheWardenPlaysHisLastWordsThenTheFade) {
+    gBattleTarget.unit.pCharacterData = GetCharacterData(0x68);
+    gBattleHitArrayPc[0].hpChange = 30;
+    gBattleHitArrayPc[1].info = BATTLE_HIT_INFO_END;
+    const Seen seen = Play(true);
+    EXPECT_GT(seen.quoteFrames, 0);
+    // The windows out (8 + 7 frames) and back (7) around the quote.
+    EXPECT_GT(seen.interludeFrames, seen.quoteFrames + 15);
+    EXPECT_EQ(gEkrDeadEventExist, 0);
+    EXPECT_GE(seen.targetHiddenFrames, 36);
+    EXPECT_EQ(gBanimValid[TargetSide()], 0);
+    EXPECT_TRUE(CheckFlag(35)) << "the quote's flag";
 }
 
 TEST_F(EkrHitSceneTest, AShotFromTwoSquaresSlidesTheCamera) {
