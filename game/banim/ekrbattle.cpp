@@ -422,6 +422,28 @@ static void ekrBattlePrepareDragonIntro(Proc* proc) {
     Go(proc, ekrBattleExecDragonIntro);
 }
 
+// The screen a battle event talks over: the gauge shown, the info display let go, BG0 clear at
+// the quake's base offset, BG1 home.
+void EkrBattleEventScreen() {
+    EnableEkrGauge();
+    AsyncEkrDispUP();
+    BG_Fill(gBG0TilemapBuffer, 0);
+    BG_SetPosition(0, gEkrBg0QuakeVec[0], gEkrBg0QuakeVec[1]);
+    BG_SetPosition(1, 0, 0);
+    BG_EnableSyncByMask(1);
+    EkrGauge_Set4C50();
+}
+
+// After the event: the windows slide back in, the gauge hidden, the info display held again.
+void EkrBattleAfterEventScreen() {
+    BG_EnableSyncByMask(1);
+    NewEkrWindowAppear(0, 7);
+    NewEkrNamewinAppear(0, 7, 0);
+    DisableEkrGauge();
+    UnAsyncEkrDispUP();
+    EkrGauge_Clr4C50();
+}
+
 // 5.
 static void ekrBattleWaitWindowsBack(Proc* proc) {
     if (!CheckEkrWindowAppearUnexist()) return;
@@ -433,12 +455,7 @@ static void ekrBattleWaitWindowsBack(Proc* proc) {
 static void ekrBattleWaitPreEvent(Proc* proc) {
     if (BattleEventEngineExists()) return;
     EfxPrepareScreenFx();
-    BG_EnableSyncByMask(1);
-    NewEkrWindowAppear(0, 7);
-    NewEkrNamewinAppear(0, 7, 0);
-    DisableEkrGauge();
-    UnAsyncEkrDispUP();
-    EkrGauge_Clr4C50();
+    EkrBattleAfterEventScreen();
     Go(proc, ekrBattleWaitWindowsBack);
 }
 
@@ -446,13 +463,7 @@ static void ekrBattleWaitPreEvent(Proc* proc) {
 static void ekrBattle_HandlePreEventMaybe(Proc* proc) {
     EkrBattleProc* p = P(proc);
     if (!CheckEkrWindowAppearUnexist()) return;
-    EnableEkrGauge();
-    AsyncEkrDispUP();
-    BG_Fill(gBG0TilemapBuffer, 0);
-    BG_SetPosition(0, gEkrBg0QuakeVec[0], gEkrBg0QuakeVec[1]);
-    BG_SetPosition(1, 0, 0);
-    BG_EnableSyncByMask(1);
-    EkrGauge_Set4C50();
+    EkrBattleEventScreen();
     if (p->quoteFlag == 1) {
         int first = gEkrInitialHitSide;
         CallBattleQuoteEventsIfAny(gEkrPids[first], gEkrPids[1 - first]);

@@ -1,10 +1,10 @@
 // The defeat of a unit in the battle scene: the quote's interlude, the blink and the fades.
 #include "game/banim/ekrdead.h"
+#include "game/banim/ekrbattle.h"
 #include <initializer_list>
 #include "game/banim/ekrdispup.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrending.h"
-#include "game/banim/ekrgauge.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrsetup.h"
 #include "game/banim/ekrsound.h"
@@ -191,13 +191,7 @@ void EfxDeadEvent_RemoveUI(Proc* proc) {
 void EfxDeadEvent_CallEvent(Proc* proc) {
     EfxDeadProc* p = D(proc);
     if (!CheckEkrWindowAppearUnexist()) return;
-    EnableEkrGauge();
-    AsyncEkrDispUP();
-    BG_Fill(gBG0TilemapBuffer, 0);
-    BG_SetPosition(0, gEkrBg0QuakeVec[0], gEkrBg0QuakeVec[1]);
-    BG_SetPosition(1, 0, 0);
-    BG_EnableSyncByMask(1);
-    EkrGauge_Set4C50();
+    EkrBattleEventScreen();
     DisplayDefeatTalkForPid(gEkrPids[SideOf(p->anim)]);
     Proc_Break(proc);
 }
@@ -209,12 +203,7 @@ void EfxDeadEvent_WaitEvent(Proc* proc) {
     NewEfxDeadProc(p->anim, p->backAnim);
     EfxPrepareScreenFx();
     gBanimValid[SideOf(p->anim)] = 0;
-    BG_EnableSyncByMask(1);
-    NewEkrWindowAppear(0, 7);
-    NewEkrNamewinAppear(0, 7, 0);
-    DisableEkrGauge();
-    UnAsyncEkrDispUP();
-    EkrGauge_Clr4C50();
+    EkrBattleAfterEventScreen();
     Proc_Break(proc);
 }
 
