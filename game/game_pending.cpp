@@ -227,25 +227,9 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
-// Without the battle scene's effects nothing is shown or heard; an effect a script waits for
-// is over at once (both anims of its side get the finished flag), and no hit is pending.
-static void FinishSideEffect(Anim* anim) {
-    for (Anim* a : gAnims)
-        if (a && GetAnimPosition(a) == GetAnimPosition(anim)) a->state3 |= BANIM_FLAG_EFFECT_FINISHED;
-}
-void NewEfxSpecalEffect(Anim* anim) { PORT_PENDING("NewEfxSpecalEffect", 0); FinishSideEffect(anim); }
-void NewEfxChillEffect(Anim*) { PORT_PENDING("NewEfxChillEffect", 0); }
-void NewEfxChillAnime(Anim* anim) { PORT_PENDING("NewEfxChillAnime", 0); FinishSideEffect(anim); }
-void NewEfxKingPika(Anim* anim) { PORT_PENDING("NewEfxKingPika", 0); FinishSideEffect(anim); }
+// Without the skill backgrounds and the speed quake's hook nothing is shown for them.
 void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
-void NewEfxYushaSpinShield(Anim*, int) { PORT_PENDING("NewEfxYushaSpinShield", 0); }
-void NewEfxHurtmutEff00(Anim*) { PORT_PENDING("NewEfxHurtmutEff00", 0); }
-void NewEfxMagfcast(Anim*, int) { PORT_PENDING("NewEfxMagfcast", 0); }
-void NewEfxSunakemuri(Anim*, int) { PORT_PENDING("NewEfxSunakemuri", 0); }
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
-void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
-void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
-void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
 #include "game/engine/banimplay.h"
 void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
@@ -317,10 +301,6 @@ void EfxTmFill(int) { PORT_PENDING("EfxTmFill", 0); }
 void EkrArena_ChangeBg3Offset(int) { PORT_PENDING("EkrArena_ChangeBg3Offset", 0); }
 // No triangle attack, promotion, level-up screen, popups, arena or off-map promotion scene
 // yet: each is over at once.
-// No flying arrow or javelin sprites yet: the hit lands without them.
-#include "game/banim/efxthrow.h"
-void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }
-void NewEfxTeyariOBJ(Anim*, int) { PORT_PENDING("NewEfxTeyariOBJ", 0); }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }

@@ -523,7 +523,8 @@ const ProcCmd gProc_ekrBattle[] = {
 void EkrEfxStatusClear() {
     gEkrHpBarCount = 0;
     gEkrDeadEventExist = 0;
-    gEfxSpecalEffectExist = 0;
+    gEfxSpecalEffectExist[0] = gEfxSpecalEffectExist[1] = 0;
+    gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
     gEfxSoundSeExist = 0;
     gEfxSpellAnimExists = 0;
     gEfxBgSemaphore = 0;

@@ -54,13 +54,12 @@ const ProcCmd ProcScr_efxFlashBG[] = {
     PROC_END,
 };
 
-Proc* StartFlash(Anim* anim, int frames, u16 colour) {
+void StartFlash(Anim* anim, int frames, u16 colour) {
     EfxFlashBgProc* p = F(Proc_Start(ProcScr_efxFlashBG, PROC_TREE(0)));
     p->anim = anim;
     p->counter = 0;
     p->frames = (s16)frames;
     for (u16& c : gEfxPal) c = colour;
-    return reinterpret_cast<Proc*>(p);
 }
 
 // ---- White fades ----
@@ -117,7 +116,7 @@ Proc* StartWhite(const ProcCmd* script, Anim* anim, int hold, int fade) {
 
 }  // namespace
 
-Proc* NewEfxFlashBgWhite(Anim* anim, int frames) { return StartFlash(anim, frames, 0xFFFF); }
-Proc* NewEfxFlashBgBlack(Anim* anim, int frames) { return StartFlash(anim, frames, 0x0000); }
+void NewEfxFlashBgWhite(Anim* anim, int frames) { StartFlash(anim, frames, 0xFFFF); }
+void NewEfxFlashBgBlack(Anim* anim, int frames) { StartFlash(anim, frames, 0x0000); }
 Proc* NewEfxWhiteOUT(Anim* anim, int hold, int fade) { return StartWhite(ProcScr_efxWhiteOUT, anim, hold, fade); }
 Proc* NewEfxWhiteIN(Anim* anim, int hold, int fade) { return StartWhite(ProcScr_efxWhiteIN, anim, hold, fade); }

@@ -16,6 +16,9 @@ void NewEfxHitQuake(struct Anim* hitAnim, struct Anim* otherAnim, int type);
 void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDamageMojiEffect(struct Anim* anim, int kind);
+// The whole screen white or black for the frames, then the scene's colours back.
+void NewEfxFlashBgWhite(struct Anim* anim, int frames);
+void NewEfxFlashBgBlack(struct Anim* anim, int frames);
 void NewEkrTriangle(struct Anim* anim);
 int CheckEkrTriangleInvalid();
 void NewEkrClassChg(struct Anim* anim);

@@ -12,7 +12,7 @@
 // "_Null" rows) and row 50.
 const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
     {"StartSpellAnimDummy", StartSpellAnimDummy},
-    {"StartSpellAnimHandAxe", nullptr},
+    {"StartSpellAnimHandAxe", StartSpellAnimHandAxe},
     {"StartSpellAnimArrow", StartSpellAnimArrow},
     {"StartSpellAnimJavelin", StartSpellAnimJavelin},
     {"StartSpellAnimJavelinCavalier", StartSpellAnimJavelinCavalier},

@@ -466,6 +466,36 @@ void PutBlendWindowUnitSprite(int layer, int x, int y, int attributes, Unit* uni
     PutFigure(layer, x, y, attributes, GetUnitSMSId(unit), sBlendTemplates, -16, 240, -32, 160);
 }
 
+bool SMS_GetStandingFrame(int classId, int frame, u8* out, int* cols, int* rows) {
+    const int spriteId = GetClassSMSId(classId);
+    if (spriteId < 0 || spriteId >= kSmsIdCount) return false;
+    const SMSData* row = &GetUnitIconWaitTable()[spriteId];
+    const int kind = SmsKindOf(spriteId);
+    *cols = kind == SMS_SIZE_32x32 ? 4 : 2;
+    *rows = kind == SMS_SIZE_16x16 ? 2 : 4;
+    const int frameBytes = *cols * *rows * 32;
+    const u32 at = (u32)(uintptr_t)row->image;
+    const u8* stream = static_cast<const u8*>(row->image);
+    if (at < HLV_ROM_BASE || at + 4 > HLV_ROM_BASE + HLV_ROM_IMAGE_SIZE || stream[0] != 0x10 ||
+        (u32)(stream[1] | stream[2] << 8 | stream[3] << 16) > (u32)(3 * frameBytes)) {
+        PORT_LOG_LIMITED(4, "[bmap] SMS_GetStandingFrame: class %d's sprite %d has no image\n", classId, spriteId);
+        return false;
+    }
+    static u8 sFrames[3 * kSmsMaxFrameBytes];
+    Decompress(row->image, sFrames);
+    if (spriteId & 0x80) frame = 0;   // one frame for all three
+    memcpy(out, sFrames + (frame % 3) * frameBytes, (size_t)frameBytes);
+    return true;
+}
+
+void SMS_DisplayOneFromTiles(int classId, int layer, int x, int y, int attributes, int blended) {
+    if (x < -16 || x > 256 || y < -32 || y > 192) return;
+    const int kind = SmsKindOf(GetClassSMSId(classId));
+    int dx, dy, priority;
+    KindPlacement(kind, &dx, &dy, &priority);
+    PutSprite(layer, x + dx, y + dy, (blended ? sBlendTemplates : sSmsTemplates)[kind], attributes);
+}
+
 void SMS_DisplayOne(int classId, int layer, int x, int y, int attributes, int blended) {
     PutFigure(layer, x, y, attributes, GetClassSMSId(classId), blended ? sBlendTemplates : sSmsTemplates, -16, 256,
               -32, 192);

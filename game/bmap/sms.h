@@ -116,6 +116,12 @@ void PutWindowUnitSpriteForClassId(int layer, int x, int y, int classId);
 void PutBlendWindowUnitSprite(int layer, int x, int y, int attributes, Unit* unit);
 void PutStandingMuSprite(int layer, int x, int y, int attributes, int classId, int facing);
 void SMS_DisplayOne(int classId, int layer, int x, int y, int attributes, int blended);
+// A class's standing figure outside the map's sheet (the world map keeps its own): frame 0-2's
+// tiles, row by row (cols x rows tiles, at most kSmsMaxFrameBytes), false when the class has
+// none; and the figure drawn from tiles the attributes name.
+constexpr int kSmsMaxFrameBytes = 4 * 4 * 32;
+bool SMS_GetStandingFrame(int classId, int frame, u8* out, int* cols, int* rows);
+void SMS_DisplayOneFromTiles(int classId, int layer, int x, int y, int attributes, int blended);
 // Facing figures: a class's map-unit figure turned one way (0 left, 1 right, 2 down, 3 up),
 // 4 tile rows of 4 tiles kept in step with the standing figures' frames. PutStandingMuSprite
 // with a facing of 0-3 draws one (facing 15: the standing figure), loading it into a slot of

@@ -1,22 +1,24 @@
 // The world map's unit figures: the sprite container, the unit manager's moves along roads
 // and straight lines, and the figures' palette fades.
 #include "game/worldmap/gmunit.h"
-#include "game/worldmap/wmbigmap.h"
 #include <cstring>
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
+#include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/spline.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmpath.h"
 #include "game/worldmap/gmtables.h"
+#include "game/worldmap/wmbigmap.h"
 #include "game/worldmap/wmmain.h"
 #include "port/bios.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/log.h"
 
 namespace {
@@ -54,6 +56,19 @@ bool SoundEffectsOff() { return gPlaySt.config & 0x02; }
 
 // ---- Sprites ----
 
+// Each figure's frame image, kept until its queued copy is made.
+u8 sStandingFrames[kGmSpriteMax][kSmsMaxFrameBytes];
+
+void QueueStandingFrame(int index, int classId, int frame, int tile) {
+    int cols = 0, rows = 0;
+    u8* image = sStandingFrames[index % kGmSpriteMax];
+    if (!SMS_GetStandingFrame(classId, frame, image, &cols, &rows)) return;
+    for (int r = 0; r < rows; r++) {
+        const int rowTile = (tile / 32 + r) * 32 + tile % 32;
+        RegisterDataMove(image + r * cols * 32, HlvPtr<void>(0x06010000 + (u32)rowTile * 32), cols * 32);
+    }
+}
+
 void GmapUnit_Loop(Proc* proc) {
     GmapUnitProc* sprite = reinterpret_cast<GmapUnitProc*>(proc);
     if (!(sprite->displayFlags & kShown)) return;
@@ -62,9 +77,18 @@ void GmapUnit_Loop(Proc* proc) {
     if (gGmData.state & kGmStateBigMap) GetGmapRmPosition(&cx, &cy);
     int sx = sprite->x - cx, sy = sprite->y - cy;
     if (!GmapUnit_IsOnScreen(sx, sy)) return;
-    sprite->displayFlags &= (u16)~kReload;
-    SMS_DisplayOne(sprite->displayedClass, sprite->layer, sx - 8, sy - 16, sprite->attr2Base | sprite->palette << 12,
-                   (sprite->displayFlags & kBlended) ? 1 : 0);
+    // The standing figure lives in the figure's own tiles (four columns of the object sheet a
+    // figure, from the container's tile base); a new frame of its animation, or a new class,
+    // is copied there for the next VBlank.
+    const int tile = sprite->tileBase + sprite->index * 4;
+    const int frame = GetUnitSpriteFrame(GetGameClock());
+    if ((sprite->displayFlags & kReload) || sprite->standingFrame != frame) {
+        sprite->displayFlags &= (u16)~kReload;
+        sprite->standingFrame = (u8)frame;
+        QueueStandingFrame(sprite->index, sprite->displayedClass, frame, tile);
+    }
+    SMS_DisplayOneFromTiles(sprite->displayedClass, sprite->layer, sx - 8, sy - 16,
+                            (sprite->attr2Base | sprite->palette << 12) + tile, (sprite->displayFlags & kBlended) ? 1 : 0);
 }
 
 void GmapUnitContainer_OnEnd(Proc* proc) {
@@ -148,6 +172,7 @@ void FinishMove(GMapMuPrimProc* prim) {
     if (sprite) {
         if (prim->kind == kKindRoad) {
             sprite->displayedClass = sprite->initialClass;
+            sprite->displayFlags |= kReload;
             sprite->x = gWMNodeData[prim->toNode].x;
             sprite->y = (s16)(gWMNodeData[prim->toNode].y + kSpriteLower);
         } else {
@@ -353,7 +378,7 @@ int NewMapUnit(GmapUnitContainerProc* container, int classId, int faction) {
     sprite->animId = kStandingAnim;
     sprite->initialClass = sprite->displayedClass = (u16)classId;
     sprite->x = sprite->y = 0;
-    UseUnitSprite(GetClassData(classId) ? GetClassData(classId)->SMSId : 0);
+    sprite->displayFlags |= kReload;   // its standing figure is copied on its first frame
     container->sprites[index] = sprite;
     return index;
 }
@@ -555,7 +580,10 @@ void GmMu_StartMoveBetweenNodes(const GmMuMoveRequest* request) {
         duration = GetGmMuMoveDuration(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) * -duration;
     }
     if (duration < 1) duration = 1;
-    if ((from.seaFlag & 1) && (to.seaFlag & 1)) sprite->displayedClass = kSeaClass;
+    if ((from.seaFlag & 1) && (to.seaFlag & 1)) {
+        sprite->displayedClass = kSeaClass;
+        sprite->displayFlags |= kReload;
+    }
     GmMuSplineRecord& record = gGmMuSplines[slot];
     record.kind = 2;
     record.keyTimes = &gGmMuSplineKeyTimes[slot * 16];

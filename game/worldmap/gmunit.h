@@ -43,6 +43,8 @@ struct GmapUnitProc {
     u16 initialClass;    // 0x38
     u16 displayedClass;  // 0x3A
     s16 x, y;            // 0x3C: pixels, y lowered by 6
+    void* animHandle;    // 0x40: the moving figure's animated sprite (none yet)
+    u8 standingFrame;    // 0x44: the standing figure's frame in its tiles
 };
 static_assert(sizeof(GmapUnitProc) <= 108 && offsetof(GmapUnitProc, x) == 0x3C);
 

@@ -490,6 +490,7 @@ void WorldMap_Init(WorldMapMainProc* main) {
     ResetText();
     ResetFaces();
     ResetUnitSprites();
+    ApplyUnitSpritePalettes();
     gBmSt.cameraX = 0;
     gBmSt.cameraY = 0;
     SetDefaultColorEffects();

@@ -11,6 +11,7 @@
 #include "tools/testcart/cart_opening.h"
 #include "tools/testcart/cart_worldmap.h"
 #include "tools/testcart/cart_ekrhit.h"
+#include "tools/testcart/cart_efxcmd.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -50,6 +51,7 @@ static const TestCartSection kSections[] = {
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle scene hit texts and platform sprites", WriteTestCartEkrHitFx},
+    {"battle effects of the animation commands and flying weapons", WriteTestCartEfxCmd},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
