@@ -58,7 +58,8 @@ TEST(EkrHitProgram, TheBladesBlowShakesRunsTheGaugeDownAndTheSoldierBlinksAndFad
     const std::string& log = run.out;
     ASSERT_NE(log.find("[banim] the HP shown: left 9 0; right 17"), std::string::npos) << log;
     for (const char* built : {"NewEfxHitQuake", "NewEfxDead", "NewEfxDeadEvent", "NewEfxDamageMojiEffect",
-                              "NewEfxFarAttackWithDistance"})
+                              "NewEfxFarAttackWithDistance", "NewEfxNormalEffect", "NewEfxPierceCritical",
+                              "NewEfxFlashBgWhite", "NewEfxHpBarColorChange", "NewEfxWeaponIcon"})
         EXPECT_EQ(log.find(std::string("[stub] ") + built + " "), std::string::npos) << built;
     EXPECT_EQ(log.find("[banim] the battle scene has waited"), std::string::npos) << log;
     for (const Checkpoint& c : kCheckpoints) {
