@@ -164,6 +164,28 @@ void BM_EkrHitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EkrHitFrame)->Unit(benchmark::kMicrosecond);
 
+// A frame of the scene while a hit quake shakes it (the platforms, units and gauges moved, the
+// flashes and the hit's burst on), rendered.
+void BM_EkrRenderShakingFrame(benchmark::State& state) {
+    StartPicture();
+    StartScene();
+    for (int i = 0; i < 3000 && !gEfxHitQuakeExist && !gEkrBattleEndFlag; i++) {
+        MainUpdateEkrBattle();
+        ShowFrame();
+    }
+    for (int i = 0; i < 5 && gEfxHitQuakeExist; i++) {
+        MainUpdateEkrBattle();
+        ShowFrame();
+    }
+    state.counters["shaking"] = gEfxHitQuakeExist;
+    for (auto _ : state) {
+        RenderPicture();
+        benchmark::DoNotOptimize(gRenderFrame555[0]);
+    }
+    gBattleDeamonActive = 0;
+}
+BENCHMARK(BM_EkrRenderShakingFrame)->Unit(benchmark::kMicrosecond);
+
 // Ten palette banks darkened halfway.
 void BM_EfxPalBlackInOut10(benchmark::State& state) {
     static u16 palette[16 * 16];

@@ -227,18 +227,13 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
-// Without the hit backgrounds, the skill backgrounds and the speed quake's hook nothing is
-// shown for them.
-void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
-void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
+// Without the skill backgrounds and the speed quake's hook nothing is shown for them.
 void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
-// Called by the longer spells: no white fade is shown yet; the drain's hit shows the plain hit
-// effects and lets the drain's background go on as if the caster's gauge had run.
+// Called by the longer spells: the drain's hit shows the plain hit effects and lets the drain's
+// background go on as if the caster's gauge had run.
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
-Proc* NewEfxWhiteOUT(Anim*, int, int) { PORT_PENDING("NewEfxWhiteOUT", 0); return nullptr; }
-Proc* NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); return nullptr; }
 void StartBattleAnimResireHitEffects(Anim* target, int miss) {
     PORT_PENDING("StartBattleAnimResireHitEffects", 0);
     StartBattleAnimHitEffectsDefault(target, miss);
@@ -297,23 +292,9 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // No dragon palette effect on the scene's background yet.
 void EkrDragonPalFxBegin() { PORT_PENDING("EkrDragonPalFxBegin", 0); }
 void EkrDragonPalFxEnd() { PORT_PENDING("EkrDragonPalFxEnd", 0); }
-// No weapon-icon flashing, HP-bar colours, camera slide, promotion,
-// level-up screen, popups, arena or off-map promotion scene yet: each is over at once.
-void NewEfxWeaponIcon(int, int) { PORT_PENDING("NewEfxWeaponIcon", 0); }
-void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
-void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
-void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
-void DisableEfxWeaponIcon() { PORT_PENDING("DisableEfxWeaponIcon", 0); }
-void EnableEfxWeaponIcon() { PORT_PENDING("EnableEfxWeaponIcon", 0); }
-void DisableEfxHpBarColorChange() { PORT_PENDING("DisableEfxHpBarColorChange", 0); }
-void EnableEfxHpBarColorChange() { PORT_PENDING("EnableEfxHpBarColorChange", 0); }
-void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
-// No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
-// without them, and a defeated unit stays drawn.
-void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
-void NewEfxDead(Anim*, Anim*) { PORT_PENDING("NewEfxDead", 0); }
-void NewEfxDeadEvent(Anim*, Anim*) { PORT_PENDING("NewEfxDeadEvent", 0); }
-void NewEfxDamageMojiEffect(Anim*, int) { PORT_PENDING("NewEfxDamageMojiEffect", 0); }
+// No arena background scroll yet: the arena's camera slide leaves it still.
+void EkrArena_ChangeBg3Offset(int) { PORT_PENDING("EkrArena_ChangeBg3Offset", 0); }
+// No promotion, arena or off-map promotion scene yet: each is over at once.
 void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
 int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
 void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }

@@ -2,6 +2,7 @@
 // shared row-scroll, window, blend and quake sub-effects, and the fire tomes built on them.
 #pragma once
 #include <cstddef>
+#include "game/banim/ekrflash.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrquake.h"
 #include "game/engine/proc.h"

@@ -1,6 +1,7 @@
 // The battle scene's states, one routine per state that runs once a frame until it installs
 // the next, and the scene's frame routine while they run.
 #include "game/banim/ekrbattle.h"
+#include "game/banim/ekrcamera.h"
 #include "game/banim/ekrdispup.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrending.h"
@@ -421,6 +422,28 @@ static void ekrBattlePrepareDragonIntro(Proc* proc) {
     Go(proc, ekrBattleExecDragonIntro);
 }
 
+// The screen a battle event talks over: the gauge shown, the info display let go, BG0 clear at
+// the quake's base offset, BG1 home.
+void EkrBattleEventScreen() {
+    EnableEkrGauge();
+    AsyncEkrDispUP();
+    BG_Fill(gBG0TilemapBuffer, 0);
+    BG_SetPosition(0, gEkrBg0QuakeVec[0], gEkrBg0QuakeVec[1]);
+    BG_SetPosition(1, 0, 0);
+    BG_EnableSyncByMask(1);
+    EkrGauge_Set4C50();
+}
+
+// After the event: the windows slide back in, the gauge hidden, the info display held again.
+void EkrBattleAfterEventScreen() {
+    BG_EnableSyncByMask(1);
+    NewEkrWindowAppear(0, 7);
+    NewEkrNamewinAppear(0, 7, 0);
+    DisableEkrGauge();
+    UnAsyncEkrDispUP();
+    EkrGauge_Clr4C50();
+}
+
 // 5.
 static void ekrBattleWaitWindowsBack(Proc* proc) {
     if (!CheckEkrWindowAppearUnexist()) return;
@@ -432,12 +455,7 @@ static void ekrBattleWaitWindowsBack(Proc* proc) {
 static void ekrBattleWaitPreEvent(Proc* proc) {
     if (BattleEventEngineExists()) return;
     EfxPrepareScreenFx();
-    BG_EnableSyncByMask(1);
-    NewEkrWindowAppear(0, 7);
-    NewEkrNamewinAppear(0, 7, 0);
-    DisableEkrGauge();
-    UnAsyncEkrDispUP();
-    EkrGauge_Clr4C50();
+    EkrBattleAfterEventScreen();
     Go(proc, ekrBattleWaitWindowsBack);
 }
 
@@ -445,13 +463,7 @@ static void ekrBattleWaitPreEvent(Proc* proc) {
 static void ekrBattle_HandlePreEventMaybe(Proc* proc) {
     EkrBattleProc* p = P(proc);
     if (!CheckEkrWindowAppearUnexist()) return;
-    EnableEkrGauge();
-    AsyncEkrDispUP();
-    BG_Fill(gBG0TilemapBuffer, 0);
-    BG_SetPosition(0, gEkrBg0QuakeVec[0], gEkrBg0QuakeVec[1]);
-    BG_SetPosition(1, 0, 0);
-    BG_EnableSyncByMask(1);
-    EkrGauge_Set4C50();
+    EkrBattleEventScreen();
     if (p->quoteFlag == 1) {
         int first = gEkrInitialHitSide;
         CallBattleQuoteEventsIfAny(gEkrPids[first], gEkrPids[1 - first]);
@@ -481,6 +493,11 @@ static void ekrBattleMain(Proc* proc) {
 static void ekrBattle_Init(Proc* proc) {
     EkrBattleProc* p = P(proc);
     gEkrBgPosition = gEkrInitPosReal == 0 ? (gEkrDistanceType == EKR_DISTANCE_FAR ? -32 : -240) : 0;
+    // Each side's base x (the left one as far off as the layout puts it), and the platforms
+    // under the camera.
+    gEkrXPosBase[0] = (s16)-BanimLeftDefaultPos[gEkrDistanceType >= 0 && gEkrDistanceType < 5 ? gEkrDistanceType : 0];
+    gEkrXPosBase[1] = 0;
+    BanimSetBg2Position(gEkrBgPosition);
     InitMainAnims();
     RegisterEkrDragonStatusType();
     InitEkrDragonStatus();

@@ -30,6 +30,9 @@ void NewEkrBattle();
 void InBattleMainRoutine();
 void MainUpdateEkrBattle();
 void EkrEfxStatusClear();
+// The screen a battle event (a battle or defeat quote) talks over, and back after it.
+void EkrBattleEventScreen();
+void EkrBattleAfterEventScreen();
 // The experience bar's window tiles at v (0-99).
 void EkrDrawExpBar(int v);
 // The state routine now installed (tests follow the states by it).

@@ -480,3 +480,13 @@ void SetEkrFrontAnimPostion(int side, int x, int y) {
         anim->yPosition = (s16)y;
     }
 }
+
+void EfxTmFillA(u32 value) {
+    u32* words = reinterpret_cast<u32*>(gTmA_Banim);
+    for (u32 i = 0; i < sizeof(gTmA_Banim) / 4; i++) words[i] = value;
+}
+
+void EfxTmFill(u32 value) {
+    u32* words = reinterpret_cast<u32*>(gTmB_Banim);
+    for (u32 i = 0; i < sizeof(gTmB_Banim) / 4; i++) words[i] = value;
+}

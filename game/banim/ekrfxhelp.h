@@ -120,3 +120,7 @@ struct Anim* EfxCreateBackAnim(struct Anim* anim, const void* leftClose, const v
 int EfxCyclePalette(const u16* source, u16* palette, int start, int sourceCount, int count);
 // Moves both anims of a side.
 void SetEkrFrontAnimPostion(int side, int x, int y);
+// The battle background strip (gTmA_Banim, 726 words) and the battle tile-map buffer
+// (gTmB_Banim, 2,376 words) filled with a 32-bit value (two tile-map entries).
+void EfxTmFillA(u32 value);
+void EfxTmFill(u32 value);

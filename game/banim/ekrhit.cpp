@@ -9,6 +9,7 @@
 #include "game/banim/ekrsetup.h"
 #include "game/banim/ekrsound.h"
 #include "game/banim/ekrstatus.h"
+#include "game/banim/ekrfxhelp.h"
 #include "game/bmap/battle.h"
 #include "game/bmap/item.h"
 #include "game/engine/ais.h"
@@ -16,6 +17,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
+#include "game/engine/util.h"
 #include "game/event/evquote.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -317,6 +319,64 @@ const ProcCmd ProcScr_efxFlashHPBar[] = {
     PROC_END,
 };
 
+// ---- The MISS and no-damage texts ----
+
+constexpr u32 kRomImgNoDamageMiss = 0x085BA0B8;
+constexpr u32 kRomAnimScrNoDamage = 0x085C81A4;
+constexpr u32 kRomAnimScrMiss = 0x085C8218;
+constexpr u32 kMojiVram = 0x06012000;   // sprite tile 256
+constexpr u32 kMojiVramBytes = 0x2000;
+
+struct EfxMojiProc {
+    u8 header[41];
+    u8 kind;            // 0x29
+    u8 pad2A[2];
+    s16 counter;        // 0x2C
+    u8 pad2E[0x2A];
+    EkrsubAnimeEmulatorProc* emulator;  // 0x58
+    Anim* anim;         // 0x5C
+};
+static_assert(offsetof(EfxMojiProc, counter) == 0x2C && offsetof(EfxMojiProc, anim) == 0x5C && sizeof(EfxMojiProc) <= 108);
+EfxMojiProc* Moji(Proc* proc) { return reinterpret_cast<EfxMojiProc*>(proc); }
+
+void EfxDamageMojiEffectOBJ_Loop(Proc* proc) {
+    EfxMojiProc* p = Moji(proc);
+    if (p->emulator) p->emulator->x = p->anim->xPosition;
+    if (++p->counter < 51) return;
+    if (p->emulator) Proc_End(reinterpret_cast<Proc*>(p->emulator));
+    p->emulator = nullptr;
+    Proc_Break(proc);
+}
+
+const ProcCmd ProcScr_efxDamageMojiEffectOBJ[] = {
+    PROC_NAME("efxDamageMojiEffectOBJ"),
+    PROC_REPEAT(EfxDamageMojiEffectOBJ_Loop),
+    PROC_END,
+};
+
+void StartMojiObj(Anim* anim, int kind) {
+    EfxMojiProc* p = Moji(Proc_Start(ProcScr_efxDamageMojiEffectOBJ, PROC_TREE(3)));
+    p->anim = anim;
+    p->kind = (u8)kind;
+    p->counter = 0;
+    const u32 list = kind == 0 ? kRomAnimScrNoDamage : kRomAnimScrMiss;
+    p->emulator = reinterpret_cast<EkrsubAnimeEmulatorProc*>(NewEkrsubAnimeEmulator(
+        anim->xPosition, anim->yPosition - 40, HlvPtr<const u32>(list), 2, GetAnimPosition(anim) == 0 ? 0x6100 : 0x5100, 0,
+        PROC_TREE(3)));
+}
+
+void EfxDamageMojiEffect_Loop(Proc* proc) {
+    EfxMojiProc* p = Moji(proc);
+    if (++p->counter == 1) StartMojiObj(p->anim, p->kind);
+    if (p->counter >= 10) Proc_Break(proc);
+}
+
+const ProcCmd ProcScr_efxDamageMojiEffect[] = {
+    PROC_NAME("efxDamageMojiEffect"),
+    PROC_REPEAT(EfxDamageMojiEffect_Loop),
+    PROC_END,
+};
+
 // ---- Healing bar ----
 
 // One HP every 4 frames, each step heard at the unit; no death.
@@ -350,6 +410,18 @@ const ProcCmd ProcScr_efxHPBarLive[] = {
 };
 
 }  // namespace
+
+void NewEfxDamageMojiEffect(Anim* anim, int kind) {
+    if (!anim) return;
+    if (!DecompressBounded(HlvPtr<const void>(kRomImgNoDamageMiss), HlvPtr<void>(kMojiVram), kMojiVramBytes))
+        PORT_LOG_LIMITED(1, "[banim] the MISS and no-damage texts' image at 0x%08X is not a picture of 8 KiB or less\n",
+                         kRomImgNoDamageMiss);
+    EfxMojiProc* p = Moji(Proc_Start(ProcScr_efxDamageMojiEffect, PROC_TREE(3)));
+    p->anim = anim;
+    p->kind = (u8)kind;
+    p->counter = 0;
+    p->emulator = nullptr;
+}
 
 const s16 gEfxNoDmgBgShakeOff[] = {0, 1, 2, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, -1};
 

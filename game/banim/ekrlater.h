@@ -3,6 +3,7 @@
 // screen and its fanfare, the end-of-battle popups, the arena and off-map promotion variants.
 #pragma once
 #include "game/banim/efxdarklongmons.h"
+#include "game/banim/ekrflash.h"
 #include "game/banim/ekrquake.h"
 #include "game/banim/ekrstatus.h"
 #include "port/types.h"
@@ -42,6 +43,6 @@ void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
 // The white fades and the drain's hit effects (the double-height handler other spells lend the
 // longer ones is in game/banim/efxdarklongmons.h).
-struct Proc* NewEfxWhiteOUT(struct Anim* anim, int hold, int fade);
-struct Proc* NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
 void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
+// The arena's background scrolled for a camera offset.
+void EkrArena_ChangeBg3Offset(int x);

@@ -2,13 +2,20 @@
 #include "game/banim/ekrquake.h"
 #include <cstddef>
 #include <cstring>
+#include "game/banim/ekrcamera.h"
 #include "game/banim/ekrdragon.h"
+#include "game/banim/ekrgauge.h"
+#include "game/banim/ekrdispup.h"
+#include "game/banim/ekrlater.h"
+#include "game/banim/ekrsetup.h"
+#include "game/banim/ekrterrainfx.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
+#include "port/log.h"
 
 namespace {
 
@@ -36,6 +43,23 @@ const EfxQuakeVec kQuakeVecsFade9[] = {
     {9, 9},   {0, 0}, {-6, -6}, {0, 0}, {6, 6},   {0, 0}, {-6, -6}, {0, 0},   {6, 6}, {0, 0},   {6, 6},   {-6, -6},
     {0, 0},   {3, 3}, {0, 0},   {-3, -3}, {0, 0}, {2, 2}, {0, 0},   {-2, -2}, {0, 0}, {2, 2},   {0, 0},   {-2, -2},
     {0, 0},   {1, 1}, {0, 0},   {-1, -1}, {0, 0}, {1, 1}, {0, 0},   {-1, -1}, kEnd};
+
+// A critical hit's shake.
+const EfxQuakeVec kQuakeVecsCrit[] = {
+    {6, 6},   {0, 0}, {0, 0},   {0, 0}, {-6, -6}, {0, 0}, {0, 0},   {6, 6}, {0, 0},   {0, 0}, {-6, -6}, {0, 0},
+    {6, 6},   {0, 0}, {-6, -6}, {0, 0}, {-4, -4}, {0, 0}, {4, 4},   {0, 0}, {-4, -4}, {0, 0}, {4, 4},   {0, 0},
+    {-4, -4}, {0, 0}, {2, 2},   {0, 0}, {-2, -2}, {0, 0}, {2, 2},   {0, 0}, {-2, -2}, {0, 0}, {1, 1},   {0, 0},
+    {-1, -1}, kEnd};
+
+// The heavy shake (the alternative form of a critical).
+const EfxQuakeVec kQuakeVecsHeavy[] = {
+    {10, 10}, {0, 0}, {0, 0},   {0, 0},   {-10, -10}, {0, 0}, {0, 0},   {0, 0}, {10, 10}, {0, 0},   {0, 0},   {0, 0},
+    {-10, -10}, {0, 0}, {0, 0}, {0, 0},   {8, 8},     {0, 0}, {0, 0},   {-8, -8}, {0, 0}, {8, 8},   {0, 0},   {-8, -8},
+    {0, 0},   {8, 8}, {0, 0},   {0, 0},   {-8, -8},   {0, 0}, {8, 8},   {0, 0}, {-8, -8}, {0, 0},   {-6, -6}, {0, 0},
+    {6, 6},   {0, 0}, {-6, -6}, {0, 0},   {6, 6},     {0, 0}, {-6, -6}, {0, 0}, {-6, -6}, {0, 0},   {6, 6},   {0, 0},
+    {-6, -6}, {0, 0}, {6, 6},   {0, 0},   {-6, -6},   {0, 0}, {4, 4},   {0, 0}, {-4, -4}, {0, 0},   {4, 4},   {0, 0},
+    {-4, -4}, {0, 0}, {4, 4},   {0, 0},   {-4, -4},   {0, 0}, {4, 4},   {0, 0}, {-4, -4}, {0, 0},   {2, 2},   {0, 0},
+    {-2, -2}, {2, 2}, {0, 0},   {-2, -2}, kEnd};
 
 // The lists only the spell and dragon quakes use.
 // Rows 6 and 10.
@@ -196,6 +220,128 @@ const ProcCmd ProcScr_efxQuake[] = {
     PROC_END,
 };
 
+
+// ---- Hit quake ----
+
+constexpr u32 kRomAnimScrEkrMainMiniRFar = 0x085C7338;   // the platform of a hit unit on the left
+constexpr u32 kRomAnimScrEkrMainMiniLFar = 0x085C72AC;   // on the right
+constexpr u32 kPlatformSpriteVram = 0x06011800;
+
+struct EfxHitQuakeProc {
+    u8 header[41];
+    u8 pad29[3];
+    s16 counter;                  // 0x2C
+    u8 pad2E[0x16];
+    const EfxQuakeVec* vecs;      // 0x44
+    u8 pad48[0x10];
+    Anim* platform;               // 0x58: the hit unit's platform as a sprite, or null
+    Anim* hit;                    // 0x5C
+    Anim* other;                  // 0x60
+};
+static_assert(offsetof(EfxHitQuakeProc, counter) == 0x2C && offsetof(EfxHitQuakeProc, vecs) == 0x44 &&
+              offsetof(EfxHitQuakeProc, hit) == 0x5C && offsetof(EfxHitQuakeProc, other) == 0x60 &&
+              sizeof(EfxHitQuakeProc) <= sizeof(Proc));
+
+const EfxQuakeVec* HitQuakeVecs(int type) {
+    switch (type) {
+    case 1: return kQuakeRow1;
+    case 2: return kQuakeRow2;
+    case 3: return kQuakeRow3;
+    case 4: return kQuakeVecsCrit;
+    case 5: return kQuakeVecsHeavy;
+    default: return kQuakeRow0;
+    }
+}
+
+int PlatformSpriteX(int side, int vx) { return (side ? 176 : 64) + vx + gEkrXPosBase[side] - gEkrBgPosition; }
+
+// The gauge's layer and the info display shaken by v about BG0's base offset.
+void ShakeGauge(int vx, int vy) {
+    const int x = gEkrBg0QuakeVec[0] + vx, y = gEkrBg0QuakeVec[1] + vy;
+    BG_SetPosition(0, x, y);
+    EkrGauge_Setxy323A(-x, -y);
+    EkrDispUP_SetPositionSync(-x, -y);
+}
+
+void EfxHitQuake_Loop(Proc* proc) {
+    EfxHitQuakeProc* p = reinterpret_cast<EfxHitQuakeProc*>(proc);
+    const bool dragon = GetBanimDragonStatusType() != 0;
+    const int hitSide = GetAnimPosition(p->hit);
+    if (p->counter == 0 && p->platform) {
+        // The platform's tiles leave BG2 while its sprite shakes.
+        u16* map = BG_GetMapBuffer(2);
+        for (int r = 11; r < 16; r++)
+            for (int c = 0; c < 15; c++) map[r * 32 + (hitSide ? 15 : 0) + c] = 0;
+        BG_EnableSyncByMask(4);
+    }
+    const EfxQuakeVec v = p->vecs[p->counter];
+    if (v.x == kEfxQuakeEnd) {
+        gEkrBg2QuakeVec[0] = gEkrBg2QuakeVec[1] = 0;
+        if (gEkrDistanceType == EKR_DISTANCE_CLOSE) {
+            BG_SetPosition(2, 0, 0);
+            if (dragon) BG_SetPosition(3, 0, 0);
+        } else if (gEkrDistanceType == EKR_DISTANCE_FAR || gEkrDistanceType == EKR_DISTANCE_FARFAR) {
+            if (dragon) BG_SetPosition(3, 0, 0);
+            BanimSetBg2Position(gEkrBgPosition);
+        }
+        if (p->platform) {
+            AnimDelete(p->platform);
+            p->platform = nullptr;
+            EkrTerrainfx_PutTiles(2);
+        }
+        PlaceSide(0, 0, 0);
+        PlaceSide(1, 0, 0);
+        gEfxHitQuakeExist = 0;
+        if (dragon) BG_SetPosition(3, 0, 0);
+        ShakeGauge(0, 0);
+        Proc_Break(proc);
+        return;
+    }
+    p->counter++;
+    gEkrBg2QuakeVec[0] = v.x;
+    gEkrBg2QuakeVec[1] = v.y;
+    if (p->platform) {
+        p->platform->xPosition = (s16)PlatformSpriteX(hitSide, v.x);
+        p->platform->yPosition = (s16)(104 - v.y);
+    } else {
+        BG_SetPosition(2, v.x, v.y);
+    }
+    ShakeGauge(v.x, v.y);
+    if (dragon) BG_SetPosition(3, v.x, v.y);
+    const int leftDx = dragon ? -v.x : v.x;
+    switch (gEkrDistanceType) {
+    case EKR_DISTANCE_CLOSE:
+        PlaceSide(0, leftDx, v.y);
+        PlaceSide(1, v.x, v.y);
+        break;
+    case EKR_DISTANCE_FAR:
+    case EKR_DISTANCE_FARFAR: PlaceSide(hitSide, hitSide ? v.x : leftDx, v.y); break;
+    default: break;
+    }
+}
+
+const ProcCmd ProcScr_efxHitQuake[] = {
+    PROC_NAME("efxHitQuake"),
+    PROC_REPEAT(EfxHitQuake_Loop),
+    PROC_END,
+};
+
+// The hit unit's platform as a sprite over its place (ranged layouts only); null when no
+// sprite can be made (every anim is live), and then BG2 shakes as a whole.
+Anim* StartPlatformSprite(int side) {
+    if (gEkrDistanceType < 1 || gEkrDistanceType > 4 || GetBanimDragonStatusType() != 0 || gBaArenaFlag) return nullptr;
+    Anim* a = AnimCreate(HlvPtr<const void>(side ? kRomAnimScrEkrMainMiniLFar : kRomAnimScrEkrMainMiniRFar), 5);
+    if (!a) {
+        PORT_LOG_LIMITED(1, "[banim] the hit quake's platform sprite: every anim is live; BG2 shakes instead\n");
+        return nullptr;
+    }
+    a->xPosition = (s16)PlatformSpriteX(side, 0);
+    a->yPosition = 104;
+    a->oam2Base = 0x3CC0;
+    EkrTerrainfx_PutSpriteTiles(side, HlvPtr<void>(kPlatformSpriteVram), 3);
+    return a;
+}
+
 }  // namespace
 
 const EfxQuakeVec* GetEfxQuakeVecs(int type) {
@@ -235,47 +381,17 @@ Proc* NewEfxQuakePure(int kind, int mode) {
     return reinterpret_cast<Proc*>(p);
 }
 
-// ---- The whole-screen flash ----
+void NewEfxHitQuake(Anim* hitAnim, Anim* otherAnim, int type) { NewEfxHitQuakeProc(hitAnim, otherAnim, type); }
 
-struct EfxFlashBgProc {
-    u8 header[41];
-    u8 pad29[3];
-    s16 counter;  // 0x2C
-    s16 frames;   // 0x2E
-    u8 pad30[0x2C];
-    Anim* anim;   // 0x5C
-};
-static_assert(offsetof(EfxFlashBgProc, counter) == 0x2C && offsetof(EfxFlashBgProc, frames) == 0x2E &&
-              offsetof(EfxFlashBgProc, anim) == 0x5C && sizeof(EfxFlashBgProc) <= sizeof(Proc));
-
-static void EfxFlashBgMain(Proc* proc) {
-    auto* p = reinterpret_cast<EfxFlashBgProc*>(proc);
-    memcpy(HlvPtr<void>(HLV_PLTT_BASE), gEfxPal, sizeof gEfxPal);
-    DisablePaletteSync();
-    if (++p->counter >= p->frames) Proc_Break(proc);
-}
-
-static void EfxFlashRestorePalSync(Proc* proc) {
-    EnablePaletteSync();
-    Proc_Break(proc);
-}
-
-const ProcCmd ProcScr_efxFlashBG[] = {
-    PROC_NAME("efxFlashBG"),
-    PROC_MARK(10),
-    PROC_REPEAT(EfxFlashBgMain),
-    PROC_REPEAT(EfxFlashRestorePalSync),
-    PROC_END,
-};
-
-static Proc* NewEfxFlashBg(Anim* anim, int frames, u16 colour) {
-    for (u16& c : gEfxPal) c = colour;
-    auto* p = reinterpret_cast<EfxFlashBgProc*>(Proc_Start(ProcScr_efxFlashBG, PROC_TREE(0)));
-    p->anim = anim;
+Proc* NewEfxHitQuakeProc(Anim* hitAnim, Anim* otherAnim, int type) {
+    if (!hitAnim || gEfxHitQuakeExist) return nullptr;
+    gEfxHitQuakeExist = 1;
+    EfxHitQuakeProc* p = reinterpret_cast<EfxHitQuakeProc*>(Proc_Start(ProcScr_efxHitQuake, PROC_TREE(3)));
+    p->hit = hitAnim;
+    p->other = otherAnim;
     p->counter = 0;
-    p->frames = (s16)frames;
+    p->vecs = HitQuakeVecs(type);
+    p->platform = StartPlatformSprite(GetAnimPosition(hitAnim));
+    if (p->platform) BanimSetBg2Position(gEkrBgPosition);
     return reinterpret_cast<Proc*>(p);
 }
-
-Proc* NewEfxFlashBgWhite(Anim* anim, int frames) { return NewEfxFlashBg(anim, frames, 0xFFFF); }
-Proc* NewEfxFlashBgBlack(Anim* anim, int frames) { return NewEfxFlashBg(anim, frames, 0x0000); }

@@ -20,9 +20,8 @@ constexpr int kEfxQuakePureKinds = 16;
 // list, 1 rests at (0, 0) after it, any other holds its last step.
 Proc* NewEfxQuakePure(int kind, int mode);
 
+// Shakes the hit unit (both sides at close range), the background, the gauge and the info
+// display by the type's list (3 a normal hit, 4 a critical, 5 the heavy form); at range the hit
+// unit's platform shakes as a sprite. Null while another hit quake runs.
 struct Anim;
-extern const ProcCmd ProcScr_efxFlashBG[];
-// A whole-screen flash of `frames` frames: at each VBlank the work palette, filled with white
-// (or black), is shown in place of the game's, whose upload comes back after the flash.
-Proc* NewEfxFlashBgWhite(struct Anim* anim, int frames);
-Proc* NewEfxFlashBgBlack(struct Anim* anim, int frames);
+Proc* NewEfxHitQuakeProc(struct Anim* hitAnim, struct Anim* otherAnim, int type);

@@ -8,9 +8,13 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
+#include <cstring>
 
 static EkrTerrainfxDesc sTerrainfx;
 static bool sTerrainfxShown;
+// Once the camera has been set, each platform stands under its side's home x less the camera.
+static bool sTerrainfxCamera;
+static int sTerrainfxCameraPos;
 
 static const BanimTerrainRow* TerrainRow(int platform) {
     const BanimTerrainRow* table = static_cast<const BanimTerrainRow*>(FindContentAsset("battle_terrain_table"));
@@ -48,6 +52,11 @@ void EkrTerrainfx_PutTiles(int bg) {
         int base = (side ? sTerrainfx.rightTileBase : sTerrainfx.leftTileBase) + side * kBanimPlatformWidth * kBanimPlatformHeight;
         for (int i = 0; i < kBanimPlatformWidth * kBanimPlatformHeight; i++) order[i] = (u16)i;
         int column = PlatformX(side) / 8 - kBanimPlatformWidth / 2;
+        if (sTerrainfxCamera) {
+            int t = sTerrainfx.layout >= 0 && sTerrainfx.layout < 5 ? sTerrainfx.layout : 0;
+            int home = side ? BanimTypesPosRight[t] : BanimTypesPosLeft[t] - BanimLeftDefaultPos[t];
+            column = ((home - kBanimPlatformWidth * 4) >> 3) - (sTerrainfxCameraPos >> 3);
+        }
         BanimCopyBgTM(map, order, column, 12, kBanimPlatformWidth, kBanimPlatformHeight,
                       side ? sTerrainfx.rightPalette : sTerrainfx.leftPalette, base);
     }
@@ -57,6 +66,7 @@ void EkrTerrainfx_PutTiles(int bg) {
 void NewEkrTerrainfx(EkrTerrainfxDesc* desc) {
     sTerrainfx = *desc;
     sTerrainfxShown = true;
+    sTerrainfxCamera = false;
     for (int side = 0; side < 2; side++) {
         int platform = side ? desc->rightPlatform : desc->leftPlatform;
         const BanimTerrainRow* row = TerrainRow(platform);
@@ -81,4 +91,29 @@ void EkrTerrainfx_SetPosition(int x) {
         BG_Fill(BG_GetMapBuffer(sTerrainfx.mode), 0);
         EkrTerrainfx_PutTiles(sTerrainfx.mode);
     }
+}
+
+void EkrTerrainfx_SetCamera(int position) {
+    sTerrainfxCamera = true;
+    sTerrainfxCameraPos = position;
+    if (sTerrainfx.mode < 0 || sTerrainfx.mode > 3) return;
+    BG_Fill(BG_GetMapBuffer(sTerrainfx.mode), 0);
+    EkrTerrainfx_PutTiles(sTerrainfx.mode);
+    BG_SetPosition(sTerrainfx.mode, position & 7, gLCDControlBuffer.bgoffset[sTerrainfx.mode].y);
+}
+
+void EkrTerrainfx_PutSpriteTiles(int side, void* dst, int objBank) {
+    int platform = side ? sTerrainfx.rightPlatform : sTerrainfx.leftPlatform;
+    u8* out = static_cast<u8*>(dst);
+    memset(out, 0, 2048);
+    if (!sTerrainfxShown || platform < 0) return;
+    // The picture's 12 x 4 tiles in three 4 x 4 blocks, each block's tiles in a row: the order
+    // of three 32 x 32 sprites side by side.
+    int base = (side ? sTerrainfx.rightTileBase : sTerrainfx.leftTileBase) + side * kBanimPlatformWidth * kBanimPlatformHeight;
+    const u8* tiles = HlvPtr<const u8>(0x06000000 + 32u * base);
+    for (int r = 0; r < kBanimPlatformHeight; r++)
+        for (int c = 0; c < kBanimPlatformWidth; c++)
+            memcpy(out + 32 * ((c / 4) * 16 + r * 4 + c % 4), tiles + 32 * (r * kBanimPlatformWidth + c), 32);
+    int bank = side ? sTerrainfx.rightPalette : sTerrainfx.leftPalette;
+    if (bank >= 0 && bank < 16) CopyToPaletteBuffer(&gPaletteBuffer[bank * 16], (16 + objBank) * 32, 32);
 }

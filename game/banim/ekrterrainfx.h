@@ -32,5 +32,11 @@ void NewEkrTerrainfx(EkrTerrainfxDesc* desc);
 void EndEkrTerrainfx();
 void EkrTerrainfx_SetPosition(int x);
 void EkrTerrainfx_PutTiles(int bg);
+// Redraws the platforms for a camera offset: each under its side's home x less the offset,
+// the layer scrolled by the offset's low 3 bits.
+void EkrTerrainfx_SetCamera(int position);
+// A side's platform as the tiles of three 32 x 32 sprites (2,048 bytes at dst) and its colours
+// in a sprite palette bank.
+void EkrTerrainfx_PutSpriteTiles(int side, void* dst, int objBank);
 // Copies a w x h tile map into a BG map buffer at (x, y), palette p, tile base t, clipped.
 void BanimCopyBgTM(u16* dst, const u16* src, int x, int y, int w, int h, int palette, int tileBase);

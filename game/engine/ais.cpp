@@ -205,6 +205,7 @@ void AnimDisplay(Anim* anim) {
         entry += n;
     }
     u16* out = static_cast<u16*>(gOamHiPutIt);
+    if (!out) return;   // no sprite memory set up yet (nothing to draw into)
     for (; entry->header != 1 && out < kOamHiEnd; entry++, out += 4) {
         u32 x = (u32)(entry->dx + anim->xPosition);
         u32 y = (u32)(entry->dy + anim->yPosition);

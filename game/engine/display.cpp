@@ -60,7 +60,7 @@ void FlushBackgrounds() {
     for (int n = 0; n < 4; n++)
         if (sModifiedBGs >> n & 1) CpuFastSet(sBgTilemapBuffers[n], HlvPtr(gBGVramTilemapPointers[n]), kBgBufferBytes / 4);
     sModifiedBGs = 0;
-    if (sModifiedPalette != 1) return;
+    if (sModifiedPalette != 1 || sPaletteUploadOff) return;
     sModifiedPalette = 0;
     int add = gLCDControlBuffer.colorAddition;
     if (add == 0) CpuFastSet(gPaletteBuffer, HlvPtr(HLV_PLTT_BASE), 0x400 / 4);
@@ -121,6 +121,13 @@ void CopyToPaletteBuffer(const void* src, int byteOffset, int byteSize) {
 
 void EnablePaletteSync() { sModifiedPalette = 1; }
 void DisablePaletteSync() { sModifiedPalette = 0; }
+
+void SetPaletteUploadOff() { sPaletteUploadOff = 1; }
+void SetPaletteUploadOn() {
+    sPaletteUploadOff = 0;
+    sModifiedPalette = 1;
+}
+int IsPaletteUploadOff() { return sPaletteUploadOff; }
 
 void MaybeResetSomePal() { memset(gFadeComponentStep, 0, 32); }
 

@@ -136,6 +136,12 @@ void SyncHiOam();
 void CopyToPaletteBuffer(const void* src, int byteOffset, int byteSize);
 void EnablePaletteSync();
 void DisablePaletteSync();
+// Holds the palette upload off while something writes palette memory itself (the battle
+// flashes): a change of the palette buffer meanwhile, and its EnablePaletteSync, wait for it.
+// Switching it on again uploads the whole buffer at the next VBlank.
+void SetPaletteUploadOff();
+void SetPaletteUploadOn();
+int IsPaletteUploadOff();
 void ApplyColorAddition_ClampMax(int addition);
 void ApplyColorAddition_ClampMin(int addition);
 void MaybeResetSomePal();

@@ -56,6 +56,7 @@ static const TestCartSection kSections[] = {
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
+    {"battle scene hit texts and platform sprites", WriteTestCartEkrHitFx},
     {"battle effects of the animation commands and flying weapons", WriteTestCartEfxCmd},
     {"longer spells", WriteTestCartLongSpells},
     {"tome spells", WriteTestCartTomes},

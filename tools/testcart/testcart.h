@@ -284,3 +284,4 @@ void WriteTestCartGuide(u8* image);
 // 0x08E70000-0x08E7FFFF).
 void WriteTestCartPrepItems(u8* image);
 void WriteTestCartEndings(u8* image);
+void WriteTestCartEkrHitFx(u8* image);

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         Proc_Init();
         AnimClearAll();
+        InitOam(0);
         memset(&gBmSt, 0, sizeof gBmSt);
         gEfxBgSemaphore = 0;
         gEfxSpellAnimExists = 0;

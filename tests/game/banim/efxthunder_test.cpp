@@ -1,6 +1,7 @@
 // The thunder tome's key frames, on a hit and on a miss, and its sub-effects' count.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "game/engine/display.h"
 #include "game/banim/efxmagic.h"
 #include "game/banim/efxthunder.h"
 #include "game/bmap/bmst.h"
@@ -14,6 +15,7 @@ namespace {
 TEST(EfxThunder, HitsOnItsFourthFrameAndEndsOnItsNinetySixth) {
     for (int roundType : {0, 4}) {  // a hit, then a dodge
         Proc_Init();
+        InitOam(0);
         AnimClearAll();
         gEfxBgSemaphore = 0;
         gpProcEfxSpellCast = nullptr;

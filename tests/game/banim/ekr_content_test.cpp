@@ -17,7 +17,9 @@ TEST(EkrContent, TheCampaignsListsAndRows) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list[0].key, 0x100);
     EXPECT_EQ(list[0].index, 2) << "animation 1, stored + 1";
-    EXPECT_EQ(list[1].key, 0) << "the list's end";
+    EXPECT_EQ(list[1].key, 0x103) << "bows";
+    EXPECT_EQ(list[1].index, 2);
+    EXPECT_EQ(list[2].key, 0) << "the list's end";
     EXPECT_EQ(GetClassData(0x05)->battleAnims, nullptr) << "a class without a list";
     // Row 0 as given; rows not given copy it.
     EXPECT_EQ(BanimTerrainGround[0][13], 3);

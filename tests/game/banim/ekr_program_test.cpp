@@ -26,8 +26,8 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {16, 0x548B1155, "the window closed on the two units, their platforms on the way (the opening's frame 16)"},
     {28, 0x2D0B7F44, "the zoom's last frame: the lord at its battle place, names and gauges in"},
-    {29, 0x260B8400, "the scene's first state: the lord where the zoom left it"},
-    {33, 0x51E21B16, "names, weapons, the gauges' figures, the starting HP 19 and 18 with their bars"},
+    {29, 0xF1CEDE40, "the scene's first state: the lord where the zoom left it, only its platform in view"},
+    {33, 0x0B78B1E2, "names, weapons, the gauges' figures, the starting HP 19 and 18 with their bars"},
     {227, 0xD498A66B, "the first map frame after the ending: the map's units back"},
 };
 // Pictures of the scene kept beside the test (MV8PC_GOLDEN_WRITE=1 writes them anew after a

@@ -8,6 +8,7 @@
 #include <vector>
 #include "game/banim/ekrhit.h"
 #include "game/banim/ekrgauge.h"
+#include "game/banim/ekrlater.h"
 #include "game/banim/ekrsetup.h"
 #include "game/bmap/battle.h"
 #include "game/engine/ais.h"
@@ -27,6 +28,7 @@ protected:
 
     void SetUp() override {
         Proc_Init();
+        InitOam(0);
         for (int i = 0; i < 4; i++) {
             anims[i] = Anim{};
             anims[i].state2 = (u16)((i / 2) << 9 | (i & 1 ? 0x100 : 0));
@@ -162,6 +164,41 @@ TEST_F(EkrHitTest, TheDodgeLastsThirtyFramesAndLeavesTheList) {
     EXPECT_GE(frames, 30);
     EXPECT_LE(frames, 32);
     EXPECT_EQ(gEfxHpLutOff[1], 0);
+}
+
+// The texts over the unit: MISS (tiles 256 on, palette 5 on the right, 6 on the left) or the
+// no-damage text, 40 pixels above it, following its x, for 51 frames.
+TEST_F(EkrHitTest, TheMissAndNoDamageTextsFollowTheUnitForFiftyOneFrames) {
+    struct Case {
+        int side, kind;
+        u16 attr2;   // the test cartridge's MISS at tile 0, its no-damage text at tile 8
+    };
+    for (const Case c : {Case{1, 1, 0x5100}, Case{0, 1, 0x6100}, Case{1, 0, 0x5108}}) {
+        SCOPED_TRACE(c.side * 2 + c.kind);
+        SetUp();
+        Anim* a = gAnims[2 * c.side];
+        a->yPosition = 88;
+        NewEfxDamageMojiEffect(a, c.kind);
+        int shown = 0, last = 0;
+        for (int n = 1; n <= 60; n++) {
+            InitOam(0);
+            if (n == 20) a->xPosition = (s16)(a->xPosition + 5);
+            Frame();
+            const bool drawn = gOamHiPutIt != gOam && gOam[2] == c.attr2;
+            if (!drawn) continue;
+            shown++;
+            last = n;
+            EXPECT_EQ(gOam[1] & 0x1FF, (a->xPosition - 16) & 0x1FF) << n;
+            EXPECT_EQ(gOam[0] & 0xFF, (88 - 40 - 8) & 0xFF) << n;
+        }
+        EXPECT_EQ(shown, 50);
+        EXPECT_EQ(last, 51);
+    }
+    // The picture in sprite VRAM: MISS's first letter has pixels.
+    const u8* tiles = HlvPtr<const u8>(0x06012000);
+    int lit = 0;
+    for (int i = 0; i < 8 * 32; i++) lit += tiles[i] != 0;
+    EXPECT_GT(lit, 0);
 }
 
 TEST_F(EkrHitTest, NoDamageMovesTheListOnItsEighthFrameUnlessSkipped) {

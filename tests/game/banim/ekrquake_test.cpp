@@ -5,6 +5,8 @@
 #include <vector>
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrquake.h"
+#include "game/banim/ekrcamera.h"
+#include "game/banim/ekrsetup.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
@@ -168,6 +170,78 @@ TEST_F(EkrQuakeTest, PureQuakeModesAtTheListsEnd) {
         EXPECT_EQ(anims[0].xPosition, 92) << "the units are the owner's to move";
         EXPECT_EQ(gLCDControlBuffer.bgoffset[2].x, 0);
     }
+}
+
+// The hit quake at close range: BG2 by the vector, BG0 by its base plus the vector, both sides;
+// a second one while it runs is dropped; all home at the end.
+TEST_F(EkrQuakeTest, AHitQuakeAtCloseRangeShakesBackgroundGaugeLayerAndBothSides) {
+    gEfxHitQuakeExist = 0;
+    gEkrBg0QuakeVec[0] = 3;
+    gEkrBg0QuakeVec[1] = -2;
+    ASSERT_NE(NewEfxHitQuakeProc(gAnims[2], gAnims[0], 3), nullptr);
+    EXPECT_EQ(NewEfxHitQuakeProc(gAnims[2], gAnims[0], 3), nullptr);
+    const std::vector<EfxQuakeVec> l = List(3);
+    for (size_t f = 0; f < l.size(); f++) {
+        Frame();
+        SCOPED_TRACE(f);
+        EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[2].x, l[f].x);
+        EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[2].y, l[f].y);
+        EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[0].x, 3 + l[f].x);
+        EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[0].y, -2 + l[f].y);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(anims[i].xPosition, (i < 2 ? 92 : 148) + l[f].x);
+    }
+    Frame();
+    EXPECT_EQ(gEfxHitQuakeExist, 0);
+    EXPECT_EQ(gLCDControlBuffer.bgoffset[2].x, 0);
+    EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[0].x, 3);
+    EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[0].y, -2);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(anims[i].xPosition, i < 2 ? 92 : 148);
+    gEkrBg0QuakeVec[0] = gEkrBg0QuakeVec[1] = 0;
+}
+
+// At range the hit unit's platform shakes as a sprite over it and BG2 stays; only the hit side
+// moves. With every anim live there is no sprite: BG2 shakes instead, and the quake still ends.
+TEST_F(EkrQuakeTest, AHitQuakeAtRangeShakesTheHitSideAndItsPlatformSprite) {
+    for (bool poolFull : {false, true}) {
+        SCOPED_TRACE(poolFull);
+        SetUp();
+        AnimClearAll();
+        std::vector<Anim*> fillers;
+        const u32 stop[] = {0x80000000u};
+        if (poolFull)
+            while (Anim* a = AnimCreate(stop, 1)) fillers.push_back(a);
+        gEfxHitQuakeExist = 0;
+        gEkrDistanceType = EKR_DISTANCE_FAR;
+        gEkrBgPosition = -32;
+        gEkrXPosReal[0] = 36;
+        gEkrXPosReal[1] = 172;
+        Proc* q = NewEfxHitQuakeProc(gAnims[0], gAnims[2], 4);
+        ASSERT_NE(q, nullptr);
+        Anim* platform = *reinterpret_cast<Anim**>(reinterpret_cast<u8*>(q) + 0x58);
+        EXPECT_EQ(platform == nullptr, poolFull);
+        int frames = 0;
+        for (; gEfxHitQuakeExist && frames < 100; frames++) {
+            Frame();
+            const s16 vx = gEkrBg2QuakeVec[0];
+            if (!gEfxHitQuakeExist) break;
+            EXPECT_EQ(anims[0].xPosition, 36 + vx + 32);
+            EXPECT_EQ(anims[2].xPosition, 148) << "the other side stays";
+            if (platform) {
+                EXPECT_EQ(platform->xPosition, 64 + vx + 32);
+                EXPECT_EQ(platform->yPosition, 104 - gEkrBg2QuakeVec[1]);
+                EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[2].x, (-32) & 7) << "BG2 stays at the camera";
+            } else {
+                EXPECT_EQ((s16)gLCDControlBuffer.bgoffset[2].x, vx);
+            }
+        }
+        EXPECT_EQ(frames, 37) << "the critical list's 37 steps and the end";
+        EXPECT_EQ(gEfxHitQuakeExist, 0);
+        if (platform) EXPECT_EQ(platform->state, 0) << "the sprite is deleted";
+        EXPECT_EQ(anims[0].xPosition, 36 + 32);
+        for (Anim* a : fillers) AnimDelete(a);
+    }
+    gEkrDistanceType = 0;
+    gEkrBgPosition = 0;
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ TEST(EkrLookups, JavelinRowsAndTilesetRows) {
     EXPECT_EQ(GetSpellAnimId(8, 0x38), 13);
     EXPECT_EQ(GetSpellAnimId(78, 0x38), 5);
     EXPECT_EQ(GetSpellAnimId(20, 0x38), 3);
-    EXPECT_EQ(GetSpellAnimId(1, 0x2D), 0);
+    EXPECT_EQ(GetSpellAnimId(1, 0x2D), 2) << "the Iron Bow: the arrow's row";
     s16 index = -1;
     gEkrInitialHitSide = 0;
     UnsetMapStaffAnim(&index, 1, 0x54);

@@ -434,7 +434,7 @@ struct Checkpoint {
 constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
-    {132, 0x51E21B16, "the opening's scripted battle as the battle scene: names, weapons and the gauges"},
+    {132, 0x0B78B1E2, "the opening's scripted battle as the battle scene: names, weapons and the gauges"},
     {378, 0x0DD39336, "the same battle again on the map: both map sprites and the information box"},
     {438, 0x8F9DF747, "its counterattack: the lord's HP counted down on the box"},
     {523, 0x9D876898, "the player phase's banner crossing the map"},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "game/engine/display.h"
+#include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/ramfunc.h"
 #include "tests/support/run_program.h"
@@ -78,6 +79,29 @@ TEST(KeyStatus, ReadDropsIgnoredKeysUnlessTheResetChordIsHeld) {
 }
 
 // ---- Shadows and their uploads ----
+
+// The palette upload held off: a change and its EnablePaletteSync wait (also over several
+// VBlanks) and are uploaded, whole, at the first VBlank after it is switched on again.
+TEST(DisplayUpload, AHeldPaletteUploadKeepsWhatIsAskedForUntilItsEnd) {
+    std::memset(&gLCDControlBuffer, 0, sizeof gLCDControlBuffer);
+    sModifiedBGs = 0;
+    SetPaletteUploadOn();
+    FlushBackgrounds();
+    u16* pltt = HlvPtr<u16>(HLV_PLTT_BASE);
+    pltt[9] = 0x1234;   // what the holder wrote itself
+    SetPaletteUploadOff();
+    EXPECT_EQ(IsPaletteUploadOff(), 1);
+    gPaletteBuffer[9] = 0x03E0;
+    EnablePaletteSync();
+    for (int vblank = 0; vblank < 3; vblank++) {
+        FlushBackgrounds();
+        EXPECT_EQ(pltt[9], 0x1234) << vblank;
+    }
+    SetPaletteUploadOn();
+    EXPECT_EQ(IsPaletteUploadOff(), 0);
+    FlushBackgrounds();
+    EXPECT_EQ(pltt[9], 0x03E0);
+}
 
 TEST(DisplayUpload, ShadowsReachTheHardwareOnlyWhenFlushed) {
     // From shadows an earlier test left neither set nor marked for upload.

@@ -25,7 +25,7 @@ TEST(SpellAssoc, EntriesByItemIdAndTheTerminatorForOthers) {
         {0x38, 2, 3, 1, 0, 1},
         {0x1E38, 2, 3, 1, 0, 1},    // the uses in the high byte do not matter
         {0x4B, 2, -1, 1, 1, 2},
-        {0x2D, 2, 0, 0, 2, 0},
+        {0x2D, 2, 2, 0, 2, 0},      // the Iron Bow shoots arrows
         {0x99, 2, -1, 1, 0, 0},     // no entry: the terminator's values (two units, the map's HP)
     };
     for (const auto& c : kCases) {

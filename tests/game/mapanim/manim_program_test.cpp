@@ -121,12 +121,13 @@ constexpr Checkpoint kHealCheckpoints[] = {
     {872, 0x287D6C80, "the glow fading, the HP at 18"},
 };
 
-// Turn 2 of the player phase: the phantom is loaded hidden below the lord, the summon graphic
-// plays from frame 2085 and the phantom shows at its step 12 (frame 2133).
+// Turn 2 of the player phase (after the enemy's battle scene, whose defeated unit fades out): the
+// phantom is loaded hidden below the lord, the summon graphic
+// plays from frame 2135 and the phantom shows at its step 12 (frame 2183).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2110, 0x5ECB722E, "the summon graphic, the phantom not shown yet"},
-    {2136, 0xFBD638B9, "the graphic's step 12: the phantom shows under it"},
-    {2160, 0x3D2F92B2, "the graphic ended: the phantom stands on the map"},
+    {2160, 0x5ECB722E, "the summon graphic, the phantom not shown yet"},
+    {2186, 0xDB1F1B8E, "the graphic's step 12: the phantom shows under it"},
+    {2210, 0x6EC1F60F, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

@@ -25,7 +25,7 @@ constexpr Step kSteps[] = {
     {750, 0xCACA7C51, "moved next to the soldier: the unit-action menu"},
     {787, 0x4D0A5824, "Attack: the weapon menu and the red range"},
     {819, 0x85A44A5A, "the brave sword: the forecast with its two strikes"},
-    {1030, 0x505A1E1F, "A: the fight on the map"},
+    {1030, 0x524E40C2, "A: the fight on the map (the soldier faded out, the experience window)"},
     {kRider + 15, 0x3424E197, "after the fight, the cursor on the Rider"},
     {kRider + 88, 0x61CC0CC4, "moved next to the Pick: the unit-action menu"},
     {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
