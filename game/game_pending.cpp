@@ -244,7 +244,6 @@ void NewEfxPierceCritical(Anim*) { PORT_PENDING("NewEfxPierceCritical", 0); }
 void NewEfxNormalEffect(Anim*) { PORT_PENDING("NewEfxNormalEffect", 0); }
 void NewEfxChillAnime(Anim* anim) { PORT_PENDING("NewEfxChillAnime", 0); FinishSideEffect(anim); }
 void NewEfxKingPika(Anim* anim) { PORT_PENDING("NewEfxKingPika", 0); FinishSideEffect(anim); }
-void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
 void NewEfxYushaSpinShield(Anim*, int) { PORT_PENDING("NewEfxYushaSpinShield", 0); }
 void NewEfxHurtmutEff00(Anim*) { PORT_PENDING("NewEfxHurtmutEff00", 0); }
 void NewEfxMagfcast(Anim*, int) { PORT_PENDING("NewEfxMagfcast", 0); }
@@ -352,6 +351,11 @@ void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
+// No whole-screen flash, white fade or effect tile-map copy yet: the palette and BG1 stay as
+// they are.
+void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
+void NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); }
+void EfxTmCpyBG(const void*, u16*, int, int, int, int) { PORT_PENDING("EfxTmCpyBG", 0); }
 // No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
 // without them, and a defeated unit stays drawn.
 void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }
@@ -364,16 +368,9 @@ void NewEfxArrowOBJ(Anim*) { PORT_PENDING("NewEfxArrowOBJ", 0); }
 void NewEfxTeyariOBJ(Anim*, int) { PORT_PENDING("NewEfxTeyariOBJ", 0); }
 void NewEkrTriangle(Anim*) { PORT_PENDING("NewEkrTriangle", 0); }
 int CheckEkrTriangleInvalid() { PORT_PENDING("CheckEkrTriangleInvalid", 0); return 1; }
-void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
-int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
-void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
 void NewEkrLevelup(Anim*) { PORT_PENDING("NewEkrLevelup", 0); }
 int CheckEkrLvupDone() { PORT_PENDING("CheckEkrLvupDone", 0); return 1; }
 void EndEkrLevelUp() { PORT_PENDING("EndEkrLevelUp", 0); }
-void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
-void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
-void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }
-void ExecEkrHenseiEnd() { PORT_PENDING("ExecEkrHenseiEnd", 0); }
 
 // ---- Called by the sound, text, map and unit event commands ----
 #include "game/banim/banim.h"
