@@ -265,12 +265,8 @@ void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx
 Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
 void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
 void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
-#include "game/engine/banimplay.h"
-void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
-// No class-reel spells and no terrain platforms yet: the reel's panel goes on without them.
-void ResetClassReelSpell() { PORT_PENDING("ResetClassReelSpell", 0); }
-void EndClassReelSpell() { PORT_PENDING("EndClassReelSpell", 0); }
+// No terrain platforms yet: the reel's panel goes on without them.
 Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullptr; }
 
 // ---- Called by the trigger lists, map effects, quotes and tutorials ----

@@ -11,6 +11,7 @@
 #include "tools/testcart/cart_opening.h"
 #include "tools/testcart/cart_worldmap.h"
 #include "tools/testcart/cart_ekrhit.h"
+#include "tools/testcart/cart_ekrvariants.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -49,6 +50,7 @@ static const TestCartSection kSections[] = {
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
+    {"battle scene variants: the arena, the class reel's spells", WriteTestCartEkrVariants},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
