@@ -135,7 +135,6 @@ static void NewEkrTogiColor() {
 
 // The scene's windows and state machine over a cleared screen (both variants).
 static void StartSceneParts() {
-    ClearSprites();
     EfxClearScreenFx();
     UpdateBanimFrame();
     NewEkrGauge();
@@ -223,6 +222,7 @@ const ProcCmd ProcScr_ekrTogiEnd[] = {
 // ---- The off-map promotion's start ----
 
 static void ekrHenseiInit_Init(Proc* proc) {
+    ClearSprites();
     StartSceneParts();
     PutBanimBG(gBanimBG - 1);
     BlackOut();
