@@ -55,17 +55,12 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 // ---- Called by the preparation roster ----
 #include "game/prep/preproster.h"
 // ---- Called by the preparation items screen ----
-// The world map's node menu keeps no remembered page.
 #include "game/prep/prepitemscreen.h"
 #include "game/prep/prepitemlist.h"
-int GetGMapBaseMenuListPage() { PORT_PENDING("GetGMapBaseMenuListPage", 0); return 0; }
-void SetGMapBaseMenuListPage(int) { PORT_PENDING("SetGMapBaseMenuListPage", 0); }
 #include "game/prep/prepitemuse.h"
 #include "game/bmap/item.h"
 #include "game/prep/prepsell.h"
 #include "game/prep/prepsupply.h"
-int GetGMapBaseMenuSupplyPage() { PORT_PENDING("GetGMapBaseMenuSupplyPage", 0); return 0; }
-void SetGMapBaseMenuSupplyPage(int) { PORT_PENDING("SetGMapBaseMenuSupplyPage", 0); }
 #include "game/prep/prepmenu.h"
 // ---- Called by the preparations' base menu ----
 #include "game/prep/prepatmenu.h"
@@ -252,19 +247,6 @@ void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 void NewEfxMantBatabata(Anim*) { PORT_PENDING("NewEfxMantBatabata", 0); }
 void NewEfxLokmsuna(Anim*) { PORT_PENDING("NewEfxLokmsuna", 0); }
 void NewEfxFlashFX(Anim* anim) { PORT_PENDING("NewEfxFlashFX", 0); FinishSideEffect(anim); }
-// The spell helpers of the hit effects are not here yet: nothing is loaded or drawn, no
-// effect sprite is made, every frame table is over at once and the spell quake moves nothing.
-#include "game/banim/efxmagic.h"
-void SpellFx_SetSomeColorEffect() { PORT_PENDING("SpellFx_SetSomeColorEffect", 0); }
-void SetDefaultColorEffects_() { PORT_PENDING("SetDefaultColorEffects_", 0); }
-void SpellFx_RegisterBgGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterBgGfx", 0); }
-void SpellFx_RegisterBgPal(const void*, int) { PORT_PENDING("SpellFx_RegisterBgPal", 0); }
-void SpellFx_RegisterObjGfx(const void*, int) { PORT_PENDING("SpellFx_RegisterObjGfx", 0); }
-void SpellFx_RegisterObjPal(const void*, int) { PORT_PENDING("SpellFx_RegisterObjPal", 0); }
-void SpellFx_WriteBgMap(Anim*, const void*, const void*) { PORT_PENDING("SpellFx_WriteBgMap", 0); }
-Anim* EfxCreateFrontAnim(Anim*, const void*, const void*, const void*, const void*) { PORT_PENDING("EfxCreateFrontAnim", 0); return nullptr; }
-void EfxTmAddPalAndTile(u16*, int, int, int, int) { PORT_PENDING("EfxTmAddPalAndTile", 0); }
-void SetEkrFrontAnimPostion(int, int, int) { PORT_PENDING("SetEkrFrontAnimPostion", 0); }
 #include "game/opening/classreel.h"
 // No terrain platforms yet: the reel's panel goes on without them.
 Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullptr; }

@@ -10,16 +10,19 @@
 #define HLV_ARRAY(type, name, count, address, size) HLV_SYMBOL(name, address)
 #define HLV_ALIAS(type, name, address, size, of) HLV_SYMBOL(name, address)
 #define HLV_ARRAY_ALIAS(type, name, count, address, size, of) HLV_SYMBOL(name, address)
+#define HLV_AREA(name, address, size) HLV_SYMBOL(name, address)
 #include "port/hlv_globals.def"
 #undef HLV_VAR
 #undef HLV_ARRAY
 #undef HLV_ALIAS
 #undef HLV_ARRAY_ALIAS
+#undef HLV_AREA
 
-#define HLV_VAR(type, name, address, size) {#name, address, size, nullptr},
-#define HLV_ARRAY(type, name, count, address, size) {#name, address, size, nullptr},
-#define HLV_ALIAS(type, name, address, size, of) {#name, address, size, #of},
-#define HLV_ARRAY_ALIAS(type, name, count, address, size, of) {#name, address, size, #of},
+#define HLV_VAR(type, name, address, size) {#name, address, size, nullptr, 0},
+#define HLV_ARRAY(type, name, count, address, size) {#name, address, size, nullptr, 0},
+#define HLV_ALIAS(type, name, address, size, of) {#name, address, size, #of, 0},
+#define HLV_ARRAY_ALIAS(type, name, count, address, size, of) {#name, address, size, #of, 0},
+#define HLV_AREA(name, address, size) {#name, address, size, nullptr, 1},
 const HlvGlobalRow gHlvGlobalRows[] = {
 #include "port/hlv_globals.def"
 };
@@ -27,6 +30,7 @@ const HlvGlobalRow gHlvGlobalRows[] = {
 #undef HLV_ARRAY
 #undef HLV_ALIAS
 #undef HLV_ARRAY_ALIAS
+#undef HLV_AREA
 const u32 gHlvGlobalRowCount = sizeof(gHlvGlobalRows) / sizeof(gHlvGlobalRows[0]);
 
 // Array rows whose element type is complete here can check their stated size.

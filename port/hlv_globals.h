@@ -76,11 +76,13 @@ typedef void (*MainCallback)(void);
 #define HLV_ARRAY(type, name, count, address, size) extern "C" type name[count];
 #define HLV_ALIAS(type, name, address, size, of) extern "C" type name;
 #define HLV_ARRAY_ALIAS(type, name, count, address, size, of) extern "C" type name[count];
+#define HLV_AREA(name, address, size) extern "C" u8 name[size];
 #include "port/hlv_globals.def"
 #undef HLV_VAR
 #undef HLV_ARRAY
 #undef HLV_ALIAS
 #undef HLV_ARRAY_ALIAS
+#undef HLV_AREA
 
 // One row of the table above, for the checks that run over all of them.
 struct HlvGlobalRow {
@@ -88,8 +90,11 @@ struct HlvGlobalRow {
     u32 address;
     u32 size;
     const char* aliasOf;  // null unless the row is a declared alias
+    // 1 for an area shared by groups of globals that are never used at the same time: each
+    // group is an alias of the area, and rows of different groups may overlap.
+    u32 sharedArea;
 };
-static_assert(sizeof(HlvGlobalRow) == 16);
+static_assert(sizeof(HlvGlobalRow) == 20);
 
 extern const HlvGlobalRow gHlvGlobalRows[];
 extern const u32 gHlvGlobalRowCount;

@@ -2,6 +2,8 @@
 // shared row-scroll, window, blend and quake sub-effects, and the fire tomes built on them.
 #pragma once
 #include <cstddef>
+#include "game/banim/ekrfxhelp.h"
+#include "game/banim/ekrquake.h"
 #include "game/engine/proc.h"
 #include "port/types.h"
 
@@ -66,20 +68,3 @@ void StartSubSpell_efxElfireBG(Anim* target);
 void StartSubSpell_efxElfireBGCOL(Anim* target);
 void StartSubSpell_efxElfireOBJ(Anim* target);
 
-// Helpers of the spell effects that live with the hit effects.
-void SpellFx_Begin();
-void SpellFx_Finish();
-void SpellFx_ClearBG1Position();
-void SpellFx_SetSomeColorEffect();
-void SetDefaultColorEffects_();
-void SpellFx_RegisterBgGfx(const void* image, int bytes);
-void SpellFx_RegisterBgPal(const void* palette, int bytes);
-void SpellFx_RegisterObjGfx(const void* image, int bytes);
-void SpellFx_RegisterObjPal(const void* palette, int bytes);
-void SpellFx_WriteBgMap(Anim* anim, const void* tsaClose, const void* tsaOther);
-int EfxAdvanceFrameLut(s16* timer, s16* cursor, const u16* table);
-Anim* EfxCreateFrontAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther, const void* rightOther);
-void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset);
-Proc* NewEfxQuakePure(int kind, int mode);
-void SetEkrFrontAnimPostion(int side, int x, int y);
-int EfxGetCamMovDuration();

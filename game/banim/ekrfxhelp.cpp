@@ -1,9 +1,17 @@
-// Palette and tile-code helpers of the battle scene's effects, and scaled sprite frames.
+// Palette and tile-code helpers of the battle scene's effects, scaled sprite frames, tile-map
+// block copies, the sprite-frame player and the spell effects' graphics loaders.
 #include "game/banim/ekrfxhelp.h"
 #include "game/bmap/bmmap.h"
+#include "game/banim/ekrentry.h"
 #include "game/engine/ais.h"
+#include "game/engine/banimframe.h"
+#include "game/engine/proc.h"
+#include "game/engine/rng.h"
+#include "game/engine/util.h"
 #include "game/engine/display.h"
+#include "port/bios.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/log.h"
 
 static u16 Pack(int r, int g, int b) { return (u16)(r | g << 5 | b << 10); }
@@ -201,4 +209,274 @@ void BanimUpdateSpriteRotScale(const void* src, void* dst, int xScale, int yScal
 void SpellFx_ClearBG1() {
     BG_Fill(gBG1TilemapBuffer, 0);
     BG_EnableSyncByMask(2);
+}
+
+// ---- Tile-map rectangles and block copies ----
+
+void FillBGRect(u16* tilemap, int width, int height, int palette, int tile) {
+    for (int row = 0; row < (u16)height; row++)
+        for (int col = 0; col < (u16)width; col++) tilemap[row * 32 + col] = (u16)((palette << 12) + tile);
+}
+
+void FillBGSafelyRect(u16* tilemap, int width, int height, int palette, int tileOffset) {
+    for (int row = 0; row < (u16)height; row++) {
+        for (int col = 0; col < (u16)width; col++) {
+            u16& entry = tilemap[row * 32 + col];
+            if (palette != -1) entry = (u16)((entry & 0x0FFF) | palette << 12);
+            if (tileOffset != -1) entry = (u16)(entry + tileOffset);
+        }
+    }
+}
+
+void OffsetBGRect(u16* tilemap, int width, int height, int palette, int tileOffset) {
+    for (int row = 0; row < (u16)height; row++) {
+        for (int col = 0; col < (u16)width; col++) {
+            u16& entry = tilemap[row * 32 + col];
+            if (palette != -1) entry = (u16)(entry + (palette << 12));
+            if (tileOffset != -1) entry = (u16)(entry + tileOffset);
+        }
+    }
+}
+
+void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset) {
+    OffsetBGRect(tilemap, width, height, palette, tileOffset);
+}
+
+static u16 AddPalAndTile(u16 entry, int palette, int tileOffset) {
+    if (palette != -1) entry = (u16)(entry + (palette << 12));
+    if (tileOffset != -1) entry = (u16)(entry + tileOffset);
+    return entry;
+}
+
+static int Stride(int stride, int width) { return (s16)stride == -1 ? (u16)width : stride; }
+
+void EfxTmCpyExt(const u16* src, int srcStride, u16* dst, int dstStride, int width, int height, int palette, int tileOffset) {
+    for (int row = 0; row < (u16)height; row++) {
+        for (int col = 0; col < (u16)width; col++) dst[col] = AddPalAndTile(src[col], palette, tileOffset);
+        src += Stride(srcStride, width);
+        dst += Stride(dstStride, width);
+    }
+}
+
+void EfxTmCpyExtHFlip(const u16* src, int srcStride, u16* dst, int dstStride, int width, int height, int palette,
+                      int tileOffset) {
+    int w = (u16)width;
+    for (int row = 0; row < (u16)height; row++) {
+        for (int col = 0; col < w; col++) dst[w - 1 - col] = (u16)(AddPalAndTile(src[col], palette, tileOffset) ^ 0x400);
+        src += Stride(srcStride, width);
+        dst += Stride(dstStride, width);
+    }
+}
+
+void EfxTmCpyBG(const u16* src, u16* dst, int width, int height, int palette, int tileOffset) {
+    EfxTmCpyExt(src, -1, dst, 32, width, height, palette, tileOffset);
+}
+
+void EfxTmCpyBgHFlip(const u16* src, u16* dst, int width, int height, int palette, int tileOffset) {
+    EfxTmCpyExtHFlip(src, -1, dst, 32, width, height, palette, tileOffset);
+}
+
+int BanimSpawnRandB(int n) { return DivRem((s32)AdvanceGetLCGRNValue(), n + 1); }
+
+// ---- Sprite-frame player ----
+
+static void EkrsubAnimeEmulatorMain(Proc* proc) {
+    EkrsubAnimeEmulatorProc* p = reinterpret_cast<EkrsubAnimeEmulatorProc*>(proc);
+    if (p->timer == 0) {
+        u32 word = p->frames[p->index];
+        u32 kind = (word >> 24) & 0x3F;
+        if (kind == 0) {
+            switch (p->endMode) {
+            case 0:
+                Proc_Break(proc);
+                return;
+            case 1:
+                p->timer = 1;
+                p->index = 0;
+                break;
+            case 2:
+                p->timer = 1;
+                p->index--;
+                break;
+            default:
+                break;
+            }
+        } else if (kind == 4) {
+            p->timer = (s16)(word & 0xFFFF);
+            p->index++;
+        } else {
+            p->sprites = HlvPtr<const void>(word & 0x0FFFFFFC);
+            p->timer = (s16)((word & 3) | ((word >> 26) & 0x1C));
+            p->index++;
+        }
+    }
+    p->timer--;
+    if (p->hidden || !p->sprites) return;
+    Anim shown = {};
+    shown.xPosition = (s16)(p->x + p->xOffset);
+    shown.yPosition = (s16)(p->y + p->yOffset);
+    shown.oam2Base = (u16)p->oam2Base;
+    shown.oamBase = p->oamBase;
+    shown.pSpriteData = p->sprites;
+    AnimDisplay(&shown);
+}
+
+const ProcCmd ProcScr_ekrsubAnimeEmulator[] = {
+    PROC_NAME("ekrsubAnimeEmulator"),
+    PROC_REPEAT(EkrsubAnimeEmulatorMain),
+    PROC_END,
+};
+
+Proc* NewEkrsubAnimeEmulator(int x, int y, const u32* frames, int endMode, int oam2Base, int oamBase, Proc* parent) {
+    EkrsubAnimeEmulatorProc* p = reinterpret_cast<EkrsubAnimeEmulatorProc*>(Proc_Start(ProcScr_ekrsubAnimeEmulator, parent));
+    p->timer = 0;
+    p->index = 0;
+    p->endMode = (u8)endMode;
+    p->hidden = 0;
+    p->x = (s16)x;
+    p->xOffset = 0;
+    p->y = (s16)y;
+    p->yOffset = 0;
+    p->frames = frames;
+    p->sprites = nullptr;
+    p->oam2Base = (u32)oam2Base;
+    p->oamBase = (u32)oamBase;
+    return reinterpret_cast<Proc*>(p);
+}
+
+// ---- Spell graphics ----
+
+void SpellFx_SetSomeColorEffect() {
+    SetBlendConfig(BLEND_ALPHA, 16, 16, 0);
+    SetBlendTargetA(0, 1, 0, 0, 0);
+    SetBlendBackdropA(0);
+    SetBlendTargetB(0, 0, 1, 1, 1);
+    SetBlendBackdropB(1);
+    gLCDControlBuffer.dispcnt = (u16)((gLCDControlBuffer.dispcnt & ~0xE000) | 0x2000);
+    EkrSetWin0Box(0, 0, 240, 160);
+    gLCDControlBuffer.winInOut[0] |= 0x3F;
+    gLCDControlBuffer.winInOut[2] = (u8)((gLCDControlBuffer.winInOut[2] & 0xDD) | 0x1D);
+}
+
+void SetDefaultColorEffects_() { SetDefaultColorEffects(); }
+
+// A spell image unpacks into its buffer only when it fits; a byte count past the buffer is cut
+// to it (logged).
+static void RegisterSpellImage(const void* image, u8* buffer, u32 size, u32 vram, int bytes, const char* what) {
+    if (!image) {
+        PORT_LOG_LIMITED(4, "battle effects: no %s image to load", what);
+        return;
+    }
+    if (!DecompressBounded(image, buffer, size)) {
+        PORT_LOG_LIMITED(4, "battle effects: the %s image at 0x%08X does not unpack into its %u bytes", what,
+                         (u32)reinterpret_cast<uintptr_t>(image), size);
+        return;
+    }
+    if (bytes < 0 || (u32)bytes > size) {
+        PORT_LOG_LIMITED(4, "battle effects: %d bytes of the %s image asked, %u sent", bytes, what, size);
+        bytes = bytes < 0 ? 0 : (int)size;
+    }
+    RegisterDataMove(buffer, HlvPtr<void>(vram), bytes);
+}
+
+void SpellFx_RegisterBgGfx(const void* image, int bytes) {
+    RegisterSpellImage(image, gSpellAnimBgfx, sizeof(gSpellAnimBgfx), 0x06002000, bytes, "spell background");
+}
+
+void SpellFx_RegisterObjGfx(const void* image, int bytes) {
+    RegisterSpellImage(image, gBuf_Banim, sizeof(gBuf_Banim), 0x06010800, bytes, "spell sprite");
+}
+
+// A bank's colours, and no more than the banks from it to the end of its half of the palette.
+static void RegisterSpellPalette(const void* palette, int byteOffset, int bytes, int limit) {
+    if (!palette) return;
+    if (bytes < 0) bytes = 0;
+    if (bytes > limit) bytes = limit;
+    CopyToPaletteBuffer(palette, byteOffset, bytes);
+}
+
+void SpellFx_RegisterBgPal(const void* palette, int bytes) { RegisterSpellPalette(palette, 0x20, bytes, 0x200 - 0x20); }
+void SpellFx_RegisterObjPal(const void* palette, int bytes) { RegisterSpellPalette(palette, 0x240, bytes, 0x400 - 0x240); }
+
+static void WriteSpellBgMap(Anim* anim, const u16* map, int width, int height) {
+    if (GetAnimPosition(anim) == 1) EfxTmCpyBG(map, gBG1TilemapBuffer, width, height, 1, 256);
+    else EfxTmCpyBgHFlip(map, gBG1TilemapBuffer, width, height, 1, 256);
+    BG_EnableSyncByMask(2);
+}
+
+void SpellFx_WriteBgMapUncomp(Anim* anim, const void* tsaClose, const void* tsaOther) {
+    const void* map = gEkrDistanceType == 0 ? tsaClose : tsaOther;
+    if (!map) return;
+    WriteSpellBgMap(anim, static_cast<const u16*>(map), 30, 20);
+}
+
+// The map unpacked into the battle scene's map buffer; false (logged) when it does not fit.
+static bool UnpackSpellMap(const void* map) {
+    if (!map) return false;
+    if (DecompressBounded(map, gEkrTsaBuffer, sizeof(gEkrTsaBuffer))) return true;
+    PORT_LOG_LIMITED(4, "battle effects: the spell map at 0x%08X does not unpack into its buffer",
+                     (u32)reinterpret_cast<uintptr_t>(map));
+    return false;
+}
+
+void SpellFx_WriteBgMap(Anim* anim, const void* tsaClose, const void* tsaOther) {
+    if (!UnpackSpellMap(gEkrDistanceType == 0 ? tsaClose : tsaOther)) return;
+    WriteSpellBgMap(anim, gEkrTsaBuffer, 30, 20);
+}
+
+void SpellFx_WriteBgMapExt(Anim* anim, const void* tsa, int width, int height) {
+    if (!UnpackSpellMap(tsa)) return;
+    // The block is read packed from the map buffer and written into the 32 x 32 BG1 map.
+    width = (u16)width > 32 ? 32 : (u16)width;
+    height = (u16)height > 32 ? 32 : (u16)height;
+    if (width * height > (int)(sizeof(gEkrTsaBuffer) / sizeof(u16))) height = (int)(sizeof(gEkrTsaBuffer) / sizeof(u16)) / width;
+    WriteSpellBgMap(anim, gEkrTsaBuffer, width, height);
+}
+
+static Anim* CreateEffectAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther,
+                              const void* rightOther, int priority) {
+    bool right = GetAnimPosition(anim) == 1;
+    const void* script = gEkrDistanceType == 0 ? (right ? rightClose : leftClose) : (right ? rightOther : leftOther);
+    if (!script) {
+        PORT_LOG_LIMITED(4, "battle effects: an effect sprite has no script; none made");
+        return nullptr;
+    }
+    Anim* made = AnimCreate(script, priority);
+    if (!made) {
+        PORT_LOG_LIMITED(4, "battle effects: the sprite pool is full; an effect sprite was not made");
+        return nullptr;
+    }
+    made->oam2Base = 0x2840;
+    made->xPosition = anim->xPosition;
+    made->yPosition = anim->yPosition;
+    return made;
+}
+
+Anim* EfxCreateFrontAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther,
+                         const void* rightOther) {
+    return CreateEffectAnim(anim, leftClose, rightClose, leftOther, rightOther, 120);
+}
+
+Anim* EfxCreateBackAnim(Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther,
+                        const void* rightOther) {
+    return CreateEffectAnim(anim, leftClose, rightClose, leftOther, rightOther, 20);
+}
+
+int EfxCyclePalette(const u16* source, u16* palette, int start, int sourceCount, int count) {
+    int index = start;
+    for (int i = 0; i < count; i++) {
+        if (index >= sourceCount) index = 0;
+        palette[16 + i] = source[index++];
+    }
+    EnablePaletteSync();
+    return index;
+}
+
+void SetEkrFrontAnimPostion(int side, int x, int y) {
+    for (int i = 0; i < 2; i++) {
+        Anim* anim = gAnims[side * 2 + i];
+        if (!anim) continue;
+        anim->xPosition = (s16)x;
+        anim->yPosition = (s16)y;
+    }
 }

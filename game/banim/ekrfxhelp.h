@@ -1,6 +1,7 @@
 // Small helpers of the battle scene's effects: palette darkening and greying, the HP and
 // experience bar tile codes, and the scaled copy of a sprite frame.
 #pragma once
+#include <cstddef>
 #include "port/types.h"
 
 void EfxPalBlackInOut(u16* palette, int firstBank, int banks, int level);
@@ -41,3 +42,81 @@ void SpellFx_Finish();
 void SpellFx_ClearBG1Position();
 // Frames of the camera's slide between the sides: 24 at long range, 16 at range, else 0.
 int EfxGetCamMovDuration();
+
+// ---- Tile-map rectangles and block copies (rows 32 entries apart; -1 leaves a part alone) ----
+// Each entry becomes (palette << 12) + tile.
+void FillBGRect(u16* tilemap, int width, int height, int palette, int tile);
+// Each entry's palette replaced (unless -1), then the tile offset added (unless -1).
+void FillBGSafelyRect(u16* tilemap, int width, int height, int palette, int tileOffset);
+// Each entry gets palette << 12 (unless -1) and the tile offset (unless -1) added.
+void OffsetBGRect(u16* tilemap, int width, int height, int palette, int tileOffset);
+// Same as OffsetBGRect; the spell effects' name for it.
+void EfxTmAddPalAndTile(u16* tilemap, int width, int height, int palette, int tileOffset);
+// Copies width x height entries, palette and tile offset added to each; a stride of -1 steps
+// by the width (a packed block). The HFlip forms write each row right to left with the
+// horizontal-flip bit toggled.
+void EfxTmCpyExt(const u16* src, int srcStride, u16* dst, int dstStride, int width, int height, int palette, int tileOffset);
+void EfxTmCpyExtHFlip(const u16* src, int srcStride, u16* dst, int dstStride, int width, int height, int palette, int tileOffset);
+void EfxTmCpyBG(const u16* src, u16* dst, int width, int height, int palette, int tileOffset);
+void EfxTmCpyBgHFlip(const u16* src, u16* dst, int width, int height, int palette, int tileOffset);
+// A cosmetic random number from -n to n.
+int BanimSpawnRandB(int n);
+
+// ---- Sprite-frame player: plays a list of frame words outside the anim pool ----
+struct Proc;
+// Frame words as the anim scripts write them; a word with bits 24-29 equal to 4 pauses for
+// its low 16 bits; bits 24-29 all 0 end the list: end mode 0 ends the task, 1 loops, 2 keeps
+// the last frame.
+struct EkrsubAnimeEmulatorProc {
+    u8 header[44];
+    s16 timer;         // 0x2C
+    s16 index;         // 0x2E
+    u8 endMode;        // 0x30
+    u8 hidden;         // 0x31
+    s16 x;             // 0x32
+    s16 xOffset;       // 0x34
+    s16 y;             // 0x36
+    s16 yOffset;       // 0x38
+    u16 pad3A;
+    const u32* frames; // 0x3C
+    const void* sprites;  // 0x40: the frame drawn, null before the first
+    u32 oam2Base;      // 0x44
+    u32 oamBase;       // 0x48
+};
+static_assert(offsetof(EkrsubAnimeEmulatorProc, timer) == 0x2C && offsetof(EkrsubAnimeEmulatorProc, endMode) == 0x30 &&
+              offsetof(EkrsubAnimeEmulatorProc, frames) == 0x3C && offsetof(EkrsubAnimeEmulatorProc, oamBase) == 0x48 &&
+              sizeof(EkrsubAnimeEmulatorProc) <= 108);
+extern const struct ProcCmd ProcScr_ekrsubAnimeEmulator[];
+struct Proc* NewEkrsubAnimeEmulator(int x, int y, const u32* frames, int endMode, int oam2Base, int oamBase, struct Proc* parent);
+
+// ---- Spell graphics: BG1 layer (palette bank 1, tiles from 256) and sprite bank 2 ----
+struct Anim;
+// Blends BG1 over the other layers inside window 0 (the whole screen); BG1 hidden outside.
+void SpellFx_SetSomeColorEffect();
+void SetDefaultColorEffects_();
+// Unpacks the image into the spell buffers and queues that many bytes to BG tile 256 (VRAM
+// 0x06002000) or sprite tile 64 (0x06010800) for the next VBlank.
+void SpellFx_RegisterBgGfx(const void* image, int bytes);
+void SpellFx_RegisterObjGfx(const void* image, int bytes);
+// Copies the colours into BG palette bank 1 or sprite palette bank 2.
+void SpellFx_RegisterBgPal(const void* palette, int bytes);
+void SpellFx_RegisterObjPal(const void* palette, int bytes);
+// Writes a 30 x 20 map (the close one at distance type 0, else the other) into BG1 with
+// palette 1 and tile 256, mirrored for an anim on the left side. The plain form takes packed
+// maps, the others compressed ones; Ext takes one map of the given size.
+void SpellFx_WriteBgMapUncomp(struct Anim* anim, const void* tsaClose, const void* tsaOther);
+void SpellFx_WriteBgMap(struct Anim* anim, const void* tsaClose, const void* tsaOther);
+void SpellFx_WriteBgMapExt(struct Anim* anim, const void* tsa, int width, int height);
+// An effect anim on the script for the anim's side and the distance (left/right at close
+// range, left/right further), at the anim's position with sprite base 0x2840 (palette 2,
+// tile 64). The front one draws over the units (priority 120), the back one behind (20).
+// Null, logged, when the anim pool is full or the script is missing.
+struct Anim* EfxCreateFrontAnim(struct Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther,
+                                const void* rightOther);
+struct Anim* EfxCreateBackAnim(struct Anim* anim, const void* leftClose, const void* rightClose, const void* leftOther,
+                               const void* rightOther);
+// Copies `count` colours into bank 1 of the palette (colours 16 on) from the source list,
+// starting at `start` and wrapping at `sourceCount`; returns where the next call starts.
+int EfxCyclePalette(const u16* source, u16* palette, int start, int sourceCount, int count);
+// Moves both anims of a side.
+void SetEkrFrontAnimPostion(int side, int x, int y);

@@ -176,7 +176,6 @@ const u8 sHandHOffsetLookup[32] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 
 // One 16 x 16 object; the attribute given with it picks the tiles (the hand image at object
 // VRAM 0x060100C0 by default).
 static const u16 sSprite_Hand[4] = {1, 0x0000, 0x4000, 0x0000};
-constexpr int kUiHandDefaultAttr = 0x0C0;
 constexpr int kUiHandLayer = 2;
 constexpr int kFrozenUiHandLayer = 3;
 

@@ -73,6 +73,11 @@ struct UiHandPosition {
 };
 static_assert(sizeof(UiHandPosition) == 4);
 extern const u8 sHandHOffsetLookup[32];
+// The hands' attribute: the image's place in object VRAM in bytes (0x060100C0 by default), a
+// 32nd of it being the sprite's tile and palette attribute; the priority rides above the
+// tile's bits in the same way.
+constexpr int kUiHandDefaultAttr = 0x0C0;
+constexpr int UiHandAttrWithPriority(int attr, int priority) { return attr + (priority << 10) * 32; }
 // The bobbing hand gliding from its last position, and the hand standing still.
 void DisplayUiHand(int x, int y);
 void DisplayUiHandExt(int x, int y, int attr);

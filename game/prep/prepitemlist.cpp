@@ -1,5 +1,6 @@
 // The preparations' item list screen.
 #include "game/prep/prepitemlist.h"
+#include "game/worldmap/wmmenu.h"
 #include "game/bmap/item.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"

@@ -47,6 +47,3 @@ int GetPrepItemListLoop(const Proc* screen);
 // the last item while a help box is open.
 int PrepItemListLastSlot(Unit* unit, int help);
 
-// The world map's node menu keeps the list's page there.
-int GetGMapBaseMenuListPage();
-void SetGMapBaseMenuListPage(int page);

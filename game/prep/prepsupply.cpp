@@ -1,5 +1,6 @@
 // The supply screen and its category list.
 #include "game/prep/prepsupply.h"
+#include "game/worldmap/wmmenu.h"
 #include "game/bmap/action.h"
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmstart.h"

@@ -88,6 +88,3 @@ int StepPrepItemListRow(Unit* viewer, u16* row, u16* scroll, int step);
 // A scroll step toward the next whole row, never past it.
 int PrepItemListScrollStep(int step, int scroll, int dir);
 
-// The world map's node menu keeps the supply page there.
-int GetGMapBaseMenuSupplyPage();
-void SetGMapBaseMenuSupplyPage(int page);

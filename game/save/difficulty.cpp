@@ -106,7 +106,9 @@ void Sprites_Loop(Proc* proc) {
         gPaletteBuffer[16 * (16 + kOptionPalette + 2 * d->option) + 15] = cycle[(d->counter / 4) % 16];
         EnablePaletteSync();
     }
-    DisplayFrozenUiHandExt(d->cursorX, d->cursorY + 16 + DifficultyCursorBob(d->counter), 3 << 10);
+    // The hand's own tiles, behind the option boxes' layer order (priority 3).
+    DisplayFrozenUiHandExt(d->cursorX, d->cursorY + 16 + DifficultyCursorBob(d->counter),
+                           UiHandAttrWithPriority(kUiHandDefaultAttr, 3));
 }
 
 // ---- The screen ----

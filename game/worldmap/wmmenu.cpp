@@ -206,6 +206,8 @@ void StartGMapBaseMenu(int kind, Proc* parent) {
     visit->listPosition = 0;
     visit->unk2B = 0;
     visit->pid = -1;
+    visit->listPage = 0;
+    visit->supplyPage = 0;
 }
 
 Proc* FindGMapBaseMenu() { return Proc_Find(ProcScr_GmapBaseMenu); }
@@ -219,4 +221,18 @@ int GetGMapBaseMenuPid() {
 }
 void SetGMapBaseMenuPid(int pid) {
     if (Proc* proc = FindGMapBaseMenu()) Visit(proc)->pid = pid;
+}
+int GetGMapBaseMenuListPage() {
+    Proc* proc = FindGMapBaseMenu();
+    return proc ? Visit(proc)->listPage : 0;
+}
+void SetGMapBaseMenuListPage(int page) {
+    if (Proc* proc = FindGMapBaseMenu()) Visit(proc)->listPage = (u8)page;
+}
+int GetGMapBaseMenuSupplyPage() {
+    Proc* proc = FindGMapBaseMenu();
+    return proc ? Visit(proc)->supplyPage : 0;
+}
+void SetGMapBaseMenuSupplyPage(int page) {
+    if (Proc* proc = FindGMapBaseMenu()) Visit(proc)->supplyPage = (u8)page;
 }

@@ -22,6 +22,8 @@ struct GmapBaseMenuProc {
     s32 pid;           // 0x2C: the chosen character (-1 none yet)
     u32 musicWasOn;    // 0x30
     u32 song;          // 0x34
+    u8 listPage;       // 0x38: the items list's page, kept between visits of the screen
+    u8 supplyPage;     // 0x39: the supply's page
 };
 static_assert(sizeof(GmapBaseMenuProc) <= 108 && offsetof(GmapBaseMenuProc, pid) == 0x2C);
 
@@ -35,6 +37,11 @@ Proc* FindGMapBaseMenu();
 int GetGMapBaseMenuKind();
 int GetGMapBaseMenuPid();
 void SetGMapBaseMenuPid(int pid);
+// The pages the item screens remember in the node menu (0 when there is no node menu).
+int GetGMapBaseMenuListPage();
+void SetGMapBaseMenuListPage(int page);
+int GetGMapBaseMenuSupplyPage();
+void SetGMapBaseMenuSupplyPage(int page);
 
 // The shops the visit opens for the chosen unit with the node's list.
 struct Unit;

@@ -30,6 +30,24 @@ bool AliasChainReaches(const HlvGlobalRow& row, const char* name) {
     return false;
 }
 
+const HlvGlobalRow* FindRow(const char* name) {
+    for (u32 i = 0; i < gHlvGlobalRowCount; i++)
+        if (strcmp(gHlvGlobalRows[i].name, name) == 0) return &gHlvGlobalRows[i];
+    return nullptr;
+}
+
+// The group of a shared area that the row, or the global it overlays, and so on, belongs to
+// (the area's own alias on the chain), or null.
+const HlvGlobalRow* SharedAreaGroup(const HlvGlobalRow& row) {
+    const HlvGlobalRow* at = &row;
+    for (u32 depth = 0; at && at->aliasOf && depth < gHlvGlobalRowCount; depth++) {
+        const HlvGlobalRow* of = FindRow(at->aliasOf);
+        if (of && of->sharedArea) return at;
+        at = of;
+    }
+    return nullptr;
+}
+
 TEST(FixedGlobals, NoTwoOverlapUnlessDeclaredAliases) {
     for (u32 i = 0; i < gHlvGlobalRowCount; i++) {
         for (u32 j = i + 1; j < gHlvGlobalRowCount; j++) {
@@ -38,6 +56,10 @@ TEST(FixedGlobals, NoTwoOverlapUnlessDeclaredAliases) {
             bool overlap = a.address < b.address + b.size && b.address < a.address + a.size;
             if (!overlap) continue;
             bool declared = AliasChainReaches(a, b.name) || AliasChainReaches(b, a.name);
+            // Two groups of one shared area: used at different times.
+            const HlvGlobalRow* ga = SharedAreaGroup(a);
+            const HlvGlobalRow* gb = SharedAreaGroup(b);
+            if (ga && gb && ga != gb && strcmp(ga->aliasOf, gb->aliasOf) == 0) declared = true;
             EXPECT_TRUE(declared) << a.name << " overlaps " << b.name;
         }
     }

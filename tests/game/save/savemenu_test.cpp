@@ -271,6 +271,30 @@ TEST_F(SaveMenuTest, TheDifficultyWaitsForTheHandsGlide) {
     EXPECT_EQ(FindSaveMenu()->difficulty, SAVEMENU_DIFF_NORMAL);
 }
 
+// The difficulty screen's hand: the interface hand's own tiles at priority 3 (the screen once
+// asked for tile 96, a part of its option sheet, in place of the priority).
+TEST_F(SaveMenuTest, TheDifficultyHandUsesTheHandsTilesAtPriorityThree) {
+    Start();
+    Keys({A_BUTTON});
+    Settle(20);
+    // The test cartridge has no option sheet for this screen: its sprites are drawn as if it had.
+    Proc* sprites = Proc_Find(gProcScr_DrawDifficultyMenuSprites);
+    ASSERT_NE(sprites, nullptr);
+    reinterpret_cast<DifficultySpritesProc*>(sprites)->sheet = 1;
+    Frame();
+    InitOam(0);
+    const u16* first = static_cast<const u16*>(gOamHiPutIt);
+    PushSpriteLayerObjects(3);
+    const u16* end = static_cast<const u16*>(gOamHiPutIt);
+    // The hand stands 12 pixels left of the cursor's x (0), 16 below its y (32) and the bob.
+    const u16* hand = nullptr;
+    for (const u16* e = first; e < end; e += 4)
+        if ((e[1] & 0x1FF) == ((0 - 12) & 0x1FF) && (e[0] & 0xFF) >= 48 && (e[0] & 0xFF) <= 51) hand = e;
+    ASSERT_NE(hand, nullptr) << "no hand among " << (end - first) / 4 << " sprites";
+    EXPECT_EQ(hand[2] & 0x3FF, 6) << "the hand's tile";
+    EXPECT_EQ(hand[2] >> 10 & 3, 3) << "priority 3";
+}
+
 TEST_F(SaveMenuTest, ContinueWithASuspendSaveAsksFirstAndNoKeepsBoth) {
     PutGame(0, 2);
     PutSuspend(0);

@@ -60,17 +60,26 @@ TEST_F(WmMenuTest, TheNodeMenuSitsAwayFromTheCursor) {
     EXPECT_EQ(WMMenu_NodeMenuX(), 19);
 }
 
-TEST_F(WmMenuTest, TheVisitsKindAndChosenCharacter) {
+TEST_F(WmMenuTest, TheVisitsKindChosenCharacterAndItemPages) {
     EXPECT_EQ(FindGMapBaseMenu(), nullptr);
     EXPECT_EQ(GetGMapBaseMenuKind(), 0);
     EXPECT_EQ(GetGMapBaseMenuPid(), 0) << "no visit";
     SetGMapBaseMenuPid(5);   // nothing to keep it
+    SetGMapBaseMenuListPage(3);
+    EXPECT_EQ(GetGMapBaseMenuListPage(), 0);
     StartGMapBaseMenu(2, nullptr);
     ASSERT_NE(FindGMapBaseMenu(), nullptr);
     EXPECT_EQ(GetGMapBaseMenuKind(), 2);
     EXPECT_EQ(GetGMapBaseMenuPid(), -1) << "none chosen yet";
     SetGMapBaseMenuPid(3);
     EXPECT_EQ(GetGMapBaseMenuPid(), 3);
+    // The items list and the supply each keep their own page for the next visit of the screen.
+    EXPECT_EQ(GetGMapBaseMenuListPage(), 0);
+    EXPECT_EQ(GetGMapBaseMenuSupplyPage(), 0);
+    SetGMapBaseMenuListPage(4);
+    SetGMapBaseMenuSupplyPage(7);
+    EXPECT_EQ(GetGMapBaseMenuListPage(), 4);
+    EXPECT_EQ(GetGMapBaseMenuSupplyPage(), 7);
 }
 
 }  // namespace
