@@ -329,11 +329,9 @@ void EndEfxWeaponIcon() { PORT_PENDING("EndEfxWeaponIcon", 0); }
 void NewEfxHpBarColorChange() { PORT_PENDING("NewEfxHpBarColorChange", 0); }
 void EndEfxHpBarColorChange() { PORT_PENDING("EndEfxHpBarColorChange", 0); }
 void NewEfxFarAttackWithDistance(Anim*, int) { PORT_PENDING("NewEfxFarAttackWithDistance", 0); }
-// No whole-screen flash, white fade or effect tile-map copy yet: the palette and BG1 stay as
-// they are.
+// No whole-screen flash or white fade yet: the palette stays as it is.
 void NewEfxFlashBgWhite(Anim*, int) { PORT_PENDING("NewEfxFlashBgWhite", 0); }
 void NewEfxWhiteIN(Anim*, int, int) { PORT_PENDING("NewEfxWhiteIN", 0); }
-void EfxTmCpyBG(const void*, u16*, int, int, int, int) { PORT_PENDING("EfxTmCpyBG", 0); }
 // No hit quake, death fade, defeat-quote interlude or hit texts yet: a hit lowers the gauge
 // without them, and a defeated unit stays drawn.
 void NewEfxHitQuake(Anim*, Anim*, int) { PORT_PENDING("NewEfxHitQuake", 0); }

@@ -218,7 +218,7 @@ void NewEfxClasschgFIN(Anim* anim, int duration) {
     p->duration = (u16)duration;
     SpellFx_RegisterBgPal(HlvPtr<const void>(kRomClasschgFinPal), 32);
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomClasschgFinImg), 8192);
-    EfxTmCpyBG(HlvPtr<const void>(kRomClasschgFinTsa), gBG1TilemapBuffer, 32, 32, 1, 256);
+    EfxTmCpyBG(HlvPtr<const u16>(kRomClasschgFinTsa), gBG1TilemapBuffer, 32, 32, 1, 256);
     BG_EnableSyncByMask(2);
     SpellFx_SetSomeColorEffect();
     SetBlendConfig(BLEND_ALPHA, 14, 8, 0);

@@ -14,9 +14,6 @@ void EndEfxHpBarColorChange();
 void NewEfxFarAttackWithDistance(struct Anim* anim, int distance);
 void NewEfxFlashBgWhite(struct Anim* anim, int frames);
 void NewEfxWhiteIN(struct Anim* anim, int hold, int fade);
-// A packed rectangle of tile-map entries into a 32-entry-wide map, plus palette << 12 and the
-// tile offset.
-void EfxTmCpyBG(const void* src, u16* dst, int width, int height, int palette, int tileOffset);
 void NewEfxHitQuake(struct Anim* hitAnim, struct Anim* otherAnim, int type);
 void NewEfxDead(struct Anim* anim, struct Anim* backAnim);
 void NewEfxDeadEvent(struct Anim* anim, struct Anim* backAnim);

@@ -1,6 +1,7 @@
 // The skill backgrounds: every unit frozen for the whole background, the handshake bits, the
 // common one's status mark and camera steps by distance, and the round flags' choice.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "game/banim/efxskill.h"
 #include "game/banim/ekrsound.h"
@@ -146,6 +147,47 @@ TEST_F(EfxSkillTest, RoundFlagsChooseTheBackground) {
         EXPECT_EQ(CountProcs(ProcScr_efxSkillType01BG), c.script == ProcScr_efxSkillType01BG) << std::hex << c.flags;
         EXPECT_EQ(CountProcs(ProcScr_efxSkillCommonBG), c.script == ProcScr_efxSkillCommonBG) << std::hex << c.flags;
     }
+}
+
+// Command 7 of a skill round starts one background and holds its script until the units are
+// free again; then it goes on with both handshake bits cleared.
+TEST_F(EfxSkillTest, Command7HoldsTheScriptUntilTheBackgroundIsOver) {
+    static const u32 kScript[] = {AnimScrWait(1), AnimScrQueue(7), AnimScrWait(50), AnimScrLoop()};
+    for (u16& r : gAnimRoundData) r = 0xFFFF;
+    gAnimRoundData[0] = 0x0800;   // the left side's round: type 0 with the type-01 skill
+    gAnimRoundData[1] = 0x0006;
+    Anim* left = gAnims[0];
+    left->roundCount = 1;
+    left->pScrStart = left->pScrCurrent = kScript;
+    left->timer = 0;
+    int frames = 0, started = 0;
+    for (; frames < 100 && left->pScrCurrent != kScript + 2; frames++) {
+        Proc_Run(gProcTreeRootArray[3]);
+        AnimUpdateAll();
+        BattleAIS_ExecCommands();
+        started = std::max(started, CountProcs(ProcScr_efxSkillType01BG));
+        if (started) ASSERT_LE(CountProcs(ProcScr_efxSkillType01BG) + CountProcs(ProcScr_efxSkillCommonBG), 1);
+    }
+    EXPECT_EQ(started, 1);
+    EXPECT_GT(frames, 32) << "held for the whole background";
+    EXPECT_EQ(left->pScrCurrent, kScript + 2);
+    EXPECT_EQ(left->state3 & 0x60, 0) << "both bits cleared when the script goes on";
+    EXPECT_FALSE(left->state & ANIM_STATE_FROZEN);
+}
+
+// Without a skill flag the command passes at once.
+TEST_F(EfxSkillTest, Command7WithoutASkillPasses) {
+    static const u32 kScript[] = {AnimScrQueue(7), AnimScrWait(50), AnimScrLoop()};
+    for (u16& r : gAnimRoundData) r = 0xFFFF;
+    gAnimRoundData[0] = 0x0000;
+    Anim* left = gAnims[0];
+    left->roundCount = 1;
+    left->pScrStart = left->pScrCurrent = kScript;
+    left->timer = 0;
+    AnimUpdateAll();
+    BattleAIS_ExecCommands();
+    EXPECT_EQ(left->pScrCurrent, kScript + 1) << "past the command in its own frame";
+    EXPECT_EQ(CountProcs(ProcScr_efxSkillType01BG), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // campaign: the fades from and to black, the arena's colour cycle over several exchanges, the
 // result a B press stores, and the off-map promotion with the old class's halves hidden.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include "game/banim/ekrarena.h"
 #include "game/banim/ekrbackground.h"
@@ -23,6 +25,7 @@
 #include "game/engine/display.h"
 #include "game/engine/game_entry.h"
 #include "game/engine/proc.h"
+#include "game/engine/rng.h"
 #include "port/hlv_globals.h"
 #include "port/startup.h"
 #include "tools/testcart/cart_ekrvariants.h"
@@ -165,9 +168,12 @@ TEST_F(EkrArenaTest, OffMapPromotionHidesTheOldClassAndFadesOnce) {
     ASSERT_EQ(PrepareBattleGraphicsForMapBattle(), 1);
     ASSERT_EQ(CheckBanimHensei(), 1);
     EXPECT_EQ(gBanimBG, 60);
+    InitRN(0x5A5A);
+    u16 rnBefore[3], rnAfter[3];
+    StoreRNState(rnBefore);
     BeginAnimsOnBattleAnimations();
     EXPECT_EQ(CountProcs(ProcScr_ekrHenseiInit), 1);
-    int fadeOuts = 0, frames = 0;
+    int fadeOuts = 0, frames = 0, peakProcs = 0, peakAnims = 0;
     bool sawFadeOut = false, sawPromotion = false;
     for (; frames < 3000 && IsBattleDeamonActive(); frames++) {
         Frame();
@@ -178,12 +184,29 @@ TEST_F(EkrArenaTest, OffMapPromotionHidesTheOldClassAndFadesOnce) {
             ASSERT_EQ(reinterpret_cast<EkrDispUPProc*>(gpProcEkrDispUP)->leftHidden, 1) << "frame " << frames;
         }
         sawPromotion = sawPromotion || CountProcs(ProcScr_ekrClasschg) == 1;
+        peakProcs = std::max(peakProcs, kProcMax - CountFreeProcs());
+        int anims = 0;
+        for (Anim* a : gAnims) {
+            if (!a || !a->state) continue;
+            Anim* first = a;
+            while (first->pPrev) first = first->pPrev;
+            for (Anim* b = first; b; b = b->pNext) anims++;
+            break;
+        }
+        peakAnims = std::max(peakAnims, anims);
         bool fading = CountProcs(ProcScr_ekrHenseiEnd) == 1;
         if (fading && !sawFadeOut) fadeOuts++;
         sawFadeOut = fading;
     }
     EXPECT_FALSE(IsBattleDeamonActive());
     EXPECT_TRUE(sawPromotion) << "the promotion sequence plays";
+    StoreRNState(rnAfter);
+    EXPECT_EQ(memcmp(rnBefore, rnAfter, sizeof rnBefore), 0) << "the scene draws no random numbers";
+    EXPECT_LE(peakProcs, kProcMax);
+    EXPECT_LE(peakAnims, kAnimPoolSize);
+    RecordProperty("peak_procs", peakProcs);
+    RecordProperty("peak_anims", peakAnims);
+    printf("[pools] off-map promotion: %d procs, %d anims at the peak\n", peakProcs, peakAnims);
     EXPECT_GT(frames, kClasschgFrames);
     EXPECT_EQ(fadeOuts, 1);
     EXPECT_TRUE(AllBlack());
