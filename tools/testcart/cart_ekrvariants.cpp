@@ -62,4 +62,26 @@ void WriteTestCartEkrVariants(u8* image) {
         for (int i = 0; i < 64; i++) CartPut16(image, set + 2 * i, (u16)(0x100 + k));
     }
     CartPut32(image, kTestCartArenaPalArray + 12, 0);
+
+    // The promotion.
+    Colours(image, 0x08791D7C, 0x7FFF, 16);                                  // silhouette colours
+    Packed(image, 0x08791D9C, std::vector<u8>(4096, 0x44), 0x08792194 - 0x08791D9C);
+    Colours(image, 0x08792194, 0x03FF, 16);                                  // light sprites' colours
+    for (u32 script : {0x08792928u, 0x08792958u, 0x08792988u}) {
+        CartPut32(image, script, AnimScrFrame(kTestCartClasschgObjFrame, 4));
+        CartPut32(image, script + 4, AnimScrLoop());
+    }
+    CartPut32(image, kTestCartClasschgObjFrame, 0);
+    CartPut16(image, kTestCartClasschgObjFrame + 4, 0);
+    CartPut32(image, kTestCartClasschgObjFrame + 12, 1);
+    Packed(image, 0x087929B8, std::vector<u8>(8192, 0x55), 0x087932CC - 0x087929B8);
+    Colours(image, 0x087932CC, kTestCartClasschgBgColour, 16);
+    std::vector<u8> map;
+    for (int i = 0; i < 30 * 20; i++) {
+        map.push_back((u8)kTestCartClasschgMapEntry);
+        map.push_back(0);
+    }
+    Packed(image, 0x087932EC, map, 0x087939FC - 0x087932EC);
+    Packed(image, 0x086849B8, std::vector<u8>(1024, 0x66), 0x08684AB8 - 0x086849B8);
+    for (int i = 0; i < 32 * 32; i++) CartPut16(image, 0x08684AB8 + 2 * i, (u16)(i & 31));
 }

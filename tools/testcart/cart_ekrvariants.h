@@ -21,4 +21,11 @@ constexpr u32 kTestCartArenaTsa = 0x08F68800;        // LZ77 46 x 20: entry = co
 constexpr u32 kTestCartArenaPalArray = 0x08F69800;   // three sets, then null
 constexpr u32 kTestCartArenaPalSets = 0x08F69810;    // three 128-byte sets: set k all colour 0x100 + k
 
+// The promotion's graphics at the places the game gives: the light sprites' sheet, colours and
+// scripts (one 8 x 8 piece each), the background's shared image, colours and first map (every
+// entry kTestCartClasschgMapEntry), the silhouette's colours, image and map.
+constexpr u32 kTestCartClasschgObjFrame = 0x087929A0;
+constexpr u16 kTestCartClasschgMapEntry = 5;
+constexpr u16 kTestCartClasschgBgColour = 0x7C00;
+
 void WriteTestCartEkrVariants(u8* image);

@@ -13,6 +13,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tools/testcart/cart_ekrvariants.h"
 
 namespace {
 
@@ -128,6 +129,43 @@ TEST_F(EkrClasschgTest, TheSpellDarkeningIsAskedBackAt314) {
     Frame();
     ASSERT_NE(gpProcEfxSpellCast, nullptr);
     EXPECT_EQ(Efx(gpProcEfxSpellCast)->flag, 1);
+}
+
+// Anims besides the scene's four.
+int EffectAnims() {
+    int n = 0;
+    Anim* first = gAnims[0];
+    while (first->pPrev) first = first->pPrev;
+    for (Anim* a = first; a; a = a->pNext) n += a != gAnims[0] && a != gAnims[1] && a != gAnims[2] && a != gAnims[3];
+    return n;
+}
+
+bool Bg1Shows() {
+    for (u16 e : gBG1TilemapBuffer)
+        if ((e & 0x3FF) == (u16)(kTestCartClasschgMapEntry + 256)) return true;
+    return false;
+}
+
+TEST_F(EkrClasschgTest, TheLightSpriteAndTheFirstBackgroundOnTheirFrames) {
+    memset(gBG1TilemapBuffer, 0, sizeof gBG1TilemapBuffer);
+    NewEkrClassChg(gAnims[2]);
+    Frame();
+    EXPECT_EQ(EffectAnims(), 1) << "the gathering light from frame 1";
+    for (int n = 2; n <= 39; n++) Frame();
+    EXPECT_FALSE(Bg1Shows());
+    Frame();   // 40: the first background starts; its first step in the next frame
+    EXPECT_FALSE(Bg1Shows());
+    Frame();
+    EXPECT_TRUE(Bg1Shows()) << "its first map on BG1";
+    EXPECT_EQ(gPaletteBuffer[16 + 1], kTestCartClasschgBgColour) << "its colours in BG bank 1";
+    int gone = 0;
+    for (int n = 42; n <= 110 && !gone; n++) {
+        Frame();
+        if (EffectAnims() == 0) gone = n;
+    }
+    EXPECT_EQ(gone, 102) << "the light sprite lives its 100 frames after the one it was made in";
+    while (Efx(gpProcEkrClasschg)->timer < 142) Frame();
+    EXPECT_FALSE(Bg1Shows()) << "BG1 cleared at the end of the first background's 100 frames";
 }
 
 // Frames a frame table lasts, and its values in order.
