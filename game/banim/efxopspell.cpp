@@ -65,7 +65,8 @@ void CRSpell_WriteBgMap(Anim* anim, int plain, const void* map, int compressed) 
     if (!c || !map || !c->bgTilemap) return;
     const u16* src = static_cast<const u16*>(map);
     if (compressed) {
-        if (!c->tilemapBuf || !Fits(map, 0x1000)) return;
+        // The screens set 2,048 bytes aside for an unpacked map.
+        if (!c->tilemapBuf || !Fits(map, 0x800)) return;
         LZ77UnComp(map, c->tilemapBuf);
         src = c->tilemapBuf;
     }

@@ -35,6 +35,18 @@ static const void* ArenaAsset(const char* symbol) {
     return p;
 }
 
+// Unpacks an LZ77 stream whose size fits the room it goes to; false (logged) otherwise.
+static bool UnpackInto(const void* packed, void* dst, u32 room, const char* what) {
+    u32 size = *static_cast<const u32*>(packed) >> 8;
+    if (size > room) {
+        PORT_LOG_LIMITED(2, "[banim] the arena's %s unpacks to %u bytes, more than its %u: not shown\n", what,
+                         (unsigned)size, (unsigned)room);
+        return false;
+    }
+    LZ77UnComp(packed, dst);
+    return true;
+}
+
 // ---- Fades ----
 
 // The palette as it is now becomes the undimmed copy the fades read.
@@ -72,7 +84,7 @@ static void LoadArenaMap() {
     memset(gTmB_Banim, 0, sizeof gTmB_Banim);
     const void* tsa = ArenaAsset("Tsa_ArenaBattleBg");
     if (!tsa) return;
-    LZ77UnComp(tsa, gEkrTsaBuffer);
+    if (!UnpackInto(tsa, gEkrTsaBuffer, kArenaBgWidth * kArenaBgHeight * 2, "map")) return;
     for (int row = 0; row < kArenaBgHeight; row++)
         for (int col = 0; col < kArenaBgWidth; col++)
             gTmB_Banim[row * kArenaBgStride + col] = (u16)((gEkrTsaBuffer[row * kArenaBgWidth + col] & 0x0FFF) | 6 << 12);
@@ -158,7 +170,8 @@ static void ekrTogiInit_Init(Proc* proc) {
 }
 
 static void ekrTogiInit_LoadGfx(Proc* proc) {
-    if (const void* tiles = ArenaAsset("Img_ArenaBattleBg")) LZ77UnComp(tiles, HlvPtr<void>(0x06008000));
+    // The tiles have BG VRAM from 0x06008000 up to the sprites' at 0x06010000.
+    if (const void* tiles = ArenaAsset("Img_ArenaBattleBg")) UnpackInto(tiles, HlvPtr<void>(0x06008000), 0x8000, "tiles");
     LoadArenaMap();
     EkrArena_ChangeBg3Offset(0);
     BG_EnableSyncByMask(8);
