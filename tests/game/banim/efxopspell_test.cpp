@@ -17,6 +17,11 @@ namespace {
 int gBackgroundCalls = 0;
 void CountBackground() { gBackgroundCalls++; }
 
+// The screen's work buffers; the tile-move queue may still name them after a test.
+alignas(4) u8 bgGfx[8192];
+alignas(4) u16 tsa[0x800];
+alignas(4) u8 objGfx[4096];
+
 class EfxOpSpellTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -59,12 +64,13 @@ protected:
         caster->state2 |= ANIM_EVENT_COMMAND;
         EkrMainMini_ExecCommands(&mini);
     }
+    void TearDown() override {
+        gFrameTmRegisterConfig.count = 0;
+        gFrameTmRegisterConfig.totalBytes = 0;
+    }
     EkrMainMini mini;
     ClassReelSpellConfig config;
     Anim* caster = nullptr;
-    alignas(4) u8 bgGfx[8192];
-    alignas(4) u16 tsa[0x800];
-    alignas(4) u8 objGfx[4096];
 };
 
 TEST_F(EfxOpSpellTest, KindZeroStartsNothing) {
