@@ -267,27 +267,10 @@ const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}
 #include "game/event/evcmd_wm.h"
 // No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
 // is running to wait for.
-void StartGmBaseEntry(int, int) { PORT_PENDING("StartGmBaseEntry", 0); }
-int GmBaseEntryExists() { PORT_PENDING("GmBaseEntryExists", 0); return 0; }
-void EndGmBaseEntry() { PORT_PENDING("EndGmBaseEntry", 0); }
-void StartGmapAutoMu_Type1(int, int, int, int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type1", 0); }
-void StartGmapAutoMu_Type0(int, int, int, int, int, int) { PORT_PENDING("StartGmapAutoMu_Type0", 0); }
-void GmAutoMu_Pause(int) { PORT_PENDING("GmAutoMu_Pause", 0); }
-void GmAutoMu_Resume(int) { PORT_PENDING("GmAutoMu_Resume", 0); }
-int IsGmAutoMuActiveFor(int) { PORT_PENDING("IsGmAutoMuActiveFor", 0); return 0; }
-void EndGmAutoMuFor(int) { PORT_PENDING("EndGmAutoMuFor", 0); }
-void StartGmapRm(int, int, int) { PORT_PENDING("StartGmapRm", 0); }
-void GmapRm_SetUnblocked() { PORT_PENDING("GmapRm_SetUnblocked", 0); }
-int GmapRmExists() { PORT_PENDING("GmapRmExists", 0); return 0; }
-void StartGmapRmUpdateExt(int, int, int, int, int, int) { PORT_PENDING("StartGmapRmUpdateExt", 0); }
 void WmShowNationHighlightedMap(int) { PORT_PENDING("WmShowNationHighlightedMap", 0); }
 void SetGmapRmBorder1FlagForIndex(int) { PORT_PENDING("SetGmapRmBorder1FlagForIndex", 0); }
 void EndGmapRmBorder1(int) { PORT_PENDING("EndGmapRmBorder1", 0); }
 int IsGmapRmBorder1ActiveAtIndex(int) { PORT_PENDING("IsGmapRmBorder1ActiveAtIndex", 0); return 0; }
-void StartWmPlaceDot(int, int, int, int, int) { PORT_PENDING("StartWmPlaceDot", 0); }
-void SetWmPlaceDotFlagForIndex(int) { PORT_PENDING("SetWmPlaceDotFlagForIndex", 0); }
-void EndWmPlaceDotByIndex(int) { PORT_PENDING("EndWmPlaceDotByIndex", 0); }
-int IsWmPlaceDotActiveAtIndex(int) { PORT_PENDING("IsWmPlaceDotActiveAtIndex", 0); return 0; }
 void WmMergeFace(int, int, int, int, int, int, int) { PORT_PENDING("WmMergeFace", 0); }
 void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
 void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
@@ -296,7 +279,6 @@ void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
 void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
 void HideWmFace() { PORT_PENDING("HideWmFace", 0); }
-void GmapRm_EndAll() { PORT_PENDING("GmapRm_EndAll", 0); }
 void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
 #include "game/worldmap/wmmenu.h"
 int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }

@@ -364,16 +364,16 @@ void SetDefaultColorEffects_() { SetDefaultColorEffects(); }
 // to it (logged).
 static void RegisterSpellImage(const void* image, u8* buffer, u32 size, u32 vram, int bytes, const char* what) {
     if (!image) {
-        PORT_LOG_LIMITED(4, "battle effects: no %s image to load", what);
+        PORT_LOG_LIMITED(4, "[banim] no %s image to load\n", what);
         return;
     }
     if (!DecompressBounded(image, buffer, size)) {
-        PORT_LOG_LIMITED(4, "battle effects: the %s image at 0x%08X does not unpack into its %u bytes", what,
+        PORT_LOG_LIMITED(4, "[banim] the %s image at 0x%08X does not unpack into its %u bytes\n", what,
                          (u32)reinterpret_cast<uintptr_t>(image), size);
         return;
     }
     if (bytes < 0 || (u32)bytes > size) {
-        PORT_LOG_LIMITED(4, "battle effects: %d bytes of the %s image asked, %u sent", bytes, what, size);
+        PORT_LOG_LIMITED(4, "[banim] %d bytes of the %s image asked, %u sent\n", bytes, what, size);
         bytes = bytes < 0 ? 0 : (int)size;
     }
     RegisterDataMove(buffer, HlvPtr<void>(vram), bytes);
@@ -414,7 +414,7 @@ void SpellFx_WriteBgMapUncomp(Anim* anim, const void* tsaClose, const void* tsaO
 static bool UnpackSpellMap(const void* map) {
     if (!map) return false;
     if (DecompressBounded(map, gEkrTsaBuffer, sizeof(gEkrTsaBuffer))) return true;
-    PORT_LOG_LIMITED(4, "battle effects: the spell map at 0x%08X does not unpack into its buffer",
+    PORT_LOG_LIMITED(4, "[banim] the spell map at 0x%08X does not unpack into its buffer\n",
                      (u32)reinterpret_cast<uintptr_t>(map));
     return false;
 }
@@ -438,12 +438,12 @@ static Anim* CreateEffectAnim(Anim* anim, const void* leftClose, const void* rig
     bool right = GetAnimPosition(anim) == 1;
     const void* script = gEkrDistanceType == 0 ? (right ? rightClose : leftClose) : (right ? rightOther : leftOther);
     if (!script) {
-        PORT_LOG_LIMITED(4, "battle effects: an effect sprite has no script; none made");
+        PORT_LOG_LIMITED(4, "[banim] an effect sprite has no script; none made\n");
         return nullptr;
     }
     Anim* made = AnimCreate(script, priority);
     if (!made) {
-        PORT_LOG_LIMITED(4, "battle effects: the sprite pool is full; an effect sprite was not made");
+        PORT_LOG_LIMITED(4, "[banim] the sprite pool is full; an effect sprite was not made\n");
         return nullptr;
     }
     made->oam2Base = 0x2840;

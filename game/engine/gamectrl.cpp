@@ -19,6 +19,7 @@
 #include "game/save/savedata.h"
 #include "game/ui/title.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmtables.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
@@ -97,7 +98,9 @@ static void GameControl_StartTitleFlagFalse(Proc* proc) { StartTitleScreen_FlagF
 static void GameControl_StartSaveMenu(Proc* proc) { StartSaveMenu(proc); }
 
 // A test program's new game may start in another chapter: the lord on its world-map node,
-// which is shown and the story node; the world map is passed before that first chapter.
+// which is shown and the story node; the world map is passed before that first chapter. A
+// chapter with a world-map beginning event of its own starts on the place before its node
+// instead, so that the event and the walk to it play.
 static bool sTestChapterSkipsWorldMap;
 bool GameCtrl_TakeWorldMapSkip() {
     bool skip = sTestChapterSkipsWorldMap;
@@ -108,10 +111,22 @@ bool GameCtrl_TakeWorldMapSkip() {
 static void StartNewGameAtTestChapter() {
     int chapter = GetTestStartChapter();
     if (chapter < 0) return;
-    sTestChapterSkipsWorldMap = true;
     gPlaySt.chapterIndex = (u8)chapter;
     gPlaySt.route = 1;
     int node = GetPlayChapterId(chapter);
+    const ChapterData* data = GetROMChapterStruct(chapter);
+    if (node >= 0 && data && data->wmEventIndex != 0) {
+        for (int before = 0; before < kWmNodeRows; before++) {
+            if (before == node || WMLoc_GetNextLocId(before) != node) continue;
+            ResetGmStoryNode();
+            gGmData.units[0].location = (u8)before;
+            gGmData.nodes[before].state |= 0x01;
+            PortLog("[gamectrl] a new game starts before chapter %d, on node %d (the world map leads to node %d)\n",
+                    chapter, before, node);
+            return;
+        }
+    }
+    sTestChapterSkipsWorldMap = true;
     if (node >= 0) {
         ResetGmStoryNode();
         gGmData.units[0].location = (u8)node;

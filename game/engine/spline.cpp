@@ -221,3 +221,9 @@ s32 _DivArm2(s32 a, s32 b, int n) {
     s32 t = Div((a - half) * kOne, b - half);
     return kOne / 2 + (kOne - Power(kOne - t, n)) / 2;
 }
+
+s32 GetEaseInOutProgress(s32 frame, s32 duration) {
+    if (duration <= 0 || frame >= duration) return 4096;
+    if (frame <= 0) return 0;
+    return Spline_EaseTrapezoid(frame * 4096 / duration, 1024, 1024);
+}

@@ -65,5 +65,8 @@ void Spline_QuaternionToMatrix4x4(const s32 q[4], s32 m[16]);
 void Spline_QuaternionToMatrix3x3(const s32 q[4], s32 m[9]);
 
 s32 Spline_EaseTrapezoid(s32 t, s32 accel, s32 decel);
+// The progress (0-4096) at a frame of a move that speeds up over its first quarter and slows
+// down over its last; 4096 from the last frame on.
+s32 GetEaseInOutProgress(s32 frame, s32 duration);
 s32 _DivArm1(s32 a, s32 b, int n);
 s32 _DivArm2(s32 a, s32 b, int n);

@@ -9,6 +9,10 @@
 #include "game/event/evscr.h"
 #include "game/save/savedata.h"
 #include "game/worldmap/gmap.h"
+#include "game/worldmap/gmautomu.h"
+#include "game/worldmap/gmbaseentry.h"
+#include "game/worldmap/wmbigmap.h"
+#include "game/worldmap/gmunit.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"
 
@@ -371,11 +375,11 @@ int EventA9_WmUnitMovePaths(EventEngineProc* engine) {
 }
 
 int EventAA_WmUnitPauseMove(EventEngineProc* engine) {
-    return Skipping(engine) ? EVC_ADVANCE_CONTINUE : OnSlot(engine, GmAutoMu_Pause);
+    return Skipping(engine) ? EVC_ADVANCE_CONTINUE : OnSlot(engine, GmMu_PauseMovement);
 }
 
 int EventAB_WmUnitResumeMove(EventEngineProc* engine) {
-    return Skipping(engine) ? EVC_ADVANCE_CONTINUE : OnSlot(engine, GmAutoMu_Resume);
+    return Skipping(engine) ? EVC_ADVANCE_CONTINUE : OnSlot(engine, GmMu_ResumeMovement);
 }
 
 int EventAC_WmUnitMoveWait(EventEngineProc* engine) {

@@ -1,6 +1,7 @@
 // The world map's unit figures: the sprite container, the unit manager's moves along roads
 // and straight lines, and the figures' palette fades.
 #include "game/worldmap/gmunit.h"
+#include "game/worldmap/wmbigmap.h"
 #include <cstring>
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
@@ -56,7 +57,10 @@ bool SoundEffectsOff() { return gPlaySt.config & 0x02; }
 void GmapUnit_Loop(Proc* proc) {
     GmapUnitProc* sprite = reinterpret_cast<GmapUnitProc*>(proc);
     if (!(sprite->displayFlags & kShown)) return;
-    int sx = sprite->x - gGmData.xCamera, sy = sprite->y - gGmData.yCamera;
+    // Over the large map the figures stand where its picture puts them.
+    s16 cx = gGmData.xCamera, cy = gGmData.yCamera;
+    if (gGmData.state & kGmStateBigMap) GetGmapRmPosition(&cx, &cy);
+    int sx = sprite->x - cx, sy = sprite->y - cy;
     if (!GmapUnit_IsOnScreen(sx, sy)) return;
     sprite->displayFlags &= (u16)~kReload;
     SMS_DisplayOne(sprite->displayedClass, sprite->layer, sx - 8, sy - 16, sprite->attr2Base | sprite->palette << 12,

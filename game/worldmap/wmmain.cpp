@@ -28,6 +28,7 @@
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmcursor.h"
+#include "game/worldmap/wmbigmap.h"
 #include "game/worldmap/wmparts.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"

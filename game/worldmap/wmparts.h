@@ -42,7 +42,6 @@ void EndWorldMapFaceCtrl();
 void HideWmFace();
 void StartGmapMuEntry(Proc* parent);
 void EndGmMuEntry();
-void GmapRm_EndAll();
 
 // ---- Sub-screens of other subsystems ----
 void StartWorldMapUnitList(Proc* parent);

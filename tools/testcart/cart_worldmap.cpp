@@ -151,6 +151,7 @@ void WriteTestCartWorldMap(u8* image) {
     WriteRoad(image, 4, 19, 11, 2);
     WriteRoad(image, 5, 19, 23, 4);
     WriteRoad(image, 6, 56, 30, 8);
+    WriteRoad(image, 7, 20, 6, 7);   // chapter 6's story step, nodes 9 to 8
     for (int i = 0; i < 16; i++) CartPut16(image, kTestCartWmCursorColours + (u32)i * 2, Rgb(31, i * 2, i * 2));
     // The event tables: every entry holds the word its relocation row expects (rows in
     // tools/testcart/test-relocs.txt; an entry without a row names no script).

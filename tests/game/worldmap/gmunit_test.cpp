@@ -150,3 +150,64 @@ TEST_F(GmUnitTest, ASecondFadeJoinsTheRunningOne) {
 }
 
 }  // namespace
+
+// The scripted moves the events start: the delay, the fade in, the road walk, the fade out and
+// the hiding, in that order; and a move ended early leaves the figure where it would end.
+#include "game/worldmap/gmautomu.h"
+
+namespace {
+
+TEST_F(GmUnitTest, AScriptedRoadMoveWaitsFadesInWalksFadesOutAndHides) {
+    SetGmCharUnit(0, 1, -1, 0);
+    ASSERT_NE(StartGmapAutoMu_Type0(0, 0, 1, 5, -1, GM_AUTOMU_FADE_IN | GM_AUTOMU_FADE_OUT), nullptr);
+    EXPECT_TRUE(IsGmAutoMuActiveFor(0));
+    EXPECT_TRUE(IsGmAutoMuActiveFor(-1)) << "any slot";
+    EXPECT_FALSE(IsGmAutoMuActiveFor(1));
+    // Frames until the condition holds, at most `limit`; the count, or -1.
+    auto until = [this](int limit, auto condition) {
+        for (int f = 0; f <= limit; f++) {
+            if (condition()) return f;
+            Frames(1);
+        }
+        return -1;
+    };
+    Frames(5);
+    EXPECT_FALSE(GmMu_FadeExists()) << "still waiting its delay";
+    EXPECT_FALSE(GmMu_IsMoving(0));
+    EXPECT_NE(until(3, [] { return GmMu_FadeExists() != 0; }), -1) << "fading in after the delay";
+    EXPECT_EQ(gGmData.units[0].state & 1, 1) << "shown for the fade";
+    EXPECT_FALSE(GmMu_IsMoving(0)) << "not walking while it fades in";
+    int fade = until(40, [] { return GmMu_IsMoving(0) != 0; });
+    EXPECT_GE(fade, 29) << "walking after the 30-frame fade";
+    EXPECT_NE(until(60, [] { return GmMu_IsMoving(0) == 0; }), -1);
+    EXPECT_EQ(gGmData.units[0].location, 1);
+    EXPECT_NE(until(2, [] { return GmMu_FadeExists() != 0; }), -1) << "fading out at the end";
+    EXPECT_TRUE(IsGmAutoMuActiveFor(0));
+    EXPECT_GE(until(40, [] { return IsGmAutoMuActiveFor(0) == 0; }), 29);
+    EXPECT_EQ(gGmData.units[0].state & 1, 0) << "hidden";
+}
+
+TEST_F(GmUnitTest, AScriptedMoveEndedEarlyLeavesTheFigureAtItsEnd) {
+    SetGmCharUnit(0, 1, -1, 0);
+    GmShowMuUnit(0);
+    SetGmClassUnit(4, 0x09, 1, 3);
+    GmShowMuUnit(4);
+    StartGmapAutoMu_Type1(0, 0, 10, 20, 110, 70, 0, 60, 0);
+    StartGmapAutoMu_Type0(4, 3, 2, 0, 40, GM_AUTOMU_FADE_OUT);
+    Frames(10);
+    EXPECT_TRUE(GmMu_IsMoving(0));
+    EndGmAutoMuFor(0);
+    EXPECT_FALSE(IsGmAutoMuActiveFor(0));
+    EXPECT_TRUE(IsGmAutoMuActiveFor(4)) << "the other slot's move goes on";
+    EXPECT_FALSE(GmMu_IsMoving(0));
+    s16 x, y;
+    GmMu_GetPosition(0, &x, &y);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 70);
+    EndGmAutoMuFor(-1);
+    EXPECT_FALSE(IsGmAutoMuActiveFor(-1));
+    EXPECT_EQ(gGmData.units[4].location, 2) << "on the road move's target node";
+    EXPECT_EQ(gGmData.units[4].state & 1, 0) << "hidden, as its fade out would leave it";
+}
+
+}  // namespace

@@ -98,7 +98,7 @@ TEST_F(WmMainTest, AfterTheStoryNoEventAndSongEight) {
 }
 
 TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
-    for (int index : {1, 59, 255}) {
+    for (int index : {2, 59, 255}) {
         SetUp();
         gChapterDataTable[0].wmEventIndex = (u8)index;
         EXPECT_EQ(GetWorldMapBeginningScript(0), nullptr) << index;
@@ -119,7 +119,7 @@ TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
 // out, rebuilds the map from GmData and comes back to the cursor loop with the cursor, camera
 // and roads as they were.
 TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
-    gChapterDataTable[0].wmEventIndex = 1;
+    gChapterDataTable[0].wmEventIndex = 2;   // an entry without a script
     AddGmPath(&gGmData, &gGmData.openPaths, 0);
     NewWorldMap();
     RunUntilLoopOrEnd(200);
@@ -147,7 +147,7 @@ namespace {
 // the roads (road 0's waypoints first) and the map returns to the cursor loop with the lord's
 // node 2; A on node 1 as the story node next to the lord starts its chapter without a walk.
 TEST_F(WmMainTest, TheLordWalksToTheChosenNodeThenTheStoryNodeStartsItsChapter) {
-    gChapterDataTable[0].wmEventIndex = 1;   // no beginning event: straight to the loop
+    gChapterDataTable[0].wmEventIndex = 2;   // no beginning event (entry 2 has no script): straight to the loop
     for (int n = 0; n < 3; n++) gGmData.nodes[n].state = 1;
     gGmData.nodes[3].state = 1;
     gGmData.nodes[3].state |= 2;   // the story node lies elsewhere
@@ -197,7 +197,7 @@ namespace {
 // the map ends with the skirmish's slot chosen and the chapter of the node; a walk whose road
 // passes a monster stops a node short with the encounter mark, back to the loop.
 TEST_F(WmMainTest, ASkirmishOnTheLordsNodeAndAWalkStoppedByAMonster) {
-    gChapterDataTable[0].wmEventIndex = 1;
+    gChapterDataTable[0].wmEventIndex = 2;   // an entry without a script
     for (int n = 0; n < 7; n++) gGmData.nodes[n].state = 1;
     gGmData.nodes[3].state |= 2;
     for (int path : {4, 5}) AddGmPath(&gGmData, &gGmData.openPaths, path);
