@@ -227,8 +227,7 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
-// Without the skill backgrounds and the speed quake's hook nothing is shown for them.
-void NewEfxSkillBackground(Anim*, int) { PORT_PENDING("NewEfxSkillBackground", 0); }
+// Without the speed quake's hook nothing is shown for it.
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 // Called by the longer spells: the drain's hit shows the plain hit effects and lets the drain's
 // background go on as if the caster's gauge had run.
@@ -245,11 +244,8 @@ void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleA
 #include "game/banim/ekrfxhelp.h"
 void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }
 #include "game/engine/banimplay.h"
-void StartClassReelSpellAnim(Anim*) { PORT_PENDING("StartClassReelSpellAnim", 0); }
 #include "game/opening/classreel.h"
-// No class-reel spells and no terrain platforms yet: the reel's panel goes on without them.
-void ResetClassReelSpell() { PORT_PENDING("ResetClassReelSpell", 0); }
-void EndClassReelSpell() { PORT_PENDING("EndClassReelSpell", 0); }
+// No terrain platforms yet: the reel's panel goes on without them.
 Proc* NewEkrTerrainfx(void*) { PORT_PENDING("NewEkrTerrainfx", 0); return nullptr; }
 
 // ---- Called by the trigger lists, map effects, quotes and tutorials ----
@@ -292,16 +288,6 @@ int Ostravel_SkirmishPass() { PORT_PENDING("Ostravel_SkirmishPass", 0); return 0
 // No dragon palette effect on the scene's background yet.
 void EkrDragonPalFxBegin() { PORT_PENDING("EkrDragonPalFxBegin", 0); }
 void EkrDragonPalFxEnd() { PORT_PENDING("EkrDragonPalFxEnd", 0); }
-// No arena background scroll yet: the arena's camera slide leaves it still.
-void EkrArena_ChangeBg3Offset(int) { PORT_PENDING("EkrArena_ChangeBg3Offset", 0); }
-// No promotion, arena or off-map promotion scene yet: each is over at once.
-void NewEkrClassChg(Anim*) { PORT_PENDING("NewEkrClassChg", 0); }
-int EkrClasschgFinished() { PORT_PENDING("EkrClasschgFinished", 0); return 1; }
-void EndEkrClasschg() { PORT_PENDING("EndEkrClasschg", 0); }
-void BeginAnimsOnBattle_Arena() { PORT_PENDING("BeginAnimsOnBattle_Arena", 0); }
-void BeginAnimsOnBattle_Hensei() { PORT_PENDING("BeginAnimsOnBattle_Hensei", 0); }
-void ExecBattleAnimArenaExit() { PORT_PENDING("ExecBattleAnimArenaExit", 0); }
-void ExecEkrHenseiEnd() { PORT_PENDING("ExecEkrHenseiEnd", 0); }
 
 // ---- Called by the sound, text, map and unit event commands ----
 #include "game/banim/banim.h"

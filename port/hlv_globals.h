@@ -44,6 +44,7 @@
 #include "game/worldmap/gmhblank.h"
 
 struct Proc;
+struct ClassReelSpellConfig;
 struct BmSt;
 struct PlaySt;
 struct KeyStatus;

@@ -7,6 +7,7 @@
 #include "port/hlv_map.h"
 #include "port/log.h"
 #include <cstring>
+#include <initializer_list>
 
 // Backgrounds are numbered from 0; the scene asks for number - 1 of its set-up, so -1 is none.
 static const BattleBGDataRow* Row(int n) {
@@ -14,7 +15,15 @@ static const BattleBGDataRow* Row(int n) {
         PORT_LOG_LIMITED(2, "[banim] no battle background %d\n", n);
         return nullptr;
     }
-    return HlvPtr<const BattleBGDataRow>(kRomBattleBGDataTable) + n;
+    const BattleBGDataRow* row = HlvPtr<const BattleBGDataRow>(kRomBattleBGDataTable) + n;
+    // A row the cartridge leaves empty (or points outside it) shows no background.
+    for (u32 word : {row->tiles, row->tsa, row->palette}) {
+        if (word < 0x08000000 || word >= 0x0A000000) {
+            PORT_LOG_LIMITED(2, "[banim] battle background %d is not on the cartridge (word 0x%08X)\n", n, (unsigned)word);
+            return nullptr;
+        }
+    }
+    return row;
 }
 
 void PutBanimBgIMG(int n) {

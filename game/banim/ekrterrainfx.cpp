@@ -23,7 +23,14 @@ static const BanimTerrainRow* TerrainRow(int platform) {
         return nullptr;
     }
     if (platform < 0 || platform >= kBanimTerrainRows) return nullptr;
-    return table + platform;
+    const BanimTerrainRow* row = table + platform;
+    // A platform whose image or colours are not on the cartridge is not shown.
+    auto onCart = [](u32 word) { return word >= 0x08000000 && word < 0x0A000000; };
+    if (!onCart(row->image) || !onCart(row->palette)) {
+        PORT_LOG_LIMITED(2, "[banim] battle platform %d is not on the cartridge: not shown\n", platform);
+        return nullptr;
+    }
+    return row;
 }
 
 void BanimCopyBgTM(u16* dst, const u16* src, int x, int y, int w, int h, int palette, int tileBase) {

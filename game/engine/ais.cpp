@@ -18,7 +18,7 @@ static u16* const kOamHiEnd = gOam + 0x200;
 // Command bytes whose instruction stays put until the battle engine moves the script on.
 static bool CommandBlocks(int byte) {
     switch (byte) {
-    case 1: case 2: case 3: case 4: case 5: case 19: case 24: case 45: case 57: case 82: return true;
+    case 1: case 2: case 3: case 4: case 5: case 7: case 19: case 24: case 45: case 57: case 82: return true;
     default: return false;
     }
 }

@@ -332,7 +332,21 @@ static void ExecCommand(Anim* anim, int cmd) {
             if (GetAnimNextRoundTypeAnotherSide(anim) != -1) other->state3 |= BANIM_FLAG_HIDDEN_UNTIL_NEXT;
         break;
     case 7:
-        if (front && (GetAnimRoundFlags(anim) & 0x0E00)) NewEfxSkillBackground(anim, GetAnimRoundFlags(anim) & 0x0E00);
+        // A skill round's background: started once (the command marked started first), the
+        // script held until the background has frozen and freed the units again.
+        if (!front || !(GetAnimRoundFlags(anim) & 0x0E00)) {
+            MoveOn(anim);
+            break;
+        }
+        if (!(anim->state3 & BANIM_FLAG_EFFECT_STARTED)) {
+            anim->state3 |= BANIM_FLAG_EFFECT_STARTED;
+            NewEfxSkillBackground(anim, GetAnimRoundFlags(anim) & 0x0E00);
+        }
+        if ((anim->state3 & (BANIM_FLAG_EFFECT_STARTED | BANIM_FLAG_EFFECT_FINISHED)) ==
+            (BANIM_FLAG_EFFECT_STARTED | BANIM_FLAG_EFFECT_FINISHED)) {
+            anim->state3 &= ~(BANIM_FLAG_EFFECT_STARTED | BANIM_FLAG_EFFECT_FINISHED);
+            MoveOn(anim);
+        }
         break;
     case 8: case 9: case 10: case 11: case 12: case 26:
         if (!front) break;

@@ -57,6 +57,7 @@ static void LoadMini(EkrMainMini* mini, bool create) {
         anim->currentRoundType = (u8)mini->roundType;
         anim->pSpriteDataPool = frames;
         anim->pImgSheetBuf = mini->imageBuf;
+        anim->pUnk44 = mini;
         (layer ? mini->back : mini->front) = anim;
     }
 }

@@ -40,8 +40,10 @@ struct EkrMainMini {
     u16* paletteBuf;        // 0x20
     u8* imageBuf;           // 0x24: 0x2000 bytes, the unpacked sheet
     struct Proc* proc;      // 0x28
+    const struct ClassReelSpellConfig* spell;   // 0x2C: where the spells of command 14 show, or null
 };
-static_assert(sizeof(EkrMainMini) == 44 && offsetof(EkrMainMini, front) == 0x10 && offsetof(EkrMainMini, proc) == 0x28);
+static_assert(sizeof(EkrMainMini) == 48 && offsetof(EkrMainMini, front) == 0x10 && offsetof(EkrMainMini, proc) == 0x28 &&
+              offsetof(EkrMainMini, spell) == 0x2C);
 
 extern const ProcCmd ProcScr_EkrUnitMainMini[];
 extern const ProcCmd ProcScr_EfxAnimeDrv[];
@@ -61,5 +63,6 @@ void EkrMainMini_ExecCommands(struct EkrMainMini* mini);
 struct Proc* NewEfxAnimeDrvProc();
 void EndEfxAnimeDrvProc();
 
-// The class reel's spell animation (its own feature).
+// The class reel's spell animation (its own feature): the anims of a stand-alone animation
+// keep their record in their owner's word pUnk44.
 void StartClassReelSpellAnim(struct Anim* anim);

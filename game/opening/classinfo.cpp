@@ -1,6 +1,7 @@
 // The class reel's information panel and its statistics gauges.
 #include "game/opening/classinfo.h"
 #include <cstring>
+#include "game/banim/efxopspell.h"
 #include "game/bmap/unit.h"
 #include "game/engine/banimplay.h"
 #include "game/engine/display.h"
@@ -157,6 +158,25 @@ static void ClassInfoDisplay_Init(Proc* proc) {
     mini->scriptBuf = HlvPtr<u8>(kClassReelWorkArea + 0x2038);
     mini->paletteBuf = HlvPtr<u16>(kClassReelWorkArea + 0x7838);
     mini->imageBuf = HlvPtr<u8>(kClassReelWorkArea + 0x78D8);
+    // Where the animation's spells show: BG1 in bank 15 from tile 512, sprites in bank 15 from
+    // tile 640.
+    ClassReelSpellConfig* spell = &gClassReelMagicAnim;
+    spell->kind = entry->spellKind;
+    spell->bgX = (s8)entry->spellArgs[0];
+    spell->bgY = (s8)entry->spellArgs[1];
+    spell->spriteDx = (s8)entry->spellArgs[2];
+    spell->spriteDy = (s8)entry->spellArgs[3];
+    spell->bgTileBase = 512;
+    spell->bgPalBank = 15;
+    spell->objTileBase = 640;
+    spell->objPalBank = 15;
+    spell->bgNumber = 1;
+    spell->bgTilemap = gBG1TilemapBuffer;
+    spell->bgGfxBuf = HlvPtr<u8>(kClassReelWorkArea + 0xA300);
+    spell->tilemapBuf = HlvPtr<u16>(kClassReelWorkArea + 0xC300);
+    spell->objGfxBuf = HlvPtr<u8>(kClassReelWorkArea + 0xCB00);
+    spell->onBackground = ClassReelSpellDisplaySetup;
+    mini->spell = spell;
     NewEkrUnitMainMini(mini);
     NewEkrTerrainfx(nullptr);
     SetPrimaryHBlankHandler(ClassInfoDisplay_OnHBlank);

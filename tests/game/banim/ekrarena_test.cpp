@@ -1,0 +1,229 @@
+// The arena's and the off-map promotion's scenes, run frame by frame on two units of the test
+// campaign: the fades from and to black, the arena's colour cycle over several exchanges, the
+// result a B press stores, and the off-map promotion with the old class's halves hidden.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "game/banim/ekrarena.h"
+#include "game/banim/ekrbackground.h"
+#include "game/banim/ekrterrainfx.h"
+#include "game/banim/ekrbattle.h"
+#include "game/banim/ekrclasschg.h"
+#include "game/banim/ekrdispup.h"
+#include "game/banim/ekrentry.h"
+#include "game/banim/ekrgauge.h"
+#include "game/banim/ekrsetup.h"
+#include "game/bmap/arena.h"
+#include "game/bmap/battle.h"
+#include "game/bmap/bmhit.h"
+#include "game/bmap/bmst.h"
+#include "game/bmap/playst.h"
+#include "game/bmap/unit.h"
+#include "game/engine/ais.h"
+#include "game/engine/banimframe.h"
+#include "game/engine/display.h"
+#include "game/engine/game_entry.h"
+#include "game/engine/proc.h"
+#include "game/engine/rng.h"
+#include "port/hlv_globals.h"
+#include "port/startup.h"
+#include "tools/testcart/cart_ekrvariants.h"
+
+namespace {
+
+class EkrArenaTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        AnimClearAll();
+        InitOam(0);
+        memset(&gBattleActor, 0, sizeof gBattleActor);
+        memset(&gBattleTarget, 0, sizeof gBattleTarget);
+        memset(&gBattleStats, 0, sizeof gBattleStats);
+        memset(&gPlaySt, 0, sizeof gPlaySt);
+        memset(&gBmSt, 0, sizeof gBmSt);
+        memset(&gArenaState, 0, sizeof gArenaState);
+        gBattleDeamonActive = 0;
+        gpProcEkrTogiColor = nullptr;
+        gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
+        BattleUnit* sides[2] = {&gBattleActor, &gBattleTarget};
+        for (int i = 0; i < 2; i++) {
+            BattleUnit* bu = sides[i];
+            bu->unit.pCharacterData = GetCharacterData(i ? 0x80 : 1);
+            bu->unit.pClassData = GetClassData(1);
+            bu->unit.index = (u8)(i ? 0x81 : 0x01);
+            bu->unit.xPos = (s8)(4 + i);
+            bu->unit.yPos = 4;
+            bu->unit.maxHP = bu->unit.curHP = 30;
+            bu->hpInitial = 30;
+            bu->weapon = bu->weaponBefore = 0x01;
+            bu->terrainId = 1;
+        }
+        player = gBattleActor.unit;
+        gArenaState.playerUnit = &player;
+        for (BattleHit& h : gBattleHitArrayPc) h = BattleHit{};
+        gBattleHitArrayPc[0].info = BATTLE_HIT_INFO_BEGIN;
+        // One blow of the actor; the other side does not strike back.
+        gBattleHitArrayPc[0].hpChange = 1;
+        gBattleHitArrayPc[1].info = BATTLE_HIT_INFO_END;
+        savedMain = gMainCallback;
+    }
+    void TearDown() override {
+        gBattleDeamonActive = 0;
+        gMainCallback = savedMain;
+        SetPrimaryHBlankHandler(nullptr);
+        gArenaState.playerUnit = nullptr;
+    }
+    // One frame as the frame routines run it (the scene's own, or the variants' between).
+    static void Frame(u16 newKeys = 0) {
+        gKeyStatusPtr->newKeys = newKeys;
+        if (gMainCallback == InBattleMainRoutine) {
+            MainUpdateEkrBattle();
+            if (gEkrBattleEndFlag == 1) {
+                if (gpProcEkrBattle) Proc_End(gpProcEkrBattle);
+                gpProcEkrBattle = nullptr;
+                EkrMainEndExec();
+            }
+        } else {
+            ClearSprites();
+            Proc_Run(gProcTreeRootArray[3]);
+            Proc_Run(gProcTreeRootArray[4]);
+            AnimUpdateAll();
+            BattleAIS_ExecCommands();
+        }
+    }
+    static bool AllBlack() {
+        for (int i = 0; i < 512; i++)
+            if (gPaletteBuffer[i]) return false;
+        return true;
+    }
+    Unit player;
+    MainCallback savedMain = nullptr;
+};
+
+// (A match of several exchanges needs the blows' hit effects, which the scene does not have
+// yet: the striker of a second exchange waits for them.)
+TEST_F(EkrArenaTest, AnExchangeUnderTheColourCycleThenABPressAndOneFade) {
+    gBattleStats.config = BATTLE_CONFIG_REAL | BATTLE_CONFIG_ARENA;
+    ASSERT_EQ(PrepareBattleGraphicsForMapBattle(), 1);
+    ASSERT_EQ(gBaArenaFlag, 1);
+    BeginAnimsOnBattleAnimations();
+    EXPECT_TRUE(IsBattleDeamonActive());
+    EXPECT_EQ(CountProcs(ProcScr_ekrTogiInit), 1);
+    Frame();
+    EXPECT_TRUE(AllBlack()) << "the scene starts from black";
+    Frame();
+    // The arena map at BG3: entry = column, palette 6.
+    EXPECT_EQ(gBG3TilemapBuffer[32 + 5], (u16)(5 | 6 << 12));
+    int exchanges = 0, fadeOuts = 0, frames = 0, setChanges = 0;
+    u16 lastSet = 0;
+    bool sawFadeOut = false, pressed = false;
+    const char* lastState = "";
+    for (; frames < 6000 && IsBattleDeamonActive(); frames++) {
+        const char* state = GetEkrBattleStateName();
+        if (state && strcmp(state, "ekrBattleTriggerNewRoundStart") == 0 && strcmp(lastState, state) != 0) exchanges++;
+        if (state) lastState = state;
+        bool press = state && strcmp(state, "ekrBattleInRoundIdle") == 0;
+        Frame(press ? B_BUTTON : 0);
+        pressed = pressed || press;
+        if (gpProcEkrTogiColor && gPaletteBuffer[6 * 16 + 1] != lastSet) {
+            lastSet = gPaletteBuffer[6 * 16 + 1];
+            setChanges++;
+        }
+        bool fading = CountProcs(ProcScr_ekrTogiEnd) == 1;
+        if (fading && !sawFadeOut) fadeOuts++;
+        sawFadeOut = fading;
+    }
+    EXPECT_FALSE(IsBattleDeamonActive()) << "the scene ends (state " << lastState << ")";
+    EXPECT_EQ(exchanges, 1);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(fadeOuts, 1) << "one fade to black at the end of the match";
+    EXPECT_GT(setChanges, 6) << "the colours kept cycling";
+    EXPECT_EQ(ArenaGetResult(), 4) << "B ends the match";
+    EXPECT_TRUE(AllBlack());
+    EXPECT_EQ(gpProcEkrTogiColor, nullptr);
+    EXPECT_EQ(gMainCallback, __wrap_OnMain) << "back to the map's frame routine";
+    EXPECT_EQ(gpProcEkrGauge, nullptr);
+}
+
+TEST_F(EkrArenaTest, TheArenaBackgroundScrollsByEighths) {
+    BeginAnimsOnBattle_Arena();
+    Frame();
+    Frame();
+    EkrArena_ChangeBg3Offset(19);
+    EXPECT_EQ(gLCDControlBuffer.bgoffset[3].x, 3);
+    EXPECT_EQ(gBG3TilemapBuffer[0] & 0xFFF, 2) << "column 19 / 8 first";
+    EXPECT_EQ(gBG3TilemapBuffer[31] & 0xFFF, 33);
+    EXPECT_EQ(gBG3TilemapBuffer[20 * 32], 0) << "rows past the map are empty";
+    EkrArena_ChangeBg3Offset(-8);
+    EXPECT_EQ(gBG3TilemapBuffer[0], 0) << "left of the map is empty";
+    EXPECT_EQ(gBG3TilemapBuffer[1] & 0xFFF, 0);
+}
+
+TEST_F(EkrArenaTest, OffMapPromotionHidesTheOldClassAndFadesOnce) {
+    gBattleStats.config = BATTLE_CONFIG_REAL | BATTLE_CONFIG_PROMOTION | BATTLE_CONFIG_PROMOTION_PREP;
+    for (BattleHit& h : gBattleHitArrayPc) h = BattleHit{};
+    gBattleHitArrayPc[0].info = BATTLE_HIT_INFO_BEGIN | BATTLE_HIT_INFO_END;
+    ASSERT_EQ(PrepareBattleGraphicsForMapBattle(), 1);
+    ASSERT_EQ(CheckBanimHensei(), 1);
+    EXPECT_EQ(gBanimBG, 60);
+    InitRN(0x5A5A);
+    u16 rnBefore[3], rnAfter[3];
+    StoreRNState(rnBefore);
+    BeginAnimsOnBattleAnimations();
+    EXPECT_EQ(CountProcs(ProcScr_ekrHenseiInit), 1);
+    int fadeOuts = 0, frames = 0, peakProcs = 0, peakAnims = 0;
+    bool sawFadeOut = false, sawPromotion = false;
+    for (; frames < 3000 && IsBattleDeamonActive(); frames++) {
+        Frame();
+        if (frames >= 2 && gpProcEkrGauge) {
+            ASSERT_EQ(reinterpret_cast<EkrGaugeProc*>(gpProcEkrGauge)->leftHidden, 1) << "frame " << frames;
+        }
+        if (frames >= 2 && gpProcEkrDispUP) {
+            ASSERT_EQ(reinterpret_cast<EkrDispUPProc*>(gpProcEkrDispUP)->leftHidden, 1) << "frame " << frames;
+        }
+        sawPromotion = sawPromotion || CountProcs(ProcScr_ekrClasschg) == 1;
+        peakProcs = std::max(peakProcs, kProcMax - CountFreeProcs());
+        int anims = 0;
+        for (Anim* a : gAnims) {
+            if (!a || !a->state) continue;
+            Anim* first = a;
+            while (first->pPrev) first = first->pPrev;
+            for (Anim* b = first; b; b = b->pNext) anims++;
+            break;
+        }
+        peakAnims = std::max(peakAnims, anims);
+        bool fading = CountProcs(ProcScr_ekrHenseiEnd) == 1;
+        if (fading && !sawFadeOut) fadeOuts++;
+        sawFadeOut = fading;
+    }
+    EXPECT_FALSE(IsBattleDeamonActive());
+    EXPECT_TRUE(sawPromotion) << "the promotion sequence plays";
+    StoreRNState(rnAfter);
+    EXPECT_EQ(memcmp(rnBefore, rnAfter, sizeof rnBefore), 0) << "the scene draws no random numbers";
+    EXPECT_LE(peakProcs, kProcMax);
+    EXPECT_LE(peakAnims, kAnimPoolSize);
+    RecordProperty("peak_procs", peakProcs);
+    RecordProperty("peak_anims", peakAnims);
+    printf("[pools] off-map promotion: %d procs, %d anims at the peak\n", peakProcs, peakAnims);
+    EXPECT_GT(frames, kClasschgFrames);
+    EXPECT_EQ(fadeOuts, 1);
+    EXPECT_TRUE(AllBlack());
+    EXPECT_EQ(gMainCallback, __wrap_OnMain);
+}
+
+// The off-map promotion's background (60) and platform (20) are rows the test cartridge leaves
+// empty: they show nothing, and nothing is unpacked from address 0.
+TEST_F(EkrArenaTest, AnEmptyBackgroundOrPlatformRowShowsNothing) {
+    for (int i = 0; i < 1024; i++) gBG3TilemapBuffer[i] = 0x1234;
+    PutBanimBG(59);
+    EXPECT_EQ(gBG3TilemapBuffer[0], 0x1234) << "the map is left as it was";
+    EkrTerrainfxDesc desc{};
+    desc.leftPlatform = desc.rightPlatform = 20;
+    desc.mode = 2;
+    NewEkrTerrainfx(&desc);
+    EndEkrTerrainfx();
+}
+
+}  // namespace
