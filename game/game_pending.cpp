@@ -260,22 +260,8 @@ const u8 Tsa_EventWarp[4] = {0x10, 0, 0, 0};
 const u16 Pal_EventWarp[16] = {};
 const BmBgfxEntry BmBgxConf_StoneShatter[] = {{BMBGFX_END, {}, nullptr, 0, 0, 0}};
 
-// ---- Called by the world-map commands ----
-#include "game/event/evcmd_wm.h"
-// No world map yet: its tasks, figures, fades, overlays and texts are not shown, no activity
-// is running to wait for.
-void WmShowNationHighlightedMap(int) { PORT_PENDING("WmShowNationHighlightedMap", 0); }
-void SetGmapRmBorder1FlagForIndex(int) { PORT_PENDING("SetGmapRmBorder1FlagForIndex", 0); }
-void EndGmapRmBorder1(int) { PORT_PENDING("EndGmapRmBorder1", 0); }
-int IsGmapRmBorder1ActiveAtIndex(int) { PORT_PENDING("IsGmapRmBorder1ActiveAtIndex", 0); return 0; }
-void WmMergeFace(int, int, int, int, int, int, int) { PORT_PENDING("WmMergeFace", 0); }
-void WmDrawFace(int, int, int) { PORT_PENDING("WmDrawFace", 0); }
-void WmClearFace(int, int) { PORT_PENDING("WmClearFace", 0); }
 // ---- Called by the world map's main task and its figures (the screens not built yet) ----
 #include "game/worldmap/wmparts.h"
-void StartWorldMapFaceCtrl(Proc*) { PORT_PENDING("StartWorldMapFaceCtrl", 0); }
-void EndWorldMapFaceCtrl() { PORT_PENDING("EndWorldMapFaceCtrl", 0); }
-void HideWmFace() { PORT_PENDING("HideWmFace", 0); }
 void StartWorldMapUnitList(Proc*) { PORT_PENDING("StartWorldMapUnitList", 0); }
 #include "game/worldmap/wmmenu.h"
 int Ostravel_RuinsPick(Proc*) { PORT_PENDING("Ostravel_RuinsPick", 0); return 1; }

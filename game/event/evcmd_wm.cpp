@@ -541,7 +541,7 @@ int EventC3_SpawnLord(EventEngineProc* engine) {
 int EventC4_WmShowPortrait(EventEngineProc* engine) {
     if (Skipping(engine)) return EVC_ADVANCE_CONTINUE;
     if (Arg(engine, 10))
-        WmMergeFace(Arg(engine, 10), 6, Arg(engine, 4), Arg(engine, 6), 0, 0, Arg(engine, 8));
+        WmMergeFace(Arg(engine, 10), 6, Arg(engine, 4), 0, 0, Arg(engine, 6), Arg(engine, 8));
     else
         WmDrawFace(Arg(engine, 4), Arg(engine, 6), Arg(engine, 8));
     return EVC_ADVANCE_CONTINUE;

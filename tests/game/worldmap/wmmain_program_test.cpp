@@ -1,9 +1,10 @@
 // The world map's story step in the test program: a new game started before chapter 6
 // (MV8PC_TEST_CHAPTER=6) opens on the world map, whose beginning event fades it in at its
 // corner, slides the camera onto the lord's place, draws the road to the next place and shows
-// that place appearing as the story place; the player takes the map (the minimap comes), L puts
-// the cursor on the story place and A takes it: the chapter's intro event walks the lord there
-// along the road and chapter 6 begins with its title. Pinned by frame hashes after a look
+// that place appearing as the story place, a portrait fading in and out with a place marker;
+// the player takes the map (the minimap comes), L puts the cursor on the story place and A takes
+// it: the chapter's intro event walks the lord there along the road and chapter 6 begins with
+// its title. Pinned by frame hashes after a look
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@ namespace {
 
 // Frames from the new game's slot key on (the world map opens 76 frames later).
 constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
-constexpr int kStoryPlaceKey = 372, kTakeKey = 392;
+// The beginning event's portrait and place marker take kPortraitFrames after the place appears.
+constexpr int kPortraitFrames = 62;
+constexpr int kStoryPlaceKey = 372 + kPortraitFrames, kTakeKey = 392 + kPortraitFrames;
 
 std::string Keys() {
     std::string keys;
@@ -53,11 +56,15 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
         {Frame(92), 0x3A488575, "faded in at the map's corner, the lord's place"},
         {Frame(142), 0x2F288A75, "the camera on the lord's place, the road being drawn"},
         {Frame(202), 0x12D3AF9C, "the next place has appeared with the story marker"},
-        {Frame(272), 0x1ABB47E2, "the player's map: the minimap"},
-        {Frame(377), 0xC5AC5EA9, "L: the cursor on the story place"},
-        {Frame(432), 0xF12C0F3C, "A: the lord walking to it, the interface gone"},
-        {Frame(772), 0x6259712E, "chapter 6's title"},
-        {Frame(1262), 0x21467CFC, "chapter 6's map"},
+        {Frame(210), 0xEEC8B3ED, "the portrait fading in, the place marker"},
+        {Frame(222), 0x120BB7B6, "the portrait whole"},
+        {Frame(254), 0xE920FEFE, "the portrait fading out, the marker gone"},
+        {Frame(262), 0x4254E45C, "the portrait gone"},
+        {Frame(272 + kPortraitFrames), 0x946DE3BC, "the player's map: the minimap"},
+        {Frame(377 + kPortraitFrames), 0xEB8863F4, "L: the cursor on the story place"},
+        {Frame(432 + kPortraitFrames), 0x1BFE1CF4, "A: the lord walking to it, the interface gone"},
+        {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
+        {Frame(1262 + kPortraitFrames), 0x21467CFC, "chapter 6's map"},
     };
     for (const Shot& s : shots) {
         ProgramRun shot = RunStoryStep(dir, s.frame + 1, std::to_string(s.frame));
