@@ -229,17 +229,8 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 #include "game/engine/banimframe.h"
 // Without the speed quake's hook nothing is shown for it.
 void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
-// Called by the longer spells: the drain's hit shows the plain hit effects and lets the drain's
-// background go on as if the caster's gauge had run.
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
-void StartBattleAnimResireHitEffects(Anim* target, int miss) {
-    PORT_PENDING("StartBattleAnimResireHitEffects", 0);
-    StartBattleAnimHitEffectsDefault(target, miss);
-    gEfxHpBarResireFlag = 1;
-}
-// No status reaction yet: a status staff's hit shows neither the reaction nor the dodge.
-void StartBattleAnimStatusChgHitEffects(Anim*, int) { PORT_PENDING("StartBattleAnimStatusChgHitEffects", 0); }
 // No lower platform layer yet.
 #include "game/banim/ekrfxhelp.h"
 void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include "game/banim/ekrflash.h"
 #include "game/banim/ekrfxhelp.h"
+#include "game/banim/ekrhit.h"
 #include "game/banim/ekrquake.h"
 #include "game/engine/proc.h"
 #include "port/types.h"
@@ -96,6 +97,5 @@ void EfxObjLife_Loop(Proc* proc);
 // unless a miss the hit sound.
 void EfxSpellHit(Anim* target, int miss);
 
-// From the other parts of the scene (the whole-screen flash is in game/banim/ekrquake.h): the
-// hit of a status spell on the anim's side (the status reaction on a hit, the dodge on a miss).
-void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss);
+// The hit of a status spell on the anim's side is game/banim/ekrhit.h's
+// StartBattleAnimStatusChgHitEffects.

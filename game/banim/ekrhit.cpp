@@ -177,6 +177,104 @@ bool Busy(const char* what) {
     return true;
 }
 
+// ---- Drain bar ----
+
+constexpr int kDrainedSideFrames = 84;
+constexpr int kDrainPause = 10;
+constexpr int kSongHealStep = 117;
+
+// The drained side's gauge first (one HP every 2 frames, at least 85 frames), its death held.
+void EfxHpBarResire_WaitOnCurrentSide(Proc* proc) {
+    EfxHpProc* p = Hp(proc);
+    int side = GetAnimPosition(p->anim);
+    if (p->done && p->timer >= kDrainedSideFrames) {
+        gEfxHpLutOff[side]++;
+        gEkrHitNow[side] = 0;
+        p->deathPending = p->after == 0 ? 1 : 0;
+        p->counter = 0;
+        p->limit = kDrainPause;
+        gEfxHpBarResireFlag = 1;
+        Proc_Break(proc);
+        return;
+    }
+    if (!p->done) {
+        if (p->subFrame == 1) {
+            p->shown = (s16)(p->shown + p->step);
+            gEkrGaugeHp[side] = p->shown;
+        }
+        p->subFrame ^= 1;
+        if (p->shown == p->after) p->done = 1;
+    }
+    if (p->timer < kDrainedSideFrames) p->timer++;
+}
+
+// Eleven frames on, the caster's own entries: its gauge runs next.
+void EfxHpBarResire_SetAnotherSide(Proc* proc) {
+    EfxHpProc* p = Hp(proc);
+    if (++p->counter <= p->limit) return;
+    int caster = 1 - GetAnimPosition(p->anim);
+    p->before = HpEntry(caster, gEfxHpLutOff[caster]);
+    p->after = HpEntry(caster, gEfxHpLutOff[caster] + 1);
+    p->step = p->after >= p->before ? 1 : -1;
+    p->shown = (s16)p->before;
+    p->done = p->before == p->after ? 1 : 0;
+    p->timer = 0;
+    p->subFrame = 0;
+    gEkrHitNow[caster] = 2;
+    Proc_Break(proc);
+}
+
+// The caster's gauge: one HP every 4 frames, each step heard at the caster; then the drained
+// unit's death, if it fell.
+void EfxHpBarResire_DeclineToDeath(Proc* proc) {
+    EfxHpProc* p = Hp(proc);
+    int side = GetAnimPosition(p->anim), caster = 1 - side;
+    if (p->done && p->timer >= 30) {
+        gEfxHpLutOff[caster]++;
+        gEkrHitNow[caster] = 0;
+        if (p->deathPending) HandleDeath(side);
+        Proc_Break(proc);
+        return;
+    }
+    if (!p->done) {
+        if (++p->subFrame >= 4) {
+            p->subFrame = 0;
+            p->shown = (s16)(p->shown + p->step);
+            gEkrGaugeHp[caster] = p->shown;
+            if (Anim* c = FrontOf(caster)) PlaySFX(kSongHealStep, 256, c->xPosition, 1);
+        }
+        if (p->shown == p->after) p->done = 1;
+    }
+    if (p->timer < 30) p->timer++;
+}
+
+const ProcCmd ProcScr_efxHPBarResire[] = {
+    PROC_NAME("efxHPBarResire"),
+    PROC_REPEAT(EfxHpBarResire_WaitOnCurrentSide),
+    PROC_REPEAT(EfxHpBarResire_SetAnotherSide),
+    PROC_REPEAT(EfxHpBarResire_DeclineToDeath),
+    PROC_REPEAT(EfxHpBar_MoveCameraOnEnd),
+    PROC_REPEAT(EfxHpBar_WaitCameraMove),
+    PROC_END,
+};
+
+// ---- Status reaction ----
+
+void EfxStatusCHGMain(Proc* proc) {
+    EfxHpProc* p = Hp(proc);
+    if (++p->timer < 17) return;
+    Proc_Break(proc);
+}
+
+const ProcCmd ProcScr_efxStatusCHG[] = {
+    PROC_NAME("efxStatusCHG"),
+    PROC_MARK(10),
+    PROC_REPEAT(EfxStatusCHGMain),
+    PROC_REPEAT(EfxHpBar_MoveCameraOnEnd),
+    PROC_REPEAT(EfxHpBar_WaitCameraMove),
+    PROC_END,
+};
+
 // ---- Dodge ----
 
 void EfxAvoidMain(Proc* proc) {
@@ -433,6 +531,20 @@ void NewEfxHpBar(Anim* anim) {
     gEkrHitNow[GetAnimPosition(anim)] = 1;
 }
 
+void NewEfxHpBarResire(Anim* anim) {
+    if (!anim || Busy("a drain bar")) return;
+    gEkrHpBarCount = 1;
+    StartHpEffect(ProcScr_efxHPBarResire, anim);
+    gEfxHpBarResireFlag = 0;
+    gEkrHitNow[GetAnimPosition(anim)] = 1;
+}
+
+Proc* NewEfxStatusCHG(Anim* anim) {
+    if (!anim || Busy("a status reaction")) return nullptr;
+    gEkrHpBarCount = 1;
+    return reinterpret_cast<Proc*>(StartHpEffect(ProcScr_efxStatusCHG, anim));
+}
+
 void NewEfxHpBarLive(Anim* anim) {
     if (!anim || Busy("a healing bar")) return;
     gEkrHpBarCount = 1;
@@ -522,3 +634,34 @@ void StartBattleAnimHitEffects(Anim* anim, int miss, int quakeNormal, int quakeC
 }
 
 void StartBattleAnimHitEffectsDefault(Anim* anim, int miss) { StartBattleAnimHitEffects(anim, miss, 3, 4); }
+
+void StartBattleAnimResireHitEffects(Anim* anim, int miss) {
+    if (!anim) return;
+    int s = GetAnimPosition(anim);
+    Anim* S = FrontOf(s);
+    Anim* Sb = BackOf(s);
+    Anim* O = FrontOf(1 - s);
+    if (!S) return;
+    if (miss == 1) {
+        NewEfxAvoid(S);
+        return;
+    }
+    if (miss != 0) return;
+    if (HpEntry(s, gEfxHpLutOff[s]) == HpEntry(s, gEfxHpLutOff[s] + 1)) {
+        gEfxHpBarResireFlag = 2;
+        NewEfxNoDamage(S, Sb, 1);
+        return;
+    }
+    NewEfxHpBarResire(S);
+    NewEfxHitQuake(S, O, O && CheckRoundCrit(O) ? 4 : 3);
+    NewEfxFlashHPBar(S, 0, 5);
+    NewEfxFlashUnit(S, 0, 8, 0);
+}
+
+void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss) {
+    if (!anim) return;
+    Anim* front = FrontOf(GetAnimPosition(anim));
+    if (!front) return;
+    if (miss == 0) NewEfxStatusCHG(front);
+    else if (miss == 1) NewEfxAvoid(front);
+}

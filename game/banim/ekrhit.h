@@ -18,6 +18,14 @@ void NewEfxHpBar(struct Anim* anim);
 void NewEfxHpBarLive(struct Anim* anim);
 // The dodge: the MISS text over the unit and sound 215; the HP list's offset stays.
 void NewEfxAvoid(struct Anim* anim);
+// The drain's bars: the drained side's gauge, then eleven frames on the caster's rising one HP
+// every 4 frames; the status staff's reaction (17 frames, then the end steps).
+void NewEfxHpBarResire(struct Anim* anim);
+struct Proc* NewEfxStatusCHG(struct Anim* anim);
+// The hit effects of a drain (the drain's bars in place of the plain bar) and of a status
+// spell (the reaction on a hit, the dodge on a miss).
+void StartBattleAnimResireHitEffects(struct Anim* anim, int miss);
+void StartBattleAnimStatusChgHitEffects(struct Anim* anim, int miss);
 // The no-damage reaction: the text and the recoil; the offset moves on its 8th frame (of the
 // other side too when `both` is 1).
 void NewEfxNoDamage(struct Anim* anim, struct Anim* backAnim, int both);

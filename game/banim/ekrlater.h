@@ -43,6 +43,5 @@ void ExecEkrHenseiEnd();
 void LoadLinkArenaFogPlaceholder();
 // The white fades and the drain's hit effects (the double-height handler other spells lend the
 // longer ones is in game/banim/efxdarklongmons.h).
-void StartBattleAnimResireHitEffects(struct Anim* target, int miss);
 // The arena's background scrolled for a camera offset.
 void EkrArena_ChangeBg3Offset(int x);

@@ -294,3 +294,76 @@ TEST_F(EkrHitTest, AHitStartsTheEffectsOnTheSideItStrikes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drain: the struck side's gauge first (at least 85 frames), then eleven frames on the
+// caster's rising one HP every 4 frames with a sound each; the stages in the drain flag.
+TEST_F(EkrHitTest, ADrainLowersTheTargetThenRaisesTheCaster) {
+    RightHp(10, 6);
+    gEfxHpLut[0] = 12;   // the caster (left) before and after
+    gEfxHpLut[2] = 16;
+    gEkrGaugeHp[0] = 12;
+    StartBattleAnimResireHitEffects(gAnims[2], 0);
+    EXPECT_EQ(gEkrHpBarCount, 1);
+    EXPECT_EQ(gEfxHpBarResireFlag, 0) << "the drained side's bar runs";
+    EXPECT_EQ(CheckEkrHitNow(1), 1);
+    int targetDone = 0, casterStart = 0, casterDone = 0;
+    std::vector<int> casterSteps;
+    for (int f = 1; f <= 300 && !casterDone; f++) {
+        int before = gEkrGaugeHp[0];
+        Frame();
+        if (!targetDone && gEfxHpLutOff[1] == 1) targetDone = f;
+        if (!casterStart && CheckEkrHitNow(0) == 2) casterStart = f;
+        if (gEkrGaugeHp[0] != before) casterSteps.push_back(f);
+        if (gEfxHpLutOff[0] == 1) casterDone = f;
+    }
+    EXPECT_EQ(gEkrGaugeHp[1], 6);
+    EXPECT_EQ(targetDone, 85) << "the drained side's bar lasts at least 85 frames";
+    EXPECT_EQ(gEfxHpBarResireFlag, 1) << "then the caster's may run";
+    EXPECT_EQ(casterStart, targetDone + 11);
+    ASSERT_EQ(casterSteps.size(), 4u) << "four HP back";
+    EXPECT_EQ(casterSteps[1] - casterSteps[0], 4) << "one HP every 4 frames";
+    EXPECT_EQ(gEkrGaugeHp[0], 16);
+    EXPECT_GT(casterDone, casterSteps.back());
+    EXPECT_EQ(CheckEkrHitNow(0), 0);
+    FramesUntilIdle();
+    EXPECT_EQ(CheckEkrHitDone(), 1);
+}
+
+TEST_F(EkrHitTest, ADrainWithoutDamageMovesBothListsAndAMissDodges) {
+    RightHp(10, 10);
+    gEfxHpLut[0] = 12;
+    gEfxHpLut[2] = 12;
+    StartBattleAnimResireHitEffects(gAnims[2], 0);
+    EXPECT_EQ(gEfxHpBarResireFlag, 2) << "no damage: the drain's background is told so";
+    FramesUntilIdle();
+    EXPECT_EQ(gEfxHpLutOff[1], 1);
+    EXPECT_EQ(gEfxHpLutOff[0], 1) << "both sides' lists move";
+    SetUp();
+    RightHp(10, 6);
+    StartBattleAnimResireHitEffects(gAnims[2], 1);
+    EXPECT_EQ(gEkrHpBarCount, 1) << "the dodge";
+    EXPECT_EQ(CheckEkrHitNow(1), 0);
+    FramesUntilIdle();
+    EXPECT_EQ(gEfxHpLutOff[1], 0) << "a dodge leaves the list";
+}
+
+// A status staff's hit: the reaction on a hit (17 frames, the list untouched), the dodge on a
+// miss, nothing for another value.
+TEST_F(EkrHitTest, AStatusHitShowsTheReactionOrTheDodge) {
+    struct Case {
+        int miss, count;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 0}}) {
+        SetUp();
+        StartBattleAnimStatusChgHitEffects(gAnims[3], c.miss);   // the right side's back anim
+        EXPECT_EQ(gEkrHpBarCount, c.count) << c.miss;
+        if (!c.count) continue;
+        int frames = FramesUntilIdle();
+        EXPECT_GE(frames, c.miss == 0 ? 17 : 30) << c.miss;
+        EXPECT_EQ(gEfxHpLutOff[1], 0);
+    }
+}
+
+}  // namespace
