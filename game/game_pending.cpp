@@ -227,13 +227,9 @@ void Ostravel_Mv7UnpackUnit(Unit*, int) { PORT_PENDING("Ostravel_Mv7UnpackUnit",
 // ---- Called by the battle-animation frame engine ----
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
-// Without the speed quake's hook nothing is shown for it.
-void EfxSpdQuakeNop() { PORT_PENDING("EfxSpdQuakeNop", 0); }
 #include "game/banim/ekrlater.h"
 #include "game/engine/display.h"
-// No lower platform layer yet.
 #include "game/banim/ekrfxhelp.h"
-void PutEfxTerrainToLowerLayer() { PORT_PENDING("PutEfxTerrainToLowerLayer", 0); }
 #include "game/engine/banimplay.h"
 #include "game/opening/classreel.h"
 // No terrain platforms yet: the reel's panel goes on without them.

@@ -28,7 +28,6 @@ constexpr int kStatusPetrify = 11;
 
 // Defined with the hit effects.
 void StartBattleAnimStatusChgHitEffects(Anim* anim, int miss);
-void PutEfxTerrainToLowerLayer();
 
 static int XOf(const Anim* anim) { return anim ? anim->xPosition : 0; }
 static void SetPriorityBits(Anim* anim, int priority) {

@@ -527,6 +527,7 @@ void EkrEfxStatusClear() {
     gEfxSideExtraAnim[0] = gEfxSideExtraAnim[1] = nullptr;
     gEfxSoundSeExist = 0;
     gEfxSpellAnimExists = 0;
+    gEfxTerrainLayerLow = 0;
     gEfxBgSemaphore = 0;
     gpProcEfxStatusUnits[0] = gpProcEfxStatusUnits[1] = nullptr;
 }

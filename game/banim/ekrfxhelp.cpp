@@ -490,3 +490,5 @@ void EfxTmFill(u32 value) {
     u32* words = reinterpret_cast<u32*>(gTmB_Banim);
     for (u32 i = 0; i < sizeof(gTmB_Banim) / 4; i++) words[i] = value;
 }
+
+void PutEfxTerrainToLowerLayer() { gEfxTerrainLayerLow = 1; }

@@ -124,3 +124,5 @@ void SetEkrFrontAnimPostion(int side, int x, int y);
 // (gTmB_Banim, 2,376 words) filled with a 32-bit value (two tile-map entries).
 void EfxTmFillA(u32 value);
 void EfxTmFill(u32 value);
+// The battle platforms' sprites drawn at the lower priority from now on (gEfxTerrainLayerLow).
+void PutEfxTerrainToLowerLayer();

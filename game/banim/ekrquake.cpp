@@ -337,7 +337,7 @@ Anim* StartPlatformSprite(int side) {
     }
     a->xPosition = (s16)PlatformSpriteX(side, 0);
     a->yPosition = 104;
-    a->oam2Base = 0x3CC0;
+    a->oam2Base = gEfxTerrainLayerLow == 1 ? 0x34C0 : 0x3CC0;   // priority 1 or 3
     EkrTerrainfx_PutSpriteTiles(side, HlvPtr<void>(kPlatformSpriteVram), 3);
     return a;
 }
@@ -395,3 +395,6 @@ Proc* NewEfxHitQuakeProc(Anim* hitAnim, Anim* otherAnim, int type) {
     if (p->platform) BanimSetBg2Position(gEkrBgPosition);
     return reinterpret_cast<Proc*>(p);
 }
+
+// The speed quake's hook of animation command 61: empty, as the game has it.
+void EfxSpdQuakeNop() {}
