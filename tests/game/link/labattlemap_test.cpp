@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "game/bmap/mu.h"
@@ -34,9 +35,10 @@ void MarkOne(Proc*) { sBranch = 1; }
 void MarkFour(Proc*) { sBranch = 4; }
 void StartIt(Proc*) { New6C_SIOMAIN2(); }
 const ProcCmd kCaller[] = {
-    PROC_CALL(StartIt), PROC_YIELD, PROC_REPEAT(SioBat_BranchAfterMain2), PROC_CALL(MarkOn), PROC_END,
-    PROC_LABEL(1),      PROC_CALL(MarkOne), PROC_END,
-    PROC_LABEL(4),      PROC_CALL(MarkFour), PROC_END,
+    PROC_CALL(StartIt), PROC_YIELD, PROC_REPEAT(SioBat_BranchAfterMain2), PROC_CALL(MarkOn), PROC_GOTO(9),
+    PROC_LABEL(1),      PROC_CALL(MarkOne), PROC_GOTO(9),
+    PROC_LABEL(4),      PROC_CALL(MarkFour),
+    PROC_LABEL(9),      PROC_END,
 };
 
 class LaPracticeTest : public latest::LaBattleTest {
@@ -58,11 +60,12 @@ protected:
         Keys(key);
         Keys(0);
     }
-    // Frames without keys until `done` holds (at most `limit`).
-    template <typename F> static bool Until(F done, int limit = 3000) {
+    // Frames without keys until `done` holds (at most `limit`); with `answer`, a talk (the
+    // battle quote of the soldiers) is answered with A every other frame.
+    template <typename F> static bool Until(F done, int limit = 3000, bool answer = false) {
         for (int i = 0; i < limit; i++) {
             if (done()) return true;
-            Keys(0);
+            Keys(answer && IsTalkActive() && (i & 1) ? A_BUTTON : 0);
         }
         return done();
     }
@@ -115,6 +118,118 @@ TEST_F(LaPracticeTest, BInTheWeaponMenuAndTheForecast) {
     ASSERT_TRUE(Forecast()) << "B in the forecast: the weapon menu, not the target choice";
     EXPECT_EQ(LabelOf(Forecast()), 0);
     EXPECT_EQ(attacker->items[0], (u16)(1 | 40 << 8)) << "the items restored";
+}
+
+TEST_F(LaPracticeTest, APlayerAttackThenTheComputers) {
+    Team(0, 2, 20, 8);
+    Team(1, 2, 30, 3);
+    Start();
+    for (int i = 0; i < 4; i++) {
+        Press(A_BUTTON);
+        Keys(0);
+    }
+    ASSERT_FALSE(Forecast());
+    EXPECT_EQ(LabelOf(Local()), 8) << "the combat runs under the phase";
+    EXPECT_EQ(gLinkArenaCmdBuf[0], 5);
+    ASSERT_TRUE(Until([] { return Proc_Find(ProcScr_LABattleMap_CpuPhase) != nullptr; }, 3000, true))
+        << "the computer's phase";
+    EXPECT_EQ(gPlaySt.faction >> 6, 1);
+    EXPECT_LT(GetUnit(65)->curHP + GetUnit(66)->curHP, 60) << "the target was hit";
+    EXPECT_GT(gSioBmSt.score[0], 0) << "the attack's points counted into the box";
+    EXPECT_EQ(gSioBmSt.stallCount, 0);
+    for (int index : {1, 65}) {
+        EXPECT_EQ(GetUnit(index)->exp, 0) << "no experience kept";
+        EXPECT_EQ(GetUnit(index)->items[0] >> 8, 0xFF) << "the combatants' weapons do not wear";
+    }
+    EXPECT_EQ(GetUnit(1)->xPos, gLinkArenaSlotPositions[2][0]) << "the attacker back on its slot";
+    EXPECT_EQ(GetUnit(1)->yPos, gLinkArenaSlotPositions[2][1]);
+    ASSERT_TRUE(Until([] { return Local() != nullptr; }, 3000, true)) << "side 0 again: two teams alternate";
+    EXPECT_EQ(gPlaySt.faction, 0);
+    EXPECT_LT(GetUnit(1)->curHP + GetUnit(2)->curHP, 40) << "the computer attacked";
+    EXPECT_EQ(gSioBmSt.nextSide, 0);
+}
+
+TEST_F(LaPracticeTest, TheStopIsOfferedAfterThreeStallsASide) {
+    Team(0, 2);
+    Team(1, 2);
+    Proc_Start(kCaller, PROC_TREE(3));
+    ASSERT_TRUE(Until([] { return Proc_Find(ProcScr_LABattleMap_LocalPhase) != nullptr; }));
+    // Six battles without damage (two sides): the local phase opens with the prompt.
+    gSioBmSt.stallCount = 6;
+    Proc_End(Local());
+    ASSERT_TRUE(Until([] { return Local() != nullptr; }));
+    ASSERT_TRUE(Until([] { return IsTalkActive() != 0; }, 200)) << "the no-damage prompt";
+    EXPECT_EQ(LabelOf(Local()), 3);
+    // No: the count starts again and the attacker choice follows.
+    ASSERT_TRUE(Until([] { return Proc_Find(gProcScr_TalkChoice) != nullptr; }, 600));
+    Until([] { return false; }, 10);   // the choice takes keys after 8 frames
+    Press(DPAD_RIGHT);
+    Press(A_BUTTON);
+    ASSERT_TRUE(Until([] { return LabelOf(Local()) == 1; }, 200));
+    EXPECT_EQ(gSioBmSt.stallCount, 0);
+    EXPECT_EQ(gLinkArenaSt.outcome, 0);
+}
+
+TEST_F(LaPracticeTest, TheStopTakenEndsWithOutcomeOne) {
+    Team(0, 2);
+    Team(1, 2);
+    Proc_Start(kCaller, PROC_TREE(3));
+    ASSERT_TRUE(Until([] { return Proc_Find(ProcScr_LABattleMap_LocalPhase) != nullptr; }));
+    gSioBmSt.stallCount = 6;
+    Proc_End(Local());
+    ASSERT_TRUE(Until([] { return Proc_Find(gProcScr_TalkChoice) != nullptr; }, 600));
+    Until([] { return false; }, 10);   // the choice takes keys after 8 frames
+    Press(A_BUTTON);
+    ASSERT_TRUE(Until([] { return sBranch != 0; }, 600));
+    EXPECT_EQ(gLinkArenaSt.outcome, 1);
+    EXPECT_EQ(sBranch, 1) << "the caller's label 1";
+    EXPECT_EQ(gLinkArenaCmdBuf[0], 7);
+}
+
+TEST_F(LaPracticeTest, SurrenderEndsAtOnceWithOutcomeOne) {
+    Team(0, 3);
+    Team(1, 3);
+    Start();
+    Press(START_BUTTON);
+    ASSERT_TRUE(Until([] { return Proc_Find(gProcScr_TalkChoice) != nullptr; }, 600)) << "the surrender prompt";
+    Until([] { return false; }, 10);
+    Press(A_BUTTON);
+    ASSERT_TRUE(Until([] { return sBranch != 0; }, 600));
+    EXPECT_EQ(gLinkArenaSt.outcome, 1);
+    EXPECT_EQ(sBranch, 1) << "no results: the caller's label 1";
+    EXPECT_EQ(gLinkArenaCmdBuf[0], 6);
+    EXPECT_EQ(gSioBmSt.score[1], 0) << "no bonus stage";
+    for (int k = 1; k <= 3; k++) EXPECT_EQ(GetUnit(k)->state & 0x205, 0x5u) << "side 0's units faded out";
+    EXPECT_EQ(gSioBmSt.livingUnits[0], 0);
+}
+
+TEST_F(LaPracticeTest, ABattleRunsToItsEnd) {
+    // A strong side 0 against two weak units: side 1 is eliminated, side 0 takes first place
+    // and its living units each earn the bonus.
+    Team(0, 2, 40, 20);
+    Team(1, 2, 10, 1);
+    Proc_Start(kCaller, PROC_TREE(3));
+    int cpuPhases = 0;
+    bool inCpu = false;
+    for (int i = 0; i < 20000 && !sBranch; i++) {
+        bool cpu = Proc_Find(ProcScr_LABattleMap_CpuPhase) != nullptr;
+        if (cpu && !inCpu) cpuPhases++;
+        inCpu = cpu;
+        Keys(Local() && (i & 1) ? A_BUTTON : 0);
+    }
+    ASSERT_EQ(sBranch, 9) << "the battle ended on its own";
+    EXPECT_GE(cpuPhases, 1);
+    EXPECT_EQ(gSioBmSt.finalOrder[0], 0);
+    EXPECT_EQ(gSioBmSt.finalOrder[1], 1) << "the eliminated side in last place";
+    EXPECT_EQ(gSioBmSt.eliminations, 2);
+    EXPECT_EQ(gSioBmSt.nextSide, kLaNoSide);
+    EXPECT_EQ(gSioBmSt.livingUnits[1], 0);
+    int alive = 0;
+    for (int k = 1; k <= 2; k++) alive += GetUnit(k)->curHP > 0;
+    EXPECT_GE(gSioBmSt.score[0], 30 * alive) << "the bonus";
+    EXPECT_EQ(gLinkArenaSt.outcome, 0);
+    for (int s = 0; s < kLaSlots; s++)
+        if (gLinkArenaUnitSlots[s]) EXPECT_EQ(LaSideOfUnit(gLinkArenaUnitSlots[s]), 0) << s;
 }
 
 }  // namespace
