@@ -540,9 +540,8 @@ void Combat_Warp(Proc* proc) {
     target->xPos = (s8)kCentreTarget[0];
     target->yPos = (s8)kCentreTarget[1];
     target->state &= ~kStateHidden;
-    attacker->state |= kStateHidden;
+    attacker->state |= kStateHidden;   // shown again once the battle is over
     if (gSioBmSt.rangeType == 1) attacker->xPos = (s8)(kCentreTarget[0] - 1);
-    attacker->state &= ~kStateHidden;
     LABattleMap_RefreshUnitMap();
     RefreshUnitSprites();
     CombatProc* c = reinterpret_cast<CombatProc*>(proc);
@@ -807,8 +806,43 @@ int RangeTypeFor(int item, Unit* target) {
     return !weapon || GetItemMinRange(weapon) < 2 ? 1 : 2;
 }
 
+// The weapon menu: a frame at the top left, one row for each weapon shown, the hand on the
+// chosen row.
+constexpr int kMenuX = 1, kMenuY = 1, kMenuW = 14;
+Text sWeaponTexts[5];
+
+int ShownRows(Unit* unit, int* rowOfSlot) {
+    int rows = 0;
+    for (int slot = 0; slot < 5; slot++) {
+        rowOfSlot[slot] = WeaponRowState(unit, slot) ? rows++ : -1;
+    }
+    return rows;
+}
+
+void DrawWeaponMenu(Unit* unit) {
+    int rowOf[5];
+    int rows = ShownRows(unit, rowOf);
+    DrawUiFrame2(kMenuX, kMenuY, kMenuW, 2 * rows + 2, 0);
+    for (int slot = 0; slot < 5; slot++) {
+        if (rowOf[slot] < 0) continue;
+        ClearText(&sWeaponTexts[rowOf[slot]]);
+        DrawItemMenuLine(&sWeaponTexts[rowOf[slot]], unit->items[slot], WeaponRowState(unit, slot) == 2,
+                         BG_GetMapBuffer(0) + (kMenuY + 1 + 2 * rowOf[slot]) * 32 + kMenuX + 1);
+    }
+    BG_EnableSyncByMask(3);
+}
+
+void EraseWeaponMenu() {
+    ClearUiFrame(BG_GetMapBuffer(1), kMenuX, kMenuY, kMenuW, 12);
+    ClearUiFrame(BG_GetMapBuffer(0), kMenuX, kMenuY, kMenuW, 12);
+    BG_EnableSyncByMask(3);
+}
+
 void Fc_Init(Proc* proc) {
     Unit* attacker = Attacker();
+    ResetText();
+    for (Text& t : sWeaponTexts) InitText(&t, 12);
+    if (attacker) DrawWeaponMenu(attacker);
     for (int i = 0; i < 5; i++) gLinkArenaItemBackup[i] = attacker ? attacker->items[i] : 0;
     ForecastProc* f = Fc(proc);
     f->chosen = 0;
@@ -830,6 +864,9 @@ void Fc_Menu(Proc* proc) {
         Proc_Goto(proc, L_FC_END);
         return;
     }
+    int rowOf[5];
+    ShownRows(attacker, rowOf);
+    if (f->row < 5 && rowOf[f->row] >= 0) DisplayUiHand(kMenuX * 8 + 4, (kMenuY + 1 + 2 * rowOf[f->row]) * 8);
     if (repeated & (DPAD_UP | DPAD_DOWN)) {
         int d = repeated & DPAD_UP ? -1 : 1;
         for (int r = f->row + d; r >= 0 && r < 5; r += d)
@@ -842,6 +879,7 @@ void Fc_Menu(Proc* proc) {
     if (fresh & B_BUTTON) {
         PlayUiSoundEffect(kSeBack);
         gSioBmSt.rangeType = 0;
+        EraseWeaponMenu();
         Proc_Goto(proc, L_FC_END);
         return;
     }
@@ -853,6 +891,7 @@ void Fc_Menu(Proc* proc) {
         }
         gSioBmSt.itemSlot = f->row;
         f->chosen = 1;
+        EraseWeaponMenu();
         Proc_Goto(proc, L_FC_FORECAST);
     }
 }
@@ -886,6 +925,7 @@ void Fc_Forecast(Proc* proc) {
         CloseBattleForecast();
         Fc(proc)->chosen = 0;
         Fc(proc)->inForecast = 0;
+        if (Unit* attacker = Attacker()) DrawWeaponMenu(attacker);
         Proc_Goto(proc, L_FC_MENU);
     }
 }

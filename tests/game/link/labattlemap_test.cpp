@@ -149,6 +149,22 @@ TEST_F(LaPracticeTest, APlayerAttackThenTheComputers) {
     EXPECT_EQ(gSioBmSt.nextSide, 0);
 }
 
+TEST_F(LaPracticeTest, AWeaponlessComputerSidePasses) {
+    Team(0, 2, 20, 1);
+    Team(1, 2, 30, 3);
+    GetUnit(65)->items[0] = GetUnit(66)->items[0] = 0;
+    Start();
+    for (int i = 0; i < 4; i++) {
+        Press(A_BUTTON);
+        Keys(0);
+    }
+    ASSERT_TRUE(Until([] { return gPlaySt.faction == 0x40; }, 3000, true)) << "side 1's phase";
+    ASSERT_TRUE(Until([] { return Local() != nullptr; }, 3000, true)) << "the turn goes back to side 0";
+    EXPECT_EQ(GetUnit(1)->curHP, 20);
+    EXPECT_EQ(GetUnit(2)->curHP, 20) << "nobody attacked";
+    EXPECT_EQ(gLinkArenaCmdBuf[0], 5) << "the last command is still side 0's";
+}
+
 TEST_F(LaPracticeTest, TheStopIsOfferedAfterThreeStallsASide) {
     Team(0, 2);
     Team(1, 2);
