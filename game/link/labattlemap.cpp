@@ -187,7 +187,9 @@ void LABattleMap_InitMap() {
             unit->yPos = (s8)gLinkArenaSlotPositions[i][1];
         }
     LABattleMap_RefreshUnitMap();
-    BmMapFill(gBmMapHidden, gPlaySt.chapterVisionRange == 0 ? 1 : 0);
+    // The vision grid: without fog every tile is seen (1). Filling the grid of tiles that hide a
+    // unit instead would hide every unit until the first battle refreshed the grids.
+    BmMapFill(gBmMapFog, gPlaySt.chapterVisionRange == 0 ? 1 : 0);
     RenderBmMap();
     RefreshUnitSprites();
 }
@@ -209,8 +211,10 @@ void LABattleMap_Init(Proc*) {
     gBmSt.cameraX = 0;
     gBmSt.cameraY = 0;
     ResetMapUiGraphics();
+    ApplyUnitSpritePalettes();
     ResetUnitSprites();
     RefreshUnitSprites();
+    ForceSyncUnitSpriteSheet();
     LoadLinkArenaFogPlaceholder();
     Proc_EndEach(ProcScr_DrawLinkArenaFogPlaceholders);
     Proc_Start(ProcScr_DrawLinkArenaFogPlaceholders, PROC_TREE(4));

@@ -84,6 +84,14 @@ TEST_F(LaPracticeTest, BInTheWeaponMenuAndTheForecast) {
     Team(1, 2);
     Start();
     EXPECT_EQ(gPlaySt.faction, 0) << "side 0 moves first";
+    // The units stand on the map from the start: seen, nothing hides them, their figures listed.
+    for (int index : {1, 2, 65, 66}) {
+        Unit* unit = GetUnit(index);
+        EXPECT_EQ(gBmMapUnit[unit->yPos][unit->xPos], index);
+        EXPECT_EQ(gBmMapHidden[unit->yPos][unit->xPos], 0) << index;
+        EXPECT_EQ(gBmMapFog[unit->yPos][unit->xPos], 1) << index;
+        EXPECT_NE(unit->pMapSpriteHandle, nullptr) << index;
+    }
     EXPECT_EQ(gSioBmSt.cursorSlot, 2) << "the first occupied slot (the team's first unit)";
     Press(A_BUTTON);
     ASSERT_EQ(LabelOf(Local()), 5) << "target choice";
@@ -244,8 +252,9 @@ TEST_F(LaPracticeTest, ABattleRunsToItsEnd) {
     for (int k = 1; k <= 2; k++) alive += GetUnit(k)->curHP > 0;
     EXPECT_GE(gSioBmSt.score[0], 30 * alive) << "the bonus";
     EXPECT_EQ(gLinkArenaSt.outcome, 0);
-    for (int s = 0; s < kLaSlots; s++)
+    for (int s = 0; s < kLaSlots; s++) {
         if (gLinkArenaUnitSlots[s]) EXPECT_EQ(LaSideOfUnit(gLinkArenaUnitSlots[s]), 0) << s;
+    }
 }
 
 }  // namespace
