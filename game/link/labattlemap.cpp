@@ -196,6 +196,7 @@ void LABattleMap_InitMap() {
 
 void LABattleMap_Init(Proc*) {
     SetupBackgrounds(nullptr);
+    InitBmBgLayers();
     ClearSioAllBGs();
     LABattleMap_InitMap();
     LABattleMap_CountLivingUnits();
@@ -402,7 +403,7 @@ void LABattleMap_BeginPhase(Proc* proc) {
     }
     gPlaySt.faction = (u8)(gSioBmSt.nextSide << 6);
     FirstOccupiedSlot();
-    ResetMapUiGraphics();
+    LoadObjUIGfx();
     for (LaLastPoints& lp : gSioBmSt.lastPoints) lp = {};
 }
 
