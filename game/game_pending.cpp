@@ -69,7 +69,6 @@ void SaveMenuSetChapterFromWorldMap() { PORT_PENDING("SaveMenuSetChapterFromWorl
 // rule settings are not built; each ends at once and the menu comes back.
 #include "game/link/linkarena.h"
 PENDING_SCREEN(ProcScr_SIOTERM, "ProcScr_SIOTERM")
-PENDING_SCREEN(ProcScr_SIOPRA, "ProcScr_SIOPRA")
 PENDING_SCREEN(ProcScr_SIOBAT, "ProcScr_SIOBAT")
 PENDING_SCREEN(ProcScr_SIORESULT, "ProcScr_SIORESULT")
 PENDING_SCREEN(ProcScr_SIO_RuleSettings, "ProcScr_SIO_RuleSettings")

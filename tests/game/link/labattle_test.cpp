@@ -11,32 +11,11 @@
 #include "game/link/labattle.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmain_fixture.h"
+#include "tests/game/link/la_fixture.h"
 
 namespace {
 
-class LaBattleTest : public bmaptest::BattleMapTest {
-protected:
-    // Side s's units s * 64 + 1 .. + n, each a soldier with an Iron Sword.
-    static void Team(int side, int n, int hp = 20) {
-        for (int k = 1; k <= n; k++) {
-            Unit* unit = GetUnit(side * 64 + k);
-            std::memset(reinterpret_cast<u8*>(unit) + 4, 0, sizeof(Unit) - 4);
-            unit->pCharacterData = GetCharacterData(0x80);
-            unit->pClassData = GetClassData(1);
-            unit->index = (u8)(side * 64 + k);
-            unit->maxHP = unit->curHP = (s8)hp;
-            unit->pow = 5;
-            unit->ranks[0] = 1;
-            unit->items[0] = (u16)(1 | 40 << 8);
-        }
-    }
-    void SetUp() override {
-        BattleMapTest::SetUp();
-        InitUnits();
-        std::memset(&gSioBmSt, 0, sizeof gSioBmSt);
-        gSioBmSt.eliminations = 1;
-    }
-};
+using latest::LaBattleTest;
 
 TEST_F(LaBattleTest, TwoTeamsFillTheirSlots) {
     Team(0, 5);

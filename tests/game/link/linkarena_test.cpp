@@ -12,6 +12,9 @@
 #include "game/bmap/unit.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
+#include "game/engine/talk.h"
+#include "game/link/labattle.h"
+#include "game/link/labattlemap.h"
 #include "game/link/linkarena.h"
 #include "game/save/arenasave.h"
 #include "game/save/sram.h"
@@ -186,7 +189,7 @@ TEST_F(LinkArenaTest, TeamCountWrapsAndBLeaves) {
     Press(DPAD_RIGHT);
     Press(DPAD_RIGHT);
     EXPECT_EQ(gLinkArenaSt.teamCount, 2);
-    // Practice (its screen not built yet) comes back to the menu on the same row.
+    // Practice with four teams and two saved: no battle, the menu comes back on the same row.
     Press(A_BUTTON);
     for (int i = 0; i < 200 && Menu() && Menu()->row != 1; i++) Frames(1);
     Frames(150);
@@ -201,6 +204,37 @@ TEST_F(LinkArenaTest, TeamCountWrapsAndBLeaves) {
     // A new entry starts at 2 teams again.
     Enter();
     EXPECT_EQ(gLinkArenaSt.teamCount, 0);
+}
+
+// Practice with the two saved teams: the battle map opens with side 0 to move (the other team
+// hidden by the rule, the teams' own items); Start and Yes
+// give up (outcome 1) and the menu comes back on the Practice row.
+TEST_F(LinkArenaTest, PracticeSurrenderedReturnsToTheMenu) {
+    SaveWithTeams(2);
+    WriteMultiArenaSaveConfig(6);   // rule bit 0 clear: the other teams hidden
+    Enter();
+    Press(DPAD_DOWN);
+    Press(A_BUTTON);
+    for (int i = 0; i < 400 && !Proc_Find(ProcScr_LABattleMap_LocalPhase); i++) Frames(1);
+    ASSERT_NE(Proc_Find(ProcScr_LABattleMap_LocalPhase), nullptr) << "the practice battle";
+    EXPECT_EQ(gPlaySt.chapterIndex, 58);
+    EXPECT_EQ(gSioBmSt.livingUnits[0], 1);
+    EXPECT_EQ(gSioBmSt.livingUnits[1], 1);
+    EXPECT_EQ(GetUnit(65)->state & 0x200, 0x200u) << "the computer's team hidden by the rule";
+    EXPECT_EQ(GetUnit(1)->state & 0x200, 0u);
+    Frames(80);
+    Press(START_BUTTON);
+    for (int i = 0; i < 400 && !Proc_Find(gProcScr_TalkChoice); i++) Frames(1);
+    ASSERT_NE(Proc_Find(gProcScr_TalkChoice), nullptr) << "the surrender prompt";
+    Frames(10);
+    Press(A_BUTTON);
+    for (int i = 0; i < 600 && Proc_Find(ProcScr_SIOPRA); i++) Frames(1);
+    EXPECT_EQ(Proc_Find(ProcScr_SIOMAIN2), nullptr);
+    EXPECT_EQ(Proc_Find(ProcScr_SIOPRA), nullptr) << "practice over";
+    EXPECT_EQ(gLinkArenaSt.outcome, 1);
+    Frames(60);
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(Menu()->row, 1);
 }
 
 TEST_F(LinkArenaTest, RuleSettingsAfterABattle) {
