@@ -18,6 +18,7 @@
 #include "tools/testcart/cart_lvupstaff.h"
 #include "tools/testcart/cart_dragon.h"
 #include "tools/testcart/cart_triangle.h"
+#include "tools/testcart/cart_spellrun.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -63,6 +64,7 @@ static const TestCartSection kSections[] = {
     {"battle scene level-up effects and staves", WriteTestCartLvupStaff},
     {"battle scene dragon modes", WriteTestCartDragon},
     {"battle scene triangle attack", WriteTestCartTriangle},
+    {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {
