@@ -350,6 +350,10 @@ static void ExecCommand(Anim* anim, int cmd) {
         break;
     case 8: case 9: case 10: case 11: case 12: case 26:
         if (!front) break;
+        // The struck side's hit has come, as a spell or a thrown weapon hands it over: its
+        // wait for the hit (command 1) ends once the HP bar has run, and its hit-sync wait at
+        // once. Without it a struck script that waits never ends its round.
+        if (Anim* struck = GetAnimAnotherSide(anim)) struck->state3 |= BANIM_FLAG_HIT_SYNC | BANIM_FLAG_HIT_DONE;
         if (GetAnimRoundFlags(anim) & kBanimRoundFlagChill) {
             if (GetAnimAnotherSide(anim)) NewEfxChillEffect(GetAnimAnotherSide(anim));
         } else if (cmd == 26) {

@@ -131,8 +131,9 @@ static void WriteBanimRow(u8* image) {
     at = PutPacked(image, at, block);
     u32 palettesAt = at;
     PutPacked(image, at, palettes);
-    // Row 1 is the battle scene's (tools/testcart/cart_ekr.cpp).
-    CartPut32(image, kRomBanimTableLength, 2);
+    // Row 1 is the battle scene's (tools/testcart/cart_ekr.cpp), row 2 the spell runs' caster
+    // (tools/testcart/cart_spellrun.cpp).
+    CartPut32(image, kRomBanimTableLength, 3);
     CartPutBytes(image, kRomBanimTable, "TESTFIGHTER", 12);
     PutWords(image, kRomBanimTable + 12, {modesAt, scriptAt, kTestCartAnimsArea, kTestCartAnimsArea, palettesAt});
 }

@@ -20,6 +20,8 @@ constexpr u8 kTestAssetEventsT02 = 34, kTestAssetEventsT03 = 35;
 constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
 // Chapter 5's record (asset 41; its placeholders + 0x500).
 constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
+// Chapter 9's record (asset 49; its placeholders + 0x900).
+constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;

@@ -19,6 +19,7 @@
 #include "tools/testcart/cart_dragon.h"
 #include "tools/testcart/cart_triangle.h"
 #include "tools/testcart/cart_ekrvariants.h"
+#include "tools/testcart/cart_spellrun.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -66,6 +67,7 @@ static const TestCartSection kSections[] = {
     {"battle scene dragon modes", WriteTestCartDragon},
     {"battle scene triangle attack", WriteTestCartTriangle},
     {"battle scene variants: the arena, the class reel's spells", WriteTestCartEkrVariants},
+    {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

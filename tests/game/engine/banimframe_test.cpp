@@ -234,6 +234,33 @@ TEST_F(BanimTest, CommandBytes) {
     EXPECT_FALSE(right->state3 & BANIM_FLAG_HIDDEN_UNTIL_NEXT);
 }
 
+// A melee hit (the hit commands 8-12 and 26 of a front anim) hands the struck side its hit, as a
+// spell does: its wait for the hit (command 1) can end, and its hit-sync wait. A back layer's
+// hit command hands over nothing.
+TEST_F(BanimTest, AHitCommandHandsTheStruckSideItsHit) {
+    InitMainAnims();
+    gAnimRoundData[0] = 0x0000;
+    gAnimRoundData[1] = 0x0006;
+    Anim* right = gAnims[2];
+    for (int cmd : {8, 12, 26}) {
+        SCOPED_TRACE(cmd);
+        right->state3 = BANIM_FLAG_ROUND_RUNNING;
+        Exec(gAnims[1], {cmd});
+        EXPECT_EQ(right->state3 & (BANIM_FLAG_HIT_SYNC | BANIM_FLAG_HIT_DONE), 0) << "the back layer";
+        Exec(gAnims[0], {cmd});
+        EXPECT_EQ(right->state3 & (BANIM_FLAG_HIT_SYNC | BANIM_FLAG_HIT_DONE), BANIM_FLAG_HIT_SYNC | BANIM_FLAG_HIT_DONE);
+        // The struck side's wait now ends (no HP bar or spell runs here).
+        gEkrHpBarCount = 0;
+        gEfxSpellAnimExists = 0;
+        const u32* waiting = right->pScrCurrent;
+        Exec(right, {1});
+        EXPECT_EQ(right->pScrCurrent, waiting + 1);
+        EXPECT_FALSE(right->state3 & BANIM_FLAG_HIT_DONE);
+        right->pScrCurrent = waiting;
+    }
+    Proc_Init();
+}
+
 // Command 3 first ends the debuff pulses (status values with bit 2 or 3) of both sides; the
 // poison and other low values stay; without flashing tasks nothing is read or kept.
 TEST_F(BanimTest, SpecialEffectCommandClearsTheDebuffStatuses) {
