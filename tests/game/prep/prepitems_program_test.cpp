@@ -4,7 +4,9 @@
 // three of his items to the convoy, takes the staff back from the supply's staff page and
 // trades it to the Pick; from the list he takes the convoy's sword; the Pick uses the HP
 // booster, visits the armory, gives his sword to the convoy and takes the lance back from the
-// supply's lance page; the game is saved from the base menu and Start begins the chapter. The
+// supply's lance page; the game is saved from the base menu and Start begins the chapter. A
+// second run continues that file (prepitems_second_run.keys): the Pick takes the convoy's sword
+// and Start begins the chapter, whose suspend save is read back. The
 // steps are pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look
 // at), the grid, the item panel, the funds and the stat panel by crops (tests/game/prep/golden;
 // MV8PC_GOLDEN_WRITE writes them again), and the file is read back with the game's readers:
@@ -38,6 +40,21 @@ constexpr int kKeyFileStart = preprun::kKeyFileStart;
 constexpr int At(int keyLine) { return kKeyFileStart + keyLine; }
 
 std::string KeyFile(const std::string& dir) { return preprun::NewGameKeyFile(dir, "prepitems_chapter4.keys"); }
+
+// The second run, on the file the first one wrote: the boot screens, the opening and the title,
+// then the recorded keys of tests/game/prep/prepitems_second_run.keys (recorded from the save
+// menu's frame 3): Continue on slot 0 through the world map into the preparations, the Pick
+// takes the convoy's sword, Start.
+constexpr int kSecondShift = uitest::kSaveMenuStart - 3;
+constexpr int Second(int recorded) { return kSecondShift + recorded; }
+std::string SecondRunKeyFile(const std::string& dir) {
+    std::vector<u16> masks(kSecondShift, 0);
+    preprun::AppendRecordedKeys(&masks, std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/prepitems_second_run.keys");
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001}})
+        for (int f = frame; f <= frame + 1; f++) masks[f] |= (u16)bits;
+    return preprun::WriteKeyFile(dir + "/prepitems_second_run.keys", masks);
+}
 
 using preprun::LoadSaveFile;
 using preprun::Shot;
@@ -127,6 +144,42 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     const u16* convoy = GetConvoyItemArray();
     EXPECT_EQ(convoy[0], Item(0x01, 46));
     EXPECT_EQ(convoy[1], 0);
+    const std::vector<unsigned char> afterFirst = ReadBytes(save);
+
+    // The second run continues that game: its items screen shows the saved inventories and the
+    // convoy, the Pick takes the sword, and Start begins the chapter with it.
+    const std::string keys2 = SecondRunKeyFile(dir);
+    auto Run2 = [&](int frames, const std::string& dump) {
+        std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_KEYFILE=" + keys2,
+                                        "MV8PC_DUMP_DIR=" + dir};
+        if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+        return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
+    };
+    const std::vector<Shot> shots2 = {
+        {Second(1768), 0xB86F20BD, "the continued game's grid: the Lord's sword as saved"},
+        {Second(1918), 0x53465D9E, "Supply: the convoy's sword beside Give and Take"},
+        {Second(2018), 0x319AE725, "the sword taken: the Pick holds three items, the convoy none"},
+        {Second(2368), 0x71F6253F, "Start: the chapter's first player phase"},
+    };
+    for (const Shot& s : shots2) {
+        WriteBytes(save, afterFirst);
+        preprun::ExpectShot(Run2(s.frame + 1, std::to_string(s.frame)), dir, s);
+    }
+    WriteBytes(save, afterFirst);
+    ProgramRun second = Run2(Second(2550), "");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_NE(second.out.find("[bmap] turn 1, player phase"), std::string::npos) << second.out;
+    // Read back: the new phase's suspend save holds the Pick with the sword and an empty convoy.
+    ASSERT_TRUE(LoadSaveFile(save));
+    ASSERT_TRUE(IsValidSuspendSave(kSuspendBlock));
+    ReadSuspendSave(kSuspendBlock);
+    Unit* taker = GetUnitFromCharIdAndFaction(3, 0);
+    ASSERT_NE(taker, nullptr);
+    std::vector<u16> items;
+    for (u16 item : taker->items)
+        if (item) items.push_back(item);
+    EXPECT_EQ(items, (std::vector<u16>{Item(0x4B, 30), Item(0x14, 45), Item(0x01, 46)}));
+    EXPECT_EQ(GetConvoyItemArray()[0], 0);
 }
 
 }  // namespace
