@@ -562,7 +562,12 @@ void PrepItemScreen_StartList(Proc* proc) { StartPrepItemListScreenProc(Selected
 void PrepItemScreen_StartUse(Proc* proc) { StartPrepItemUseScreen(Selected(proc), proc); }
 void PrepItemScreen_StartSupply(Proc* proc) { StartPrepItemSupplyProc(Selected(proc), proc); }
 void PrepItemScreen_StartSell(Proc* proc) { StartWorldMapSellScreen(Selected(proc), proc); }
-void PrepItemScreen_StartArmory(Proc* proc) { StartArmoryScreen(Selected(proc), gPrepShopInventory, proc); }
+// The fade out left every layer off; the shop fades in from black by brightness alone, so the
+// layers come back on first (the other sub-screens turn them on with their own fade in).
+void PrepItemScreen_StartArmory(Proc* proc) {
+    EnableAllGfx();
+    StartArmoryScreen(Selected(proc), gPrepShopInventory, proc);
+}
 
 // Back from a sub-screen: the roster may have changed, the chosen unit stays chosen.
 void PrepItemScreen_AfterSubScreen(Proc* proc) {

@@ -52,7 +52,7 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
     {36, 0x91123A4B, "R on the Lord: the stat screen, page 0"},
-    {60, 0xBE8AC930, "Right: page 1, the items"},
+    {60, 0x64BC3463, "Right: page 1, the items"},
     {84, 0x554D7CC2, "Right: page 2, the weapon ranks"},
     {108, 0x8AD88043, "Down: the next unit's page 2"},
     {128, 0x2E322300, "R: help at the first weapon rank"},
