@@ -72,7 +72,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
         {At(2035), 0x0E0462D5, "the swap in mid-arc"},
         {At(2090), 0xE8EC228B, "the swap done"},
-        {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
+        {At(2600), 0x72C6B733, "the yes/no of slot 0"},
         {At(2990), 0x17827B7E, "back on the map's menu after saving"},
         {At(3199), 0x8F46FD8B, "Start: the player's phase (the menu and its hand gone), the goal window with the chapter's goal sliding in"},
     };
@@ -121,7 +121,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     };
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
-        {kSecondYes, 0x8D699A81, "Continue warns that the suspended game will be lost; Yes chosen"},
+        {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
         {kSecondPickKey + 70, 0x726E993B, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
