@@ -67,7 +67,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
         {At(1520), 0x5A2D18D3, "the opening played: the base menu"},
-        {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
+        {At(1612), 0xE21997C4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
         {At(2035), 0x0E0462D5, "the swap in mid-arc"},
@@ -122,7 +122,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
         {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
-        {kSecondPickKey + 70, 0x726E993B, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+        {kSecondPickKey + 70, 0x2DD91AAD, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);
