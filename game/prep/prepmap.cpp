@@ -423,6 +423,7 @@ void Pm_SwapInit(Proc* proc) {
     pm->startY = pm->active->yPos;
     pm->tileValid = 2;
     StartSubtitleHelp(proc, kMsgFormationHelp);
+    EnsureCameraOntoPosition(proc, pm->startX, pm->startY);
     PlayUiSoundEffect(kSongOk);
 }
 
@@ -450,6 +451,8 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
             if (there && there != pm->active) StartPrepUnitSwap(proc, there, pm->startX, pm->startY);
             StartPrepUnitSwap(proc, pm->active, gBmSt.cursorX, gBmSt.cursorY);
         }
+        // The camera follows the active unit onto its new tile.
+        EnsureCameraOntoPosition(proc, gBmSt.cursorX, gBmSt.cursorY);
         PlayUiSoundEffect(kSongSwap);
         Proc_Goto(proc, PM_SWAP_ANIM);
         return;
@@ -463,6 +466,7 @@ u32 Pm_SwapAnimRuns(Proc*) { return PrepUnitSwapProcExits() ? 1 : 0; }
 void Pm_SwapBack(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
     SetCursorMapPosition(pm->startX, pm->startY);
+    EnsureCameraOntoPosition(proc, pm->startX, pm->startY);
 }
 
 void Pm_Suspend(Proc*) {
@@ -546,9 +550,11 @@ PROC_LABEL(PM_RANGE),
 
 PROC_LABEL(PM_SWAP),
     PROC_CALL(Pm_SwapInit),
+    PROC_WHILE_EXISTS(ProcScr_CamMove),
     PROC_REPEAT(PrepScreen_UnitSwapIdle),
 
 PROC_LABEL(PM_SWAP_ANIM),
+    PROC_WHILE_EXISTS(ProcScr_CamMove),
     PROC_WHILE(Pm_SwapAnimRuns),
     PROC_GOTO(PM_MAP),
 
@@ -559,6 +565,7 @@ PROC_LABEL(PM_FROM_STATS),
 
 PROC_LABEL(PM_SWAP_BACK),
     PROC_CALL(Pm_SwapBack),
+    PROC_WHILE_EXISTS(ProcScr_CamMove),
     PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_OPTIONS),

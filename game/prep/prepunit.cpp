@@ -25,8 +25,16 @@ enum { PU_OPEN = 0, PU_IDLE = 1, PU_LIST = 3, PU_STAT = 4, PU_BACK = 10, PU_STAR
 constexpr int kSongMove = 101, kSongChoose = 106, kSongBack = 107, kSongRefused = 108;
 constexpr int kMsgFixedUnit = 3154, kMsgBanned = 2186, kMsgNoWeapon = 2185;
 constexpr int kVisibleRows = 6;
+// The scroll bar right of the roster: 10 cells from (224, 32), the item screens' tiles.
+constexpr int kScrollBarX = 224, kScrollBarY = 32, kScrollBarCells = 10, kScrollBarVram = 0x1000 + 0x1800,
+              kScrollBarPalette = 4;
 constexpr int kNameTiles = 5, kNameTexts = 14;
 Text sNames[kNameTexts];
+// The counter: its labels in one 10-tile text on BG0 row 1 from column 14 (above the roster),
+// the numbers after them: remaining, then picked / limit.
+constexpr int kMsgCounterLeft = 1441, kMsgCounterPicked = 1442;
+constexpr int kCounterTiles = 10, kCounterRow = 1, kCounterColumn = 14;
+Text sCounter;
 
 PrepUnitProc* Pu(Proc* proc) { return reinterpret_cast<PrepUnitProc*>(proc); }
 AtMenuProc* BaseMenu(Proc* proc) { return reinterpret_cast<AtMenuProc*>(proc->parent); }
@@ -53,9 +61,21 @@ void DrawVisibleNames(const PrepUnitProc* s) {
     }
 }
 
+void DrawCounterLabels() {
+    ClearText(&sCounter);
+    Text_InsertDrawString(&sCounter, 6, 0, GetStringFromIndex(kMsgCounterLeft));
+    Text_InsertDrawString(&sCounter, 41, 0, GetStringFromIndex(kMsgCounterPicked));
+    PutText(&sCounter, PrepUnitCounterMap());
+    BG_EnableSync(0);
+}
+
 void ErrorHelp(PrepUnitProc* s, int msg) {
     StartPrepErrorHelpbox(HandX(s->hand), HandY(s, s->hand), msg, reinterpret_cast<Proc*>(s));
     PlayUiSoundEffect(kSongRefused);
+}
+
+void PlaceScrollBar(const PrepUnitProc* s) {
+    UpdateMenuScrollBarConfig(kScrollBarCells, s->scroll, RowCount(), kVisibleRows);
 }
 
 void PrepUnit_OnInit(Proc* proc) {
@@ -83,6 +103,7 @@ void PrepUnit_InitScreen(Proc* proc) {
     BG_SetPriority(3, 3);
     BG_SetPosition(2, 0, s->scroll - 24);
     for (Text& t : sNames) InitText(&t, kNameTiles);
+    InitText(&sCounter, kCounterTiles);
     AtMenuProc* m = BaseMenu(proc);
     MakePrepUnitList();
     PrepAutoCapDeployUnits({&m->rosterSize, &m->deployedCount, &m->limit});
@@ -91,7 +112,11 @@ void PrepUnit_InitScreen(Proc* proc) {
     PrepUpdateSMS();
     BG_Fill(BG_GetMapBuffer(2), 0);
     DrawVisibleNames(s);
+    DrawCounterLabels();
+    PrepUnit_DrawPickLeftBar(s);
     StartMuralBackground(proc, nullptr, -1);
+    StartMenuScrollBarExt(proc, kScrollBarX, kScrollBarY, kScrollBarVram, kScrollBarPalette);
+    PlaceScrollBar(s);
 }
 
 void PrepUnit_FadeIn(Proc*) { NewFadeIn(16); }
@@ -118,6 +143,7 @@ void ScrollTowardsHand(PrepUnitProc* s) {
 void PrepUnit_Idle(Proc* proc) {
     PrepUnitProc* s = Pu(proc);
     BG_SetPosition(2, 0, s->scroll - 24);
+    PlaceScrollBar(s);
     bool lHeld = gKeyStatusPtr->heldKeys & L_BUTTON;
     s->scrollSpeed = lHeld ? 8 : 4;
     if (s->hand != s->prevHand) {
@@ -145,7 +171,7 @@ void PrepUnit_Idle(Proc* proc) {
         return;
     }
     if (keys & A_BUTTON) {
-        PrepUnit_HandlePressA(s);
+        if (PrepUnit_HandlePressA(s)) PrepUnit_DrawPickLeftBar(s);
         return;
     }
     if (keys & B_BUTTON) {
@@ -169,6 +195,7 @@ void PrepUnit_Idle(Proc* proc) {
 void PrepUnit_EndDrawing(Proc* proc) {
     PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(Pu(proc)->hand)));
     EndMuralBackground();
+    EndMenuScrollBar();
 }
 void PrepUnit_StartUnitList(Proc* proc) { StartUnitListScreenPrepMenu(proc); }
 void PrepUnit_AfterUnitList(Proc* proc) {
@@ -195,6 +222,7 @@ void PrepUnit_OnEnd(Proc* proc) {
     m->deployedCount = s->picked;
     if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(s->hand)));
     EndMuralBackground();
+    EndMenuScrollBar();
 }
 
 }  // namespace
@@ -251,6 +279,22 @@ PROC_LABEL(PU_END),
 // clang-format on
 
 PrepUnitProc* FindPrepUnitScreen() { return Pu(Proc_Find(ProcScr_PrepUnitScreen)); }
+
+u16* PrepUnitCounterMap() { return BG_GetMapBuffer(0) + 32 * kCounterRow + kCounterColumn; }
+
+void PrepUnit_DrawPickLeftBar(PrepUnitProc* s) {
+    u16* at = PrepUnitCounterMap();
+    const int left = s->limit > s->picked ? s->limit - s->picked : 0;
+    const int full = s->picked == s->limit ? 4 : 2;
+    // The labels again under the numbers (a two-digit count covers a label tile).
+    PutText(&sCounter, at);
+    for (int i = kCounterTiles; i < kCounterTiles + 5; i++) at[i] = at[32 + i] = 0;   // two tiles tall
+    PutNumberOrBlank(at + 4, left == 0 ? 1 : 2, left);
+    PutNumberOrBlank(at + 11, full, s->picked);
+    PutSpecialChar(at + 12, full, TEXT_SPECIAL_SLASH);
+    PutNumberOrBlank(at + 14, full, s->limit);
+    BG_EnableSync(0);
+}
 
 int PrepUnitNameColour(Unit* unit) {
     if (IsCharacterForceDeployed(UNIT_CHAR_ID(unit))) return 4;

@@ -29,6 +29,10 @@ int PrepUnit_HandlePressA(PrepUnitProc* screen);
 int ShouldPrepUnitMenuScroll(int scroll, int hand, int count);
 // The scroll that shows the hand's row when the screen opens.
 int PrepUnitInitialScroll(int hand, int count);
+// The counter on BG0: remaining (colour 1 at 0, else 2), picked / limit (colour 4 when equal,
+// else 2); the numbers end at entries 4, 11 and 14 of the counter's line, the slash at 12.
+void PrepUnit_DrawPickLeftBar(PrepUnitProc* screen);
+u16* PrepUnitCounterMap();
 // The name colour of a roster unit: 4 forced, 1 not deployed, 0 deployed.
 int PrepUnitNameColour(Unit* unit);
 

@@ -8,8 +8,10 @@
 #include "game/engine/rng.h"
 #include "game/engine/text.h"
 #include "game/engine/util.h"
+#include "game/opening/chapter_intro.h"
 #include "game/save/gamesave.h"
 #include "game/save/savemenu.h"
+#include "game/save/saveslot.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
@@ -25,6 +27,7 @@ constexpr const char* kPalSprites = "Pal_SaveScreenSprits";
 constexpr const char* kImgFog = "Img_MainMenuBgFog";
 constexpr const char* kPalFog = "Pal_MainMenuBgFog";
 constexpr const char* kTsaFog = "Tsa_MainMenuBgFog";
+constexpr const char* kPalHighlight = "Pal_SaveMenuHighlightCycle";
 constexpr u32 kSpriteVram = 0x06010000;
 constexpr u32 kFogVram = 0x06008000;
 constexpr int kFogBg = 3;
@@ -42,6 +45,7 @@ const u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
 const u16 kObj64x32[] = {1, 0x4000, 0xC000, 0};
 const u16 kObj8x8[] = {1, 0x0000, 0x0000, 0};
 const u16 kObj16x16[] = {1, 0x0000, 0x4000, 0};
+const u16 kObj32x16Plain[] = {1, 0x4000, 0x8000, 0};
 const u16 kObj16x16Affine[] = {1, 0x0100, 0x4000, 0};   // affine slot 0
 
 constexpr int kSuspendIconX = 202;
@@ -154,6 +158,58 @@ void DrawPlayTime(u32 frames, int y) {
     Put(x + 8, y, kObj8x8, kTileDigits + s % 10, kPalNormal);   // ends at x = 217
 }
 
+// The name image of each slot's title in its own sprite rows; reloaded when a slot's title
+// changes (after a copy, an erase or a new game).
+void LoadSlotTitles(SaveDrawProc* d, const SaveMenuProc* m) {
+    for (int slot = 0; slot < kGameSaveSlotCount; slot++) {
+        u8 title = m->chapterId[slot];
+        if (title == d->titleShown[slot]) continue;
+        d->titleShown[slot] = title;
+        if (title == kSaveMenuNoSlot) continue;
+        const void* image = GetChapterTitleImage(title < kChapterTitleRows ? title : kChapterTitleNoPlayState);
+        if (!image) continue;
+        u32 at = kSpriteVram + 32u * (u32)(kSaveDrawTitleTile + 64 * slot);
+        DecompressBounded(image, HlvPtr<void>(at), 64 * 32);
+    }
+}
+
+// The banner palettes follow the current slot; the difficult slots shimmer every frame.
+void UpdateSlotPalettes(SaveDrawProc* d, const SaveMenuProc* m) {
+    if (d->paletteSlot != m->currentSlot) {
+        d->paletteSlot = m->currentSlot;
+        SaveMenuInitSlotPalette(m->currentSlot);
+    }
+    SaveDrawSetDifficultSlotPalette(d->frame, m->currentSlot);
+}
+
+// The current slot's box steps its highlight colour through the cycle table while the slot
+// list is on screen, and gets its own colour back when the list leaves.
+void UpdateHighlight(SaveDrawProc* d, const SaveMenuProc* m) {
+    u16& colour = gPaletteBuffer[16 * (16 + kPalSelected) + kSaveDrawHighlightColour];
+    if (!d->highlightLoaded) {
+        d->highlightLoaded = 1;
+        d->highlightSaved = colour;
+    }
+    const u16* cycle = static_cast<const u16*>(FindContentAsset(kPalHighlight));
+    if (!cycle) {
+        PORT_LOG_LIMITED(1, "[savedraw] %s not in the asset table; the slot's highlight does not cycle\n", kPalHighlight);
+        return;
+    }
+    u16 want = m->scrollSlots < kSaveDrawScrollWidth ? cycle[SaveDrawHighlightIndex(d->frame)] : d->highlightSaved;
+    if (colour != want) {
+        colour = want;
+        EnablePaletteSync();
+    }
+}
+
+void DrawSlotBanner(int slot, int x, int y) {
+    // Text colours over an outline copy one pixel down and right.
+    const int text = kSaveSlotBannerBank + 2 * slot + 1 - 16, outline = text - 1;
+    const int tile = kSaveDrawTitleTile + 64 * slot;
+    for (int j = 0; j < kSaveDrawTitleSprites; j++) Put(x + 32 * j + 1, y + 1, kObj32x16Plain, tile + 4 * j, outline);
+    for (int j = 0; j < kSaveDrawTitleSprites; j++) Put(x + 32 * j, y, kObj32x16Plain, tile + 4 * j, text);
+}
+
 void DrawSlotList(SaveDrawProc* d, SaveMenuProc* m) {
     if (m->scrollSlots >= kSaveDrawScrollWidth) return;
     int x = 248 - (kSaveDrawScrollWidth - m->scrollSlots) + kSlotListInset;
@@ -165,6 +221,7 @@ void DrawSlotList(SaveDrawProc* d, SaveMenuProc* m) {
         if (current && m->flipFrame > 0 && m->flipFrame < 16) pal = kPalSelected + 1;
         Put(x, y, kObj64x32, kTileSlotBox, pal);
         Put(x + 64, y, kObj64x32, kTileSlotBoxRight, pal);
+        if (m->chapterId[slot] != kSaveMenuNoSlot && d->titleShown[slot] == m->chapterId[slot]) DrawSlotBanner(slot, x, y + 8);
         if (slot == m->suspendSlot && m->resumeState >= 16) {
             int scale = SaveDrawSuspendIconScale(m->resumeState);
             if (scale > 0) {
@@ -215,6 +272,9 @@ void SaveDraw_Init(Proc* proc) {
     d->cursorY = d->targetY = 56;
     d->moveFrames = 0;
     d->gfxLoaded = LoadGraphics() ? 1 : 0;
+    for (u8& t : d->titleShown) t = kSaveMenuNoSlot;
+    d->paletteSlot = 0xFE;   // none yet: built on the first frame
+    d->highlightLoaded = 0;
     d->fogLoaded = LoadFog() ? 1 : 0;
     if (d->fogLoaded) StartFogBGScroll();
     SaveDraw_ClearParticles();
@@ -225,6 +285,9 @@ void SaveDraw_Loop_Main(Proc* proc) {
     SaveMenuProc* m = d->menu;
     if (m && d->gfxLoaded) {
         d->lastOperation = m->operation;
+        LoadSlotTitles(d, m);
+        UpdateSlotPalettes(d, m);
+        UpdateHighlight(d, m);
         DrawMainOptions(d, m);
         DrawExtraOptions(d, m);
         DrawSlotList(d, m);
@@ -243,6 +306,35 @@ void SaveDraw_Loop_Main(Proc* proc) {
     d->frame++;
 }
 
+// ---- Window mask and tile-map upload ----
+
+void SqMask_Apply(const SqMaskProc* p) {
+    int left, right, top, bottom;
+    SqMaskBounds(p->direction, p->k, &left, &right, &top, &bottom);
+    gLCDControlBuffer.winH[1] = (u8)left;
+    gLCDControlBuffer.winH[0] = (u8)right;
+    gLCDControlBuffer.winV[1] = (u8)top;
+    gLCDControlBuffer.winV[0] = (u8)bottom;
+}
+
+void SqMask_Init(Proc* proc) {
+    SqMaskProc* p = reinterpret_cast<SqMaskProc*>(proc);
+    gLCDControlBuffer.dispcnt |= 0x2000;   // window 0 on
+    SqMask_Apply(p);
+}
+
+void SqMask_Loop(Proc* proc) {
+    SqMaskProc* p = reinterpret_cast<SqMaskProc*>(proc);
+    p->k = (s16)(p->k + p->step);
+    SqMask_Apply(p);
+    if (p->k >= 40) Proc_End(proc);
+}
+
+void SaveBgUp_Loop(Proc* proc) {
+    SaveBgUpProc* p = reinterpret_cast<SaveBgUpProc*>(proc);
+    if (p->src && p->dst) RegisterDataMove(p->src, p->dst, kSaveBgUpBytes);
+}
+
 void SaveDraw_OnEnd(Proc*) {
     Ostravel_ExtrasLabel(0);
     EndFogBGScroll();
@@ -258,6 +350,47 @@ const ProcCmd ProcScr_savedraw[] = {
     PROC_REPEAT(SaveDraw_Loop_Main),
     PROC_END,
 };
+
+const ProcCmd gProcScr_SqMask[] = {
+    PROC_NAME("SqMask"),
+    PROC_CALL(SqMask_Init),
+    PROC_REPEAT(SqMask_Loop),
+    PROC_END,
+};
+
+const ProcCmd gProcScr_SaveBgUp[] = {
+    PROC_NAME("SaveBgUp"),
+    PROC_REPEAT(SaveBgUp_Loop),
+    PROC_END,
+};
+
+Proc* StartSqMask(Proc* parent, int direction, int step) {
+    SqMaskProc* p = reinterpret_cast<SqMaskProc*>(Proc_Start(gProcScr_SqMask, parent));
+    p->direction = (u8)(direction ? SQMASK_CLOSE : SQMASK_OPEN);
+    // A step of 0 would never reach the end.
+    p->step = (u8)(step > 0 ? (step > 40 ? 40 : step) : 1);
+    p->k = 0;
+    return reinterpret_cast<Proc*>(p);
+}
+
+void SqMaskBounds(int direction, int k, int* left, int* right, int* top, int* bottom) {
+    if (k < 0) k = 0;
+    if (k > 40) k = 40;
+    if (direction == SQMASK_CLOSE) k = 40 - k;
+    *left = 120 - 3 * k;
+    *right = 120 + 3 * k;
+    *top = 80 - 2 * k;
+    *bottom = 80 + 2 * k;
+}
+
+Proc* StartSaveBgUp(Proc* parent, const void* src, void* dst) {
+    SaveBgUpProc* p = reinterpret_cast<SaveBgUpProc*>(Proc_Start(gProcScr_SaveBgUp, parent));
+    p->src = src;
+    p->dst = dst;
+    return reinterpret_cast<Proc*>(p);
+}
+
+int SaveDrawHighlightIndex(int frame) { return (frame < 0 ? 0 : frame / 4) % 16; }
 
 void StartSaveDraw(Proc* menu) {
     EndSaveDraw();

@@ -51,6 +51,15 @@ void SaveDrawPlayTime(u32 frames, int* hours, int* minutes, int* seconds);
 // The hand cursor's bob offset at a frame counter (0, 1, 2, 3, 3, 2, 1, 0; a step every 8 frames).
 int SaveDrawCursorBob(int frame);
 
+// The slot banners: each slot's chapter title name image in sprite tiles (slot s at tile
+// kSaveDrawTitleTile + 64 s, two rows of 32), drawn over its box with the banner palettes.
+constexpr int kSaveDrawTitleTile = 768;
+constexpr int kSaveDrawTitleSprites = 4;   // 32 x 16 pieces: the strip's first 128 pixels
+// The highlight colour of the current slot: entry (frame / 4) mod 16 of the cycle table, in
+// colour kSaveDrawHighlightColour of the chosen box's palette.
+constexpr int kSaveDrawHighlightColour = 2;
+int SaveDrawHighlightIndex(int frame);
+
 // The drawing task: started with the menu's screen, ended when it leaves.
 struct SaveDrawProc {
     u8 header[41];
@@ -66,6 +75,10 @@ struct SaveDrawProc {
     u8 gfxLoaded;                // 0x41
     u16 lastOperation;           // 0x42
     u8 fogLoaded;                // 0x44
+    u8 titleShown[3];            // 0x45: the title id whose name image each slot's banner holds
+    u8 paletteSlot;              // 0x48: the slot the banner palettes were built for
+    u8 highlightLoaded;          // 0x49
+    u16 highlightSaved;          // 0x4A: the highlight colour before the cycle
 };
 static_assert(offsetof(SaveDrawProc, menu) == 0x2C && sizeof(SaveDrawProc) <= sizeof(Proc));
 extern const ProcCmd ProcScr_savedraw[];
@@ -76,3 +89,32 @@ SaveDrawProc* FindSaveDraw();
 void SaveMenuInitSubSelText();
 // The yes/no prompt of the current operation on BG1 (shown 0: the line cleared).
 void SaveMenuDrawSubSelBox(struct SaveMenuProc* menu, int shown);
+
+// A rectangular window 0 that opens from (or closes onto) the screen centre: the counter k
+// grows by `step` each frame; opening spans x 120 - 3k .. 120 + 3k and y 80 - 2k .. 80 + 2k,
+// closing the same with 40 - k; the task ends at k >= 40.
+enum { SQMASK_OPEN = 0, SQMASK_CLOSE = 1 };
+struct SqMaskProc {
+    u8 header[41];
+    u8 direction;   // 0x29
+    u8 step;        // 0x2A
+    u8 pad2B;
+    s16 k;          // 0x2C
+};
+static_assert(offsetof(SqMaskProc, k) == 0x2C && sizeof(SqMaskProc) <= sizeof(Proc));
+extern const ProcCmd gProcScr_SqMask[];
+struct Proc* StartSqMask(struct Proc* parent, int direction, int step);
+// The window 0 bounds for a counter (left, right, top, bottom).
+void SqMaskBounds(int direction, int k, int* left, int* right, int* top, int* bottom);
+
+// Queues a 2,048-byte tile-map copy (one 32 x 32 background map) to VRAM every frame.
+struct SaveBgUpProc {
+    u8 header[41];
+    u8 pad29[3];
+    const void* src;   // 0x2C
+    void* dst;         // 0x30
+};
+static_assert(offsetof(SaveBgUpProc, dst) == 0x30 && sizeof(SaveBgUpProc) <= sizeof(Proc));
+constexpr int kSaveBgUpBytes = 2048;
+extern const ProcCmd gProcScr_SaveBgUp[];
+struct Proc* StartSaveBgUp(struct Proc* parent, const void* src, void* dst);

@@ -62,4 +62,8 @@ void WriteTestCartSaveMenu(u8* image) {
     for (int p = 0; p < 4; p++)
         for (int c = 0; c < 16; c++)
             CartPut16(image, kTestCartPalSaveSlotHardBlend + (u32)(32 * p + 2 * c), (u16)(kTestCartSaveSlotBlendColours[p] + c));
+    for (int i = 0; i < 16; i++) {
+        const u16 level = (u16)(i < 8 ? 8 + 3 * i : 8 + 3 * (15 - i));
+        CartPut16(image, kTestCartPalSaveMenuHighlightCycle + (u32)(2 * i), (u16)(31 | level << 5 | (level / 2) << 10));
+    }
 }

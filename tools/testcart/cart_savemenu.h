@@ -17,4 +17,7 @@ constexpr u32 kTestCartPalSaveScreenSprits = 0x08E04000;
 constexpr u32 kTestCartPalSaveSlotHardBlend = 0x08E05000;
 constexpr u16 kTestCartSaveSlotBlendColours[4] = {0x7C00, 0x001F, 0x03E0, 0x0000};
 
+// The current slot's highlight cycle: 16 colours, entry i = a warm ramp up and back.
+constexpr u32 kTestCartPalSaveMenuHighlightCycle = 0x08E05080;
+
 void WriteTestCartSaveMenu(u8* image);

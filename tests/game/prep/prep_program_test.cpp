@@ -67,12 +67,12 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
         {At(1520), 0x5A2D18D3, "the opening played: the base menu"},
-        {At(1612), 0xA04C54A4, "the pick screen: the Lord refused"},
+        {At(1612), 0xE21997C4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
         {At(2035), 0x0E0462D5, "the swap in mid-arc"},
         {At(2090), 0xE8EC228B, "the swap done"},
-        {At(2600), 0xAFD1F27D, "the yes/no of slot 0"},
+        {At(2600), 0x72C6B733, "the yes/no of slot 0"},
         {At(2990), 0x17827B7E, "back on the map's menu after saving"},
         {At(3199), 0x8F46FD8B, "Start: the player's phase (the menu and its hand gone), the goal window with the chapter's goal sliding in"},
     };
@@ -121,8 +121,8 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     };
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
-        {kSecondYes, 0x8D699A81, "Continue warns that the suspended game will be lost; Yes chosen"},
-        {kSecondPickKey + 70, 0x726E993B, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+        {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
+        {kSecondPickKey + 70, 0x2DD91AAD, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);

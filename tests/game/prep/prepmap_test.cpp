@@ -172,6 +172,32 @@ TEST_F(PrepMapPhaseTest, BaseMenuThenFormationSwapThenStart) {
     EXPECT_EQ(gBmSt.gameStateBits & 0x10, 0);
 }
 
+TEST_F(PrepMapPhaseTest, FormationWaitsForTheCameraOntoTheUnitAndBackWhenCancelled) {
+    Settle();
+    Press(B_BUTTON);   // to the map and its menu
+    Press(DPAD_DOWN);
+    Press(A_BUTTON);   // Formation
+    ASSERT_FALSE(PrepScreenMenuExists());
+    SetCursorMapPosition(3, 4);
+    // The map scrolled away from the Rider (a map wider than the screen).
+    gBmSt.cameraMaxX = 160;
+    gBmSt.cameraX = 160;
+    ASSERT_TRUE(IsCameraNotWatchingPosition(3, 4));
+    Frame(A_BUTTON);   // the Rider: the swap begins, the camera comes onto it
+    Frame();
+    SetCursorMapPosition(1, 5);
+    Frame(A_BUTTON);   // still gliding: no target is taken yet
+    Settle();
+    EXPECT_EQ(Char(2)->xPos, 3) << "nothing moved while the camera glided";
+    EXPECT_EQ(Char(3)->xPos, 1);
+    EXPECT_FALSE(IsCameraNotWatchingPosition(gBmSt.cursorX, gBmSt.cursorY));
+    Press(B_BUTTON);   // cancelled: the cursor back on the Rider
+    EXPECT_EQ(gBmSt.cursorX, 3);
+    EXPECT_EQ(gBmSt.cursorY, 4);
+    EXPECT_FALSE(IsCameraNotWatchingPosition(3, 4)) << "the camera back on the unit";
+    EXPECT_EQ(Char(2)->xPos, 3) << "nothing moved";
+}
+
 TEST_F(PrepMapPhaseTest, StartOnTheBaseMenuEndsThePreparations) {
     Settle();
     ASSERT_TRUE(PrepAtMenuExists());

@@ -9,6 +9,8 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
+#include "game/engine/menu.h"
+#include "game/engine/text.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/preproster.h"
@@ -61,6 +63,64 @@ TEST_F(PrepUnitTest, PickAndRemoveUpToTheLimitButNeverTheForcedUnit) {
     ASSERT_TRUE(PrepAtMenuExists());
     EXPECT_EQ(FindPrepAtMenu()->deployedCount, 3);
     EXPECT_EQ(GetActivePrepMenuItemIndex(), ATENTRY_PICK) << "back on the entry that opened it";
+}
+
+TEST_F(PrepUnitTest, TheCounterShowsRemainingPickedAndLimitInTheirColours) {
+    Put(1, 1);
+    Put(2, 2);
+    Put(3, 3);
+    Put(4, 0x20, US_NOT_DEPLOYED);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);   // Pick units
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->limit, 3);
+    // What the counter's line should hold for remaining, picked and limit.
+    auto expect = [](int left, int picked, int limit, const char* what) {
+        u16 want[64] = {};   // the characters are two tiles tall
+        const int full = picked == limit ? 4 : 2;
+        PutNumberOrBlank(want + 4, left == 0 ? 1 : 2, left);
+        PutNumberOrBlank(want + 11, full, picked);
+        PutSpecialChar(want + 12, full, TEXT_SPECIAL_SLASH);
+        PutNumberOrBlank(want + 14, full, limit);
+        const u16* at = PrepUnitCounterMap();
+        for (int i : {4, 11, 12, 14, 36, 43, 44, 46}) EXPECT_EQ(at[i], want[i]) << what << ", entry " << i;
+        EXPECT_NE(at[0] | at[5], 0) << what << ": the labels";
+    };
+    expect(0, 3, 3, "all picked");
+    Press(DPAD_RIGHT);   // hand 1
+    Press(A_BUTTON);     // removed
+    expect(1, 2, 3, "one removed");
+    Press(A_BUTTON);     // picked again
+    expect(0, 3, 3, "picked again");
+    Press(DPAD_LEFT);
+    Press(A_BUTTON);     // the forced unit: refused, nothing changes
+    expect(0, 3, 3, "the forced unit refused");
+}
+
+TEST_F(PrepUnitTest, TheScrollBarFollowsARosterOfThirteen) {
+    for (int i = 1; i <= 13; i++) Put(i, i, i <= 3 ? 0 : US_NOT_DEPLOYED);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);   // Pick units
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    auto* bar = reinterpret_cast<MenuScrollBarProc*>(Proc_Find(ProcScr_menu_scroll));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->x, 224);
+    EXPECT_EQ(bar->y, 32);
+    EXPECT_EQ(bar->totalRows, 7) << "13 units in 7 rows";
+    EXPECT_EQ(bar->visibleRows, 6);
+    EXPECT_EQ(bar->position, 0);
+    for (int i = 0; i < 6; i++) Press(DPAD_DOWN);
+    EXPECT_EQ(s->hand, 12);
+    EXPECT_EQ(s->scroll, 16);
+    EXPECT_EQ(bar->position, 16) << "the bar follows the list";
+    Press(B_BUTTON);
+    Settle();
+    EXPECT_EQ(FindPrepUnitScreen(), nullptr);
+    EXPECT_EQ(Proc_Find(ProcScr_menu_scroll), nullptr) << "the bar leaves with the screen";
 }
 
 TEST_F(PrepUnitTest, ThirteenUnitsScrollAtTheSixthRow) {

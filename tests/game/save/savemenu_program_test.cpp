@@ -163,7 +163,7 @@ TEST(SaveMenuProgram, NewGameFromAnEmptyFileThenCopyEraseAndContinue) {
     WriteBytes(save, afterFirst);
     ProgramRun second = RunWithKeys(save, "savemenu_second_run.keys", kMenuOnly, kShift + 700,
                                     {{kMenuShown, 0x2BDA88BD, "a game and a suspend save: six options"},
-                                     {kShift + 525, 0xD9001107, "Continue asks: the warning and Yes chosen"}});
+                                     {kShift + 525, 0x4BA34A00, "Continue asks: the warning and Yes chosen"}});
     ASSERT_EQ(second.exitCode, 0) << second.out;
     // The game goes on to its chapter: its monologue first, which Start cuts short.
     EXPECT_NE(second.out.find("[opening] Start: the monologue is cut short"), std::string::npos) << second.out;

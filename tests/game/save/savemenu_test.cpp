@@ -19,6 +19,9 @@
 #include "game/save/difficulty.h"
 #include "game/save/savedraw.h"
 #include "game/save/savemenu.h"
+#include "game/save/saveslot.h"
+#include "game/opening/chapter_intro.h"
+#include "game/engine/content_asset.h"
 #include "game/save/sram.h"
 #include "game/save/suspend.h"
 #include "port/hlv_globals.h"
@@ -425,6 +428,112 @@ TEST_F(SaveMenuTest, TheExtraMapLeavesWithActionSevenOnChapter127) {
 }
 
 // ---- Drawing ----
+
+TEST_F(SaveMenuTest, SlotListDrawsEachSavedSlotsTitleAndCyclesTheCurrentHighlight) {
+    PutGame(0, 2);
+    PutGame(2, 4);
+    SaveMenuProc* menu = Start();
+    u16& highlight = gPaletteBuffer[16 * 17 + kSaveDrawHighlightColour];
+    const u16 own = highlight;
+    Keys({A_BUTTON});   // Continue: the slot list
+    ASSERT_EQ(menu->operation, SAVEMENU_CONTINUE);
+    SaveDrawProc* d = FindSaveDraw();
+    ASSERT_NE(d, nullptr);
+    for (int slot : {0, 2}) {
+        std::vector<u8> want(64 * 32, 0);
+        const void* image = GetChapterTitleImage(menu->chapterId[slot]);
+        ASSERT_NE(image, nullptr);
+        DecompressBounded(image, want.data(), (u32)want.size());
+        EXPECT_EQ(std::memcmp(HlvPtr<u8>(0x06010000 + 32 * (kSaveDrawTitleTile + 64 * slot)), want.data(), want.size()), 0)
+            << "slot " << slot << "'s name image in its sprite rows";
+    }
+    EXPECT_EQ(d->titleShown[1], kSaveMenuNoSlot) << "the empty slot shows no title";
+    // The banner palettes follow the current slot: its banks undimmed, the others dimmed.
+    auto bankMatches = [](int bank, int style) {
+        std::vector<u16> keep(gPaletteBuffer, gPaletteBuffer + 16);
+        PutChapterTitlePalette(style, 0);
+        bool same = std::memcmp(gPaletteBuffer, gPaletteBuffer + 16 * bank, 32) == 0;
+        std::copy(keep.begin(), keep.end(), gPaletteBuffer);
+        return same;
+    };
+    for (int moves = 0; moves < 2; moves++) {
+        const int cur = menu->currentSlot;
+        for (int s = 0; s < 3; s++) {
+            EXPECT_TRUE(bankMatches(kSaveSlotBannerBank + 2 * s + 1, SaveSlotBannerStyle(s, cur))) << s << " of " << cur;
+            EXPECT_TRUE(bankMatches(kSaveSlotBannerBank + 2 * s, SaveSlotBannerStyle(s, cur) | 1)) << s << " of " << cur;
+        }
+        Keys({DPAD_DOWN});
+        EXPECT_NE(menu->currentSlot, cur);
+    }
+    const u16* cycle = static_cast<const u16*>(FindContentAsset("Pal_SaveMenuHighlightCycle"));
+    ASSERT_NE(cycle, nullptr);
+    for (int f = 0; f < 8; f++) {
+        Frame();
+        EXPECT_EQ(highlight, cycle[SaveDrawHighlightIndex(d->frame - 1)]) << f;
+    }
+    Keys({B_BUTTON});   // back to the main column: the box's own colour
+    EXPECT_EQ(menu->scrollSlots, kSaveDrawScrollWidth);
+    EXPECT_EQ(highlight, own);
+}
+
+TEST(SaveDraw, WindowMaskOpensAndClosesAroundTheCentre) {
+    const struct { int direction, k, left, right, top, bottom; } cases[] = {
+        {SQMASK_OPEN, 0, 120, 120, 80, 80},   {SQMASK_OPEN, 10, 90, 150, 60, 100},
+        {SQMASK_OPEN, 40, 0, 240, 0, 160},    {SQMASK_OPEN, 45, 0, 240, 0, 160},
+        {SQMASK_CLOSE, 0, 0, 240, 0, 160},    {SQMASK_CLOSE, 30, 90, 150, 60, 100},
+        {SQMASK_CLOSE, 40, 120, 120, 80, 80},
+    };
+    for (auto c : cases) {
+        int l, r, t, b;
+        SqMaskBounds(c.direction, c.k, &l, &r, &t, &b);
+        EXPECT_EQ(l, c.left) << c.direction << " " << c.k;
+        EXPECT_EQ(r, c.right) << c.direction << " " << c.k;
+        EXPECT_EQ(t, c.top) << c.direction << " " << c.k;
+        EXPECT_EQ(b, c.bottom) << c.direction << " " << c.k;
+    }
+    // The task: step 5 reaches 40 on its 8th frame and ends there, the window fully open.
+    const struct { int direction, step, frames; u8 right, bottom; } runs[] = {
+        {SQMASK_OPEN, 5, 8, 240, 160}, {SQMASK_CLOSE, 5, 8, 120, 80}, {SQMASK_OPEN, 0, 40, 240, 160},
+    };
+    for (auto run : runs) {
+        Proc_Init();
+        gLCDControlBuffer.dispcnt = 0;
+        Proc* parent = Proc_Start(kParent, PROC_TREE(3));
+        StartSqMask(parent, run.direction, run.step);
+        EXPECT_NE(gLCDControlBuffer.dispcnt & 0x2000, 0) << "window 0 on";
+        int frames = 0;
+        while (Proc_Find(gProcScr_SqMask) && frames < 100) {
+            Proc_Run(gProcTreeRootArray[3]);
+            frames++;
+        }
+        EXPECT_EQ(frames, run.frames) << run.direction << " step " << run.step << " (0 steps by 1)";
+        EXPECT_EQ(gLCDControlBuffer.winH[0], run.right);
+        EXPECT_EQ(gLCDControlBuffer.winV[0], run.bottom);
+    }
+}
+
+TEST(SaveDraw, TileMapUploadQueuesOneMapEachFrame) {
+    Proc_Init();
+    ClearTileRigistry();
+    u16* src = HlvPtr<u16>(0x02030000);
+    for (int i = 0; i < kSaveBgUpBytes / 2; i++) src[i] = (u16)(i * 7);
+    u16* vram = HlvPtr<u16>(HLV_VRAM_BASE + 0xE800);
+    std::memset(vram, 0, kSaveBgUpBytes);
+    StartSaveBgUp(Proc_Start(kParent, PROC_TREE(3)), src, vram);
+    for (int frame = 0; frame < 2; frame++) {
+        src[5] = (u16)(0x1000 + frame);
+        Proc_Run(gProcTreeRootArray[3]);
+        EXPECT_EQ(gFrameTmRegisterConfig.totalBytes, (u32)kSaveBgUpBytes) << frame;
+        FlushTiles();
+        EXPECT_EQ(vram[5], 0x1000 + frame) << "the map as it is this frame";
+        EXPECT_EQ(vram[kSaveBgUpBytes / 2 - 1], (u16)((kSaveBgUpBytes / 2 - 1) * 7));
+    }
+}
+
+TEST(SaveDraw, HighlightStepsEveryFourFramesThroughSixteen) {
+    const struct { int frame, index; } cases[] = {{0, 0}, {3, 0}, {4, 1}, {63, 15}, {64, 0}, {-1, 0}};
+    for (auto c : cases) EXPECT_EQ(SaveDrawHighlightIndex(c.frame), c.index) << c.frame;
+}
 
 TEST(SaveDraw, OptionRowsAndEase) {
     EXPECT_EQ(SaveDrawMainOptionY(1, 0), 56);
