@@ -137,7 +137,7 @@ static const void* Entry(u32 array, int i) {
 
 // ---- The parts' task record ----
 
-struct OpBgSpec;
+struct OpBgLayout;
 
 struct EfxOpProc {
     u8 header[41];
@@ -153,10 +153,10 @@ struct EfxOpProc {
     const u8* colours;     // 0x44: a colour task's palette row 0
     Anim* anim;            // 0x48: the caster
     Anim* sprite;          // 0x4C
-    const OpBgSpec* spec;  // 0x50
+    const OpBgLayout* layout;  // 0x50
     s16 phase;             // 0x54
 };
-static_assert(sizeof(EfxOpProc) <= 108 && offsetof(EfxOpProc, anim) == 0x48 && offsetof(EfxOpProc, spec) == 0x50);
+static_assert(sizeof(EfxOpProc) <= 108 && offsetof(EfxOpProc, anim) == 0x48 && offsetof(EfxOpProc, layout) == 0x50);
 
 static EfxOpProc* Op(Proc* proc) { return reinterpret_cast<EfxOpProc*>(proc); }
 
@@ -179,7 +179,7 @@ static EfxOpProc* StartPart(const ProcCmd* script, Proc* parent, Anim* anim) {
     p->colours = nullptr;
     p->anim = anim;
     p->sprite = nullptr;
-    p->spec = nullptr;
+    p->layout = nullptr;
     return p;
 }
 
@@ -187,7 +187,7 @@ static EfxOpProc* StartPart(const ProcCmd* script, Proc* parent, Anim* anim) {
 
 enum OpBgExtra : u8 { kOpBgPlain = 0, kOpBgThunderEdge = 1, kOpBgStonePalettes = 2 };
 
-struct OpBgSpec {
+struct OpBgLayout {
     const char* frames;     // the frame table
     const char* maps;       // pointer arrays by frame value
     const char* images;
@@ -201,7 +201,7 @@ struct OpBgSpec {
 
 static void EfxopBG_Loop(Proc* proc) {
     EfxOpProc* p = Op(proc);
-    const OpBgSpec* s = p->spec;
+    const OpBgLayout* s = p->layout;
     int i = OpStep(p);
     if (i >= 0) {
         if (const void* image = Entry(p->images, i)) CRSpell_RegisterBgGfx(p->anim, image);
@@ -235,10 +235,10 @@ OP_BG_SCRIPT(ProcScr_efxopFluxBG2, "efxopMistyrainBG2");
 OP_BG_SCRIPT(ProcScr_efxopEvilEyeBG, "efxopEvileyeBG");
 OP_BG_SCRIPT(ProcScr_efxopStoneBG, "efxopStoneBG");
 
-static EfxOpProc* StartBg(const ProcCmd* script, Proc* parent, Anim* anim, const OpBgSpec* s) {
+static EfxOpProc* StartBg(const ProcCmd* script, Proc* parent, Anim* anim, const OpBgLayout* s) {
     EfxOpProc* p = StartPart(script, parent, anim);
     if (!p) return nullptr;
-    p->spec = s;
+    p->layout = s;
     p->frames = static_cast<const u16*>(Named(s->frames));
     p->maps = NamedArray(s->maps);
     p->images = NamedArray(s->images);
@@ -377,7 +377,7 @@ static Anim* CasterOf(Proc* proc) { return Op(proc)->anim; }
 
 // ---- Fire ----
 
-static const OpBgSpec kFireBg = {"FrameLut_Fire_ClassReel", "TsaArray_Fire_ClassReel", nullptr, nullptr,
+static const OpBgLayout kFireBg = {"FrameLut_Fire_ClassReel", "TsaArray_Fire_ClassReel", nullptr, nullptr,
                                  "Pal_FireSpellBg", "Img_FireSpellBg", 0, 1, kOpBgPlain};
 static const OpObjSpec kFireObj = {"AnimScr_EfxFireOBJ_L_Front", "AnimScr_EfxFireOBJ_L_Front", 1,
                                    "Pal_FireSpellSprites", "Img_FireSpellSprites", 51};
@@ -395,7 +395,7 @@ const ProcCmd ProcScr_efxopFire[] = {
 
 // ---- Thunder ----
 
-static const OpBgSpec kThunderBg = {"FrameLut_Thunder_ClassReel", "TsaArray_Thunder_ClassReel", nullptr, nullptr,
+static const OpBgLayout kThunderBg = {"FrameLut_Thunder_ClassReel", "TsaArray_Thunder_ClassReel", nullptr, nullptr,
                                     "Pal_ThunderSpellBg", "Img_ThunderSpellBg", 1, 1, kOpBgThunderEdge};
 static const OpObjSpec kThunderObj = {"AnimScr_EfxThunderOBJ_L", "AnimScr_EfxThunderOBJ_R", 1,
                                       "Pal_BoltingSprites", "Img_BoltingSprites", 51};
@@ -414,7 +414,7 @@ const ProcCmd ProcScr_efxopThunder[] = {
 
 // ---- Heal ----
 
-static const OpBgSpec kHealBg = {"FrameLut_Heal_ClassReel", "TsaArray_Heal_ClassReel", nullptr, nullptr,
+static const OpBgLayout kHealBg = {"FrameLut_Heal_ClassReel", "TsaArray_Heal_ClassReel", nullptr, nullptr,
                                  nullptr, "Img_HealSpellBg", 0, 0, kOpBgPlain};
 static const OpObjSpec kHealObj = {"AnimScr_EfxLiveOBJ1", "AnimScr_EfxLiveOBJ1", 0,
                                    "Pal_HealSprites_Sparkles", "Img_HealSprites_Sparkles", 51};
@@ -436,7 +436,7 @@ const ProcCmd ProcScr_efxopHeal[] = {
 
 // ---- Light ----
 
-static const OpBgSpec kLightBg = {"FrameLut_Light_ClassReel", "TsaArray_Light_ClassReel", "ImgArray_Light_ClassReel",
+static const OpBgLayout kLightBg = {"FrameLut_Light_ClassReel", "TsaArray_Light_ClassReel", "ImgArray_Light_ClassReel",
                                   "PalArray_Light_ClassReel", nullptr, nullptr, 1, 1, kOpBgPlain};
 
 static void efxopLight_Parts(Proc* proc) { StartBg(ProcScr_efxopLightBG, proc, CasterOf(proc), &kLightBg); }
@@ -448,9 +448,9 @@ const ProcCmd ProcScr_efxopLight[] = {
 
 // ---- Flux ----
 
-static const OpBgSpec kFluxBg = {"FrameLut_Flux_ClassReel", "TsaArray_Flux_ClassReel", "ImgArray_Flux_ClassReel",
+static const OpBgLayout kFluxBg = {"FrameLut_Flux_ClassReel", "TsaArray_Flux_ClassReel", "ImgArray_Flux_ClassReel",
                                  nullptr, "Pal_0862A2D0", nullptr, 1, 1, kOpBgPlain};
-static const OpBgSpec kFluxBg2 = {"FrameLut_Flux2_ClassReel", "TsaArray_Flux2_ClassReel", "ImgArray_Flux2_ClassReel",
+static const OpBgLayout kFluxBg2 = {"FrameLut_Flux2_ClassReel", "TsaArray_Flux2_ClassReel", "ImgArray_Flux2_ClassReel",
                                   nullptr, "Pal_0862A2F0", nullptr, 0, 1, kOpBgPlain};
 
 // The orb, the tendrils and the sigil one after another on one sprite.
@@ -582,7 +582,7 @@ const ProcCmd ProcScr_efxopSefra[] = {
 // ---- The evil eye ----
 
 static const OpObjSpec kEvilEyeObj = {"AnimScr_086C978C", "AnimScr_086C95C0", 1, "Pal_086C93FC", "Img_086C90A4", 61};
-static const OpBgSpec kEvilEyeBg = {"FrameLut_EvilEye_ClassReel", "TsaArray_EvilEye_ClassReel",
+static const OpBgLayout kEvilEyeBg = {"FrameLut_EvilEye_ClassReel", "TsaArray_EvilEye_ClassReel",
                                     "ImgArray_EvilEye_ClassReel", "PalArray_EvilEye_ClassReel", nullptr, nullptr, 0, 1,
                                     kOpBgPlain};
 
@@ -597,7 +597,7 @@ const ProcCmd ProcScr_efxopEvilEye[] = {
 // ---- Stone ----
 
 static const OpObjSpec kStoneObj = {"AnimScr_EfxStone", "AnimScr_EfxStone", 0, "Pal_StoneSprites", "Img_StoneSprites", 201};
-static const OpBgSpec kStoneBg = {"FrameLut_Stone_ClassReel", "TsaArray_Stone_ClassReel", "ImgArray_Stone_ClassReel",
+static const OpBgLayout kStoneBg = {"FrameLut_Stone_ClassReel", "TsaArray_Stone_ClassReel", "ImgArray_Stone_ClassReel",
                                   nullptr, "Pal_StoneBg", nullptr, 0, 1, kOpBgStonePalettes};
 
 static void efxopStone_Sprite(Proc* proc) {
