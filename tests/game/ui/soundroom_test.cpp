@@ -264,4 +264,71 @@ TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime)
     EraseSoundRoomSaveData();
 }
 
+// Select slides the main view out: the song numbers (BG2) and the completion line (BG0)
+// move s tiles to the right on each frame (s = 3n^2 / 8), copied from the saved maps and
+// clipped at the map's edge; leaving shuffle play slides them back to the same maps.
+TEST_F(SoundRoomTest, TheMainViewSlidesOutAndBackAsCopiesOfItsMaps) {
+    memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
+    SramInit();
+    EraseSramDataIfInvalid();
+    SoundRoomSaveData record = RecordOf({2, 9, 52});
+    WriteSoundRoomSaveData(&record);
+    StartSoundRoomScreen(PROC_TREE(3));
+    Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
+    ASSERT_NE(screen, nullptr);
+    Frames(2, 0);
+    for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
+    Frames(2, 0);
+    SoundRoomProc* p = reinterpret_cast<SoundRoomProc*>(screen);
+    const std::vector<u16> bg0(BG_GetMapBuffer(0), BG_GetMapBuffer(0) + 32 * 32);
+    const std::vector<u16> bg1(BG_GetMapBuffer(1), BG_GetMapBuffer(1) + 32 * 32);
+    const std::vector<u16> bg2(BG_GetMapBuffer(2), BG_GetMapBuffer(2) + 32 * 32);
+    ASSERT_NE(std::count(bg0.begin() + 6 * 32 + 15, bg0.begin() + 6 * 32 + 26, 0), 11) << "the completion line";
+    ASSERT_NE(std::count(bg2.begin(), bg2.end(), 0), 32 * 32) << "the song numbers";
+
+    // Each slide frame: the maps as the saved ones moved by s.
+    auto movedBy = [&](int s, std::string* why) {
+        const u16* now0 = BG_GetMapBuffer(0);
+        const u16* now2 = BG_GetMapBuffer(2);
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++) {
+                const int from = x - s;
+                const u16 want2 = from >= 12 && from < 28 ? bg2[y * 32 + from] : 0;
+                const u16 want0 = (y == 6 || y == 7) && from >= 15 && from < 26 ? bg0[y * 32 + from] : 0;
+                if (now2[y * 32 + x] != want2 || now0[y * 32 + x] != want0) {
+                    *why = "s " + std::to_string(s) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    return false;
+                }
+            }
+        return true;
+    };
+    Frame(0);
+    Frame(SELECT_BUTTON);
+    std::vector<int> out;
+    for (int i = 0; i < 20; i++) {
+        if (p->handHidden && p->slideFrame >= 1) {
+            out.push_back(p->slide);
+            std::string why;
+            EXPECT_TRUE(movedBy(p->slide, &why)) << why;
+            EXPECT_EQ(p->panelOffset, -(2 * p->slide / 3));
+        }
+        if (p->slide == 24) break;
+        Frame(0);
+    }
+    EXPECT_EQ(out, (std::vector<int>{0, 1, 3, 6, 9, 13, 18, 24}));
+    for (int i = 0; i < 100 && !(p->shuffleActive && p->playing != 255); i++) Frame(0);
+    ASSERT_TRUE(p->shuffleActive);
+    Frames(30, 0);
+    Press(SELECT_BUTTON);
+    for (int i = 0; i < 100 && (p->shuffleActive || p->handHidden); i++) Frame(0);
+    ASSERT_FALSE(p->handHidden);
+    EXPECT_EQ(p->slide, 0);
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(0), BG_GetMapBuffer(0) + 32 * 32), bg0) << "the completion line back";
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(1), BG_GetMapBuffer(1) + 32 * 32), bg1) << "the panels back";
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(2), BG_GetMapBuffer(2) + 32 * 32), bg2) << "the numbers back";
+    Press(B_BUTTON);
+    for (int i = 0; i < 200 && Proc_Find(gProcScr_SoundRoomUi); i++) Frame(0);
+    EraseSoundRoomSaveData();
+}
+
 }  // namespace
