@@ -67,6 +67,23 @@ protected:
         Frame(0);
         Frame(keys);
     }
+    // The screen opened on a fresh save memory whose record has heard `songs`, run until it
+    // takes keys; null when it did not open or never got there.
+    static SoundRoomProc* OpenWith(std::vector<int> songs) {
+        memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
+        SramInit();
+        EraseSramDataIfInvalid();
+        SoundRoomSaveData record = RecordOf(songs);
+        WriteSoundRoomSaveData(&record);
+        StartSoundRoomScreen(PROC_TREE(3));
+        Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
+        if (!screen) return nullptr;
+        Frames(2, 0);
+        for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
+        if (screen->lockCount) return nullptr;
+        Frames(2, 0);
+        return reinterpret_cast<SoundRoomProc*>(screen);
+    }
     SoundRoomProc room{};
 };
 
@@ -187,19 +204,8 @@ TEST_F(SoundRoomTest, WithNoSongHeardSelectAndAAreRefused) {
 // prompts in the main view; in shuffle play the banner, the seek bar whose indicator moves
 // with the play time, and the time as m:ss.
 TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime) {
-    memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
-    SramInit();
-    EraseSramDataIfInvalid();
-    SoundRoomSaveData record = RecordOf({2, 9, 52, 64, 67, 33});
-    WriteSoundRoomSaveData(&record);
-    StartSoundRoomScreen(PROC_TREE(3));
-    Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
-    ASSERT_NE(screen, nullptr);
-    Frames(2, 0);
-    for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
-    ASSERT_EQ(screen->lockCount, 0);
-    Frames(2, 0);
-    SoundRoomProc* p = reinterpret_cast<SoundRoomProc*>(screen);
+    SoundRoomProc* p = OpenWith({2, 9, 52, 64, 67, 33});
+    ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->count, 6);
 
     // The main view: title pieces at y 6 (text at 14), key prompts at x 17.
@@ -268,18 +274,8 @@ TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime)
 // move s tiles to the right on each frame (s = 3n^2 / 8), copied from the saved maps and
 // clipped at the map's edge; leaving shuffle play slides them back to the same maps.
 TEST_F(SoundRoomTest, TheMainViewSlidesOutAndBackAsCopiesOfItsMaps) {
-    memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
-    SramInit();
-    EraseSramDataIfInvalid();
-    SoundRoomSaveData record = RecordOf({2, 9, 52});
-    WriteSoundRoomSaveData(&record);
-    StartSoundRoomScreen(PROC_TREE(3));
-    Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
-    ASSERT_NE(screen, nullptr);
-    Frames(2, 0);
-    for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
-    Frames(2, 0);
-    SoundRoomProc* p = reinterpret_cast<SoundRoomProc*>(screen);
+    SoundRoomProc* p = OpenWith({2, 9, 52});
+    ASSERT_NE(p, nullptr);
     const std::vector<u16> bg0(BG_GetMapBuffer(0), BG_GetMapBuffer(0) + 32 * 32);
     const std::vector<u16> bg1(BG_GetMapBuffer(1), BG_GetMapBuffer(1) + 32 * 32);
     const std::vector<u16> bg2(BG_GetMapBuffer(2), BG_GetMapBuffer(2) + 32 * 32);
