@@ -635,10 +635,17 @@ void DrawPageSlide(int shift) {
 
 void UnitList_StartPageChange(Proc* proc) { TakePageSlide(List(proc)); }
 
+// The hand stays through the change; in the header it is already on the new page's column.
+void PageChangeHand(UnitListProc* p) {
+    if (p->state == ST_HEADER) DisplayUiHand(gUnitListScreenFields[p->targetPage][p->column].labelX, 40);
+    else DrawHand(p);
+}
+
 void UnitList_PageChangeOut_Loop(Proc* proc) {
     UnitListProc* p = List(proc);
     PageSlide& sl = sPageSlide;
     const int away = p->targetPage > p->page ? -1 : 1;
+    PageChangeHand(p);
     sl.offset += kSlideOutSteps[sl.step++];
     if (sl.offset > kSlideWidth) sl.offset = kSlideWidth;
     if (sl.step < sizeof kSlideOutSteps && sl.offset < kSlideWidth) {
@@ -661,6 +668,7 @@ void UnitList_PageChangeOut_Loop(Proc* proc) {
 
 void UnitList_PageChangeIn_Loop(Proc* proc) {
     PageSlide& sl = sPageSlide;
+    PageChangeHand(List(proc));
     sl.offset += kSlideInSteps[sl.step++];
     if (sl.offset > kSlideWidth) sl.offset = kSlideWidth;
     DrawPageSlide(sl.from * (kSlideWidth - sl.offset));
