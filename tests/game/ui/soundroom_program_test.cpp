@@ -46,6 +46,7 @@ std::vector<unsigned char> SaveWithThreeSongs() {
     for (int song : {2, 9, 52}) record.words[song / 32] |= 1u << (song % 32);
     WriteSoundRoomSaveData(&record);
     std::vector<unsigned char> bytes(HlvPtr<u8>(HLV_SRAM_BASE), HlvPtr<u8>(HLV_SRAM_BASE) + kSramSize);
+    memset(HlvPtr<u8>(HLV_SRAM_BASE), 0xFF, kSramSize);   // blank again for the tests after this one
     PortSave_Reset();
     return bytes;
 }

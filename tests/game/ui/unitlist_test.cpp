@@ -311,7 +311,8 @@ TEST_F(UnitListTest, APageChangeSlidesTheOldColumnsOutAndTheNewOnesIn) {
         Proc_Init();
         gPlaySt.unk18[2] = 1 << 7 | 1;   // by name, the list's own first sort: the page is taken too
         gPlaySt.unk18[1] = (u8)(page << 4);
-        Proc_Start(ProcScr_UnitListScreen_Field, PROC_TREE(3));
+        Proc* proc = Proc_Start(ProcScr_UnitListScreen_Field, PROC_TREE(3));
+        reinterpret_cast<UnitListProc*>(proc)->mode = UNITLIST_MODE_FIELD;
         Settle(40);
         return reinterpret_cast<UnitListProc*>(Proc_Find(ProcScr_UnitListScreen_Field));
     };
