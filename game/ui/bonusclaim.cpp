@@ -208,6 +208,10 @@ void BonusClaim_ListLoop(Proc* proc) {
     if (dir && to >= 0 && to < p->shownCount) {
         PlayUiSoundEffect(kSoundMove);
         p->row = (u8)to;
+        // The list steps a whole row at once and BG0's offset stays 0. A smooth scroll would move
+        // BG0, which carries more than the list: with no window over it, its rows would pass into
+        // the banner's band above line 40, and the list's map rows would reach row 16, the sent
+        // popup's, which the shading shows from line 120 at its own fixed offset.
         if (to < p->top) p->top = (u8)to;
         if (to >= p->top + kVisibleRows) p->top = (u8)(to - kVisibleRows + 1);
         DrawList(p);

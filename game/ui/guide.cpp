@@ -147,6 +147,24 @@ void DrawBottomBar(GuideSt* st) {
     BG_EnableSync(0);
 }
 
+// The lists redrawn for the other sort mode, the guide waiting: the categories (the topic
+// rows cleared) on the first frame, the topics and the bottom bar on the second.
+void GuideCategoryRedraw_Categories(Proc* proc) {
+    for (int y = kListY; y < kListY + 2 * kGuideVisibleRows; y++)
+        for (int x = kTopicX; x < kTopicX + 18; x++) *Bg0(x, y) = 0;
+    DrawCategoryList(gGuideSt);
+    Proc_Break(proc);
+}
+void GuideCategoryRedraw_Topics(Proc*) {
+    DrawTopicList(gGuideSt);
+    DrawBottomBar(gGuideSt);
+}
+const ProcCmd gProcScr_GuideCategoryRedraw[] = {
+    PROC_REPEAT(GuideCategoryRedraw_Categories),
+    PROC_CALL(GuideCategoryRedraw_Topics),
+    PROC_END,
+};
+
 // The lists side of the screen shown, the text side cleared, or the other way round.
 void ClearTextView(GuideSt* st) {
     for (int y = kTextTitleY; y < kTextY + 2 * 5; y++)
@@ -267,9 +285,7 @@ void Guide_Loop(Proc* proc) {
             else ClearFlag(kGuideSortFlag);
             st->categoryRow = st->categoryTop = st->topicRow = st->topicTop = 0;
             Guide_BuildTopics(st);
-            DrawCategoryList(st);
-            DrawTopicList(st);
-            DrawBottomBar(st);
+            Proc_StartBlocking(gProcScr_GuideCategoryRedraw, proc);
         } else if (newKeys & A_BUTTON) {
             if (st->topicCount == 0) return;
             PlaySound(kSoundConfirm);

@@ -53,6 +53,7 @@ constexpr int kSoundMove = 102, kSoundRefused = 108;
 constexpr int kSongTitle = 67;
 constexpr u16 kMsgCompletion = 1450, kMsgCompletionSuffix = 1454, kMsgUnknownTitle = 2000;
 constexpr int kGridColumns = 4, kVisibleGridRows = 5;
+constexpr int kCompletionWidth = 11;   // the label's 5 tiles, the number to 8, the suffix's 2 at 9
 constexpr u8 kNoRow = 255, kShuffleEnd = 0xFF;
 constexpr int kObjSemiTransparent = 0x400;   // in attribute 0, put with the y
 
@@ -82,17 +83,22 @@ void DrawSongList(SoundRoomProc* p) {
     BG_EnableSync(2);
 }
 
-void DrawCompletionPercent(SoundRoomProc* p) {
+// The completion line at `at` in a 32-wide map: the label, the percentage 8 tiles on, the
+// suffix 9 tiles on.
+void DrawCompletionPercentAt(SoundRoomProc* p, u16* at) {
     SoundRoomTexts* t = &gSoundRoomTexts;
     ClearText(&t->completion);
     Text_SetColor(&t->completion, 0);
     Text_DrawString(&t->completion, GetStringFromIndex(kMsgCompletion));
-    PutText(&t->completion, Bg(0, 15, 6));
-    PutNumber(Bg(0, 15 + 8, 6), p->percent == 100 ? 4 : 2, p->percent);
+    PutText(&t->completion, at);
+    PutNumber(at + 8, p->percent == 100 ? 4 : 2, p->percent);
     ClearText(&t->suffix);
     Text_SetColor(&t->suffix, 0);
     Text_DrawString(&t->suffix, GetStringFromIndex(kMsgCompletionSuffix));
-    PutText(&t->suffix, Bg(0, 15 + 9, 6));
+    PutText(&t->suffix, at + 9);
+}
+void DrawCompletionPercent(SoundRoomProc* p) {
+    DrawCompletionPercentAt(p, Bg(0, 15, 6));
     BG_EnableSync(0);
 }
 
@@ -111,14 +117,17 @@ void DrawSongTitle(SoundRoomProc* p) {
 }
 
 // A panel's map from the asset table onto BG1, its entries based at 0x1000.
-void PutPanel(const char* symbol, int x, int y) {
+void PutPanelInto(u16* map, const char* symbol, int x, int y) {
     const void* tsa = FindContentAsset(symbol);
     if (!tsa) {
         PORT_LOG_LIMITED(1, "[ui] the sound room's %s is not in the asset table: not shown\n", symbol);
         return;
     }
-    CallARM_FillTileRect(Bg(1, x, y), tsa, 0x1000);
+    CallARM_FillTileRect(map + (y & 31) * 32 + (x & 31), tsa, 0x1000);
 }
+void PutPanel(const char* symbol, int x, int y) { PutPanelInto(BG_GetMapBuffer(1), symbol, x, y); }
+u16* PanelMap() { return HlvPtr<u16>(kSoundRoomFrameTmBuffer); }
+u16* Bg2Copy() { return HlvPtr<u16>(kSoundRoomBg2TmBuffer); }
 
 void LoadSprites(const char* image, const char* palette, u32 vram, int bank, int banks) {
     const void* img = FindContentAsset(image);
@@ -207,7 +216,7 @@ void SoundRoom_DrawSprites(Proc* proc) {
     const int d = p->titleOffset, e = p->panelOffset;
     DrawSongTitleSprites(8 * d + 6, 256);
     if (p->shuffleActive) DrawShuffleSprites(p, d);
-    else {
+    else if (!p->handHidden) {
         const int column = p->selected % kGridColumns, gridRow = p->selected / kGridColumns;
         DisplayUiHand(96 + 32 * column, 64 + 16 * gridRow - p->scroll);
     }
@@ -340,19 +349,44 @@ void SoundRoomUi_Loop_MainKeyHandler(Proc* proc) {
     }
 }
 
-// The slides: the offset of each frame, the title and panel offsets following.
-void SetSlide(SoundRoomProc* p, int s) {
+// The main view's slides: the panels, the song numbers and the completion line copied from
+// their saved maps, s tiles (0 to 24) to the side, the control panel at two thirds of it.
+void DrawMainUiSlide(SoundRoomProc* p, int s) {
     p->slide = (s8)s;
     p->titleOffset = (s8)(-(s / 3));
     p->panelOffset = (s8)(-(2 * s / 3));
-    BG_SetPosition(2, -4 - 8 * s, p->scroll % 256);
+    for (int bg = 0; bg < 3; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
+    CopyTmRectToBgClipped(PanelMap(), 0, 7, 1, 1 + p->panelOffset, 7, 10, 11);
+    CopyTmRectToBgClipped(PanelMap(), 10, 5, 1, 11 + s, 5, 18, 14);
+    CopyTmRectToBgClipped(Bg2Copy(), 12, 0, 2, 12 + s, 0, 16, 32);
+    // The whole completion line, its 2-tile suffix (columns 9 and 10) included.
+    CopyTmRectToBgClipped(Bg2Copy(), 0, 0, 0, 15 + s, 6, kCompletionWidth, 2);
+    BG_SetPosition(2, -4, p->scroll % 256);
     PutMenuScrollBarAt(216 + 8 * s, 72);
+    BG_EnableSyncByMask(0x7);
 }
-void SoundRoomUi_InitMainUiSlideOut(Proc* proc) { Room(proc)->slideFrame = 0; }
+// The shuffle panel's slides: BG1 holds only the music player's panel, below the title.
+void DrawShufflePanelSlide(SoundRoomProc* p, int s) {
+    p->titleOffset = (s8)(20 - s / 3);
+    BG_Fill(BG_GetMapBuffer(1), 0);
+    CopyTmRectToBgClipped(PanelMap(), 1, 25, 1, 3, p->titleOffset + 4, 24, 3);
+    BG_EnableSync(1);
+}
+void SoundRoomUi_InitMainUiSlideOut(Proc* proc) {
+    SoundRoomProc* p = Room(proc);
+    p->slideFrame = 0;
+    BG_Fill(PanelMap(), 0);
+    PutPanelInto(PanelMap(), "Tsa_SoundRoomControlPanel", 0, 7);
+    PutPanelInto(PanelMap(), "Tsa_SoundRoomSongListPanel", 10, 5);
+    PutPanelInto(PanelMap(), "Tsa_SoundRoomMusicPlayerPanel", 1, 25);
+    memcpy(Bg2Copy(), BG_GetMapBuffer(2), 32 * 32 * sizeof(u16));
+    DrawCompletionPercentAt(p, Bg2Copy());
+    p->handHidden = 1;
+}
 void SoundRoomUi_Loop_MainUiSlideOut(Proc* proc) {
     SoundRoomProc* p = Room(proc);
     const int n = ++p->slideFrame;
-    SetSlide(p, 3 * n * n / 8);
+    DrawMainUiSlide(p, 3 * n * n / 8);
     if (n >= 8) Proc_Break(proc);
 }
 void SoundRoomUi_StartShufflePlay(Proc* proc) {
@@ -366,7 +400,7 @@ void SoundRoomUi_StartShufflePlay(Proc* proc) {
 void SoundRoomUi_Loop_ShufflePlayUiSlideIn(Proc* proc) {
     SoundRoomProc* p = Room(proc);
     const int n = ++p->slideFrame;
-    p->titleOffset = (s8)(20 - (24 - 3 * (8 - n) * (8 - n) / 8) / 3);
+    DrawShufflePanelSlide(p, 24 - 3 * (8 - n) * (8 - n) / 8);
     if (n >= 7) {
         p->slideFrame = 0;
         Proc_Break(proc);
@@ -391,7 +425,7 @@ void SoundRoomUi_Loop_ShufflePlayKeyHandler(Proc* proc) {
 void SoundRoomUi_Loop_ShufflePlayUiSlideOut(Proc* proc) {
     SoundRoomProc* p = Room(proc);
     const int n = ++p->slideFrame;
-    p->titleOffset = (s8)(20 - 3 * (8 - n) * (8 - n) / 8 / 3);
+    DrawShufflePanelSlide(p, 3 * (8 - n) * (8 - n) / 8);
     if (n >= 7) {
         p->shuffleActive = 0;
         p->slideFrame = 0;
@@ -406,9 +440,9 @@ void SoundRoomUi_InitMainUiSlideIn(Proc* proc) {
 void SoundRoomUi_Loop_MainUiSlideIn(Proc* proc) {
     SoundRoomProc* p = Room(proc);
     const int n = ++p->slideFrame;
-    SetSlide(p, 3 * (8 - n) * (8 - n) / 8);
+    DrawMainUiSlide(p, 3 * (8 - n) * (8 - n) / 8);
     if (n >= 7) {
-        SetSlide(p, 0);
+        p->handHidden = 0;
         Proc_Break(proc);
     }
 }

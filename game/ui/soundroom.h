@@ -39,6 +39,7 @@ struct SoundRoomProc {
     s8 slide;              // 0 to 24 tiles
     s8 titleOffset;        // 0x4C
     s8 panelOffset;
+    u8 handHidden;         // while the main view slides
 };
 static_assert(offsetof(SoundRoomProc, available) == 0x2C && offsetof(SoundRoomProc, playCounter) == 0x48);
 static_assert(sizeof(SoundRoomProc) <= sizeof(Proc));

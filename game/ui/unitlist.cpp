@@ -139,6 +139,7 @@ struct RowTexts {
     Text cells[3];
 };
 RowTexts sRowTexts[kRows + 1];
+constexpr int kLabelTiles = 6;   // a column label's text
 Text sLabelTexts[kUnitListColumns + 2];
 
 void DrawNumber(int x, int row, int colour, int n) { PutNumberOrBlank(Bg0(x / 8 + 1, row * 2), colour, n); }
@@ -251,6 +252,15 @@ void PutVisibleRows(UnitListProc* p) {
     for (int i = first; i < first + kRows + 1; i++) PutRow(p, i, p->page);
 }
 
+// The labels' two rows of BG1 as the frame alone draws them: what a label that slides away
+// leaves in view.
+u16 sFrameUnderLabels[2][32];
+constexpr int kLabelRow = 5;        // the labels' two rows on BG1
+void KeepFrameUnderLabels() {
+    for (int r = 0; r < 2; r++)
+        for (int x = 0; x < 32; x++) sFrameUnderLabels[r][x] = *Bg1(x, kLabelRow + r);
+}
+
 void PutHeader(UnitListProc* p) {
     for (int y = 3; y < 6; y++)
         for (int x = 0; x < 30; x++) *Bg1(x, y) = 0;
@@ -301,7 +311,7 @@ void SetupDisplay(UnitListProc* p) {
         InitText(&r.name, 6);
         for (Text& c : r.cells) InitText(&c, 8);
     }
-    for (Text& t : sLabelTexts) InitText(&t, 6);
+    for (Text& t : sLabelTexts) InitText(&t, kLabelTiles);
     InitText(&sLabelTexts[kUnitListColumns], 10);
     const int highest = UnitList_BuildPlayerUnitList(p->mode);
     p->highestPage = (u8)highest;
@@ -332,6 +342,7 @@ void SetupDisplay(UnitListProc* p) {
     if (p->index >= Count()) UnitList_SetCursorToUnit(p, Count() ? Count() - 1 : 0);
     if (p->state == ST_BACK) p->state = ST_LIST;
     DrawUiFrame2(0, 6, 30, 14, 0);
+    KeepFrameUnderLabels();
     PutHeader(p);
     PutVisibleRows(p);
     ApplyScroll(p);
@@ -566,12 +577,103 @@ void UnitList_Loop(Proc* proc) {
     DrawHand(p);
 }
 
-// The page change shows the new page's rows and labels at once.
-void UnitList_PageChange(Proc* proc) {
+// The page change: the old page's columns (everything right of the names on the rows, and the
+// column labels) slide out by cumulative steps, the page switches, the new columns slide in
+// from the other side. Higher pages come in from the right.
+constexpr int kSlideX = 8;          // the first tile right of the names
+constexpr int kSlideWidth = 20;     // how far the columns travel
+constexpr int kOffMaps = 32;        // a shift that leaves nothing on the maps
+constexpr u8 kSlideOutSteps[] = {5, 4, 4, 3, 3, 2};
+constexpr u8 kSlideInSteps[] = {5, 4, 3, 2, 2, 2, 1, 1};
+
+// The columns as drawn when a slide phase starts: BG0's rows, and the label cells of BG1
+// (the rest of the labels' rows stays where it is).
+struct PageSlide {
+    u16 rows[32][32];
+    u16 labelRows[2][32];
+    bool label[2][32];
+    int offset;   // tiles travelled in this phase
+    u8 step;
+    s8 from;      // the side the new page comes in from: 1 right, -1 left
+};
+PageSlide sPageSlide;
+
+void TakePageSlide(const UnitListProc* p) {
+    PageSlide& sl = sPageSlide;
+    memcpy(sl.rows, gBG0TilemapBuffer, sizeof sl.rows);
+    memset(sl.label, 0, sizeof sl.label);
+    for (int r = 0; r < 2; r++)
+        for (int x = 0; x < 32; x++) sl.labelRows[r][x] = *Bg1(x, kLabelRow + r);
+    const UnitListField* f = gUnitListScreenFields[p->page];
+    for (int col = 1; col < ColumnCount(p->page); col++) {
+        if (!f[col].labelMsg) continue;
+        for (int x = f[col].labelX / 8; x < f[col].labelX / 8 + kLabelTiles && x < 32; x++)
+            if (x >= kSlideX) sl.label[0][x] = sl.label[1][x] = true;
+    }
+    sl.offset = 0;
+    sl.step = 0;
+}
+
+// The taken columns drawn `shift` tiles to the right (negative: left), clipped to the area.
+void DrawPageSlide(int shift) {
+    const PageSlide& sl = sPageSlide;
+    for (int y = 0; y < 32; y++)
+        for (int x = kSlideX; x < 32; x++) {
+            const int from = x - shift;
+            gBG0TilemapBuffer[y * 32 + x] = from >= kSlideX && from < 32 ? sl.rows[y][from] : 0;
+        }
+    for (int r = 0; r < 2; r++) {
+        for (int x = kSlideX; x < 32; x++)
+            *Bg1(x, kLabelRow + r) = sl.label[r][x] ? sFrameUnderLabels[r][x] : sl.labelRows[r][x];
+        for (int x = kSlideX; x < 32; x++) {
+            const int to = x + shift;
+            if (sl.label[r][x] && to >= kSlideX && to < 32) *Bg1(to, kLabelRow + r) = sl.labelRows[r][x];
+        }
+    }
+    BG_EnableSyncByMask(0x3);
+}
+
+void UnitList_StartPageChange(Proc* proc) { TakePageSlide(List(proc)); }
+
+// The hand stays through the change; in the header it is already on the new page's column.
+void PageChangeHand(UnitListProc* p) {
+    if (p->state == ST_HEADER) DisplayUiHand(gUnitListScreenFields[p->targetPage][p->column].labelX, 40);
+    else DrawHand(p);
+}
+
+void UnitList_PageChangeOut_Loop(Proc* proc) {
     UnitListProc* p = List(proc);
+    PageSlide& sl = sPageSlide;
+    const int away = p->targetPage > p->page ? -1 : 1;
+    PageChangeHand(p);
+    sl.offset += kSlideOutSteps[sl.step++];
+    if (sl.offset > kSlideWidth) sl.offset = kSlideWidth;
+    if (sl.step < sizeof kSlideOutSteps && sl.offset < kSlideWidth) {
+        DrawPageSlide(away * sl.offset);
+        return;
+    }
+    // Out of sight (20 tiles off lies outside the window): the old columns taken off the maps
+    // whole, so none of them is left where the new page draws nothing; the new page drawn in
+    // place, then taken and set off to the other side.
+    DrawPageSlide(away * kOffMaps);
+    const int from = -away;
     p->page = p->targetPage;
     PutHeader(p);
     PutVisibleRows(p);
+    TakePageSlide(p);
+    sl.from = (s8)from;
+    DrawPageSlide(from * kSlideWidth);
+    Proc_Break(proc);
+}
+
+void UnitList_PageChangeIn_Loop(Proc* proc) {
+    PageSlide& sl = sPageSlide;
+    PageChangeHand(List(proc));
+    sl.offset += kSlideInSteps[sl.step++];
+    if (sl.offset > kSlideWidth) sl.offset = kSlideWidth;
+    DrawPageSlide(sl.from * (kSlideWidth - sl.offset));
+    if (sl.step < sizeof kSlideInSteps && sl.offset < kSlideWidth) return;
+    Proc_Break(proc);
 }
 
 void UnitList_StartStatScreen(Proc* proc) {
@@ -627,7 +729,9 @@ const ProcCmd ProcScr_UnitListScreen_Field[] = {
     PROC_CALL(UnitList_Unlock),
     PROC_GOTO(L_END),
     PROC_LABEL(L_PAGE),
-    PROC_CALL(UnitList_PageChange),
+    PROC_CALL(UnitList_StartPageChange),
+    PROC_REPEAT(UnitList_PageChangeOut_Loop),
+    PROC_REPEAT(UnitList_PageChangeIn_Loop),
     PROC_GOTO(L_LOOP),
     PROC_LABEL(L_STATSCREEN),
     PROC_CALL(UnitList_StartStatScreen),
@@ -656,7 +760,9 @@ const ProcCmd ProcScr_UnitListScreen_PrepMenu[] = {
     PROC_CALL(UnitList_OnEnd),
     PROC_GOTO(L_END),
     PROC_LABEL(L_PAGE),
-    PROC_CALL(UnitList_PageChange),
+    PROC_CALL(UnitList_StartPageChange),
+    PROC_REPEAT(UnitList_PageChangeOut_Loop),
+    PROC_REPEAT(UnitList_PageChangeIn_Loop),
     PROC_GOTO(L_LOOP),
     PROC_LABEL(L_STATSCREEN),
     PROC_CALL(UnitList_StartStatScreen),
@@ -712,7 +818,9 @@ const ProcCmd ProcScr_UnitListScreen_WorldMap[] = {
     PROC_CALL(UnitList_Unlock),
     PROC_GOTO(L_END),
     PROC_LABEL(L_PAGE),
-    PROC_CALL(UnitList_PageChange),
+    PROC_CALL(UnitList_StartPageChange),
+    PROC_REPEAT(UnitList_PageChangeOut_Loop),
+    PROC_REPEAT(UnitList_PageChangeIn_Loop),
     PROC_GOTO(L_LOOP),
     PROC_LABEL(L_STATSCREEN),
     PROC_CALL(UnitList_StartStatScreen),

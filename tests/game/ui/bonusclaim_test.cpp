@@ -171,4 +171,39 @@ TEST_F(BonusClaimTest, TheScreenCreditsGoldOnceAndDrawsTheStatesInTheirColours) 
     EXPECT_EQ(Proc_Find(gProcScr_BonusClaim), nullptr);
 }
 
+// The list steps whole rows: BG0 keeps its offset (it also carries the popup row, shown from
+// line 120 at the shading's fixed offset), the popup row stays empty, and each step shows the
+// new top's rows.
+TEST_F(BonusClaimTest, TheListStepsWholeRowsWithoutMovingItsBackground) {
+    AddLord(1, 1);
+    BonusContentData r = Record({{2, 0, 1}, {2, 0, 2}, {2, 0, 1}, {2, 0, 2}, {2, 0, 1}, {2, 0, 2}, {2, 0, 1}});
+    SaveBonusContentData(&r);
+    StartBonusClaimScreen(PROC_TREE(3));
+    Proc* screen = Proc_Find(gProcScr_BonusClaim);
+    ASSERT_NE(screen, nullptr);
+    Frame(0);
+    Frame(0);
+    for (int i = 0; i < 200 && screen->lockCount; i++) Frame(0);
+    Frame(0);
+    BonusClaimProc* p = reinterpret_cast<BonusClaimProc*>(screen);
+    ASSERT_EQ(p->shownCount, 7);
+    const struct { int row, top; } steps[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 2}, {5, 2}, {1, 1}, {0, 0}};
+    int at = 0;
+    for (auto step : steps) {
+        const u16 key = step.row > at ? DPAD_DOWN : DPAD_UP;
+        while (at != step.row) {
+            Press(key);
+            at += key == DPAD_DOWN ? 1 : -1;
+            EXPECT_EQ(gLCDControlBuffer.bgoffset[0].y, 0);
+            for (int x = 0; x < 32; x++) EXPECT_EQ(gBG0TilemapBuffer[16 * 32 + x], 0) << "the popup row, column " << x;
+        }
+        EXPECT_EQ(p->row, step.row);
+        EXPECT_EQ(p->top, step.top) << "row " << step.row;
+        // The rows shown: an icon at column 4 on each of the five lines.
+        for (int line = 0; line < 5; line++) EXPECT_NE(gBG0TilemapBuffer[(5 + 2 * line) * 32 + 4], 0) << line;
+    }
+    Press(B_BUTTON);
+    for (int i = 0; i < 200 && Proc_Find(gProcScr_BonusClaim); i++) Frame(0);
+}
+
 }  // namespace

@@ -340,6 +340,40 @@ TEST_F(GuideTest, OneLineScrollsOverTwoFramesToTheRedrawnPicture) {
     EXPECT_TRUE(std::equal(scrolled.begin(), scrolled.end() - 2 * row, up.begin() + 2 * row)) << "two tile rows down";
 }
 
+// Select redraws the lists over two frames while the guide waits (a key on the second frame
+// is not taken), ending on the picture a guide opened in that sort mode shows.
+TEST_F(GuideTest, SelectRedrawsBothListsOverTwoFramesToTheOpenedPicture) {
+    BmGuideTextSetAllGreen();
+    SetFlag(kGuideSortFlag);
+    Open();
+    Frame(0);
+    const std::vector<u8> chapters = Bg0Pixels(0, 0, 30, 20);
+    const std::vector<u8> chapterTopics = TopicListPixels();
+    const std::vector<u8> chapterCategories = Bg0Pixels(3, 5, 8, 12);
+    Press(B_BUTTON);
+    ASSERT_TRUE(Ended());
+    ClearFlag(kGuideSortFlag);
+    Open();
+    Frame(0);
+    const std::vector<u8> groups = Bg0Pixels(0, 0, 30, 20);
+    ASSERT_NE(groups, chapters);
+    const std::vector<u8> groupTopics = TopicListPixels();
+
+    Frame(SELECT_BUTTON);
+    EXPECT_EQ(gGuideSt->sortMode, 1);
+    EXPECT_EQ(Bg0Pixels(3, 5, 8, 12), chapterCategories) << "the categories on the first frame";
+    const std::vector<u8> firstFrame = TopicListPixels();
+    EXPECT_NE(firstFrame, groupTopics) << "the old topics gone";
+    EXPECT_NE(firstFrame, chapterTopics) << "the new ones not yet drawn";
+    Frame(DPAD_DOWN);
+    EXPECT_EQ(gGuideSt->categoryRow, 0) << "the guide waits for the redraw";
+    EXPECT_EQ(TopicListPixels(), chapterTopics);
+    Frame(0);
+    EXPECT_EQ(Bg0Pixels(0, 0, 30, 20), chapters);
+    Press(DPAD_DOWN);
+    EXPECT_EQ(gGuideSt->categoryRow, 1) << "keys taken again";
+}
+
 TEST_F(GuideTest, ListRowsScrollTheirTopWithinSixShownRows) {
     // Eight rows: Down from 0 to 7, then Up back to 0, the top row after each step.
     u8 row = 0, top = 0;

@@ -132,6 +132,22 @@ TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
     EXPECT_EQ(run.log.find("StartUnitListScreenField"), std::string::npos) << "no pending unit list";
 }
 
+// The unit list by name, Right: page 1's columns leave to the left and page 2's come in from
+// the right, the names and the hand staying; B: the map.
+constexpr Step kUnitListPageSteps[] = {
+    {70, 0x1852469C, "Unit: page 1"},
+    {83, 0xBDD0EBC9, "Right: page 1's columns on their way out"},
+    {90, 0x8AF79A43, "page 2's columns coming in"},
+    {110, 0x5949CB5F, "page 2"},
+};
+
+TEST(ShopProgram, TheUnitListSlidesToItsNextPage) {
+    const std::string keys = uitest::TurnKeys({{0, kRight}, {16, kA}, {40, kA}, {80, kRight}, {130, kB}});
+    const Played run = Play(keys, kUnitListPageSteps, std::size(kUnitListPageSteps), 250);
+    for (size_t i = 0; i < run.hashes.size(); i++)
+        EXPECT_EQ(run.hashes[i], kUnitListPageSteps[i].hash) << kUnitListPageSteps[i].what << std::hex << ": 0x" << run.hashes[i];
+}
+
 // Off the Lord, A: the map menu; Down three times to Options, A. Down four times to the unit
 // window, Right twice (off); Down seven times to the sound effects (the list scrolls), Right
 // (off); B.

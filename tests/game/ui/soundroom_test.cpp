@@ -67,6 +67,23 @@ protected:
         Frame(0);
         Frame(keys);
     }
+    // The screen opened on a fresh save memory whose record has heard `songs`, run until it
+    // takes keys; null when it did not open or never got there.
+    static SoundRoomProc* OpenWith(std::vector<int> songs) {
+        memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
+        SramInit();
+        EraseSramDataIfInvalid();
+        SoundRoomSaveData record = RecordOf(songs);
+        WriteSoundRoomSaveData(&record);
+        StartSoundRoomScreen(PROC_TREE(3));
+        Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
+        if (!screen) return nullptr;
+        Frames(2, 0);
+        for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
+        if (screen->lockCount) return nullptr;
+        Frames(2, 0);
+        return reinterpret_cast<SoundRoomProc*>(screen);
+    }
     SoundRoomProc room{};
 };
 
@@ -187,19 +204,8 @@ TEST_F(SoundRoomTest, WithNoSongHeardSelectAndAAreRefused) {
 // prompts in the main view; in shuffle play the banner, the seek bar whose indicator moves
 // with the play time, and the time as m:ss.
 TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime) {
-    memset(HlvPtr(HLV_SRAM_BASE), 0xFF, kSramSize);
-    SramInit();
-    EraseSramDataIfInvalid();
-    SoundRoomSaveData record = RecordOf({2, 9, 52, 64, 67, 33});
-    WriteSoundRoomSaveData(&record);
-    StartSoundRoomScreen(PROC_TREE(3));
-    Proc* screen = Proc_Find(gProcScr_SoundRoomUi);
-    ASSERT_NE(screen, nullptr);
-    Frames(2, 0);
-    for (int i = 0; i < 600 && (screen->lockCount || MusicProc4Exists()); i++) Frame(0);
-    ASSERT_EQ(screen->lockCount, 0);
-    Frames(2, 0);
-    SoundRoomProc* p = reinterpret_cast<SoundRoomProc*>(screen);
+    SoundRoomProc* p = OpenWith({2, 9, 52, 64, 67, 33});
+    ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->count, 6);
 
     // The main view: title pieces at y 6 (text at 14), key prompts at x 17.
@@ -261,6 +267,63 @@ TEST_F(SoundRoomTest, TheTitleKeysAndShufflePanelAreSpritesFollowingThePlayTime)
         if (t.attr2 == 0xCB00) back = &t;
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->y, 102);
+    EraseSoundRoomSaveData();
+}
+
+// Select slides the main view out: the song numbers (BG2) and the completion line (BG0)
+// move s tiles to the right on each frame (s = 3n^2 / 8), copied from the saved maps and
+// clipped at the map's edge; leaving shuffle play slides them back to the same maps.
+TEST_F(SoundRoomTest, TheMainViewSlidesOutAndBackAsCopiesOfItsMaps) {
+    SoundRoomProc* p = OpenWith({2, 9, 52});
+    ASSERT_NE(p, nullptr);
+    const std::vector<u16> bg0(BG_GetMapBuffer(0), BG_GetMapBuffer(0) + 32 * 32);
+    const std::vector<u16> bg1(BG_GetMapBuffer(1), BG_GetMapBuffer(1) + 32 * 32);
+    const std::vector<u16> bg2(BG_GetMapBuffer(2), BG_GetMapBuffer(2) + 32 * 32);
+    ASSERT_NE(std::count(bg0.begin() + 6 * 32 + 15, bg0.begin() + 6 * 32 + 26, 0), 11) << "the completion line";
+    ASSERT_NE(std::count(bg2.begin(), bg2.end(), 0), 32 * 32) << "the song numbers";
+
+    // Each slide frame: the maps as the saved ones moved by s.
+    auto movedBy = [&](int s, std::string* why) {
+        const u16* now0 = BG_GetMapBuffer(0);
+        const u16* now2 = BG_GetMapBuffer(2);
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++) {
+                const int from = x - s;
+                const u16 want2 = from >= 12 && from < 28 ? bg2[y * 32 + from] : 0;
+                const u16 want0 = (y == 6 || y == 7) && from >= 15 && from < 26 ? bg0[y * 32 + from] : 0;
+                if (now2[y * 32 + x] != want2 || now0[y * 32 + x] != want0) {
+                    *why = "s " + std::to_string(s) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    return false;
+                }
+            }
+        return true;
+    };
+    Frame(0);
+    Frame(SELECT_BUTTON);
+    std::vector<int> out;
+    for (int i = 0; i < 20; i++) {
+        if (p->handHidden && p->slideFrame >= 1) {
+            out.push_back(p->slide);
+            std::string why;
+            EXPECT_TRUE(movedBy(p->slide, &why)) << why;
+            EXPECT_EQ(p->panelOffset, -(2 * p->slide / 3));
+        }
+        if (p->slide == 24) break;
+        Frame(0);
+    }
+    EXPECT_EQ(out, (std::vector<int>{0, 1, 3, 6, 9, 13, 18, 24}));
+    for (int i = 0; i < 100 && !(p->shuffleActive && p->playing != 255); i++) Frame(0);
+    ASSERT_TRUE(p->shuffleActive);
+    Frames(30, 0);
+    Press(SELECT_BUTTON);
+    for (int i = 0; i < 100 && (p->shuffleActive || p->handHidden); i++) Frame(0);
+    ASSERT_FALSE(p->handHidden);
+    EXPECT_EQ(p->slide, 0);
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(0), BG_GetMapBuffer(0) + 32 * 32), bg0) << "the completion line back";
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(1), BG_GetMapBuffer(1) + 32 * 32), bg1) << "the panels back";
+    EXPECT_EQ(std::vector<u16>(BG_GetMapBuffer(2), BG_GetMapBuffer(2) + 32 * 32), bg2) << "the numbers back";
+    Press(B_BUTTON);
+    for (int i = 0; i < 200 && Proc_Find(gProcScr_SoundRoomUi); i++) Frame(0);
     EraseSoundRoomSaveData();
 }
 

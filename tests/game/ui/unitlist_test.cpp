@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 
 #include <algorithm>
 #include <functional>
@@ -6,12 +7,14 @@
 
 #include "game/bmap/item.h"
 #include "game/bmap/playst.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/prep/preproster.h"
 #include "game/ui/unitlist.h"
 #include "game/bmap/support.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/prep/prep_fixture.h"
 
 namespace {
@@ -281,6 +284,85 @@ TEST_F(UnitListTest, OpeningAgainRestoresTheSortAndPageFromThePlayState) {
         EXPECT_EQ(gPlaySt.unk18[2], (u8)(c.direction << 7 | c.key)) << c.mode;
         EXPECT_EQ(gPlaySt.unk18[1] >> 4, c.page) << c.mode;
     }
+}
+
+// Right turns the page by sliding: the old columns (right of the names) leave to the left by
+// 5, 9, 13, 16, 19 and 20 tiles, the new page comes in from the right by 15, 11, 8, 6, 4, 2, 1, 0,
+// ending on the maps a list opened on that page shows. The names stay.
+TEST_F(UnitListTest, APageChangeSlidesTheOldColumnsOutAndTheNewOnesIn) {
+    // What each cell shows: its palette and its tile's pixels, BG0's 32 rows then BG1's label rows.
+    using Cell = std::array<u8, 33>;
+    using Map = std::vector<Cell>;
+    auto cellOf = [](int bg, u16 e) {
+        Cell c{};
+        c[0] = (u8)(e >> 12);
+        const u8* tile = HlvPtr<u8>(0x06000000 + GetBackgroundTileDataOffset(bg)) + 32 * (e & 0x3FF);
+        std::copy(tile, tile + 32, c.begin() + 1);
+        return c;
+    };
+    auto bg0Cell = [&](int x, int y) { return cellOf(0, gBG0TilemapBuffer[y * 32 + x]); };
+    auto maps = [&] {
+        Map m;
+        for (int i = 0; i < 32 * 32; i++) m.push_back(cellOf(0, gBG0TilemapBuffer[i]));
+        for (int i = 5 * 32; i < 7 * 32; i++) m.push_back(cellOf(1, gBG1TilemapBuffer[i]));
+        return m;
+    };
+    auto open = [](int page) {
+        Proc_Init();
+        gPlaySt.unk18[2] = 1 << 7 | 1;   // by name, the list's own first sort: the page is taken too
+        gPlaySt.unk18[1] = (u8)(page << 4);
+        Proc* proc = Proc_Start(ProcScr_UnitListScreen_Field, PROC_TREE(3));
+        reinterpret_cast<UnitListProc*>(proc)->mode = UNITLIST_MODE_FIELD;
+        Settle(40);
+        return reinterpret_cast<UnitListProc*>(Proc_Find(ProcScr_UnitListScreen_Field));
+    };
+    ASSERT_NE(open(2), nullptr);
+    const Map page2 = maps();
+    UnitListProc* p = open(1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->page, 1);
+    const Map page1 = maps();
+    ASSERT_NE(page1, page2);
+    // BG0 as `from` moved by `shift` tiles right of the names (BG1's labels are checked at the end).
+    const Cell blank = cellOf(0, 0);
+    auto shifted = [&](const Map& from, int shift) {
+        for (int y = 0; y < 32; y++)
+            for (int x = 8; x < 32; x++) {
+                const int src = x - shift;
+                if (bg0Cell(x, y) != (src >= 8 && src < 32 ? from[y * 32 + src] : blank)) return false;
+            }
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 8; x++)
+                if (bg0Cell(x, y) != from[y * 32 + x]) return false;
+        return true;
+    };
+    // Frame by frame: the old page at each step out, then the new one at each step in (a
+    // frame may repeat a step: the key's own frame, the script's turn to the loop).
+    // The sixth step out (20, out of the window) and the switch share a frame: the new page
+    // stands 20 tiles off, as far out of the window.
+    const int steps[] = {0, -5, -9, -13, -16, -19, 20, 15, 11, 8, 6, 4, 2, 1, 0};
+    const size_t kOut = 6;
+    size_t k = 0;
+    Frame(DPAD_RIGHT);
+    for (int i = 0; i < 30; i++) {
+        auto matches = [&](size_t at) { return shifted(at < kOut ? page1 : page2, steps[at]); };
+        if (k < std::size(steps) && matches(k)) k++;
+        else ASSERT_TRUE(k > 0 && matches(k - 1)) << "frame " << i << ", after step " << k;
+        Frame();
+    }
+    EXPECT_EQ(k, std::size(steps));
+    EXPECT_EQ(p->page, 2);
+    // The first cell that differs (BG0 row-major, then BG1's rows 5 and 6), or -1.
+    auto firstDiff = [&](const Map& want) {
+        const Map now = maps();
+        for (size_t i = 0; i < now.size(); i++)
+            if (now[i] != want[i]) return (int)i;
+        return -1;
+    };
+    EXPECT_EQ(firstDiff(page2), -1) << "the rows and labels as drawn";
+    Press(DPAD_LEFT);
+    EXPECT_EQ(p->page, 1);
+    EXPECT_EQ(firstDiff(page1), -1) << "and back";
 }
 
 // In the solo-animation list Left and Right change the setting, only on a new press, and the
