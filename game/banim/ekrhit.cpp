@@ -119,27 +119,35 @@ void HandleDeath(int side) {
     gBanimValid[side] = 0;
 }
 
+// One frame of a side's gauge moving to its target: one HP every `every` frames (heard at
+// `soundX` when a sound is asked), the timer counted up to `timerEnd`. True on the first frame
+// on which it is there and the timer stands at its end.
+constexpr int kSongHealStep = 117;
+bool StepGaugeBar(EfxHpProc* p, int side, int every, int timerEnd, bool sound = false, int soundX = 0) {
+    if (p->done && p->timer >= timerEnd) return true;
+    if (!p->done) {
+        if (++p->subFrame >= every) {
+            p->subFrame = 0;
+            p->shown = (s16)(p->shown + p->step);
+            gEkrGaugeHp[side] = p->shown;
+            if (sound) PlaySFX(kSongHealStep, 256, soundX, 1);
+        }
+        if (p->shown == p->after) p->done = 1;
+    }
+    if (p->timer < timerEnd) p->timer++;
+    return false;
+}
+
 // ---- Damage bar ----
 
 void EfxHpBar_DeclineToDeath(Proc* proc) {
     EfxHpProc* p = Hp(proc);
     int side = GetAnimPosition(p->anim);
-    if (p->done && p->timer >= 30) {
-        gEfxHpLutOff[side]++;
-        gEkrHitNow[side] = 0;
-        if (p->after == 0) HandleDeath(side);
-        Proc_Break(proc);
-        return;
-    }
-    if (!p->done) {
-        if (p->subFrame == 1) {
-            p->shown = (s16)(p->shown + p->step);
-            gEkrGaugeHp[side] = p->shown;
-        }
-        p->subFrame ^= 1;
-        if (p->shown == p->after) p->done = 1;
-    }
-    if (p->timer < 30) p->timer++;
+    if (!StepGaugeBar(p, side, 2, 30)) return;
+    gEfxHpLutOff[side]++;
+    gEkrHitNow[side] = 0;
+    if (p->after == 0) HandleDeath(side);
+    Proc_Break(proc);
 }
 
 const ProcCmd ProcScr_efxHPBar[] = {
@@ -181,31 +189,19 @@ bool Busy(const char* what) {
 
 constexpr int kDrainedSideFrames = 84;
 constexpr int kDrainPause = 10;
-constexpr int kSongHealStep = 117;
 
 // The drained side's gauge first (one HP every 2 frames, at least 85 frames), its death held.
 void EfxHpBarResire_WaitOnCurrentSide(Proc* proc) {
     EfxHpProc* p = Hp(proc);
     int side = GetAnimPosition(p->anim);
-    if (p->done && p->timer >= kDrainedSideFrames) {
-        gEfxHpLutOff[side]++;
-        gEkrHitNow[side] = 0;
-        p->deathPending = p->after == 0 ? 1 : 0;
-        p->counter = 0;
-        p->limit = kDrainPause;
-        gEfxHpBarResireFlag = 1;
-        Proc_Break(proc);
-        return;
-    }
-    if (!p->done) {
-        if (p->subFrame == 1) {
-            p->shown = (s16)(p->shown + p->step);
-            gEkrGaugeHp[side] = p->shown;
-        }
-        p->subFrame ^= 1;
-        if (p->shown == p->after) p->done = 1;
-    }
-    if (p->timer < kDrainedSideFrames) p->timer++;
+    if (!StepGaugeBar(p, side, 2, kDrainedSideFrames)) return;
+    gEfxHpLutOff[side]++;
+    gEkrHitNow[side] = 0;
+    p->deathPending = p->after == 0 ? 1 : 0;
+    p->counter = 0;
+    p->limit = kDrainPause;
+    gEfxHpBarResireFlag = 1;
+    Proc_Break(proc);
 }
 
 // Eleven frames on, the caster's own entries: its gauge runs next.
@@ -229,23 +225,12 @@ void EfxHpBarResire_SetAnotherSide(Proc* proc) {
 void EfxHpBarResire_DeclineToDeath(Proc* proc) {
     EfxHpProc* p = Hp(proc);
     int side = GetAnimPosition(p->anim), caster = 1 - side;
-    if (p->done && p->timer >= 30) {
-        gEfxHpLutOff[caster]++;
-        gEkrHitNow[caster] = 0;
-        if (p->deathPending) HandleDeath(side);
-        Proc_Break(proc);
-        return;
-    }
-    if (!p->done) {
-        if (++p->subFrame >= 4) {
-            p->subFrame = 0;
-            p->shown = (s16)(p->shown + p->step);
-            gEkrGaugeHp[caster] = p->shown;
-            if (Anim* c = FrontOf(caster)) PlaySFX(kSongHealStep, 256, c->xPosition, 1);
-        }
-        if (p->shown == p->after) p->done = 1;
-    }
-    if (p->timer < 30) p->timer++;
+    Anim* c = FrontOf(caster);
+    if (!StepGaugeBar(p, caster, 4, 30, c != nullptr, c ? c->xPosition : 0)) return;
+    gEfxHpLutOff[caster]++;
+    gEkrHitNow[caster] = 0;
+    if (p->deathPending) HandleDeath(side);
+    Proc_Break(proc);
 }
 
 const ProcCmd ProcScr_efxHPBarResire[] = {
@@ -481,22 +466,10 @@ const ProcCmd ProcScr_efxDamageMojiEffect[] = {
 void EfxHPBarLiveMain(Proc* proc) {
     EfxHpProc* p = Hp(proc);
     int side = GetAnimPosition(p->anim);
-    if (p->done && p->timer >= 30) {
-        gEfxHpLutOff[side]++;
-        gEkrHitNow[side] = 0;
-        Proc_Break(proc);
-        return;
-    }
-    if (!p->done) {
-        if (++p->subFrame >= 4) {
-            p->subFrame = 0;
-            p->shown = (s16)(p->shown + p->step);
-            gEkrGaugeHp[side] = p->shown;
-            PlaySFX(117, 256, p->anim->xPosition, 1);
-        }
-        if (p->shown == p->after) p->done = 1;
-    }
-    if (p->timer < 30) p->timer++;
+    if (!StepGaugeBar(p, side, 4, 30, true, p->anim->xPosition)) return;
+    gEfxHpLutOff[side]++;
+    gEkrHitNow[side] = 0;
+    Proc_Break(proc);
 }
 
 const ProcCmd ProcScr_efxHPBarLive[] = {
