@@ -5,6 +5,7 @@
 #include "game/banim/ekrdispup.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrending.h"
+#include "game/banim/ekrspelllut.h"
 #include "game/banim/ekrentry.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrgauge.h"
@@ -556,6 +557,7 @@ void MainUpdateEkrBattle() {
     Ostravel_SkillBannerTick();
     Proc_Run(gProcTreeRootArray[4]);
     PushSpriteLayerObjects(13);
+    EkrSpellWatchFrame();
 }
 
 ProcFunc GetEkrBattleState() { return gpProcEkrBattle ? gpProcEkrBattle->repeatRoutine : nullptr; }

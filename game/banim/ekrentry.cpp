@@ -10,6 +10,7 @@
 #include "game/banim/ekrending.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrgauge.h"
+#include "game/banim/ekrspelllut.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrround.h"
 #include "game/banim/ekrsetup.h"
@@ -49,6 +50,7 @@ static void ekrBattleDeamon_Destructor(Proc*) {
     gBattleDeamonActive = 0;
     gpProcEkrBattleDeamon = nullptr;
     UnlockGame();
+    EkrSpellWatchSceneOver();
     PORT_LOG_LIMITED(64, "[banim] the battle scene is over: the game lock back at %d\n", GetGameLock());
 }
 

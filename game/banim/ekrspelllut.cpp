@@ -20,6 +20,7 @@
 #include "game/banim/efxweaponfx.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
+#include "game/engine/proc.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"
 
@@ -104,9 +105,53 @@ const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows] = {
 // empty effect (the hit handshake, then the finish), and says so once.
 static u8 sRowLogged[kSpellAnimRows + 1];
 
+// ---- The log's record of the spell now playing ----
+
+static struct {
+    int row;          // -1: none
+    int frame;        // frames since the start (the start's own frame is 0)
+    int hit, finish;  // 0: not yet
+    int procs, anims; // the most alive
+    Anim* target;
+} sWatch = {-1, 0, 0, 0, 0, 0, nullptr};
+
+static void WatchStart(Anim* caster, int row) {
+    sWatch.row = row;
+    sWatch.frame = -1;
+    sWatch.hit = sWatch.finish = 0;
+    sWatch.procs = kProcMax - CountFreeProcs();
+    sWatch.anims = CountLiveAnims();
+    sWatch.target = gAnims[2 * ((GetAnimPosition(caster) & 1) ^ 1)];
+}
+
+void EkrSpellWatchFrame() {
+    if (sWatch.row < 0) return;
+    sWatch.frame++;
+    const int procs = kProcMax - CountFreeProcs(), anims = CountLiveAnims();
+    if (procs > sWatch.procs) sWatch.procs = procs;
+    if (anims > sWatch.anims) sWatch.anims = anims;
+    if (!sWatch.hit && sWatch.target && (sWatch.target->state3 & 9) == 9) sWatch.hit = sWatch.frame;
+    if (!sWatch.finish && !gEfxSpellAnimExists) sWatch.finish = sWatch.frame;
+    if (!sWatch.finish || gEfxBgSemaphore || gpProcEfxSpellCast) return;
+    PortLog("[banim] spell animation %d: the hit on frame %d, the finish on frame %d, all over on frame %d "
+            "(sub-effects %d, spell mark %d; at most %d of %d tasks and %d of %d sprites)\n",
+            sWatch.row, sWatch.hit, sWatch.finish, sWatch.frame, gEfxBgSemaphore, gEfxSpellAnimExists, sWatch.procs,
+            kProcMax, sWatch.anims, kAnimPoolSize);
+    sWatch.row = -1;
+}
+
+void EkrSpellWatchSceneOver() {
+    if (sWatch.row < 0) return;
+    PortLog("[banim] spell animation %d: the scene ended on its frame %d before it was over (hit %d, finish %d, "
+            "sub-effects %d, spell mark %d)\n",
+            sWatch.row, sWatch.frame, sWatch.hit, sWatch.finish, gEfxBgSemaphore, gEfxSpellAnimExists);
+    sWatch.row = -1;
+}
+
 void StartSpellAnimation(Anim* caster) {
     if (!caster) return;
     int index = gEkrSpellAnimIndex[GetAnimPosition(caster) & 1];
+    WatchStart(caster, index);
     bool inside = index >= 0 && index < kSpellAnimRows;
     if (inside && gEkrSpellAnimLut[index].start) {
         gEkrSpellAnimLut[index].start(caster);

@@ -17,3 +17,9 @@ extern const SpellAnimRow gEkrSpellAnimLut[kSpellAnimRows];
 // starts nothing (or not yet), plays the empty effect so the target's wait for its hit ends;
 // logged once for each such row.
 void StartSpellAnimation(struct Anim* caster);
+
+// The log's record of the spell now playing, kept by the battle scene's frame: the frame of its
+// hit and of its finish counted from its start, the frame its last sub-effect ended, and the most
+// tasks and sprites alive meanwhile (one line when it is all over, or when the scene ends first).
+void EkrSpellWatchFrame();
+void EkrSpellWatchSceneOver();

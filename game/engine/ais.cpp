@@ -58,6 +58,12 @@ static void AnimInsert(Anim* anim) {
     else sFirstAnim = anim;
 }
 
+int CountLiveAnims() {
+    int n = 0;
+    for (int i = 0; i < kAnimPoolSize; i++) n += sAnimPool[i].state != 0;
+    return n;
+}
+
 Anim* AnimCreate(const void* script, int priority) {
     for (int i = 0; i < kAnimPoolSize; i++) {
         Anim* anim = &sAnimPool[i];

@@ -89,6 +89,7 @@ extern const AnimCallRoutine gAnimCallRoutines[];
 void AnimClearAll();
 struct Anim* AnimCreate(const void* script, int priority);
 void AnimDelete(struct Anim* anim);
+int CountLiveAnims();   // the pool's records in use
 void AnimSort();
 void AnimDisplay(struct Anim* anim);
 void AnimUpdateAll();
