@@ -23,6 +23,7 @@
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
 #include "port/log.h"
+#include "port/startup.h"
 
 // Rows without a start routine: the ones still to be built, the ones that start nothing (the
 // "_Null" rows) and row 50.
@@ -112,13 +113,18 @@ static struct {
     int frame;        // frames since the start (the start's own frame is 0)
     int hit, finish;  // 0: not yet
     int procs, anims; // the most alive
+    u32 hitAt;        // the program's frame of the hit
     Anim* target;
-} sWatch = {-1, 0, 0, 0, 0, 0, nullptr};
+} sWatch = {-1, 0, 0, 0, 0, 0, 0, nullptr};
 
 static void WatchStart(Anim* caster, int row) {
+    if (sWatch.row >= 0)
+        PortLog("[banim] spell animation %d starts on frame %d of spell animation %d, before it was over (hit %d, "
+                "finish %d)\n", row, sWatch.frame, sWatch.row, sWatch.hit, sWatch.finish);
     sWatch.row = row;
     sWatch.frame = -1;
     sWatch.hit = sWatch.finish = 0;
+    sWatch.hitAt = 0;
     sWatch.procs = kProcMax - CountFreeProcs();
     sWatch.anims = CountLiveAnims();
     sWatch.target = gAnims[2 * ((GetAnimPosition(caster) & 1) ^ 1)];
@@ -130,12 +136,15 @@ void EkrSpellWatchFrame() {
     const int procs = kProcMax - CountFreeProcs(), anims = CountLiveAnims();
     if (procs > sWatch.procs) sWatch.procs = procs;
     if (anims > sWatch.anims) sWatch.anims = anims;
-    if (!sWatch.hit && sWatch.target && (sWatch.target->state3 & 9) == 9) sWatch.hit = sWatch.frame;
+    if (!sWatch.hit && sWatch.target && (sWatch.target->state3 & 9) == 9) {
+        sWatch.hit = sWatch.frame;
+        sWatch.hitAt = gPortFrameCount;
+    }
     if (!sWatch.finish && !gEfxSpellAnimExists) sWatch.finish = sWatch.frame;
     if (!sWatch.finish || gEfxBgSemaphore || gpProcEfxSpellCast) return;
-    PortLog("[banim] spell animation %d: the hit on frame %d, the finish on frame %d, all over on frame %d "
-            "(sub-effects %d, spell mark %d; at most %d of %d tasks and %d of %d sprites)\n",
-            sWatch.row, sWatch.hit, sWatch.finish, sWatch.frame, gEfxBgSemaphore, gEfxSpellAnimExists, sWatch.procs,
+    PortLog("[banim] spell animation %d: the hit on frame %d (program frame %u), the finish on frame %d, all over on "
+            "frame %d (sub-effects %d, spell mark %d; at most %d of %d tasks and %d of %d sprites)\n",
+            sWatch.row, sWatch.hit, sWatch.hitAt, sWatch.finish, sWatch.frame, gEfxBgSemaphore, gEfxSpellAnimExists, sWatch.procs,
             kProcMax, sWatch.anims, kAnimPoolSize);
     sWatch.row = -1;
 }
