@@ -82,7 +82,7 @@ TEST(SpellProgram, TheCastersFireTomePlaysInTheSceneUntilTheSpellHasFinishedAndI
     EXPECT_NE(log.find("[bmap] turn 2, player phase", enemy), std::string::npos) << log;
     // The spells run as built, on their own stand-ins: no empty effect, no missing picture, no
     // sprite script that runs away, and the scene never waits for ever.
-    for (const char* bad : {"[banim] spell animation", "runs without waiting", "[banim] the battle scene has waited",
+    for (const char* bad : {"the empty effect plays", "runs without waiting", "[banim] the battle scene has waited",
                             "cannot be loaded", "[stub] NewEkrLevelup", "[stub] StartSpellAnim"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
     for (const Shot& s : kShots) {
