@@ -29,6 +29,7 @@
 #include "game/event/evquote.h"
 #include "port/bios.h"
 #include <cstring>
+#include <initializer_list>
 #include "port/frame.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -277,6 +278,21 @@ static bool Standing(Anim* anim) {
     return anim && anim->currentRoundType >= 6 && anim->currentRoundType <= 8;
 }
 
+// The side that struck last keeps its attack's round type once its rounds are over, so the
+// wait for both sides to stand would never end: its anims go back to the layout's standing
+// type, as the next exchange starts them in.
+static void ReturnStrikerToStanding() {
+    for (int side = 0; side < 2; side++) {
+        Anim* front = FrontAnim(side);
+        if (!front || Standing(front) || GetAnimNextRoundType(front) != -1) continue;
+        const int standing = BanimDefaultStandingTypes[gEkrDistanceType >= 0 && gEkrDistanceType < 5 ? gEkrDistanceType : 0];
+        PORT_LOG_LIMITED(4, "[banim] arena: side %d ends its rounds in round type %d; back to standing type %d\n", side,
+                         front->currentRoundType, standing);
+        for (Anim* anim : {gAnims[2 * side], gAnims[2 * side + 1]})
+            if (anim) SwitchAISFrameDataFromBARoundType(anim, standing);
+    }
+}
+
 // 18.
 static void ekrBattleInRoundIdle(Proc* proc) {
     EkrBattleProc* p = P(proc);
@@ -290,7 +306,10 @@ static void ekrBattleInRoundIdle(Proc* proc) {
     }
     if (!over) return;
     if (gBaArenaFlag && gEkrDistanceType <= 2) {
+        // The result reads the gauges: they are final only once the HP bars have stopped.
+        if (gEkrHpBarCount) return;
         if (!ArenaRoundsOver(p)) {
+            ReturnStrikerToStanding();
             if (!Standing(FrontAnim(0)) || !Standing(FrontAnim(1))) return;
             for (int side = 0; side < 2; side++) SetUnitEfxDebuff(FrontAnim(side), GetUnitEfxDebuff(FrontAnim(side)) & ~0xC);
             if (FrontAnim(0)->xPosition == 68) NewEfxFarAttackWithDistance(FrontAnim(0), -1);

@@ -107,6 +107,7 @@ void OnWagerAnswer(Proc* proc) {
         return;
     }
     AddPartyGoldAmount(-(int)gArenaState.wager);
+    PortLog("[arena] wager %d paid: gold %d\n", gArenaState.wager, GetPartyGoldAmount());
     PlayUiSoundEffect(kSoundPay);
     DisplayGoldBoxText(Bg0(27, 6));
     DrawArenaOpponentDetailsText();

@@ -1,4 +1,4 @@
-// The test campaign's chapter assets: the chapter asset table, two maps on one tileset of 8
+// The test campaign's chapter assets: the chapter asset table, three maps on one tileset of 11
 // metatiles (tile graphics in two parts, palette, configuration), chapter 0's map changes
 // and its event record with the trap lists. Maps, graphics and configuration are LZ77
 // streams made by the small compressor below.
@@ -53,6 +53,11 @@ static const char* const kMapT00[] = {
     "....................",
     "~~~~..............~~",
 };
+// Chapter 8, 15 x 10 (the arena run): plain with the arena 'A' at (7, 4) and a fort.
+static const char* const kMapT08[] = {
+    "...............", "...............", "...............", "...............", ".......A.......",
+    "...............", "...........T...", "...............", "...............", "...............",
+};
 // Chapter 1, 15 x 10: plain with a fort in the middle.
 static const char* const kMapT01[] = {
     "...............", "...............", "...............", "...............", ".......T.......",
@@ -60,7 +65,7 @@ static const char* const kMapT01[] = {
 };
 
 static int MetatileOf(char c) {
-    const char* kinds = "?.FWDCRT~V";   // metatile 0, the blank one, is never on a map
+    const char* kinds = "?.FWDCRT~VA";   // metatile 0, the blank one, is never on a map
     return (int)(strchr(kinds, c) - kinds);
 }
 
@@ -122,6 +127,10 @@ static const char* const kMetatilePictures[kTestTileCount][16] = {
      "wwwwwwwwwwwwWwwW", "wwwwWWwwwwwwwwww", "wwwWwwWwwwwwwwww", "wwwwwwwwwwwwwwww", "wwwwwwwwwwwWWwww",
      "wwwwwwwwwwWwwWww"},   // water
     {},   // village gate: MetatilePixel draws it
+    {"gggggggkyyyygggg", "gggggggkyyyggggg", "gggggggkgggggggg", "gggkkkkkkkkkkggg", "ggkSSSSSSSSSSkgg",
+     "gkSsSSsSSsSSsSkg", "gkSSSSSSSSSSSSkg", "gkSkkSSkkSSkkSkg", "gkkddkkddkkddkkg", "gkkddkkddkkddkkg",
+     "gkSSSSSSSSSSSSkg", "gkSkkSSkkSSkkSkg", "gkkddkkddkkddkkg", "ggkkkkkkkkkkkkgg", "gGgggggggggggGgg",
+     "gggggggggggggggg"},   // arena (a ring of arches under a flag)
 };
 static const char kTestMapPaletteLetters[] = ".gGTtbwWsSdyrRko";
 
@@ -137,7 +146,7 @@ static char MetatilePixel(int n, int x, int y) {
     return kMetatilePictures[n][y][x];
 }
 
-// The metatiles' 40 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
+// The metatiles' 44 tiles (tile 4n + k is corner k of metatile n; the forest's top-right
 // tile is stored mirrored, as its tile word flips it), then the 4 tiles of the second part:
 // a plain metatile.
 static std::vector<u8> TileGraphics(int first, int count) {
@@ -244,4 +253,8 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetEventsT04, w.Events(none, none));
     w.Asset(kTestAssetEventsT05, w.Events(none, none));
     w.Asset(kTestAssetEventsT09, w.Events(none, none));
+    // Chapter 8's map and trap-less record in its own area.
+    Writer arena{image, kTestCartScreensArea};
+    w.Asset(kTestAssetMapT08, arena.PutLZ77(MapBytes(kMapT08, 15, 10)));
+    w.Asset(kTestAssetEventsT08, arena.Events(none, none));
 }

@@ -243,4 +243,5 @@ void WriteTestCartTalk(u8* image) {
         const u8* rgb = kHelpBoxRgb[k];
         CartPut16(image, kRomHelpBoxTextPalette + 2 * (u32)k, (u16)(rgb[0] | rgb[1] << 5 | rgb[2] << 10));
     }
+    PutPortrait(image, kTestCartPortraitArenaMaster, 1, true);
 }

@@ -15,6 +15,7 @@ constexpr int kSlotsT04[] = {10, 18};
 constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
 constexpr int kSlotsT13[] = {18};     // the opening scene
+constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -43,4 +44,5 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
     WriteRecord(image, kTestAssetEventsT13, kTestCartEventInfoT13, kSlotsT13, kTestCartEventInfoPlaceholder + 0xD00);
+    WriteRecord(image, kTestAssetEventsT08, kTestCartEventInfoT08, kSlotsT08, kTestCartEventInfoPlaceholder + 0x800);
 }

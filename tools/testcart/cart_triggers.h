@@ -22,6 +22,8 @@ constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
 constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 // Chapter 9's record (asset 49; its placeholders + 0x900).
 constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
+// Chapter 8's record (asset 48; its placeholders + 0x800), in that chapter's own area.
+constexpr u32 kTestCartEventInfoT08 = 0x08ED8400;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;

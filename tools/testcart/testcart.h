@@ -40,7 +40,7 @@ constexpr u32 kTestCartSinLookup = 0x080D751C;
 void WriteTestCartSinLookup(u8* image);
 
 // The chapter asset table and the test campaign's chapter assets (cart_chapters.cpp): two
-// maps (chapter 0, 20 x 12; chapter 1, 15 x 10) on one tileset of 10 metatiles, chapter 0's
+// maps (chapter 0, 20 x 12; chapter 1, 15 x 10) on one tileset of 11 metatiles, chapter 0's
 // map changes and event record with its trap lists. Entry 0 of the table is null.
 constexpr u32 kTestCartChapterAssetTable = 0x088B363C;
 constexpr u32 kTestCartChapterAssets = 0x08A00000;
@@ -48,7 +48,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT00 = 1,          // LZ77
     kTestAssetMapChangesT00 = 2,   // ids 0 (the wall, 2 x 2) and 1 (the door)
     kTestAssetEventsT00 = 3,       // slot 8 the traps, slot 9 the difficult-mode traps
-    kTestAssetTiles1 = 4,          // LZ77, 40 tiles: the 10 metatiles' pictures
+    kTestAssetTiles1 = 4,          // LZ77, 44 tiles: the 11 metatiles' pictures
     kTestAssetTiles2 = 5,          // LZ77, 4 tiles: a plain metatile's
     kTestAssetPalette = 6,         // 10 palettes, plain: kTestMapPalette, the 6th fogged
     kTestAssetTileConfig = 7,      // LZ77, 0x2400 bytes
@@ -59,7 +59,14 @@ enum TestCartChapterAsset : u8 {
     kTestAssetEventsT05 = 41,      // chapter 5 (the ending chapter): no traps
     kTestAssetEventsT09 = 49,      // chapter 9 (the spell runs): no traps
     kTestAssetEventsT13 = 63,      // chapter 13 (the spell cycle): no traps
+    kTestAssetEventsT08 = 48,      // chapter 8 (the arena run): no traps
+    kTestAssetMapT08 = 65,         // LZ77, chapter 8's map (15 x 10) with the arena square
 };
+// Chapter 8's own data (the arena run) lies in 0x08ED8000-0x08EDFFFF: its map, then its
+// event record (tools/testcart/cart_triggers.cpp).
+constexpr u32 kTestCartScreensArea = 0x08ED8000;
+constexpr u32 kTestCartScreensAreaEnd = 0x08EE0000;
+constexpr int kTestArenaX = 7, kTestArenaY = 4;   // chapter 8's arena square
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
 // bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0
 // is blank and no map uses it: the game blanks its four tiles whenever no scene talks on the
@@ -67,11 +74,11 @@ enum TestCartChapterAsset : u8 {
 enum TestCartMetatile : u8 {
     kTestTileBlank = 0, kTestTilePlain = 1, kTestTileForest = 2, kTestTileWall = 3,
     kTestTileDoor = 4, kTestTileChest = 5, kTestTileRoof = 6, kTestTileFort = 7, kTestTileWater = 8,
-    kTestTileVillageGate = 9,
+    kTestTileVillageGate = 9, kTestTileArena = 10,
 };
-constexpr int kTestTileCount = 10;
+constexpr int kTestTileCount = 11;
 // Their terrains.
-constexpr u8 kTestTileTerrain[kTestTileCount] = {0, 1, 12, 27, 30, 33, 34, 13, 21, 3};
+constexpr u8 kTestTileTerrain[kTestTileCount] = {0, 1, 12, 27, 30, 33, 34, 13, 21, 3, 8};
 // The map's colours: 0 unused, grass 1-2, leaves 3-4, bark 5, water 6-7, stone 8-9, wood 10,
 // gold 11, roof 12-13, outline 14, foam 15; the fogged squares' palette (bank 11) the same
 // at half brightness (TestMapFoggedColour). The first pixel of each metatile's top-left tile is
@@ -79,7 +86,7 @@ constexpr u8 kTestTileTerrain[kTestTileCount] = {0, 1, 12, 27, 30, 33, 34, 13, 2
 constexpr u16 kTestMapPalette[16] = {0x0000, 0x1ACC, 0x1628, 0x1163, 0x1606, 0x0CEC, 0x5924, 0x724A,
                                      0x316B, 0x5294, 0x1572, 0x1ADC, 0x14D6, 0x0C6E, 0x0C63, 0x739C};
 constexpr u16 TestMapFoggedColour(int k) { return (u16)((kTestMapPalette[k] >> 1) & 0x3DEF); }
-constexpr u8 kTestTileFirstColour[kTestTileCount] = {0, 1, 1, 8, 8, 1, 13, 1, 6, 13};
+constexpr u8 kTestTileFirstColour[kTestTileCount] = {0, 1, 1, 8, 8, 1, 13, 1, 6, 13, 1};
 // Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
 // variant unpacks it too).
 std::vector<u8> CartLZ77(const u8* data, u32 length);
