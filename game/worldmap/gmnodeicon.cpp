@@ -23,6 +23,9 @@ constexpr int kMarkerAnim = 1;
 constexpr u32 kIconTilesBytes = 0x4000;
 // An icon is drawn while its box's corner lies inside the screen widened by 32 pixels.
 constexpr int kMargin = 32, kAreaWidth = 304, kAreaHeight = 224;
+// The icons share the figures' sprite priority (2): a figure standing on its place, put on an
+// earlier layer, stays in front of the icon rather than hidden under it.
+constexpr int kIconPriority = 2 << 10;
 
 GmNodeIconProc* Icons(Proc* proc) { return reinterpret_cast<GmNodeIconProc*>(proc); }
 
@@ -93,7 +96,7 @@ void GmNodeIconDisplay_Draw(GmNodeIconProc* icons) {
         if (x < -kMargin || x >= kAreaWidth - kMargin || y < -kMargin || y >= kAreaHeight - kMargin) continue;
         const bool blend = (icons->blendMask >> node) & 1;
         PutSprite(kGmNodeIconLayer, x, y, blend ? BlendShape(row->object) : row->object,
-                  (int)((icons->tileBase + row->tileOffset) & 0x3FF) | (icons->palette & 15) << 12);
+                  (int)((icons->tileBase + row->tileOffset) & 0x3FF) | kIconPriority | (icons->palette & 15) << 12);
     }
     if (!(icons->flags & kMarkerShown) || !icons->marker) return;
     const int node = icons->markerNode;

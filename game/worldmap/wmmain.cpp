@@ -1,5 +1,6 @@
 // The world map's main task and its screen flow between chapters.
 #include "game/worldmap/wmmain.h"
+#include <cstdio>
 #include <cstring>
 #include "game/bmap/bmst.h"
 #include "game/bmap/playst.h"
@@ -81,6 +82,20 @@ const void* ChapterEventScript(u32 table, int chapter, const char* what) {
         return nullptr;
     }
     return EventTableEntry(table, GetROMChapterStruct(chapter)->wmEventIndex, what);
+}
+
+// What the world map leaves for the chapter: the lord's node, the open roads, the story nodes.
+void LogGmDataState() {
+    char roads[3 * kGmPathMax + 1] = "", story[4 * kWmNodeRows + 1] = "";
+    int at = 0;
+    for (int i = 0; i < gGmData.openPaths.count && i < kGmPathMax; i++)
+        at += snprintf(roads + at, sizeof roads - (size_t)at, "%s%d", i ? "," : "", gGmData.openPaths.ids[i]);
+    at = 0;
+    for (int node = 0; node < kWmNodeRows; node++)
+        if ((gGmData.nodes[node].state & (kNodeShown | kNodeStory)) == (kNodeShown | kNodeStory))
+            at += snprintf(story + at, sizeof story - (size_t)at, "%s%d", at ? "," : "", node);
+    PortLog("[worldmap] GmData: the lord on node %d, open roads {%s}, story nodes shown {%s}\n", LordNode(), roads,
+            story);
 }
 
 void EndEventGraphics() {
@@ -621,6 +636,7 @@ void WorldMap_CallIntroEvent(WorldMapMainProc* main) {
     if (chapter >= 0 && chapter != kWmNodeNone) {
         gPlaySt.chapterIndex = (u8)chapter;
         PortLog("[worldmap] the chapter intro of node %d: chapter %d\n", node, chapter);
+        LogGmDataState();
         if (const void* script = GetWorldMapIntroScript(chapter)) {
             CallEvent(script, EV_EXEC_WORLDMAP);
             StartWorldMapFaceCtrl(AsProc(main));

@@ -134,7 +134,7 @@ TEST(TestStartChapter, ANewGameStartsInTheChapterGiven) {
         const char* value;
         const char* line;
     } cases[] = {
-        {"1", "[gamectrl] a new game starts in chapter 1 (node 1)\n"},
+        {"4", "[gamectrl] a new game starts in chapter 4 (node 21)\n"},
         {"99", "[test] MV8PC_TEST_CHAPTER=99 is no chapter (0-78): the game's own start\n"},
         {"2x", "[test] MV8PC_TEST_CHAPTER=2x is no chapter (0-78): the game's own start\n"},
     };
@@ -145,8 +145,8 @@ TEST(TestStartChapter, ANewGameStartsInTheChapterGiven) {
                                          std::string("MV8PC_TEST_CHAPTER=") + c.value});
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_NE(run.out.find(c.line), std::string::npos) << c.value << ": " << run.out;
-        const bool moved = std::string(c.value) == "1";
-        EXPECT_NE(run.out.find(moved ? "[opening] chapter 1 intro: " : "[opening] chapter 0 intro: "), std::string::npos)
+        const bool moved = std::string(c.value) == "4";
+        EXPECT_NE(run.out.find(moved ? "[opening] chapter 4 intro: " : "[opening] chapter 0 intro: "), std::string::npos)
             << run.out;
     }
     ProgramRun plain = RunTestProgram({"--no-save", MV8PC_TEST_CART}, {"MV8PC_FRAMES=20", "MV8PC_PACE=0"});

@@ -67,11 +67,12 @@ TEST_F(GmNodeIconTest, ShownNodesAreDrawnWithTheirRow) {
     const Put& n1 = puts[1];
     EXPECT_EQ(n1.x, gWMNodeData[1].x - 16);
     EXPECT_EQ(n1.y, gWMNodeData[1].y - 24);
-    EXPECT_EQ(n1.attr2, (int)gWMNodeIconData[2].tileOffset | 3 << 12);
+    // Priority 2, the figures' own: a figure on an earlier layer stands in front of its place.
+    EXPECT_EQ(n1.attr2, (int)gWMNodeIconData[2].tileOffset | 2 << 10 | 3 << 12);
     EXPECT_EQ(n1.object, gObject_32x32);
     const int row2 = gWMNodeData[2].iconStory;
     EXPECT_EQ(n2.x, gWMNodeData[2].x - gWMNodeIconData[row2].anchorX);
-    EXPECT_EQ(n2.attr2, (int)gWMNodeIconData[row2].tileOffset | 3 << 12);
+    EXPECT_EQ(n2.attr2, (int)gWMNodeIconData[row2].tileOffset | 2 << 10 | 3 << 12);
 }
 
 TEST_F(GmNodeIconTest, OnlyIconsInsideTheWidenedScreenAreDrawn) {

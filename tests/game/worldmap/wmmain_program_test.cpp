@@ -53,16 +53,16 @@ struct Shot {
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(92), 0x3A488575, "faded in at the map's corner, the lord's place"},
-        {Frame(142), 0x2F288A75, "the camera on the lord's place, the road being drawn"},
-        {Frame(202), 0x12D3AF9C, "the next place has appeared with the story marker"},
-        {Frame(210), 0xEEC8B3ED, "the portrait fading in, the place marker"},
-        {Frame(222), 0x120BB7B6, "the portrait whole"},
-        {Frame(254), 0xE920FEFE, "the portrait fading out, the marker gone"},
-        {Frame(262), 0x4254E45C, "the portrait gone"},
-        {Frame(272 + kPortraitFrames), 0x946DE3BC, "the player's map: the minimap"},
-        {Frame(377 + kPortraitFrames), 0xEB8863F4, "L: the cursor on the story place"},
-        {Frame(432 + kPortraitFrames), 0x1BFE1CF4, "A: the lord walking to it, the interface gone"},
+        {Frame(92), 0x1CB67139, "faded in at the map's corner, the lord's place"},
+        {Frame(142), 0x58AADEF8, "the camera on the lord's place, the road being drawn"},
+        {Frame(202), 0x833B0C12, "the next place has appeared with the story marker"},
+        {Frame(210), 0xA1F76ED3, "the portrait fading in, the place marker"},
+        {Frame(222), 0xB697BEB7, "the portrait whole"},
+        {Frame(254), 0x183C65C8, "the portrait fading out, the marker gone"},
+        {Frame(262), 0xE5076E52, "the portrait gone"},
+        {Frame(272 + kPortraitFrames), 0x67184512, "the player's map: the minimap"},
+        {Frame(377 + kPortraitFrames), 0x726337AD, "L: the cursor on the story place"},
+        {Frame(432 + kPortraitFrames), 0xE9CDCF5B, "A: the lord walking to it, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
         {Frame(1262 + kPortraitFrames), 0x21467CFC, "chapter 6's map"},
     };

@@ -98,7 +98,7 @@ TEST_F(WmMainTest, AfterTheStoryNoEventAndSongEight) {
 }
 
 TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
-    for (int index : {2, 59, 255}) {
+    for (int index : {3, 59, 255}) {
         SetUp();
         gChapterDataTable[0].wmEventIndex = (u8)index;
         EXPECT_EQ(GetWorldMapBeginningScript(0), nullptr) << index;
@@ -119,7 +119,7 @@ TEST_F(WmMainTest, AnEntryWithoutAScriptOrPastTheTableSkipsTheEvent) {
 // out, rebuilds the map from GmData and comes back to the cursor loop with the cursor, camera
 // and roads as they were.
 TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
-    gChapterDataTable[0].wmEventIndex = 2;   // an entry without a script
+    gChapterDataTable[0].wmEventIndex = 3;   // an entry without a script
     AddGmPath(&gGmData, &gGmData.openPaths, 0);
     NewWorldMap();
     RunUntilLoopOrEnd(200);
@@ -197,7 +197,7 @@ namespace {
 // the map ends with the skirmish's slot chosen and the chapter of the node; a walk whose road
 // passes a monster stops a node short with the encounter mark, back to the loop.
 TEST_F(WmMainTest, ASkirmishOnTheLordsNodeAndAWalkStoppedByAMonster) {
-    gChapterDataTable[0].wmEventIndex = 2;   // an entry without a script
+    gChapterDataTable[0].wmEventIndex = 3;   // an entry without a script
     for (int n = 0; n < 7; n++) gGmData.nodes[n].state = 1;
     gGmData.nodes[3].state |= 2;
     for (int path : {4, 5}) AddGmPath(&gGmData, &gGmData.openPaths, path);
