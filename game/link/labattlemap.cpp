@@ -704,11 +704,21 @@ void StartCombat(Proc* parent) { Proc_StartBlocking(ProcScr_LaCombat, parent); }
 
 // ---- Prompts ----
 
+// The prompts are the short talk of a map event: the talk's text and bubble are set up as the
+// event's text start sets them up (without it the bubble and the text never show, only the
+// choice's hand), then the message with its yes/no choice.
+constexpr int kPromptTalkTile = 128, kPromptTalkLines = 2;
 void StartPrompt(Proc* proc, int message) {
     SetTalkChoiceResult(0);
+    InitTalk(kPromptTalkTile, kPromptTalkLines, 1);
     StartTalkMsgExt(8, 2, message, proc);
 }
-void LinkArena_StoreTalkChoice() { gSioBmSt.promptYes = GetTalkChoiceResult() == 1 ? 1 : 0; }
+// The answer is kept and the talk's bubble and text go, as the event's text end takes them away.
+void LinkArena_StoreTalkChoice() {
+    gSioBmSt.promptYes = GetTalkChoiceResult() == 1 ? 1 : 0;
+    EndTalk();
+    ClearTalk();
+}
 
 // The side's remaining units fade out one after another, then the surrender is recorded.
 struct SurrenderProc {
