@@ -128,7 +128,7 @@ std::string ArenaKeys(std::initializer_list<std::pair<int, int>> after) {
 // again, and B leaves with the link-arena flag cleared; game control goes on to the save menu.
 // Frames are counted from the save menu's slot key; the pinned ones were looked at (set
 // MV8PC_TEST_PICTURES to a folder to keep the dumps).
-constexpr int kPracticeKey = 230, kAttackerKey = 400, kSurrenderKey = 1500, kYesKey = kSurrenderKey + 40,
+constexpr int kPracticeKey = 230, kAttackerKey = 400, kSurrenderKey = 1700, kYesKey = kSurrenderKey + 40,
               kLeaveMenuKey = kSurrenderKey + 300;
 std::string SurrenderRunKeys() {
     return ArenaKeys({{200, 0x080}, {kPracticeKey, 0x001}, {kAttackerKey, 0x001}, {kAttackerKey + 60, 0x001},
@@ -167,9 +167,12 @@ TEST(LinkArenaProgram, PracticeThenSurrender) {
     const struct { int frame; u32 hash; const char* what; } shots[] = {
         {97, 0xCB71F7B8, "the menu's rows slide in"},
         {122, 0xE78CD20C, "the menu at rest with the help of its first row"},
-        {912, 0x10FB778C, "both sides' points counted into their boxes"},
-        {1072, 0xBC061896, "the computer's attack"},
-        {kYesKey - 2, 0xCC4491D4, "the surrender prompt, the hand on Yes"},
+        {614, 0x676FB9B3, "the combatants reappear at the centre in the warp's sparkle"},
+        {872, 0xFAC23D9E, "the points banner zooms in over the numbers rising from the combatants"},
+        {938, 0xCA68B2CD, "the numbers fly into the boxes"},
+        {962, 0x946A9EB8, "both sides' points counted into their boxes"},
+        {1232, 0xAA6498BD, "the computer's attack"},
+        {kYesKey - 2, 0x0E193780, "the surrender prompt, the hand on Yes"},
         {kLeaveMenuKey - 168, 0x0A1883A5, "the menu again after the surrender"},
     };
     for (const auto& shot : shots) {
