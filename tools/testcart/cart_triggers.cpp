@@ -13,6 +13,7 @@ constexpr int kSlotsT03[] = {0, 18};
 constexpr int kSlotsT04[] = {10, 18};
 constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
+constexpr int kSlotsT14[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -40,4 +41,8 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
     WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
+    // Chapter 14's record starts as chapter 1's (its empty trap lists).
+    CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT14,
+              Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
+    WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
 }
