@@ -412,6 +412,7 @@ static void EvAsm_DisplayCongratulationsMapAnim(EventEngineProc* engine) {
 }
 #include "game/ui/arenascreen.h"
 #include "game/ui/trademenu.h"
+#include "game/opening/promo.h"
 const EventAsmRoutine gEventAsmRoutines[] = {
     // The game-over script's task, and the story routines of the tutorials and routes.
     {EventCallGameOverExt, 0, "EventCallGameOverExt"},
@@ -439,6 +440,8 @@ const EventAsmRoutine gEventAsmRoutines[] = {
     {EvAsm_StartEndingCredits, 0, "StartEndingCredits"},
     {EvAsm_StartEndingTurnRecord, 0, "StartEndingTurnRecordScreen"},
     {EvAsm_StartCharacterEndings, 0, "StartCharacterEndings"},
+    // A promotion item used in an event (the test campaign's class choice).
+    {EvAsm_StartBmPromotion, 0, "StartBmPromotion"},
     {nullptr, 0, nullptr},
 };
 

@@ -1,5 +1,6 @@
 // The arena battle map: set-up, phases, combat, points, the bonus stage and the end.
 #include "game/link/labattlemap.h"
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include "game/ai/aiphase.h"
@@ -18,6 +19,7 @@
 #include "game/bmap/unit.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
+#include "game/engine/spline.h"
 #include "game/engine/fade.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/msg.h"
@@ -33,6 +35,7 @@
 #include "game/link/labattle.h"
 #include "game/link/linkarena.h"
 #include "game/mapanim/manim.h"
+#include "game/mapanim/manim_spell.h"
 #include "game/save/arenasave.h"
 #include "game/ui/statscreen.h"
 #include "game/ui/uiscreens.h"
@@ -289,6 +292,87 @@ void LABattleMap_ClosePointsBox() {
 
 namespace {
 
+// The flying numbers and the banner text are sprite texts: one 32-pixel cell a side in the
+// first text, the banner in the second (object tiles 0x06016000, two 64-tile texts), each
+// zoomed through its own affine slot; they use the interface's object palette.
+constexpr u32 kPointsTextVram = 0x06016000;
+constexpr int kPointsTextPal = 0, kPointsNumberAffine = 1, kPointsBannerAffine = 2;
+constexpr int kPointsZoomIn = 16, kPointsRise = 8;
+constexpr int kBannerX = 88, kBannerY = 60;
+Font sPointsFont;
+Text sPointsTexts[2];
+
+// One 32 x 16 affine sprite (no double size): the number's cell, or a quarter of the banner.
+const u16 kObjPointsNumber[] = {1, 0x4100, 0x8000 | kPointsNumberAffine << 9, 0};
+const u16 kObjPointsBanner[] = {2, 0x4100, 0x8000 | kPointsBannerAffine << 9, 0,
+                                0x4100, 0x8000 | kPointsBannerAffine << 9 | 32, 4};
+
+void SetZoom(int slot, int scale) {
+    if (scale < 16) scale = 16;
+    const s16 inverse = (s16)(0x10000 / scale);
+    SetObjAffine(slot, inverse, 0, 0, inverse);
+}
+
+void DrawPointsTexts(const LaPointsProc* p) {
+    Font* previous = gActiveFont;
+    InitSpriteTextFont(&sPointsFont, HlvPtr<void>(kPointsTextVram), kPointsTextPal);
+    SetTextFontGlyphs(0);
+    for (Text& t : sPointsTexts) {
+        InitSpriteText(&t);
+        SpriteText_Clear(&t);
+    }
+    for (int s = 0; s < LaConnectedSides(); s++) {
+        if (!gSioBmSt.lastPoints[s].points) continue;
+        // The number ends its last digit at the cursor: right-aligned in the side's cell.
+        Text_SetParams(&sPointsTexts[0], s * 32 + 24, 0);
+        Text_DrawNumber(&sPointsTexts[0], p->to[s] - p->from[s]);
+    }
+    if (p->banner) {
+        Text_SetParams(&sPointsTexts[1], 0, 0);
+        Text_DrawString(&sPointsTexts[1], GetStringFromIndex(kMsgPoints));
+    }
+    SetTextFont(previous == &sPointsFont ? nullptr : previous);
+}
+
+// Where side s's number is drawn on frame f: over its unit (rising as it zooms in), then on its
+// way into the box; false once it has arrived (or has no unit).
+bool PointsNumberPos(int s, int f, int* x, int* y) {
+    Unit* unit = GetUnit(gSioBmSt.lastPoints[s].unit);
+    if (!UNIT_IS_VALID(unit) || f >= kPointsZoom + kPointsFly) return false;
+    int rise = f < kPointsZoomIn ? kPointsRise * f / kPointsZoomIn : kPointsRise;
+    int x0 = unit->xPos * 16 - gBmSt.cameraX - 8, y0 = unit->yPos * 16 - gBmSt.cameraY - 16 - rise;
+    if (f < kPointsZoom) {
+        *x = x0;
+        *y = y0;
+        return true;
+    }
+    int g = GroupOfSide(s);
+    int x1 = (kBoxPos[g][0] + kBoxW - 1) * 8 - 32, y1 = (kBoxPos[g][1] + 1) * 8 + 4;
+    int t = GetEaseInOutProgress(f - kPointsZoom, kPointsFly);
+    *x = x0 + (x1 - x0) * t / 4096;
+    *y = y0 + (y1 - y0) * t / 4096;
+    return true;
+}
+
+void PutPointsSprites(const LaPointsProc* p) {
+    int f = p->frame;
+    SetZoom(kPointsNumberAffine, f < kPointsZoomIn ? 256 * (f + 1) / kPointsZoomIn : 256);
+    const int tileBase = (kPointsTextVram - 0x06010000) / 32;
+    for (int s = 0; s < LaConnectedSides(); s++) {
+        int x, y;
+        if (!gSioBmSt.lastPoints[s].points || !PointsNumberPos(s, f, &x, &y)) continue;
+        PutSprite(4, x, y, kObjPointsNumber, (tileBase + s * 4) | kPointsTextPal << 12);
+    }
+    if (!p->banner) return;
+    const int out = kPointsZoom + kPointsFly - kPointsZoomIn;
+    if (f >= kPointsZoom + kPointsFly) return;
+    int scale = f < kPointsZoomIn ? 256 * (f + 1) / kPointsZoomIn
+                : f >= out        ? 256 * (kPointsZoom + kPointsFly - f) / kPointsZoomIn
+                                  : 256;
+    SetZoom(kPointsBannerAffine, scale);
+    PutSprite(4, kBannerX, kBannerY, kObjPointsBanner, (tileBase + 64) | kPointsTextPal << 12);
+}
+
 void Points_Init(Proc* proc) {
     LaPointsProc* p = Points(proc);
     p->frame = 0;
@@ -306,11 +390,16 @@ void Points_Init(Proc* proc) {
         Proc_End(proc);
         return;
     }
-    if (p->banner) PORT_LOG_LIMITED(16, "[link] \"%s\"\n", GetStringFromIndex(kMsgPoints));
 }
 
 void Points_Loop(Proc* proc) {
     LaPointsProc* p = Points(proc);
+    // The starter sets the banner choice once the first step has run: the texts come here.
+    if (p->frame == 0) {
+        DrawPointsTexts(p);
+        if (p->banner) PORT_LOG_LIMITED(16, "[link] \"%s\"\n", GetStringFromIndex(kMsgPoints));
+    }
+    PutPointsSprites(p);
     p->frame++;
     int counting = p->frame - kPointsZoom - kPointsFly;
     if (counting > 0 && counting <= kPointsCount) {
@@ -525,6 +614,78 @@ void StepOut(LaPhaseProc* p, Unit* unit, bool isTarget) {
     RefreshUnitSprites();
 }
 
+// ---- The warp: units vanish in a sparkle and reappear in another on their new tiles ----
+
+struct SioWarpProc {
+    u8 header[41];
+    u8 count;        // 0x29
+    u8 units[2];     // 0x2A
+    s16 clock;       // 0x2C
+    s8 to[2][2];     // 0x2E: the new tiles
+};
+static_assert(offsetof(SioWarpProc, clock) == 0x2C && offsetof(SioWarpProc, to) == 0x2E);
+
+// The sparkle's frames (two display frames each): the units vanish while it grows at their old
+// tiles and come back on their new tiles as it fades there.
+constexpr int kWarpVanishClock = 16, kWarpArriveClock = 30;
+
+void SioWarp_Init(Proc*) { LoadWarpFlashyGfx(); }
+
+void SioWarp_Loop(Proc* proc) {
+    SioWarpProc* w = reinterpret_cast<SioWarpProc*>(proc);
+    u8 frame = sWarpSparkleFrames[w->clock / 2];
+    u16* bg2 = BG_GetMapBuffer(2);
+    BG_Fill(bg2, 0);
+    if (frame == 0xFF) {
+        BG_EnableSyncByMask(4);
+        Proc_Break(proc);
+        return;
+    }
+    if (w->clock == kWarpVanishClock || w->clock == kWarpArriveClock) {
+        for (int i = 0; i < w->count; i++) {
+            Unit* unit = GetUnit(w->units[i]);
+            if (!UNIT_IS_VALID(unit)) continue;
+            if (w->clock == kWarpVanishClock) {
+                unit->state |= kStateHidden;
+            } else {
+                unit->xPos = w->to[i][0];
+                unit->yPos = w->to[i][1];
+                unit->state &= ~kStateHidden;
+            }
+        }
+        LABattleMap_RefreshUnitMap();
+        RefreshUnitSprites();
+    }
+    for (int i = 0; i < w->count; i++) {
+        Unit* unit = GetUnit(w->units[i]);
+        if (UNIT_IS_VALID(unit) && !RuleHidden(unit)) PutWarpFlashyFrame(unit, frame);
+    }
+    BG_EnableSyncByMask(4);
+    w->clock++;
+}
+
+const ProcCmd ProcScr_SioWarpFx[] = {
+    PROC_NAME("SIOWARP"),
+    PROC_CALL(SioWarp_Init),
+    PROC_REPEAT(SioWarp_Loop),
+    PROC_END,
+};
+
+// Warps up to two units to their new tiles as a blocking child of `parent`; a missing unit is
+// left out.
+void StartSioWarpFx(Proc* parent, Unit* const* units, const int (*to)[2], int count) {
+    SioWarpProc* w = reinterpret_cast<SioWarpProc*>(Proc_StartBlocking(ProcScr_SioWarpFx, parent));
+    w->count = 0;
+    w->clock = 0;
+    for (int i = 0; i < count && i < 2; i++) {
+        if (!UNIT_IS_VALID(units[i])) continue;
+        w->units[w->count] = units[i]->index;
+        w->to[w->count][0] = (s8)to[i][0];
+        w->to[w->count][1] = (s8)to[i][1];
+        w->count++;
+    }
+}
+
 struct CombatProc {
     u8 header[41];
     u8 pad29[3];
@@ -532,6 +693,7 @@ struct CombatProc {
     u8 units[2];      // 0x2E
 };
 
+// The combatants stand on their attack positions (the phase's), then warp to the centre.
 void Combat_Warp(Proc* proc) {
     Unit* attacker = Attacker();
     Unit* target = Target();
@@ -540,13 +702,13 @@ void Combat_Warp(Proc* proc) {
         Proc_End(proc);
         return;
     }
-    attacker->xPos = (s8)kCentreAttacker[0];
-    attacker->yPos = (s8)kCentreAttacker[1];
-    target->xPos = (s8)kCentreTarget[0];
-    target->yPos = (s8)kCentreTarget[1];
+    const LaPhaseProc* phase = Phase(proc->parent);
+    attacker->xPos = (s8)phase->attackerPos[0];
+    attacker->yPos = (s8)phase->attackerPos[1];
+    target->xPos = (s8)phase->targetPos[0];
+    target->yPos = (s8)phase->targetPos[1];
+    attacker->state &= ~kStateHidden;
     target->state &= ~kStateHidden;
-    attacker->state |= kStateHidden;   // shown again once the battle is over
-    if (gSioBmSt.rangeType == 1) attacker->xPos = (s8)(kCentreTarget[0] - 1);
     LABattleMap_RefreshUnitMap();
     RefreshUnitSprites();
     CombatProc* c = reinterpret_cast<CombatProc*>(proc);
@@ -554,6 +716,20 @@ void Combat_Warp(Proc* proc) {
     c->hpBefore[1] = target->curHP;
     c->units[0] = attacker->index;
     c->units[1] = target->index;
+    Unit* const units[2] = {attacker, target};
+    const int to[2][2] = {{kCentreAttacker[0], kCentreAttacker[1]}, {kCentreTarget[0], kCentreTarget[1]}};
+    StartSioWarpFx(proc, units, to, 2);
+}
+
+// With a reach of one the attacker steps next to the target.
+void Combat_AfterWarp(Proc*) {
+    Unit* attacker = Attacker();
+    if (!attacker || gSioBmSt.rangeType != 1) return;
+    MoveOneStep(attacker, MU_COMMAND_MOVE_RIGHT);
+    attacker->xPos = (s8)(kCentreTarget[0] - 1);
+    attacker->state |= kStateHidden;   // its step sprite shows it
+    LABattleMap_RefreshUnitMap();
+    RefreshUnitSprites();
 }
 
 int Combat_WaitMus(Proc*) { return MuExistsActive() ? 1 : 0; }
@@ -561,6 +737,12 @@ int Combat_WaitMus(Proc*) { return MuExistsActive() ? 1 : 0; }
 void Combat_Battle(Proc* proc) {
     Unit* attacker = Attacker();
     Unit* target = Target();
+    if (!attacker || !target) {
+        Proc_End(proc);
+        return;
+    }
+    attacker->state |= kStateHidden;   // shown again once the battle is over
+    RefreshUnitSprites();
     gActionData.unitActionType = 2;
     gActionData.subjectIndex = attacker->index;
     gActionData.targetIndex = target->index;
@@ -635,9 +817,13 @@ void LABattleMap_ApplyCombatResults(Proc* proc) {
 
 void Combat_Points(Proc* proc) { StartSioPoints1(proc); }
 
+// The survivors warp back to their slots; a fallen one leaves its side a unit short.
 void Combat_Return(Proc* proc) {
     CombatProc* c = reinterpret_cast<CombatProc*>(proc);
     LABattleMap_ClosePointsBox();
+    Unit* back[2];
+    int to[2][2];
+    int n = 0;
     for (u8 index : c->units) {
         Unit* unit = GetUnit(index);
         int side = LaSideOfUnit(index);
@@ -647,10 +833,13 @@ void Combat_Return(Proc* proc) {
             continue;
         }
         if (slot >= 0) {
-            unit->xPos = (s8)gLinkArenaSlotPositions[slot][0];
-            unit->yPos = (s8)gLinkArenaSlotPositions[slot][1];
+            back[n] = unit;
+            to[n][0] = gLinkArenaSlotPositions[slot][0];
+            to[n][1] = gLinkArenaSlotPositions[slot][1];
+            n++;
         }
     }
+    if (n) StartSioWarpFx(proc, back, to, n);
 }
 
 void Combat_Eliminate(Proc* proc) {
@@ -689,6 +878,8 @@ namespace {
 const ProcCmd ProcScr_LaCombat[] = {
     PROC_NAME("LACOMBAT"),
     PROC_CALL(Combat_Warp),
+    PROC_YIELD,
+    PROC_CALL(Combat_AfterWarp),
     PROC_WHILE(Combat_WaitMus),
     PROC_CALL(Combat_Battle),
     PROC_YIELD,
@@ -696,6 +887,7 @@ const ProcCmd ProcScr_LaCombat[] = {
     PROC_CALL(Combat_Points),
     PROC_YIELD,
     PROC_CALL(Combat_Return),
+    PROC_YIELD,
     PROC_CALL(Combat_Eliminate),
     PROC_END,
 };
@@ -704,11 +896,21 @@ void StartCombat(Proc* parent) { Proc_StartBlocking(ProcScr_LaCombat, parent); }
 
 // ---- Prompts ----
 
+// The prompts are the short talk of a map event: the talk's text and bubble are set up as the
+// event's text start sets them up (without it the bubble and the text never show, only the
+// choice's hand), then the message with its yes/no choice.
+constexpr int kPromptTalkTile = 128, kPromptTalkLines = 2;
 void StartPrompt(Proc* proc, int message) {
     SetTalkChoiceResult(0);
+    InitTalk(kPromptTalkTile, kPromptTalkLines, 1);
     StartTalkMsgExt(8, 2, message, proc);
 }
-void LinkArena_StoreTalkChoice() { gSioBmSt.promptYes = GetTalkChoiceResult() == 1 ? 1 : 0; }
+// The answer is kept and the talk's bubble and text go, as the event's text end takes them away.
+void LinkArena_StoreTalkChoice() {
+    gSioBmSt.promptYes = GetTalkChoiceResult() == 1 ? 1 : 0;
+    EndTalk();
+    ClearTalk();
+}
 
 // The side's remaining units fade out one after another, then the surrender is recorded.
 struct SurrenderProc {

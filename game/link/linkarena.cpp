@@ -431,6 +431,7 @@ void SioMenu_End(Proc* proc) {
         PORT_LOG_LIMITED(16, "[link] the link arena closes\n");
         BMapVSync_End();
         UnsetBmStLinkArenaFlag();
+        if (!(gBmSt.gameStateBits & kBmStLinkArena)) PORT_LOG_LIMITED(16, "[link] the link-arena flag is cleared\n");
         Proc_EndEach(ProcScr_SioMonitor);
         Proc_End(proc);
         return;

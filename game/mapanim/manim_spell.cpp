@@ -330,11 +330,22 @@ void StartStarImplosionEffect(int x, int y) { StartStarRotationEffect(x, y, 200,
 
 const u8 sWarpSparkleFrames[] = {0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 5, 6, 7, 8, 9, 0xFF};
 
-static void WarpFlashy_Init(Proc* proc) {
+void LoadWarpFlashyGfx() {
     SetDefaultMapAnimScreenConf();
     BG_SetPosition(2, 0, 0);
     ManimDecompress(MANIM_Img_LinkArenaWarpFx, BgTiles(2, kEffectTile));
     ManimPalette(MANIM_Pal_LinkArenaWarpFx, 4 * 32, 32);
+    Alpha(12, 12);
+}
+
+void PutWarpFlashyFrame(const Unit* unit, int frame) {
+    if (unit)
+        PutTsaSheetFrame(ManimAsset(MANIM_Tsa_LinkArenaWarpFx), (unit->xPos - gBmSt.cameraX / 16) * 2 - 1,
+                         (unit->yPos - gBmSt.cameraY / 16) * 2 - 3, 4, 6, frame);
+}
+
+static void WarpFlashy_Init(Proc* proc) {
+    LoadWarpFlashyGfx();
     LoadSparkGfx();
     AsEffect(proc)->counter = 0;
 }
@@ -347,9 +358,7 @@ static void WarpFlashy_Loop(Proc* proc) {
         return;
     }
     BG_Fill(gBG2TilemapBuffer, 0);
-    if (p->unit)
-        PutTsaSheetFrame(ManimAsset(MANIM_Tsa_LinkArenaWarpFx), (p->unit->xPos - gBmSt.cameraX / 16) * 2 - 1,
-                         (p->unit->yPos - gBmSt.cameraY / 16) * 2 - 3, 4, 6, frame);
+    PutWarpFlashyFrame(p->unit, frame);
     BG_EnableSyncByMask(4);
     SetDefaultMapAnimScreenConf();
     Alpha(12, 12);

@@ -47,6 +47,10 @@ void StartStarImplosionEffect(int x, int y);
 // One frame of the star sparks (their sprites pushed); false once the last step passed.
 bool MapAnimRotationFrame(ManimRotationProc* p);
 void StartWarpFlashy(Unit* unit);
+// The warp's sparkle: its tiles and palette on BG2, and frame `frame` of its sheet over the
+// unit's tile (BG2's buffer; the caller clears and syncs it).
+void LoadWarpFlashyGfx();
+void PutWarpFlashyFrame(const Unit* unit, int frame);
 Proc* StartMapAnimTorch(int tileX, int tileY);
 Proc* StartMapAnimUnlock(int tileX, int tileY);
 

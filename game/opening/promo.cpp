@@ -30,6 +30,7 @@
 #include "game/engine/talk.h"
 #include "game/engine/text.h"
 #include "game/engine/uiwidget.h"
+#include "game/event/event.h"
 #include "game/engine/util.h"
 #include "game/mapanim/manim_lib.h"
 #include "game/opening/cgtext.h"
@@ -265,6 +266,19 @@ void StartPrepScreenPromotion(Proc* itemUseScreen) {
     if (slot != -1) gBattleActor.weaponBefore = gBattleTarget.weaponBefore = unit->items[slot];
     gBattleActor.weapon = gBattleTarget.weapon = (u16)GetUnitEquippedWeapon(unit);
     StartHandler(itemUseScreen, PROMO_KIND_PREP_ITEM, unit, slot);
+}
+
+void EvAsm_StartBmPromotion(EventEngineProc* engine) {
+    Unit* unit = GetUnitFromCharId(gEventSlots[EVSLOT_VALUE]);
+    const int slot = gEventSlots[EVSLOT_VALUE2];
+    if (!UNIT_IS_VALID(unit) || slot < 0 || slot >= 5) {
+        PORT_LOG_LIMITED(4, "[promo] the event names no unit of character %d or no item slot (%d): no promotion\n",
+                         (int)gEventSlots[EVSLOT_VALUE], slot);
+        return;
+    }
+    gActionData.subjectIndex = unit->index;
+    gActionData.itemSlotIndex = (u8)slot;
+    StartBmPromotion(reinterpret_cast<Proc*>(engine));
 }
 
 void StartBmPromotion(Proc* parent) {
@@ -949,6 +963,12 @@ void ExecClassChgReal(Proc* proc) {
     PromoHandlerProc* handler = HandlerOf(main);
     if (handler && handler->kind != PROMO_KIND_TRAINEE && handler->slot != -1) {
         Unit* unit = UnitOf(main);
-        if (UNIT_IS_VALID(unit) && handler->slot >= 0 && handler->slot < 5) UnitUpdateUsedItem(unit, handler->slot);
+        if (UNIT_IS_VALID(unit) && handler->slot >= 0 && handler->slot < 5) {
+            const int before = unit->items[handler->slot];
+            UnitUpdateUsedItem(unit, handler->slot);
+            const int after = unit->items[handler->slot];
+            PORT_LOG_LIMITED(8, "[promo] item %d in slot %d: %d uses, now %d\n", before & 0xFF, handler->slot,
+                             before >> 8, (after & 0xFF) == (before & 0xFF) ? after >> 8 : 0);
+        }
     }
 }

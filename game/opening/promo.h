@@ -109,6 +109,10 @@ void StartTraineePromoScreen(struct Proc* parent);
 // The item-use screen of the preparations (its unit at +0x2C, its slot cursor at +0x30).
 void StartPrepScreenPromotion(struct Proc* itemUseScreen);
 void StartBmPromotion(struct Proc* parent);
+// An event's promotion: the unit of the character in event slot 1 uses the promotion item in
+// its item slot given by event slot 3 (the action record names them); the event waits.
+struct EventEngineProc;
+void EvAsm_StartBmPromotion(struct EventEngineProc* engine);
 
 // The promotion of class `classId` (0-255): its first (which 0) or second (1) class, 0 none.
 int GetPromotionClass(int classId, int which);

@@ -16,6 +16,7 @@ constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
 constexpr int kSlotsT13[] = {18};     // the opening scene
 constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
+constexpr int kSlotsT14[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -45,4 +46,8 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
     WriteRecord(image, kTestAssetEventsT13, kTestCartEventInfoT13, kSlotsT13, kTestCartEventInfoPlaceholder + 0xD00);
     WriteRecord(image, kTestAssetEventsT08, kTestCartEventInfoT08, kSlotsT08, kTestCartEventInfoPlaceholder + 0x800);
+    // Chapter 14's record starts as chapter 1's (its empty trap lists).
+    CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT14,
+              Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
+    WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
 }

@@ -3,7 +3,11 @@
 // game starts as usual.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "tests/support/temp_dir.h"
 
 #include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -45,8 +50,8 @@ TEST(LinkArenaProgram, TheSaveMenusResultOpensItAndBLeaves) {
 }
 
 // A save file holding only fresh records and two multi-arena teams of one Lord each (an Iron
-// Sword, 20 HP).
-std::string WriteTwoTeamSave() {
+// Sword, 20 HP; or `hp`).
+std::string WriteTwoTeamSave(int hp = 20) {
     std::string path = MakeTempDir() + "/game.sav";
     u8* sram = HlvPtr<u8>(HLV_SRAM_BASE);
     std::memset(sram, 0xFF, kSramSize);
@@ -58,7 +63,7 @@ std::string WriteTwoTeamSave() {
     units[0].pCharacterData = GetCharacterData(1);
     units[0].pClassData = GetClassData(1);
     units[0].level = 3;
-    units[0].maxHP = units[0].curHP = 20;
+    units[0].maxHP = units[0].curHP = (s8)hp;
     units[0].pow = 6;
     units[0].ranks[0] = 31;
     units[0].items[0] = (u16)(1 | 40 << 8);
@@ -104,6 +109,84 @@ TEST(LinkArenaProgram, APracticeBattle) {
         at = found + step.size();
     }
     EXPECT_EQ(run.out.find("[stub] ProcScr_SIOPRA"), std::string::npos);
+}
+
+// The keys of a run from power-on: the save menu's first result opens the link arena, then
+// `after` (frames counted from the save menu's slot key).
+std::string ArenaKeys(std::initializer_list<std::pair<int, int>> after) {
+    std::string keys;
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
+                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
+                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
+        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
+    for (auto [frame, bits] : after) keys += std::to_string(uitest::kSaveMenuSlotKey + frame) + ":" + std::to_string(bits) + ",";
+    return keys;
+}
+
+// Practice, one attack of each side, then Start and Yes give the battle up: outcome 1, the menu
+// again, and B leaves with the link-arena flag cleared; game control goes on to the save menu.
+// Frames are counted from the save menu's slot key; the pinned ones were looked at (set
+// MV8PC_TEST_PICTURES to a folder to keep the dumps).
+constexpr int kPracticeKey = 230, kAttackerKey = 400, kSurrenderKey = 1700, kYesKey = kSurrenderKey + 40,
+              kLeaveMenuKey = kSurrenderKey + 300;
+std::string SurrenderRunKeys() {
+    return ArenaKeys({{200, 0x080}, {kPracticeKey, 0x001}, {kAttackerKey, 0x001}, {kAttackerKey + 60, 0x001},
+                      {kAttackerKey + 120, 0x001}, {kAttackerKey + 180, 0x001}, {kSurrenderKey, 0x008},
+                      {kYesKey, 0x001}, {kLeaveMenuKey, 0x002}});
+}
+
+TEST(LinkArenaProgram, PracticeThenSurrender) {
+    const std::string save = WriteTwoTeamSave(40);
+    const std::string keys = SurrenderRunKeys();
+    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART},
+                                    {"MV8PC_FRAMES=" + std::to_string(uitest::kSaveMenuSlotKey + kLeaveMenuKey + 200),
+                                     "MV8PC_PACE=0", "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::vector<std::string> steps = {"[link] practice: 2 teams (slots 0 1 ",
+                                      "[link] side 0's phase\n",
+                                      "[link] unit 1 attacks unit 65: HP 40 -> 29, 40 -> 29, points 10 and 10\n",
+                                      "[link] side 1's phase\n",
+                                      "[link] unit 65 attacks unit 1: HP 29 -> 18, 29 -> 18, points 10 and 10\n",
+                                      "[link] side 0's phase\n",
+                                      "[link] the arena battle ends: outcome 1, scores 20 20 0 0\n",
+                                      "[link] practice: the battle was given up (outcome 1)\n",
+                                      "[link] the link arena closes\n",
+                                      "[link] the link-arena flag is cleared\n",
+                                      "name savemenu\n"};
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        size_t found = run.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << run.out;
+        at = found + step.size();
+    }
+    EXPECT_EQ(run.out.find("[link] the winner"), std::string::npos) << "given up: no bonus stage";
+    EXPECT_EQ(run.out.find("[stub] StartLinkArenaMainMenu"), std::string::npos);
+
+    const std::string dir = MakeTempDir();
+    const struct { int frame; u32 hash; const char* what; } shots[] = {
+        {97, 0xCB71F7B8, "the menu's rows slide in"},
+        {122, 0xE78CD20C, "the menu at rest with the help of its first row"},
+        {614, 0x676FB9B3, "the combatants reappear at the centre in the warp's sparkle"},
+        {872, 0xFAC23D9E, "the points banner zooms in over the numbers rising from the combatants"},
+        {938, 0xCA68B2CD, "the numbers fly into the boxes"},
+        {962, 0x946A9EB8, "both sides' points counted into their boxes"},
+        {1232, 0xAA6498BD, "the computer's attack"},
+        {kYesKey - 2, 0x0E193780, "the surrender prompt, the hand on Yes"},
+        {kLeaveMenuKey - 168, 0x0A1883A5, "the menu again after the surrender"},
+    };
+    for (const auto& shot : shots) {
+        const int frame = uitest::kSaveMenuSlotKey + shot.frame;
+        ProgramRun one = RunTestProgram({"--save", WriteTwoTeamSave(40), MV8PC_TEST_CART},
+                                        {"MV8PC_FRAMES=" + std::to_string(frame + 1), "MV8PC_PACE=0",
+                                         "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6",
+                                         "MV8PC_DUMP_DIR=" + dir, "MV8PC_DUMP_FRAMES=" + std::to_string(frame)});
+        ASSERT_EQ(one.exitCode, 0) << one.out;
+        int lit = 0;
+        const u32 hash = TakeDumpedFrameHash(dir, frame, &lit);
+        EXPECT_GT(lit, 0) << shot.what;
+        EXPECT_EQ(hash, shot.hash) << shot.what << " (frame " << frame << "): 0x" << std::hex << hash;
+    }
 }
 
 TEST(LinkArenaProgram, AnotherActionIsRefused) {

@@ -1,0 +1,78 @@
+// The class choice in the test program: a new game started in chapter 14 (MV8PC_TEST_CHAPTER=14),
+// whose opening has the Lord (level 12) use the Hero Crest in its item slot 2. The choice screen
+// shows the class's two promotions; Down slides the second in, A asks, Yes promotes: the Lord
+// becomes that class at level 1, the crest loses its use, and the chapter's map goes on. The
+// steps are pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at;
+// MV8PC_TEST_PICTURES keeps them).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Frames from the new game's slot key on: the chapter's intro, its opening and the choice
+// screen, faded in and at rest by kChoiceShown.
+constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
+constexpr int kChoiceShown = 812, kDownKey = 822, kAskKey = 922, kYesKey = 972, kEndFrame = 1400;
+
+std::string Keys() {
+    std::string keys;
+    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
+                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
+                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
+                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
+                               {Frame(kDownKey), 0x080}, {Frame(kAskKey), 0x001}, {Frame(kYesKey), 0x001}})
+        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
+    return keys;
+}
+
+ProgramRun RunChoice(const std::string& dir, int frames, const std::string& dump) {
+    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=14",
+                                    "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
+    if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
+    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
+}
+
+TEST(PromoProgram, TheCrestOpensTheChoiceAndYesPromotesToTheChosenClass) {
+    const std::string dir = MakeTempDir();
+    const struct { int frame; u32 hash; const char* what; } shots[] = {
+        {Frame(kChoiceShown), 0x4172BE0F, "the choice screen: the two classes, the first chosen"},
+        {Frame(kDownKey + 6), 0x30A2B8EA, "Down: the second class, its animation sliding in"},
+        {Frame(kAskKey + 12), 0x650A88AF, "A asks: Yes and No"},
+        {Frame(1072), 0xDF7FD44D, "the promotion's window"},
+        {Frame(1172), 0x5574F222, "the map goes on: the player's turn"},
+    };
+    for (const auto& s : shots) {
+        ProgramRun shot = RunChoice(dir, s.frame + 1, std::to_string(s.frame));
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        int lit = 0;
+        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << " (frame " << s.frame << "): 0x" << std::hex << hash;
+    }
+    ProgramRun run = RunChoice(dir, Frame(kEndFrame), "");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::vector<std::string> steps = {
+        "[gamectrl] a new game starts in chapter 14",
+        "[promo] character 1 promoted to class 36 (level 1)\n",   // the second class, level 1
+        "[promo] item 100 in slot 2: 1 uses, now 0\n",            // the crest's one use spent
+        "[bmap] turn 1, player phase\n",
+    };
+    size_t at = 0;
+    for (const std::string& step : steps) {
+        const size_t found = run.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << "\n" << run.out;
+        at = found + step.size();
+    }
+    EXPECT_EQ(run.out.find("[stub] StartBmPromotion"), std::string::npos);
+    EXPECT_EQ(run.out.find("no promotion"), std::string::npos);
+}
+
+}  // namespace
