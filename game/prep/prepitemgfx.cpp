@@ -127,8 +127,8 @@ const ProcCmd gProcScr_DrawUnitInfoBgSprites[] = {
     PROC_END,
 };
 
-void SetupPrepItemScreenDisplay(int bg2Priority) {
-    SetupBackgrounds(nullptr);
+void SetupPrepItemScreenDisplay(int bg2Priority, const u16* bgConfig) {
+    SetupBackgrounds(bgConfig);
     ResetText();
     ResetIconGraphics();
     LoadIconPalettes(4);
