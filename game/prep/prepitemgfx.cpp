@@ -1,5 +1,6 @@
 // The preparation item screens' shared display pieces.
 #include "game/prep/prepitemgfx.h"
+#include "game/bmap/bmmain.h"
 #include "game/bmap/item.h"
 #include "game/bmap/itemuse.h"
 #include "game/bmap/playst.h"
@@ -133,6 +134,9 @@ void SetupPrepItemScreenDisplay(int bg2Priority, const u16* bgConfig) {
     ResetIconGraphics();
     LoadIconPalettes(4);
     LoadUiFrameGraphics();
+    // The interface's sprites and their colours: the hands draw from them, and a fade out
+    // before the screen left their palette black.
+    LoadObjUIGfx();
     LoadHelpBoxGfx(nullptr, -1);
     BG_SetPriority(0, 0);
     BG_SetPriority(1, 2);

@@ -31,9 +31,10 @@ constexpr int kResultFrames = 120;
 constexpr int kWindowVram = 0x6000, kWindowPalette = 5, kPopupVram = 0x800, kPopupPalette = 10;
 // Priority 2: the box sits behind the texts drawn on BG0 and BG2 over it.
 constexpr int kPopupTileWord = kPopupPalette << 12 | 2 << 10 | kPopupVram / 32;
-// gBgConfig_ItemUseScreen (tile data, map, size for BG0 to BG3): the maps lie above the tiles of the images,
-// texts, icons and window (0x440-0x6FFF) and of the bars (from 0x7000, kBarChr), the wall's
-// tiles from 0x8000. The bars take BG palette 6, where UnpackUiBarPalette puts their colours.
+// gBgConfig_ItemUseScreen (tile data, map, size for BG0 to BG3): the maps lie above the tiles of
+// the images, texts, icons and window (0x440-0x6FFF) and of the bars (from 0x7000, kBarChr), the
+// wall's tiles from 0x8000. The bars take BG palette 6, where UnpackUiBarPalette puts their
+// colours.
 constexpr u16 kBarChr = 0x380, kBarTileBase = 6 << 12;
 
 Text sItems[5], sLabels[kPrepUseStatCount], sDesc[3], sName, sClass, sQuestion, sAnswers, sResult;
