@@ -1,5 +1,6 @@
 // The preparation item screens' shared display pieces.
 #include "game/prep/prepitemgfx.h"
+#include "game/bmap/bmmain.h"
 #include "game/bmap/item.h"
 #include "game/bmap/itemuse.h"
 #include "game/bmap/playst.h"
@@ -127,12 +128,15 @@ const ProcCmd gProcScr_DrawUnitInfoBgSprites[] = {
     PROC_END,
 };
 
-void SetupPrepItemScreenDisplay(int bg2Priority) {
-    SetupBackgrounds(nullptr);
+void SetupPrepItemScreenDisplay(int bg2Priority, const u16* bgConfig) {
+    SetupBackgrounds(bgConfig);
     ResetText();
     ResetIconGraphics();
     LoadIconPalettes(4);
     LoadUiFrameGraphics();
+    // The interface's sprites and their colours: the hands draw from them, and a fade out
+    // before the screen left their palette black.
+    LoadObjUIGfx();
     LoadHelpBoxGfx(nullptr, -1);
     BG_SetPriority(0, 0);
     BG_SetPriority(1, 2);

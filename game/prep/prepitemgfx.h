@@ -11,7 +11,7 @@ struct Unit;
 
 // The item screens' common set-up: backgrounds, text, icons (palettes from bank 4), frames and
 // help-box graphics reset; BG priorities BG0 0, BG1 2, BG2 `bg2Priority`, BG3 3.
-void SetupPrepItemScreenDisplay(int bg2Priority = 1);
+void SetupPrepItemScreenDisplay(int bg2Priority = 1, const u16* bgConfig = nullptr);
 // Up and Down over slots 0 to last: repeats stop at the ends, a new press wraps.
 int StepPrepItemSlot(int slot, int last, u16 keys, u16 repeated);
 

@@ -214,7 +214,6 @@ void PrepItemScreen_Init(Proc* proc) {
 void PrepItemScreen_SetupGfx(Proc* proc) {
     PrepItemScreenProc* s = Ps(proc);
     SetupPrepItemScreenDisplay();
-    LoadObjUIGfx();   // the interface's sprites and their colours: the hands draw from them
     for (Text& t : sTexts.names) InitText(&t, 5);
     for (auto& panel : sTexts.panels)
         for (Text& t : panel) InitText(&t, 9);

@@ -31,7 +31,11 @@ constexpr int kResultFrames = 120;
 constexpr int kWindowVram = 0x6000, kWindowPalette = 5, kPopupVram = 0x800, kPopupPalette = 10;
 // Priority 2: the box sits behind the texts drawn on BG0 and BG2 over it.
 constexpr int kPopupTileWord = kPopupPalette << 12 | 2 << 10 | kPopupVram / 32;
-constexpr int kBarChr = 0x401;
+// gBgConfig_ItemUseScreen (tile data, map, size for BG0 to BG3): the maps lie above the tiles of
+// the images, texts, icons and window (0x440-0x6FFF) and of the bars (from 0x7000, kBarChr), the
+// wall's tiles from 0x8000. The bars take BG palette 6, where UnpackUiBarPalette puts their
+// colours.
+constexpr u16 kBarChr = 0x380, kBarTileBase = 6 << 12;
 
 Text sItems[5], sLabels[kPrepUseStatCount], sDesc[3], sName, sClass, sQuestion, sAnswers, sResult;
 
@@ -57,7 +61,7 @@ void DrawStats(PrepItemUseProc* s) {
         for (int x = 0; x < 3; x++) *Bg2(StatX(i) + 2 + x, StatY(i)) = 0;
         PutNumber(Bg2(StatX(i) + 4, StatY(i)), stats[i] >= cap ? TEXT_COLOR_SYSTEM_GREEN : TEXT_COLOR_SYSTEM_BLUE,
                   stats[i]);
-        DrawStatBarGfx(kBarChr + 3 * i, 3, Bg0(StatX(i) + 2, StatY(i) + 1), 0x3000, kPrepUseBarPixels,
+        DrawStatBarGfx(kBarChr + 3 * i, 3, Bg0(StatX(i) + 2, StatY(i) + 1), kBarTileBase, kPrepUseBarPixels,
                        PrepItemUseBarFill(stats[i], cap), 0);
     }
     ClearText(&sClass);
@@ -97,7 +101,7 @@ void PrepItemUse_Init(Proc* proc) {
 void PrepItemUse_InitDisplay(Proc* proc) {
     PrepItemUseProc* s = Pu(proc);
     s->chosen = kPrepUseNone;
-    SetupPrepItemScreenDisplay();
+    SetupPrepItemScreenDisplay(1, gBgConfig_ItemUseScreen);
     UnpackUiBarPalette(-1);
     for (Text& t : sItems) InitText(&t, 9);
     for (Text& t : sLabels) InitText(&t, 3);
@@ -348,6 +352,8 @@ const ProcCmd ProcScr_PrepItemUseJunaFruit[] = {
     PROC_YIELD,
     PROC_END,
 };
+
+const u16 gBgConfig_ItemUseScreen[12] = {0, 0xD000, 0, 0, 0xD800, 0, 0, 0xE000, 0, 0x8000, 0xE800, 0};
 
 const ProcCmd ProcScr_PrepItemUseScreen[] = {
     PROC_NAME("PrepItemUse"),

@@ -47,6 +47,7 @@ static_assert(offsetof(PrepItemUseResultProc, before) == 0x30 && offsetof(PrepIt
               sizeof(PrepItemUseResultProc) <= 108);
 
 extern const ProcCmd ProcScr_PrepItemUseScreen[];
+extern const u16 gBgConfig_ItemUseScreen[12];
 extern const ProcCmd ProcScr_PrepItemUseBooster[];
 extern const ProcCmd ProcScr_PrepItemUseJunaFruit[];
 

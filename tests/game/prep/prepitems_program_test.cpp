@@ -65,20 +65,20 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     const std::vector<Shot> shots = {
         {At(848), 0xD2E05097, "Items: the grid, the Lord's three items"},
         {At(936), 0x8F7BDAAA, "Give all: the Lord holds nothing"},
-        {At(1054), 0xCE9AC800, "Supply, Take: the sword page"},
-        {At(1126), 0xB7552020, "the switch to the staff page, the list cleared mid-slide"},
-        {At(1214), 0x91EC9F1E, "the staff taken: two items left in the convoy"},
-        {At(1450), 0x9CE6CE5C, "Trade with the Pick"},
-        {At(1504), 0x3BBF06E6, "the Heal moved over to the Pick"},
-        {At(1736), 0x80998095, "List: the convoy's sword, the title"},
-        {At(1800), 0xC8F9337D, "the sword taken by the Lord: two swords left"},
-        {At(2112), 0x5068FA97, "Use: the booster's question box, Yes chosen"},
-        {At(2140), 0x73879C37, "the booster applied: its popup and label"},
-        {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
+        {At(1054), 0x844A92E8, "Supply, Take: the sword page"},
+        {At(1126), 0x2CECA6D8, "the switch to the staff page, the list cleared mid-slide"},
+        {At(1214), 0xCDB5B20A, "the staff taken: two items left in the convoy"},
+        {At(1450), 0xBFA01BE3, "Trade with the Pick"},
+        {At(1504), 0xA22D1EE5, "the Heal moved over to the Pick"},
+        {At(1736), 0x943ACF6A, "List: the convoy's sword, the title"},
+        {At(1800), 0x257B24F6, "the sword taken by the Lord: two swords left"},
+        {At(2112), 0x5B8F0492, "Use: the booster's question box, Yes chosen"},
+        {At(2140), 0x7A8B4AA5, "the booster applied: its popup and label"},
+        {At(2242), 0xAF913AD7, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
         {At(2270), 0xE62CE024, "back on the items screen's commands"},
         {At(2440), 0xC4F275DE, "Armory: the welcome, Buy and Sell, the goods"},
-        {At(2880), 0xE4DEAED4, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
-        {At(2970), 0x3862E749, "the lance taken: the Pick holds the Heal and the lance"},
+        {At(2880), 0xF4ED1AD4, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
+        {At(2970), 0x26F9DC21, "the lance taken: the Pick holds the Heal and the lance"},
         {At(4026), 0xCE25237F, "back on the base menu after saving"},
         {At(4210), 0x6770F159, "Start: the chapter's first player phase, its goal window"},
     };
@@ -157,8 +157,8 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     };
     const std::vector<Shot> shots2 = {
         {Second(1768), 0xB86F20BD, "the continued game's grid: the Lord's sword as saved"},
-        {Second(1918), 0x53465D9E, "Supply: the convoy's sword beside Give and Take"},
-        {Second(2018), 0x319AE725, "the sword taken: the Pick holds three items, the convoy none"},
+        {Second(1918), 0xCA0173D1, "Supply: the convoy's sword beside Give and Take"},
+        {Second(2018), 0x2094CF01, "the sword taken: the Pick holds three items, the convoy none"},
         {Second(2368), 0x71F6253F, "Start: the chapter's first player phase"},
     };
     for (const Shot& s : shots2) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include "game/bmap/item.h"
+#include "game/engine/display.h"
+#include "game/engine/uiwidget.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/prep/prepitemuse.h"
 #include "tests/game/prep/prep_fixture.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -106,6 +109,34 @@ TEST_F(PrepItemUseTest, TheLevelReducerNeedsLevelTen) {
     EXPECT_EQ((unit_->items[0] & 0xFF), kSword);
     Press(B_BUTTON, 40);
     EXPECT_EQ(Proc_Find(ProcScr_PrepItemUseScreen), nullptr);
+}
+
+}  // namespace
+namespace {
+
+// Each stat's bar under its value: its three map entries show the bar's own tiles (BG0 reaches
+// them, no layer's data lies over them: transparent below the bar's five rows) in a palette that
+// holds the bar colours. The bars were drawn into tiles BG0 cannot reach, in an empty palette,
+// and showed as black boxes over the values.
+TEST_F(PrepItemUseTest, TheStatBarsShowTheirOwnTilesInTheBarPalette) {
+    Open({kSeraphRobe});
+    const u16* barPalette = HlvPtr<const u16>(kRomStatBarPalettes + 32u * (u32)GetUiWindowColour());
+    for (int stat = 0; stat < kPrepUseStatCount; stat++) {
+        const int x = (stat < 4 ? 16 : 23) + 2, y = 3 + 2 * (stat % 4) + 1;
+        for (int t = 0; t < 3; t++) {
+            const u16 entry = gBG0TilemapBuffer[y * 32 + x + t];
+            ASSERT_NE(entry & 0x3FF, 0) << "stat " << stat;
+            EXPECT_EQ(entry & 0x0C00, 0) << "stat " << stat << ": no flips";
+            const u8* tile = HlvPtr<const u8>(HLV_VRAM_BASE + GetBackgroundTileDataOffset(0) + 32u * (entry & 0x3FFu));
+            int bar = 0, below = 0;
+            for (int i = 0; i < 20; i++) bar |= tile[i];
+            for (int i = 20; i < 32; i++) below |= tile[i];
+            EXPECT_NE(bar, 0) << "stat " << stat << " tile " << t;
+            EXPECT_EQ(below, 0) << "stat " << stat << " tile " << t;
+            for (int c = 1; c < 16; c++)
+                EXPECT_EQ(gPaletteBuffer[(entry >> 12) * 16 + c], barPalette[c]) << "stat " << stat << " colour " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <vector>
 #include "game/bmap/action.h"
+#include "game/bmap/bmmain.h"
 #include "game/bmap/convoy.h"
 #include "game/bmap/item.h"
 #include "game/engine/proc.h"
@@ -60,6 +63,17 @@ protected:
     Proc* parent_ = nullptr;
     Proc* screen_ = nullptr;
 };
+
+// A fade out before the screen leaves the object palettes black: the screen's set-up loads the
+// interface's sprites and colours again, so its hand is drawn in them (it was black).
+TEST_F(PrepSupplyTest, TheHandIsDrawnInTheInterfaceColoursAfterAFadeToBlack) {
+    LoadObjUIGfx();
+    u16 interfaceColours[16];
+    std::memcpy(interfaceColours, gPaletteBuffer + 256, sizeof interfaceColours);
+    std::memset(gPaletteBuffer + 256, 0, sizeof interfaceColours);
+    Open();
+    for (int c = 1; c < 16; c++) EXPECT_EQ(gPaletteBuffer[256 + c], interfaceColours[c]) << "colour " << c;
+}
 
 TEST_F(PrepSupplyTest, GivingTheLastItemReturnsToTheMenuWhereGiveIsRefused) {
     Give({Item(kIronSword, 30)});
