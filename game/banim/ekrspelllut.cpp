@@ -119,7 +119,7 @@ static struct {
 
 static void WatchStart(Anim* caster, int row) {
     if (sWatch.row >= 0)
-        PortLog("[banim] spell animation %d starts on frame %d of spell animation %d, before it was over (hit %d, "
+        PortLog("[banim] spell row %d starts on frame %d of spell row %d, before it was over (hit %d, "
                 "finish %d)\n", row, sWatch.frame, sWatch.row, sWatch.hit, sWatch.finish);
     sWatch.row = row;
     sWatch.frame = -1;
@@ -142,7 +142,7 @@ void EkrSpellWatchFrame() {
     }
     if (!sWatch.finish && !gEfxSpellAnimExists) sWatch.finish = sWatch.frame;
     if (!sWatch.finish || gEfxBgSemaphore || gpProcEfxSpellCast) return;
-    PortLog("[banim] spell animation %d: the hit on frame %d (program frame %u), the finish on frame %d, all over on "
+    PortLog("[banim] spell row %d: the hit on frame %d (program frame %u), the finish on frame %d, all over on "
             "frame %d (sub-effects %d, spell mark %d; at most %d of %d tasks and %d of %d sprites)\n",
             sWatch.row, sWatch.hit, sWatch.hitAt, sWatch.finish, sWatch.frame, gEfxBgSemaphore, gEfxSpellAnimExists, sWatch.procs,
             kProcMax, sWatch.anims, kAnimPoolSize);
@@ -151,7 +151,7 @@ void EkrSpellWatchFrame() {
 
 void EkrSpellWatchSceneOver() {
     if (sWatch.row < 0) return;
-    PortLog("[banim] spell animation %d: the scene ended on its frame %d before it was over (hit %d, finish %d, "
+    PortLog("[banim] spell row %d: the scene ended on its frame %d before it was over (hit %d, finish %d, "
             "sub-effects %d, spell mark %d)\n",
             sWatch.row, sWatch.frame, sWatch.hit, sWatch.finish, gEfxBgSemaphore, gEfxSpellAnimExists);
     sWatch.row = -1;

@@ -3,8 +3,8 @@
 // remaining spell member, the caster's tome cycled through their items: the anima, light and dark
 // tomes, the monsters' attacks and the legendary spells on the target beside the caster (distance
 // type 0), the gaze (the task pool's other worst case), the drain after the target has struck
-// the caster, three members again on the target two squares off (distance type 1), and the items
-// of the rows that start nothing. The battle scene logs each spell's hit and finish frames
+// the caster, three members again on the target two squares off (distance type 1), the items
+// of the rows that start nothing, and the ice tome doubled (its 32 flakes twice in one scene). The battle scene logs each spell's hit and finish frames
 // (counted from its start), the frame its last sub-effect ended and its peak of tasks and
 // sprites. Each member's hit frame is pinned after a look (MV8PC_DUMP_FRAMES with
 // MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps the hashed ones), and a crop of it
@@ -61,8 +61,11 @@ constexpr Battle kCycle[] = {
     {54, 0, 1, 10, 12547, 0x7C87E79E, "a row that starts nothing (item 0xCA)"},
     {56, 0, 1, 10, 12750, 0xD8978DA6, "a row that starts nothing (item 0xCB)"},
     {57, 0, 1, 10, 12953, 0x6DC8000A, "a row that starts nothing (item 0x97)"},
+    {27, 0, 88, 161, 13243, 0x0587C6B3, "the ice tome doubled: its first cast, the flakes falling"},
+    {27, 0, 88, 161, 13422, 0x8C6D2263, "the ice tome doubled: its second cast, the caster at 14 after the sword"},
 };
-constexpr int kRunFrames = 13100;   // the last battle is over, the player's turn has begun
+constexpr int kScenes = (int)std::size(kCycle) - 1;   // the doubled ice tome plays in one scene
+constexpr int kRunFrames = 13700;   // the last battle is over, the player's turn has begun
 
 ProgramRun RunChapter13(const std::string& dir, int frames, int dump) {
     std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=13",
@@ -78,11 +81,11 @@ struct Logged {
 };
 std::vector<Logged> SpellsLogged(const std::string& log) {
     std::vector<Logged> out;
-    const std::string key = "[banim] spell animation ";
+    const std::string key = "[banim] spell row ";
     for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
         Logged l;
         if (sscanf(log.c_str() + at,
-                   "[banim] spell animation %d: the hit on frame %d (program frame %d), the finish on frame %d, all "
+                   "[banim] spell row %d: the hit on frame %d (program frame %d), the finish on frame %d, all "
                    "over on frame %d (sub-effects %d, spell mark %d; at most %d of %d tasks and %d of %d sprites)",
                    &l.row, &l.hit, &l.programHit, &l.finish, &l.over, &l.subEffects, &l.mark, &l.tasks, &l.taskMax,
                    &l.sprites, &l.spriteMax) == 11)
@@ -129,7 +132,9 @@ TEST(SpellCycleProgram, EveryMemberHitsAndFinishesOnItsFramesAndLeavesTheSceneCl
     for (int row : {24, 33, 35, 54, 56, 57})
         EXPECT_EQ(CountLines(log, "[banim] spell animation " + std::to_string(row) + " (StartSpellAnim"), 1) << row;
     // Every battle gives the lock back; nothing waits for ever, runs away or is missing.
-    EXPECT_EQ(CountLines(log, "[banim] the battle scene is over: the game lock back at 1\n"), (int)std::size(kCycle));
+    EXPECT_EQ(CountLines(log, "[banim] the battle scene is over: the game lock back at 1\n"), kScenes);
+    // The doubled ice tome: two hits on the target, the sword's one on the caster between.
+    EXPECT_NE(log.find("[banim] the HP shown: left 28 27 26; right 15 14\n"), std::string::npos) << log;
     EXPECT_NE(log.find("[bmap] turn 1, player phase"), std::string::npos);
     for (const char* bad : {"before it was over", "the scene ended on its frame", "[stub] StartSpellAnim",
                             "[stub] StartSubSpell", "watchdog", "[banim] the battle scene has waited",
@@ -138,11 +143,11 @@ TEST(SpellCycleProgram, EveryMemberHitsAndFinishesOnItsFramesAndLeavesTheSceneCl
     system(("rm -rf " + dir).c_str());
 }
 
-// The hit frames' pictures, a third of the cycle a test (each picture a run from power-on): the
+// The hit frames' pictures, about a third of the cycle a test (each picture a run from power-on): the
 // hash of the whole frame, and a crop of the struck unit and the spell around it (the target's
 // side, 80 x 48 from (72, 48)) compared with its kept copy. The thunder tome's hit falls in its
 // blackout (the whole screen dark): it is hashed, its crop not kept; of the rows that start nothing
-// the first one's crop is kept.
+// the first one's crop is kept, and none of the doubled ice tome's (the first cast's is kept).
 void CheckHitPictures(size_t first, size_t last) {
     const std::string dir = MakeTempDir();
     for (size_t i = first; i < last && i < std::size(kCycle); i++) {
@@ -157,7 +162,7 @@ void CheckHitPictures(size_t first, size_t last) {
         const u32 hash = TakeDumpedFrameHash(dir, b.programHit, &lit);
         if (b.row != 26) EXPECT_GT(lit, 0);
         EXPECT_EQ(hash, b.hash) << std::hex << "0x" << hash;
-        const bool keep = b.row != 26 && b.row != 0 && (b.hit > 1 || b.row == 24);
+        const bool keep = b.row != 26 && b.row != 0 && (b.hit > 1 || b.row == 24) && i < 30;
         if (!keep) continue;
         const std::vector<unsigned char> crop = CropFrameDump(ppm, 72, 48, 80, 48);
         const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/spellcycle_row" +
@@ -170,6 +175,6 @@ void CheckHitPictures(size_t first, size_t last) {
 
 TEST(SpellCycleProgram, TheHitFramesOfTheAnimaAndLightAndDarkTomes) { CheckHitPictures(0, 10); }
 TEST(SpellCycleProgram, TheHitFramesOfTheLongerAndTheMonsterSpells) { CheckHitPictures(10, 20); }
-TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetAndTheEmptyRows) { CheckHitPictures(20, 30); }
+TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsAndTheDoubledIceTome) { CheckHitPictures(20, 32); }
 
 }  // namespace
