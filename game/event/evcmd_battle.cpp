@@ -118,7 +118,7 @@ void StartEventBattle(Unit* attacker, Unit* defender, bool ballista, bool shown,
     gBattleTarget.weapon = gBattleTarget.weaponBefore = (u16)GetUnitEquippedWeapon(defender);
     ItemBackupEvtBattle = -1;
 
-    bool copied = false;
+    bool copied = false, generatedAgain = false;
     int shownItem = Ostravel_RandoEventBattleItem(attacker, item);
     if (shownItem) {
         switch (GetItemType(shownItem)) {
@@ -132,6 +132,7 @@ void StartEventBattle(Unit* attacker, Unit* defender, bool ballista, bool shown,
                 EvtBattleGenerateReal(attacker, defender);
             gBattleActor.weapon = gBattleActor.weaponBefore = attacker->items[0];
             gBattleTarget.weapon = gBattleTarget.weaponBefore = attacker->items[0];
+            generatedAgain = true;
             break;
         }
         case 4: case 9: case 10: case 12: case 255: {
@@ -158,6 +159,20 @@ void StartEventBattle(Unit* attacker, Unit* defender, bool ballista, bool shown,
     }
     gBattleActor.weaponBroke = 0;
     gBattleTarget.weaponBroke = 0;
+    // An item use left as set up has a cleared hit list that nothing ends (the item's own effect,
+    // which would end it, does not run here): the scene would read ten empty hits without an
+    // end and wait for ever. The script's hits are copied in when it gave some; else the list
+    // holds the use alone, as the item's own effect leaves it.
+    if ((item || staffFirst) && !copied && !generatedAgain) {
+        ClearBattleHits();
+        int n = 0;
+        while (hits && n < kBattleHitMax - 2 && !(hits[n].info & BATTLE_HIT_INFO_END)) {
+            gBattleHitArrayPc[n] = hits[n];
+            n++;
+        }
+        gBattleHitIterator = &gBattleHitArrayPc[n > 1 ? n - 1 : 0];
+        BattleHitTerminate();
+    }
 
     if (shown) {
         UnitBeginAction(attacker);

@@ -12,8 +12,9 @@ constexpr u32 kTestCartLvupMaps = 0x08FE1000;           // the maps the arrays p
 // The end-of-battle popup window: its tiles (LZ77: clear, border, ground), its frame map
 // (LZ77, 26 x 4 entries: the middle rows show the text's tiles), its colours and the icon's
 // script; the text area's tiles lie at the game's own place.
-constexpr u32 kTestCartImgEkrPopup = 0x08FE2000;
-constexpr u32 kTestCartTsaEkrPopup = 0x08FE2100;
-constexpr u32 kTestCartPalEkrPopup = 0x08FE2200;
-constexpr u32 kTestCartAnimScrEkrPopup = 0x08FE2300;
+// (After the level-up maps, 0x08FE1000-0x08FE37FF.)
+constexpr u32 kTestCartImgEkrPopup = 0x08FE4000;
+constexpr u32 kTestCartTsaEkrPopup = 0x08FE4100;
+constexpr u32 kTestCartPalEkrPopup = 0x08FE4200;
+constexpr u32 kTestCartAnimScrEkrPopup = 0x08FE4300;
 void WriteTestCartLvupStaff(u8* image);

@@ -91,12 +91,11 @@ TEST_F(EkrLevelupPictureTest, TheWindowShowsThePortraitClassLevelAndEachGainInTu
         u32 hash;
     };
     // Frames from the window's start: open (the slide over), the level raised, the last gain
-    // counted with its label, and the scene given back. (The test campaign has no texts for
-    // the level's and HP's labels, messages 1255 and 1257: those two places are empty.)
+    // counted with its label, and the scene given back.
     const Shot shots[] = {
-        {110, "lvup_open", 0x5D22563B},        // Swordfighter, level 4, the eight figures, the portrait
-        {128, "lvup_level", 0x2C67DAE8},       // level 5 with the level's flash
-        {186, "lvup_last_gain", 0x4FB7603F},   // HP 21, Skl 9, Def 5, each with its label
+        {110, "lvup_open", 0x83BC00C3},        // Swordfighter, Lv 4, the eight figures with HP, the portrait
+        {128, "lvup_level", 0x3D6F77E0},       // level 5 with the level's flash
+        {186, "lvup_last_gain", 0xE065AEB7},   // HP 21, Skl 9, Def 5, each with its label
         {330, "lvup_closed", 0x94E3C745},      // the window gone, the platforms back on BG2
     };
     size_t next = 0;

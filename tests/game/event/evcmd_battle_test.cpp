@@ -139,6 +139,53 @@ TEST_F(EvScriptBattleTest, TwoHitBattleFromTheQueueLeavesTheScriptedHp) {
     }
 }
 
+// A staff shown in a scripted battle is set up as an item use, whose hit list nothing else
+// ends: without hits from the script it holds the use alone and ends after it; a staff the
+// attacker holds first, shown without an item, takes the script's hits. (An unended list
+// made the battle scene read ten empty hits and wait for ever.)
+TEST_F(EvScriptBattleTest, StaffBattleHitListEndsWithOrWithoutScriptedHits) {
+    constexpr int kHealStaff = 0x4B;
+    struct Case {
+        const char* what;
+        int item;          // shown by the command
+        bool staffFirst;   // the attacker holds the staff first
+        std::vector<s32> queue;
+        int end;           // the record with the end mark
+        int firstChange;   // the first record's HP change
+    };
+    const Case cases[] = {
+        {"the staff shown, no hits", kHealStaff, false, {}, 1, 0},
+        {"the staff shown, a healing hit", kHealStaff, false, {EvHitEntry(false, -5, 0)}, 1, -5},
+        {"the staff held, no item, no hits", 0, true, {}, 1, 0},
+        {"the staff held, no item, two hits", 0, true, {EvHitEntry(false, -3, 0), EvHitEntry(false, -2, 0)}, 2, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Unit* lord = Load(kLordChar, 0, 5, 9);
+        Load(kSoldierChar, 0, 6, 9);
+        if (c.staffFirst) lord->items[0] = (u16)MakeNewItem(kHealStaff);
+        RefreshEntityBmMaps();
+        SetQueue({});   // the script pushes its own hits
+        // A list left from an earlier battle: ten hits without an end.
+        for (int i = 0; i < kBattleHitMax; i++) gBattleHitArrayPc[i] = BattleHit{0, 0, 3};
+        EvScript s;
+        for (s32 entry : c.queue) EvPushHit(s, entry);
+        EvEmit(s, 0x3F, 0, {kLordChar, kSoldierChar, (u16)c.item});
+        EvSetFlag(s, 5);
+        EvEnd(s);
+        EventEngine_Create(Keep(s), EV_EXEC_PLAIN);
+        Frame();
+        int end = 0;
+        while (end < kBattleHitMax && !(gBattleHitArrayPc[end].info & BATTLE_HIT_INFO_END)) end++;
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(gBattleHitArrayPc[0].hpChange, c.firstChange);
+        RunToEnd();
+        EXPECT_FALSE(EventEngineExists()) << "the script waits after the battle";
+        EXPECT_TRUE(CheckFlag(5));
+    }
+}
+
 // Sub-code 2 only registers the hits for the next real battle; sub-codes with other bits
 // 1-3 fail, as does a battle naming a missing unit.
 TEST_F(EvScriptBattleTest, SubCodesAndMissingUnits) {

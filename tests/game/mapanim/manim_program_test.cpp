@@ -68,8 +68,8 @@ constexpr Checkpoint kEnemyCheckpoints[] = {
     {862, 0xD77597D4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
     {1016, 0xF1951231, "the lord's experience bar filling from 95"},
     {1036, 0x9CE2AFD9, "the bar past 100: 5 and the level-up next"},
-    {1203, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
-    {1273, 0x1FB91062, "the level-up window: level 2 and the labels of the figures that grew"},
+    {1203, 0x40F95CDF, "the level-up window scrolled in: class, level 1 and the figures"},
+    {1273, 0x30D5D422, "the level-up window: level 2 and the labels of the figures that grew"},
 };
 // The level-up window in frame 1273.
 constexpr int kLevelUpFrame = 1273, kLevelUpX = 0, kLevelUpY = 40, kLevelUpW = 240, kLevelUpH = 120;

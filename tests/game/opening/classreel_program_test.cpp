@@ -24,7 +24,7 @@ struct Checkpoint {
 const Checkpoint kCheckpoints[] = {
     {kClassReelFirstFrame + 108, 0x88DCA6FA, "the name intro: \"Knight\" (K, n, then four X), the flare, the plate and the "
                                              "weapon icon"},
-    {kClassReelFirstFrame + 396, 0xC24500A7, "the panel: the statistics with their pips, the label text and the "
+    {kClassReelFirstFrame + 396, 0x8AF7D707, "the panel: the statistics with their pips, the label text and the "
                                              "description, the window open"},
 };
 

@@ -110,10 +110,10 @@ TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
 // then the Pick and the Blade in their order, then the Lord); Down back to the list, R: the
 // stat screen of the Rider; B back to the list, B to the map.
 constexpr Step kUnitListSteps[] = {
-    {70, 0x1852469C, "Unit: the list sorted by name"},
-    {125, 0xC3BB122C, "A on the level column: sorted by level"},
+    {70, 0xCA80FF00, "Unit: the list sorted by name"},
+    {125, 0xF45FB176, "A on the level column: sorted by level"},
     {200, 0x698161C2, "R: the Rider's stat screen"},
-    {335, 0x8328BC85, "B: the list again, still by level"},
+    {335, 0x0601AE03, "B: the list again, still by level"},
     {450, 0xA57E5CB4, "B: the map"},
 };
 
@@ -135,8 +135,8 @@ TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
 // The unit list by name, Right: page 1's columns leave to the left and page 2's come in from
 // the right, the names and the hand staying; B: the map.
 constexpr Step kUnitListPageSteps[] = {
-    {70, 0x1852469C, "Unit: page 1"},
-    {83, 0xBDD0EBC9, "Right: page 1's columns on their way out"},
+    {70, 0xCA80FF00, "Unit: page 1"},
+    {83, 0xB0755135, "Right: page 1's columns on their way out"},
     {90, 0x8AF79A43, "page 2's columns coming in"},
     {110, 0x5949CB5F, "page 2"},
 };
