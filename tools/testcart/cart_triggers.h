@@ -22,6 +22,8 @@ constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
 constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 // Chapter 9's record (asset 49; its placeholders + 0x900).
 constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
+// Chapter 12's record (asset 62; its placeholders + 0xC00).
+constexpr u32 kTestCartEventInfoT12 = kTestCartTriggersArea + 960;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;
