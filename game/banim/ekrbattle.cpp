@@ -330,8 +330,10 @@ static void ekrBattleInRoundIdle(Proc* proc) {
 static void ekrBattle_WaitPromotionIdle(Proc* proc) {
     if (!EkrClasschgFinished()) return;
     EndEkrClasschg();
+    // The left side's gain of 1 makes the level-up screen take the left (promoted) unit; the
+    // screen follows at once, whatever experience the unit had.
     gBanimExpGain[0] = 1;
-    Go(proc, ekrBattleLvupHanlder);
+    Go(proc, ekrBattle_ExecEkrLvup);
 }
 
 // 16.

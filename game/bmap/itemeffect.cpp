@@ -439,9 +439,17 @@ void ExecUnitDefaultPromotion(Unit* unit, int slot) {
     EndPromotionRecord();
 }
 
+// The promotion shown from an event or the class-choice screen: the target keeps the unit
+// before, the actor becomes the unit after with its gains (the scene shows the old class on the
+// right, the new one on the left, and the level-up reads the gains of the left side).
 void ExecUnitPromotion(Unit* unit, int classId, int slot) {
     BeginPromotionRecord(unit, slot);
     ApplyUnitPromotion(unit, classId);
+    const u16 item = gBattleActor.weapon;
+    InitBattleUnitWithoutBonuses(&gBattleActor, unit);
+    gBattleActor.weapon = item;
+    GenerateBattleUnitStatGainsComparatively(&gBattleActor, &gBattleTarget.unit);
+    SetBattleUnitTerrainBonusesAuto(&gBattleActor);
     EndPromotionRecord();
 }
 

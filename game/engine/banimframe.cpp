@@ -131,7 +131,8 @@ static bool UnpackBounded(const void* src, void* dst, u32 capacity) {
 static const BanimRow* SceneRow(int index) {
     u32 count = *HlvPtr<const u32>(kRomBanimTableLength);
     if (index < 0 || (u32)index >= count) return nullptr;
-    return HlvPtr<const BanimRow>(kRomBanimTable) + index;
+    const BanimRow* row = HlvPtr<const BanimRow>(kRomBanimTable) + index;
+    return BanimRowOnCartridge(row) ? row : nullptr;
 }
 
 static void LoadSide(int side) {

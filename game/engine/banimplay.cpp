@@ -21,7 +21,12 @@ static const BanimRow* Row(int bid) {
         PORT_LOG_LIMITED(4, "[banim] no battle animation %d (the table has %u)\n", bid, (unsigned)count);
         return nullptr;
     }
-    return HlvPtr<const BanimRow>(kRomBanimTable) + bid;
+    const BanimRow* row = HlvPtr<const BanimRow>(kRomBanimTable) + bid;
+    if (!BanimRowOnCartridge(row)) {
+        PORT_LOG_LIMITED(4, "[banim] battle animation %d is an empty row\n", bid);
+        return nullptr;
+    }
+    return row;
 }
 
 static const u32* MiniScript(const EkrMainMini* mini, int index) {

@@ -1,6 +1,7 @@
 // A stand-alone battle animation (class reel and previews): one unit's front and back anims
 // driven by a tree-4 proc that carries out their command bytes once per frame.
 #pragma once
+#include <initializer_list>
 #include "port/types.h"
 
 struct Anim;
@@ -19,6 +20,13 @@ struct BanimRow {
     u32 palettes;
 };
 static_assert(sizeof(BanimRow) == 32 && offsetof(BanimRow, modes) == 12 && offsetof(BanimRow, palettes) == 28);
+// A row of the table holds an animation only when its five words point into the cartridge (a
+// row the table leaves empty, or one with a stray word, is no animation).
+inline bool BanimRowOnCartridge(const BanimRow* row) {
+    for (u32 word : {row->modes, row->script, row->oamRight, row->oamLeft, row->palettes})
+        if (word < 0x08000000 || word >= 0x0A000000) return false;
+    return true;
+}
 constexpr u32 kRomBanimTable = 0x08B10000;
 constexpr u32 kRomBanimTableLength = 0x08B0FFFC;   // the number of rows
 // The row whose animation has no back layer.

@@ -39,10 +39,11 @@ void WriteTestCartDragon(u8* image) {
     PutCmd(image, kRomProcScrEkrDragonBerserkFlash + 16, 0, 0, 0);           // end
     const u16 colours[] = {0x001F, 0x03E0, 0x7C00, 0x8000};
     for (int i = 0; i < 4; i++) CartPut16(image, kRomEkrDragonBerserkFlashColours + 2 * i, colours[i]);
-    // The mode palettes: colour k of the draco zombie's a grey of k, the demon king's a red.
+    // The mode palettes: colour k of the draco zombie's a grey of k, the demon king's a crimson
+    // turning violet (colour 1, its body's, a bright crimson).
     for (int k = 1; k < 16; k++) {
         CartPut16(image, kRomPalEfxDracoZombie + 2 * k, (u16)(k | k << 5 | k << 10));
-        CartPut16(image, kRomPalDemonKingBG + 2 * k, (u16)(2 * k - 1));
+        CartPut16(image, kRomPalDemonKingBG + 2 * k, (u16)((26 - k) | (2 * k) << 10));
     }
 
     // The undead dragon: two tiles (0 clear, 1 of colour 1), its standing pose on tile 1, the

@@ -17,6 +17,7 @@ constexpr int kSlotsT09[] = {18};     // the opening scene
 constexpr int kSlotsT13[] = {18};     // the opening scene
 constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
 constexpr int kSlotsT14[] = {18};     // the opening scene
+constexpr int kSlotsT12[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -50,4 +51,5 @@ void WriteTestCartTriggers(u8* image) {
     CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT14,
               Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
     WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
+    WriteRecord(image, kTestAssetEventsT12, kTestCartEventInfoT12, kSlotsT12, kTestCartEventInfoPlaceholder + 0xC00);
 }

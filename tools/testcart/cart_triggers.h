@@ -26,6 +26,8 @@ constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
 constexpr u32 kTestCartEventInfoT08 = 0x08ED8400;
 // Chapter 14's record (the class choice; asset 64; its placeholders + 0xE00).
 constexpr u32 kTestCartEventInfoT14 = kTestCartTriggersArea + 1120;
+// Chapter 12's record (asset 62; its placeholders + 0xC00).
+constexpr u32 kTestCartEventInfoT12 = kTestCartTriggersArea + 960;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for
 // chapter 1's record).
 constexpr u32 kTestCartEventInfoPlaceholder = 0x08CC1000;

@@ -20,6 +20,7 @@
 #include "tools/testcart/cart_triangle.h"
 #include "tools/testcart/cart_ekrvariants.h"
 #include "tools/testcart/cart_spellrun.h"
+#include "tools/testcart/cart_variantsrun.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -68,6 +69,7 @@ static const TestCartSection kSections[] = {
     {"battle scene triangle attack", WriteTestCartTriangle},
     {"battle scene variants: the arena, the class reel's spells", WriteTestCartEkrVariants},
     {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
+    {"battle-scene variants of test chapter 12: the dragon modes' rows", WriteTestCartVariantsRun},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

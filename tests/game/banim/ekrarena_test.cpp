@@ -217,7 +217,7 @@ TEST_F(EkrArenaTest, OffMapPromotionHidesTheOldClassAndFadesOnce) {
 // empty: they show nothing, and nothing is unpacked from address 0.
 TEST_F(EkrArenaTest, AnEmptyBackgroundOrPlatformRowShowsNothing) {
     for (int i = 0; i < 1024; i++) gBG3TilemapBuffer[i] = 0x1234;
-    PutBanimBG(59);
+    PutBanimBG(58);   // (row 59 holds background 60, the off-map promotion's)
     EXPECT_EQ(gBG3TilemapBuffer[0], 0x1234) << "the map is left as it was";
     EkrTerrainfxDesc desc{};
     desc.leftPlatform = desc.rightPlatform = 20;

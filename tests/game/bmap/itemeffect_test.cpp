@@ -203,3 +203,24 @@ TEST_F(ItemEffectTest, EventPromotionShowsBeforeAndAfterAndHidesTheUnit) {
     }
 }
 
+
+// The promotion an event or the class-choice screen shows: the scene puts the old class on the
+// right (the target) and the new one on the left (the actor), and its level-up reads the gains
+// of the left side, so both copies must be there.
+TEST_F(ItemEffectTest, PromotionKeepsTheUnitBeforeInTheTargetAndAfterWithItsGainsInTheActor) {
+    user_->level = 12;
+    const Unit before = *user_;
+    const ClassData* promoted = GetClassData(before.pClassData->promotion);
+    ASSERT_NE(promoted, nullptr);
+    ExecUnitPromotion(user_, promoted->number, -1);
+    EXPECT_EQ(user_->pClassData, promoted);
+    EXPECT_EQ(gBattleTarget.unit.pClassData, before.pClassData);
+    EXPECT_EQ(gBattleTarget.unit.level, 12);
+    EXPECT_EQ(gBattleActor.unit.pClassData, promoted);
+    EXPECT_EQ(gBattleActor.unit.level, 1);
+    EXPECT_EQ(gBattleActor.changeHP, user_->maxHP - before.maxHP);
+    EXPECT_EQ(gBattleActor.changePow, user_->pow - before.pow);
+    EXPECT_EQ(gBattleActor.changeDef, user_->def - before.def);
+    EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_PROMOTION);
+    EXPECT_NE(gBattleHitArrayPc[0].info & BATTLE_HIT_INFO_END, 0u);
+}

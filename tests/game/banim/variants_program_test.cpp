@@ -1,0 +1,113 @@
+// The battle scene's variants in the test program: a new game started in test chapter 12
+// (MV8PC_TEST_CHAPTER=12), whose opening promotes its cadet to a marshal (the off-map promotion:
+// the 572-frame change of class, the level-up of the promotion and the new weapon type's popup)
+// and sets the marshal against a boss of class 0x66 twice: the boss rises on BG3 and survives,
+// then rises again and falls (its face shatters, its body dissolves). The frames are pinned
+// after a look (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps
+// the hashed ones).
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "tests/game/ui/keyscripts.h"
+#include "tests/support/frame_dump.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Chapter 12 begins with no world-map stop of its own (the start keys of every run); the
+// frames count from power-on. The change of class starts on kClasschgStart (its frame n is
+// kClasschgStart + n); the first boss's body rises until kBossRisen (the last of its 121 rise
+// frames); the second boss falls on kBossFalls (the first of the 100 white-out frames before
+// the 515 of its shattering), and its dissolve has finished by kDissolveDone.
+constexpr int kClasschgStart = 2052;
+constexpr int ClasschgFrame(int n) { return kClasschgStart + n; }
+constexpr int kLevelUpFirst = 2700, kLevelUpLast = 2900, kNewWeaponPopup = 3040;
+constexpr int kBossRisen = 3313;
+constexpr int kBossFight = 3400;
+constexpr int kBossFalls = 3852;
+constexpr int kBossFaceShatters = 4250;
+constexpr int kDissolveDone = 4371;
+constexpr int kRunFrames = 4700;
+
+ProgramRun RunChapter12(const std::string& dir, int frames, int dump) {
+    std::string keys = uitest::StartKeys();
+    keys.pop_back();
+    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=12",
+                                    "MV8PC_KEYSCRIPT=" + keys, "MV8PC_DUMP_DIR=" + dir};
+    if (dump >= 0) env.push_back("MV8PC_DUMP_FRAMES=" + std::to_string(dump));
+    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
+}
+
+struct Shot {
+    int frame;
+    u32 hash;
+    const char* what;
+};
+constexpr Shot kShots[] = {
+    {ClasschgFrame(100), 0x0F8B5A74, "the change of class: the old cadet (right) under the blue background"},
+    {ClasschgFrame(148), 0x43B759C5, "the change of class, frame 148: the first white-out"},
+    {ClasschgFrame(330), 0x43B759C5, "the change of class, frame 330: the last white frame before the marshal appears"},
+    {ClasschgFrame(420), 0x5C13B260, "the marshal (left) glowing before the background returns"},
+    {kLevelUpFirst, 0xE03C7E91, "the promotion's level-up: Marshal, level 1, the figures before the gains"},
+    {kLevelUpLast, 0xB52060C5, "the promotion's level-up after the last gain"},
+    {kNewWeaponPopup, 0x28D4F2A0, "the popup of the new weapon type"},
+    {kBossRisen, 0xBE541B1D, "the boss's body risen on BG3 (the last rise frame), the marshal before it"},
+    {kBossFight, 0x8FA4B6E0, "the fight: the boss's own figure on the left, the marshal struck"},
+    {kBossFaceShatters, 0x1258AE2D, "the fallen boss's cracked face"},
+    {kDissolveDone, 0x12EAFE7D, "the dissolve finished under the white-out"},
+};
+struct Crop {
+    int frame, x, y, w, h;
+    const char* file;
+};
+constexpr Crop kCrops[] = {
+    {kLevelUpLast, 8, 48, 224, 96, "variants_promotion_levelup.ppm"},   // the level-up window
+    {kBossRisen, 40, 40, 160, 72, "variants_boss_risen.ppm"},           // the boss's body on BG3
+};
+
+TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDissolves) {
+    const std::string dir = MakeTempDir();
+    ProgramRun run = RunChapter12(dir, kRunFrames, -1);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& log = run.out;
+    EXPECT_NE(log.find("[gamectrl] a new game starts in chapter 12"), std::string::npos) << log;
+    // The promotion (off the map: no gauge figures), then the two fights against the boss: it
+    // survives the first (20 to 15, the marshal 24 to 21), falls in the second; the player's
+    // turn follows.
+    const size_t promotion = log.find("[banim] the off-map promotion scene is over");
+    ASSERT_NE(promotion, std::string::npos) << log;
+    const size_t first = log.find("[banim] the HP shown: left 20 15; right 24 21\n", promotion);
+    ASSERT_NE(first, std::string::npos) << log;
+    const size_t second = log.find("[banim] the HP shown: left 15 0; right 21\n", first);
+    ASSERT_NE(second, std::string::npos) << log;
+    const size_t turn = log.find("[bmap] turn 1, player phase", second);
+    EXPECT_NE(turn, std::string::npos) << log;
+    for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited",
+                            "watchdog", "[fault]"})
+        EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
+    for (const Shot& s : kShots) {
+        ProgramRun shot = RunChapter12(dir, s.frame + 1, s.frame);
+        ASSERT_EQ(shot.exitCode, 0) << shot.out;
+        int lit = 0;
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
+        const std::string path = dir + name;
+        const u32 hash = FrameDumpHash(path, &lit);
+        EXPECT_GT(lit, 0) << s.what;
+        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        for (const Crop& c : kCrops) {
+            if (c.frame != s.frame) continue;
+            const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(path), c.x, c.y, c.w, c.h);
+            const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/" + c.file;
+            if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
+            EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
+        }
+        remove(path.c_str());
+    }
+    system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
