@@ -77,7 +77,7 @@ constexpr Shot kShots[] = {
     {kExpWindowOpen + 18, 0x80A990F3, "the bar wrapped from 99 to 0"},
     {kLevelUpNewLevel + 3, 0xA722BE50, "the level-up screen: portrait, class, level 2 highlighted"},
     {kLastGain + 24, 0x6A23C340, "the level-up screen after the last gain"},
-    {kPopupShown + 10, 0x02963568, "the rank-up popup over the scene"},
+    {kPopupShown + 10, 0x27B7FD06, "the rank-up popup over the scene, the caster under it"},
     {EnemyFrame(960), 0x1CBA630C, "the map after the enemy phase's scene"},
 };
 
