@@ -443,6 +443,10 @@ static void EkrLvup_ResetScreen(Proc*) {
     BG_SetPriority(2, DracoZombie() ? 3 : 2);
     BG_SetPriority(3, DracoZombie() ? 2 : 3);
     EndFaceById(0);
+    // The portrait's tiles lay over the right side's sprite sheet: both sides' sheets go back
+    // into their tiles, or the units would show its pieces until their sheets next change.
+    for (int side = 0; side < 2; side++)
+        if (Anim* front = gAnims[2 * side]) RegisterAISSheetGraphics(front);
 }
 
 // 20.

@@ -13,9 +13,12 @@
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/display.h"
+#include "game/engine/face.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/banim/scene_anims.h"
+#include "tools/testcart/cart_ekr.h"
 
 namespace {
 
@@ -46,6 +49,9 @@ protected:
         gEfxSpellAnimExists = gEfxBgSemaphore = 0;
         gpProcEfxSpellCast = nullptr;
         gpProcEkrLevelup = nullptr;
+        gEkrLvupPreLevel = gEkrLvupPostLevel = 0;   // not left from a window before
+        memset(gEkrLvupBaseStatus, 0, sizeof gEkrLvupBaseStatus);
+        memset(gEkrLvupPostStatus, 0, sizeof gEkrLvupPostStatus);
         gEkrDistanceType = 0;
         gBaArenaFlag = 0;
         gBmSt.mainLoopEnded = 1;
@@ -117,6 +123,40 @@ TEST_F(EkrLevelupTest, EachGainIsCountedInTurnAndZeroGainsArePassedOver) {
     EXPECT_EQ(gEfxBgSemaphore, 0);
     EXPECT_EQ(gEfxSpellAnimExists, 0);
     EXPECT_EQ(gpProcEfxSpellCast, nullptr);
+}
+
+// The portrait's tiles (face slot 0) lie over the right side's sprite sheet: once the window
+// has closed, both sides' sheets are in their tiles again, so the units do not show the
+// portrait's pieces for the rest of the scene.
+TEST_F(EkrLevelupTest, TheUnitsSheetsAreBackInTheirTilesAfterTheWindow) {
+    static u8 sheets[2][kBanimImageBufSize];
+    for (int side = 0; side < 2; side++) {
+        gAnims[2 * side]->pImgSheet = HlvPtr<const void>(kTestCartEkrBanimSheet);
+        gAnims[2 * side]->pImgSheetBuf = sheets[side];
+        gAnims[2 * side]->oam2Base = (u16)(side ? 0x9B00 : 0x7A00);
+        RegisterAISSheetGraphics(gAnims[2 * side]);
+    }
+    FlushTiles();
+    right.unit.pCharacterData = GetCharacterData(0x20);   // one with a portrait
+    SetupFaceGfxData(nullptr);                             // the program's face slots
+    NewEkrLevelup(gAnims[2]);
+    bool covered = false;
+    for (int f = 1; f <= 600 && !CheckEkrLvupDone(); f++) {
+        Frame();
+        FlushTiles();
+        covered = covered || memcmp(HlvPtr<const void>(0x06016000), sheets[1], 0x800) != 0;
+    }
+    ASSERT_TRUE(CheckEkrLvupDone());
+    EXPECT_TRUE(covered) << "the portrait never lay over the right sheet: the test shows nothing";
+    Frame();
+    FlushTiles();
+    for (int side = 0; side < 2; side++) {
+        const u32 tiles = 0x06010000 + 32u * (gAnims[2 * side]->oam2Base & 0x3FF);
+        EXPECT_EQ(memcmp(HlvPtr<const void>(tiles), sheets[side], kBanimImageBufSize), 0) << "side " << side;
+    }
+    EndEkrLevelUp();
+    for (int f = 0; f < 40; f++) Frame();
+    for (int side = 0; side < 2; side++) gAnims[2 * side]->pImgSheet = gAnims[2 * side]->pImgSheetBuf = nullptr;
 }
 
 TEST_F(EkrLevelupTest, ALevelWithoutGainsShowsTheLevelThenWaitsAndCloses) {

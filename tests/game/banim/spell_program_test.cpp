@@ -70,14 +70,14 @@ constexpr Shot kShots[] = {
     {FireFrame(85), 0x94A658CF, "the finish: the background gone, the darkening lifting, the soldier's gauge at 5"},
     {kHealStart + 176, 0x61ED7AE2, "the healing staff: the caster's bar rising from 15 (17 of 18)"},
     {kSleepStart + 226, 0xA735F9D5, "the sleep staff's background pulsing over the soldier"},
-    {kSleepStart + 394, 0x63CE2BE6, "the sleep staff's status pulse on the soldier"},
+    {kSleepStart + 394, 0x63CE2BE6, "the sleep staff's blue status pulse on the soldier (blue over its red)"},
     {kOpeningOver + 10, 0x9AE62D8B, "the map again after the empty effects' scenes"},
     {EnemyFrame(103), 0x5BD26753, "the caster's answer: the fire tome's background in the soldier's attack"},
     {kExpWindowOpen, 0xBD419C04, "the experience window open, the bar at 95"},
     {kExpWindowOpen + 18, 0x80A990F3, "the bar wrapped from 99 to 0"},
     {kLevelUpNewLevel + 3, 0xA722BE50, "the level-up screen: portrait, class, level 2 highlighted"},
     {kLastGain + 24, 0x6A23C340, "the level-up screen after the last gain"},
-    {kPopupShown + 10, 0x02963568, "the rank-up popup over the scene"},
+    {kPopupShown + 10, 0x27B7FD06, "the rank-up popup over the scene, the caster under it"},
     {EnemyFrame(960), 0x1CBA630C, "the map after the enemy phase's scene"},
 };
 
