@@ -31,7 +31,7 @@ u32 Packed(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
 // ---- The caster's row ----
 
 // The scene row's frames (stand, swing, dodge) and sheet; scripts by kind: 0 attack,
-// 1 critical, 2 ranged (the cast), 3 dodge, 4 standing, 5 missed attack, 6 struck (waits for
+// 1 critical, 2 ranged (the cast), 3 dodge (waits for the hit), 4 standing, 5 missed attack, 6 struck (waits for
 // the hit).
 void WriteCasterRow(u8* image) {
     std::vector<u8> scripts[7];
@@ -54,6 +54,9 @@ void WriteCasterRow(u8* image) {
     Words(&scripts[2], {AnimScrQueue(5), AnimScrWait(20), AnimScrQueue(6), AnimScrQueue(13)});
     frame(&scripts[2], 1, 0);
     Words(&scripts[2], {AnimScrStop()});
+    // Dodging: standing until the blow (or the spell) comes (command 1), then the dodge pose.
+    frame(&scripts[3], 1, 0);
+    Words(&scripts[3], {AnimScrQueue(1)});
     frame(&scripts[3], 12, 2);
     frame(&scripts[3], 1, 0);
     Words(&scripts[3], {AnimScrStop()});

@@ -4,7 +4,8 @@
 // tomes, the monsters' attacks and the legendary spells on the target beside the caster (distance
 // type 0), the gaze (the task pool's other worst case), the drain after the target has struck
 // the caster, three members again on the target two squares off (distance type 1), the items
-// of the rows that start nothing, and the ice tome doubled (its 32 flakes twice in one scene). The battle scene logs each spell's hit and finish frames
+// of the rows that start nothing, the ice tome doubled (its 32 flakes twice in one scene) and two
+// dodged spells (the struck side dodges once the spell's blow comes). The battle scene logs each spell's hit and finish frames
 // (counted from its start), the frame its last sub-effect ended and its peak of tasks and
 // sprites. Each member's hit frame is pinned after a look (MV8PC_DUMP_FRAMES with
 // MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps the hashed ones), and a crop of it
@@ -63,9 +64,12 @@ constexpr Battle kCycle[] = {
     {57, 0, 1, 10, 12953, 0x6DC8000A, "a row that starts nothing (item 0x97)"},
     {27, 0, 88, 161, 13243, 0x0587C6B3, "the ice tome doubled: its first cast, the flakes falling"},
     {27, 0, 88, 161, 13422, 0x8C6D2263, "the ice tome doubled: its second cast, the caster at 14 after the sword"},
+    {53, 0, 110, 111, 13787, 0x15AE93CD, "the holy wind dodged: it ends without its second half"},
+    {65, 0, 302, 308, 14314, 0x87586F63, "the sigil dodged: it ends without its closing background"},
 };
+constexpr size_t kFirstRepeat = 30;   // the doubled ice tome and the dodges: no crops of their own
 constexpr int kScenes = (int)std::size(kCycle) - 1;   // the doubled ice tome plays in one scene
-constexpr int kRunFrames = 13700;   // the last battle is over, the player's turn has begun
+constexpr int kRunFrames = 15000;   // the last battle is over, the player's turn has begun
 
 ProgramRun RunChapter13(const std::string& dir, int frames, int dump) {
     std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=13",
@@ -147,7 +151,7 @@ TEST(SpellCycleProgram, EveryMemberHitsAndFinishesOnItsFramesAndLeavesTheSceneCl
 // hash of the whole frame, and a crop of the struck unit and the spell around it (the target's
 // side, 80 x 48 from (72, 48)) compared with its kept copy. The thunder tome's hit falls in its
 // blackout (the whole screen dark): it is hashed, its crop not kept; of the rows that start nothing
-// the first one's crop is kept, and none of the doubled ice tome's (the first cast's is kept).
+// the first one's crop is kept, and none of the repeated members'.
 void CheckHitPictures(size_t first, size_t last) {
     const std::string dir = MakeTempDir();
     for (size_t i = first; i < last && i < std::size(kCycle); i++) {
@@ -162,7 +166,7 @@ void CheckHitPictures(size_t first, size_t last) {
         const u32 hash = TakeDumpedFrameHash(dir, b.programHit, &lit);
         if (b.row != 26) EXPECT_GT(lit, 0);
         EXPECT_EQ(hash, b.hash) << std::hex << "0x" << hash;
-        const bool keep = b.row != 26 && b.row != 0 && (b.hit > 1 || b.row == 24) && i < 30;
+        const bool keep = b.row != 26 && b.row != 0 && (b.hit > 1 || b.row == 24) && i < kFirstRepeat;
         if (!keep) continue;
         const std::vector<unsigned char> crop = CropFrameDump(ppm, 72, 48, 80, 48);
         const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/spellcycle_row" +
@@ -175,6 +179,6 @@ void CheckHitPictures(size_t first, size_t last) {
 
 TEST(SpellCycleProgram, TheHitFramesOfTheAnimaAndLightAndDarkTomes) { CheckHitPictures(0, 10); }
 TEST(SpellCycleProgram, TheHitFramesOfTheLongerAndTheMonsterSpells) { CheckHitPictures(10, 20); }
-TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsAndTheDoubledIceTome) { CheckHitPictures(20, 32); }
+TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsTheDoubledIceTomeAndTheDodges) { CheckHitPictures(20, 34); }
 
 }  // namespace
