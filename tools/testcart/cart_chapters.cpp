@@ -244,4 +244,5 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetEventsT04, w.Events(none, none));
     w.Asset(kTestAssetEventsT05, w.Events(none, none));
     w.Asset(kTestAssetEventsT09, w.Events(none, none));
+    w.Asset(kTestAssetEventsT11, w.Events(none, none));
 }

@@ -1,6 +1,7 @@
 // The test cartridge's trigger lists: the test chapters' event records.
 #include <cstring>
 #include "tools/testcart/cart_triggers.h"
+#include "tools/testcart/cart_hitrun.h"
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr int kSlotsT03[] = {0, 18};
 constexpr int kSlotsT04[] = {10, 18};
 constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
+constexpr int kSlotsT11[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -40,4 +42,5 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
     WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
+    WriteRecord(image, kTestAssetEventsT11, kTestCartEventInfoT11, kSlotsT11, kTestCartHitRunPlaceholders);
 }

@@ -58,6 +58,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetEventsT04 = 40,      // chapter 4 (the preparations chapter): no traps
     kTestAssetEventsT05 = 41,      // chapter 5 (the ending chapter): no traps
     kTestAssetEventsT09 = 49,      // chapter 9 (the spell runs): no traps
+    kTestAssetEventsT11 = 61,      // chapter 11 (the battle hit runs): no traps
 };
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
 // bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0

@@ -53,9 +53,9 @@ constexpr Shot kShots[] = {
     {SceneFrame(91), 0x8695266B, "the fire tome's background over the scene while the flame rises"},
     {SceneFrame(141), 0x79B96DA5, "after the hit: the soldier's gauge down from 26 to 22, the caster in its raised pose"},
     {SceneFrame(231), 0x34506F0F, "the map again after the scene"},
-    {EnemyFrame(250), 0x8728020C, "the caster's answer: the fire tome's background in the soldier's attack"},
-    {EnemyFrame(630), 0x54C44275, "the level-up screen: the class, level 2 and the first gains"},
-    {EnemyFrame(730), 0xFFA2D399, "the level-up screen after the last gain"},
+    {EnemyFrame(266), 0x6F57928B, "the caster's answer: the fire tome's background in the soldier's attack"},
+    {EnemyFrame(650), 0x8D7551F5, "the level-up screen: the class, level 2 and the first gains"},
+    {EnemyFrame(746), 0x048B8B19, "the level-up screen after the last gain"},
 };
 
 TEST(SpellProgram, TheCastersFireTomePlaysInTheSceneUntilTheSpellHasFinishedAndItsCounterLevelsItUp) {

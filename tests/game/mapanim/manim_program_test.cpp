@@ -20,11 +20,11 @@ struct Checkpoint {
 // The battle starts at frame uitest::kOpeningMapBattle (the lord against the first soldier
 // again, both with the HP the scene's battle left).
 constexpr Checkpoint kCheckpoints[] = {
-    {5, 0x7A54278A, "both map sprites stand facing each other, no box yet"},
-    {12, 0xD3C72DBD, "the box rolling out: window 0 opening around its rows"},
-    {19, 0x1E15A8AD, "the box whole after its roll-out: names, HP numbers and bars"},
-    {31, 0xE7635732, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {93, 0x8F9DF747, "the counter counted: the lord's HP down on the box"},
+    {5, 0xFB732C32, "both map sprites stand facing each other, no box yet"},
+    {12, 0x100F2F35, "the box rolling out: window 0 opening around its rows"},
+    {19, 0x9AEAF4F2, "the box whole after its roll-out: names, HP numbers and bars"},
+    {31, 0x7A18EBC6, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {93, 0x0D7FC0AC, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in the battle's frame 31.
 constexpr int kBoxFrame = 31, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
@@ -62,12 +62,12 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 828.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {836, 0x3C8882A0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {844, 0xD73D3381, "the box rolling out"},
-    {852, 0x034FC6BC, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {862, 0xD77597D4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {1016, 0xF1951231, "the lord's experience bar filling from 95"},
-    {1036, 0x9CE2AFD9, "the bar past 100: 5 and the level-up next"},
+    {836, 0x45FBFEC0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {844, 0x8B5A2A11, "the box rolling out"},
+    {852, 0xB2B0DC83, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {862, 0x1F40B561, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {1016, 0x8D3EE665, "the lord's experience bar filling from 95"},
+    {1036, 0x90F40E94, "the bar past 100: 5 and the level-up next"},
     {1203, 0x7AD3207B, "the level-up window scrolled in: class, level 1 and the figures"},
     {1273, 0x1FB91062, "the level-up window: level 2 and the labels of the figures that grew"},
 };
@@ -115,19 +115,19 @@ inline std::string HealKeyScript() {
                              {128, 0x001}, {160, 0x001}});
 }
 constexpr Checkpoint kHealCheckpoints[] = {
-    {822, 0x82569498, "the heal glow rising on the lord, its HP 15 on the box"},
-    {842, 0xB71C286A, "the heal glow whole"},
-    {852, 0xCE0C6692, "the lord's HP counting up under the glow"},
-    {872, 0x287D6C80, "the glow fading, the HP at 18"},
+    {822, 0xB6074E07, "the heal glow rising on the lord, its HP 15 on the box"},
+    {842, 0x96E8C0B9, "the heal glow whole"},
+    {852, 0xA8E840BD, "the lord's HP counting up under the glow"},
+    {872, 0x01E5971C, "the glow fading, the HP at 18"},
 };
 
 // Turn 2 of the player phase (after the enemy's battle scene, whose defeated unit fades out): the
 // phantom is loaded hidden below the lord, the summon graphic
 // plays from frame 2135 and the phantom shows at its step 12 (frame 2183).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2160, 0x5ECB722E, "the summon graphic, the phantom not shown yet"},
-    {2186, 0xDB1F1B8E, "the graphic's step 12: the phantom shows under it"},
-    {2210, 0x6EC1F60F, "the graphic ended: the phantom stands on the map"},
+    {2160, 0x489D9FC6, "the summon graphic, the phantom not shown yet"},
+    {2186, 0x3C904F9A, "the graphic's step 12: the phantom shows under it"},
+    {2210, 0xC796A24A, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.
