@@ -61,8 +61,8 @@ const std::vector<std::vector<Shot>> kShots = {
     },
     {
         {SceneFrame(641), 0x7A72A009, "the finishing blow: the soldier's last words"},
-        {SceneFrame(691), 0x518438C2, "the blink: the soldier hidden, its gauge at 0"},
-        {SceneFrame(747), 0x8B91BB8D, "the fade half-way: the soldier seen through"},
+        {SceneFrame(691), 0x2AF399DA, "the blink: the soldier hidden, its gauge at 0"},
+        {SceneFrame(747), 0x50C029B5, "the fade half-way: the soldier seen through"},
         {SceneFrame(811), 0x01D45B27, "after the fade: the map with the lord, the other soldier and the archer, the fallen soldier gone"},
     },
     {

@@ -41,6 +41,7 @@ protected:
         int lowestTargetHp = 99;
         int interludeFrames = 0;     // frames of the defeat quote's interlude
         int quoteFrames = 0;         // frames the quote's event runs
+        int bg1AfterQuote = -1;      // BG1 entries left when the quote's interlude has ended
     };
     static Seen Play(bool pressA = false) {
         Seen seen;
@@ -54,8 +55,12 @@ protected:
             // A pressed every 8th frame moves a quote on.
             gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = (u16)(pressA && seen.frames % 8 == 0 ? 1 : 0);
             if (gEkrDeadEventExist) seen.interludeFrames++;
+            const bool interlude = gEkrDeadEventExist;
             if (BattleEventEngineExists()) seen.quoteFrames++;
             MainUpdateEkrBattle();
+            if (interlude && !gEkrDeadEventExist)
+                seen.bg1AfterQuote = (int)std::count_if(gBG1TilemapBuffer, gBG1TilemapBuffer + 32 * 32,
+                                                        [](u16 e) { return e != 0; });
             for (const u16* e = gOam; e < static_cast<const u16*>(gOamHiPutIt); e += 4)
                 if (e[2] == 0x5100 || e[2] == 0x6100) {
                     seen.missFrames++;
@@ -107,6 +112,7 @@ TEST_F(EkrHitSceneTest, AFinishingBlowOnTheWardenPlaysHisLastWordsThenTheFade) {
     EXPECT_GE(seen.targetHiddenFrames, 36);
     EXPECT_EQ(gBanimValid[TargetSide()], 0);
     EXPECT_TRUE(CheckFlag(35)) << "the quote's flag";
+    EXPECT_EQ(seen.bg1AfterQuote, 0) << "the quote's bubble left on the scene's effect layer";
 }
 
 TEST_F(EkrHitSceneTest, AShotFromTwoSquaresSlidesTheCamera) {
