@@ -50,6 +50,7 @@ struct Shot {
 // Each group is dumped by one run.
 const std::vector<std::vector<Shot>> kShots = {
     {
+        {SceneFrame(86), 0x4FDC2360, "the lord's blow lands: the soldier white, its gauge at 16"},
         {SceneFrame(91), 0xA6C86617, "the lord's blow: the scene shaken, the soldier white in the hit's light, its gauge flashing at 14"},
         {SceneFrame(96), 0x8A2162B6, "the bar's last frame: the soldier's gauge at 11, 2 frames a point from 16"},
         {SceneFrame(142), 0x9881634E, "the counter: the lord shaken and white, its gauge flashing at 16"},
