@@ -199,6 +199,17 @@ void BM_EfxPalBlackInOut10(benchmark::State& state) {
 }
 BENCHMARK(BM_EfxPalBlackInOut10)->Unit(benchmark::kNanosecond);
 
+// A 30 x 20 tile map copied mirrored, as a hit background on the left side is drawn.
+void BM_EfxTmCpyBgHFlip30x20(benchmark::State& state) {
+    static u16 src[30 * 20], dst[32 * 32];
+    for (int i = 0; i < 30 * 20; i++) src[i] = (u16)(i & 0x3FF);
+    for (auto _ : state) {
+        EfxTmCpyBgHFlip(src, dst, 30, 20, 1, 0x100);
+        benchmark::DoNotOptimize(dst);
+    }
+}
+BENCHMARK(BM_EfxTmCpyBgHFlip30x20)->Unit(benchmark::kNanosecond);
+
 void BM_EkrRotScale32(benchmark::State& state) {
     static AnimSpriteData src[33], dst[4 + 33];
     for (int i = 0; i < 32; i++) {

@@ -458,7 +458,10 @@ void EkrBattleEventScreen() {
 
 // After the event: the windows slide back in, the gauge hidden, the info display held again.
 void EkrBattleAfterEventScreen() {
-    BG_EnableSyncByMask(1);
+    // The quote's bubble leaves its entries on BG1, the scene's effect layer: cleared as at the
+    // scene's start, or the box stays over the scene (in the text windows' colours) and the map.
+    BG_Fill(gBG1TilemapBuffer, 0);
+    BG_EnableSyncByMask(3);
     NewEkrWindowAppear(0, 7);
     NewEkrNamewinAppear(0, 7, 0);
     DisableEkrGauge();

@@ -261,15 +261,18 @@ void NewEkrChienCHR(Anim* anim) {
 
 static void MoveOn(Anim* anim) { anim->pScrCurrent++; }
 
+// One anim to the round after its current one.
+static void SwitchAnimToNextRound(Anim* anim, int next) {
+    SwitchAISFrameDataFromBARoundType(anim, next);
+    anim->state3 |= BANIM_FLAG_ROUND_RUNNING;
+    anim->roundCount++;
+}
+
 // Both anims of the anim's side to the round after their current one.
 static void SwitchSideToNextRound(Anim* anim, int next) {
     int side = SideOf(anim);
-    for (Anim* a : {Front(side), Back(side)}) {
-        if (!a) continue;
-        SwitchAISFrameDataFromBARoundType(a, next);
-        a->state3 |= BANIM_FLAG_ROUND_RUNNING;
-        a->roundCount++;
-    }
+    for (Anim* a : {Front(side), Back(side)})
+        if (a) SwitchAnimToNextRound(a, next);
 }
 
 // Starts an effect the script waits for once; true when it has finished.
@@ -405,8 +408,10 @@ static void ExecRoundEnd(Anim* anim) {
         if (next == -1) SetAnimStateUnHidden(side);
         else SwitchSideToNextRound(anim, next);
     } else if (anim->state3 & BANIM_FLAG_ROUND_END) {
+        // The scene's start marks all four anims: each switches itself, so that a side does not
+        // pass its first round when its back anim's mark comes after the front's switch.
         anim->state3 &= ~BANIM_FLAG_ROUND_END;
-        if (next != -1) SwitchSideToNextRound(anim, next);
+        if (next != -1) SwitchAnimToNextRound(anim, next);
     } else if (IsFront(anim) && next == -1) {
         gBanimDoneFlag[side] = 1;
     }

@@ -197,7 +197,6 @@ void StartEventBattle(Unit* attacker, Unit* defender, bool ballista, bool shown,
 void EventBattleReloadBmStatus() {
     Unit* actor = BattleActorUnit();
     Unit* target = BattleTargetUnit();
-    bool mapAnim = gBattleStats.config & BATTLE_CONFIG_MAPANIMS;
     for (Unit* unit : {actor, target}) {
         if (!UNIT_IS_VALID(unit)) continue;
         const BattleUnit& bu = unit == actor ? gBattleActor : gBattleTarget;
@@ -210,7 +209,9 @@ void EventBattleReloadBmStatus() {
     for (Unit* unit : {actor, target}) {
         if (!UNIT_IS_VALID(unit)) continue;
         unit->state &= ~US_UNSELECTABLE;
-        if (mapAnim && unit->curHP == 0) unit->state |= US_HIDDEN | US_DEAD;
+        // A unit the battle leaves at 0 HP is gone from the map, whether the map animation or
+        // the battle scene faded it out or the battle was passed over.
+        if (unit->curHP == 0) unit->state |= US_HIDDEN | US_DEAD;
     }
     RefreshEntityBmMaps();
     RefreshUnitSprites();

@@ -258,4 +258,5 @@ void WriteTestCartChapterAssets(u8* image) {
     w.Asset(kTestAssetMapT08, arena.PutLZ77(MapBytes(kMapT08, 15, 10)));
     w.Asset(kTestAssetEventsT08, arena.Events(none, none));
     w.Asset(kTestAssetEventsT12, w.Events(none, none));
+    w.Asset(kTestAssetEventsT11, w.Events(none, none));
 }

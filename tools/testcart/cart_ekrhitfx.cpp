@@ -46,7 +46,12 @@ constexpr Glyph kGlyphs[] = {
     {'G', {0x0F, 0x10, 0x10, 0x17, 0x11, 0x11, 0x0F}},
 };
 
-// A word of up to five letters into a 32 x 16 sprite's 8 tiles (4 a row), colour 1 on 0.
+// The battle scene maps sprite tiles in two dimensions: a sprite's second tile row lies 32 tiles
+// on in the picture.
+constexpr int kSheetRowTiles = 32;
+
+// A word of up to five letters into a 32 x 16 sprite's 8 tiles (4 a row, the rows
+// kSheetRowTiles apart), colour 1 on 0.
 void PutWord(u8* tiles, const char* word) {
     for (int i = 0; word[i]; i++) {
         const Glyph* g = nullptr;
@@ -57,7 +62,7 @@ void PutWord(u8* tiles, const char* word) {
             for (int b = 0; b < 5; b++) {
                 if (!(g->rows[r] >> (4 - b) & 1)) continue;
                 const int x = 1 + 6 * i + b, y = 4 + r;
-                const int tile = (y / 8) * 4 + x / 8;
+                const int tile = (y / 8) * kSheetRowTiles + x / 8;
                 u8& byte = tiles[32 * tile + (y % 8) * 4 + (x % 8) / 2];
                 byte = (u8)(byte | (x % 2 ? 0x10 : 0x01));
             }
@@ -93,7 +98,7 @@ void PutPlatformScript(u8* image, u32 address, int dx) {
 }  // namespace
 
 void WriteTestCartEkrHitFx(u8* image) {
-    std::vector<u8> tiles(16 * 32, 0);
+    std::vector<u8> tiles(2 * kSheetRowTiles * 32, 0);
     PutWord(tiles.data(), "MISS");
     PutWord(tiles.data() + 8 * 32, "NODMG");
     const std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());

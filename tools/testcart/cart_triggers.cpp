@@ -2,6 +2,7 @@
 #include <cstring>
 #include "tools/testcart/cart_spellcycle.h"
 #include "tools/testcart/cart_triggers.h"
+#include "tools/testcart/cart_hitrun.h"
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int kSlotsT13[] = {18};     // the opening scene
 constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
 constexpr int kSlotsT14[] = {18};     // the opening scene
 constexpr int kSlotsT12[] = {18};     // the opening scene
+constexpr int kSlotsT11[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -52,4 +54,5 @@ void WriteTestCartTriggers(u8* image) {
               Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
     WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
     WriteRecord(image, kTestAssetEventsT12, kTestCartEventInfoT12, kSlotsT12, kTestCartEventInfoPlaceholder + 0xC00);
+    WriteRecord(image, kTestAssetEventsT11, kTestCartEventInfoT11, kSlotsT11, kTestCartHitRunPlaceholders);
 }

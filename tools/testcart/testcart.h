@@ -63,6 +63,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT08 = 65,         // LZ77, chapter 8's map (15 x 10) with the arena square
     kTestAssetEventsT14 = 64,      // chapter 14 (the class choice): no traps
     kTestAssetEventsT12 = 62,      // chapter 12 (the battle scene's variants): no traps
+    kTestAssetEventsT11 = 61,      // chapter 11 (the battle hit runs): no traps
 };
 // Chapter 8's own data (the arena run) lies in 0x08ED8000-0x08EDFFFF: its map, then its
 // event record (tools/testcart/cart_triggers.cpp).

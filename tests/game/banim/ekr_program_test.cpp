@@ -77,7 +77,7 @@ TEST(EkrProgram, TheOpeningsScriptedBattlePlaysAsTheScene) {
     ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
                                     {"MV8PC_FRAMES=" + std::to_string(uitest::ChapterFrame(uitest::kFirstTurnKeys)),
                                      "MV8PC_PACE=0", "MV8PC_KEYSCRIPT=" + uitest::OpeningKeys(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(first) + "-" + std::to_string(first + 230),
+                                     "MV8PC_DUMP_FRAMES=" + std::to_string(first) + "-" + std::to_string(uitest::ChapterFrame(uitest::kOpeningSceneBattle + 230)),
                                      "MV8PC_DUMP_DIR=" + dir, "MV8PC_AUDIO_LOG=1"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& log = run.out;

@@ -1,5 +1,6 @@
 // The test program on the test cartridge: the Blade's close fight of the player's turn as the
-// battle scene. Its brave sword takes the soldier from 9 to 0: the soldier turns white, the
+// battle scene. Its brave sword's first strike misses (the soldier dodges, MISS), the second
+// takes the soldier from 9 to 0: the soldier turns white, the
 // screen flashes white, the platforms, units and gauges shake, the gauge runs down to 0 (its
 // colours cycling), then the soldier blinks six times and fades out. Checkpoints of its frames (MV8PC_TEST_PICTURES keeps the hashed frames
 // to look at before pinning again).
@@ -21,15 +22,15 @@ struct Checkpoint {
     u32 hash;
     const char* what;
 };
-constexpr int kHit = 906;   // the blow lands
+constexpr int kHit = 944;   // the blow lands (after the first strike's miss)
 constexpr Checkpoint kCheckpoints[] = {
-    {kHit, 0x86100D4F, "the blow: the soldier white, the gauge at 9 starting down"},
+    {kHit, 0x5103B880, "the blow: the soldier white, the gauge at 9 starting down"},
     {kHit + 1, 0x43B759C5, "the normal hit's white flash (4 frames)"},
-    {kHit + 5, 0x8FD0D070, "the quake's fifth step: platforms, units and gauges moved by (-3, -3), the hit's burst over the soldier"},
-    {kHit + 31, 0x1B4F3D93, "the bar's last frame: the gauge at 0"},
+    {kHit + 5, 0xB3142D72, "the quake's fifth step: platforms, units and gauges moved by (-3, -3), the hit's burst over the soldier"},
+    {kHit + 31, 0x54A82253, "the bar's last frame: the gauge at 0"},
     {kHit + 36, 0x075F1FA7, "the blink: the soldier hidden"},
     {kHit + 94, 0xA05C4514, "the fade half-way: the soldier seen through"},
-    {kHit + 116, 0x44AB7DA3, "the fade over: the soldier gone"},
+    {kHit + 116, 0xC20092E3, "the fade over: the soldier gone"},
 };
 struct Crop {
     int frame, x, y, w, h;

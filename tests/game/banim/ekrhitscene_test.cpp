@@ -39,8 +39,12 @@ protected:
         int targetHiddenFrames = 0;  // frames the target's front anim was hidden
         std::set<int> cameras;       // camera offsets seen
         int lowestTargetHp = 99;
+        int lowestActorHp = 99;
+        int targetDropFrame = -1;    // the first frame the target's gauge is below its start
+        int actorDropFrame = -1;     // the same for the actor's
         int interludeFrames = 0;     // frames of the defeat quote's interlude
         int quoteFrames = 0;         // frames the quote's event runs
+        int bg1AfterQuote = -1;      // BG1 entries left when the quote's interlude has ended
     };
     static Seen Play(bool pressA = false) {
         Seen seen;
@@ -54,8 +58,12 @@ protected:
             // A pressed every 8th frame moves a quote on.
             gKeyStatusPtr->newKeys = gKeyStatusPtr->repeatedKeys = (u16)(pressA && seen.frames % 8 == 0 ? 1 : 0);
             if (gEkrDeadEventExist) seen.interludeFrames++;
+            const bool interlude = gEkrDeadEventExist;
             if (BattleEventEngineExists()) seen.quoteFrames++;
             MainUpdateEkrBattle();
+            if (interlude && !gEkrDeadEventExist)
+                seen.bg1AfterQuote = (int)std::count_if(gBG1TilemapBuffer, gBG1TilemapBuffer + 32 * 32,
+                                                        [](u16 e) { return e != 0; });
             for (const u16* e = gOam; e < static_cast<const u16*>(gOamHiPutIt); e += 4)
                 if (e[2] == 0x5100 || e[2] == 0x6100) {
                     seen.missFrames++;
@@ -64,6 +72,9 @@ protected:
             if (gAnims[2 * side] && (gAnims[2 * side]->state & ANIM_STATE_HIDDEN)) seen.targetHiddenFrames++;
             seen.cameras.insert(gEkrBgPosition);
             seen.lowestTargetHp = std::min<int>(seen.lowestTargetHp, gEkrGaugeHp[side]);
+            seen.lowestActorHp = std::min<int>(seen.lowestActorHp, gEkrGaugeHp[1 - side]);
+            if (seen.targetDropFrame < 0 && gEkrGaugeHp[side] < 30) seen.targetDropFrame = seen.frames;
+            if (seen.actorDropFrame < 0 && gEkrGaugeHp[1 - side] < 30) seen.actorDropFrame = seen.frames;
         }
         EXPECT_TRUE(gEkrBattleEndFlag) << "the scene ends";
         return seen;
@@ -78,6 +89,21 @@ TEST_F(EkrHitSceneTest, AMissShowsTheMissTextAndLeavesTheGauge) {
     EXPECT_EQ(seen.lowestTargetHp, 30);
     EXPECT_EQ(seen.targetHiddenFrames, 0);
     EXPECT_EQ(gBanimValid[TargetSide()], 1);
+}
+
+// A blow and its counter: both rounds play, the first first (the actor's 5 lowers the target's
+// gauge, then the counter's 3 the actor's).
+TEST_F(EkrHitSceneTest, ABlowAndItsCounterLowerBothGaugesInTurn) {
+    gBattleHitArrayPc[0].hpChange = 5;
+    gBattleHitArrayPc[0].info = BATTLE_HIT_INFO_BEGIN;
+    gBattleHitArrayPc[1].hpChange = 3;
+    gBattleHitArrayPc[1].info = BATTLE_HIT_INFO_RETALIATION;
+    gBattleHitArrayPc[2].info = BATTLE_HIT_INFO_END;
+    const Seen seen = Play();
+    EXPECT_EQ(seen.lowestTargetHp, 25);
+    EXPECT_EQ(seen.lowestActorHp, 27);
+    ASSERT_GE(seen.targetDropFrame, 0) << "the first round was shown";
+    EXPECT_LT(seen.targetDropFrame, seen.actorDropFrame);
 }
 
 TEST_F(EkrHitSceneTest, AFinishingBlowBlinksTheSoldierSixTimesAndFadesItOut) {
@@ -107,6 +133,7 @@ TEST_F(EkrHitSceneTest, AFinishingBlowOnTheWardenPlaysHisLastWordsThenTheFade) {
     EXPECT_GE(seen.targetHiddenFrames, 36);
     EXPECT_EQ(gBanimValid[TargetSide()], 0);
     EXPECT_TRUE(CheckFlag(35)) << "the quote's flag";
+    EXPECT_EQ(seen.bg1AfterQuote, 0) << "the quote's bubble left on the scene's effect layer";
 }
 
 TEST_F(EkrHitSceneTest, AShotFromTwoSquaresSlidesTheCamera) {

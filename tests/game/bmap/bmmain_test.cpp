@@ -435,11 +435,11 @@ constexpr Checkpoint kCheckpoints[] = {
     {66, 0xF59F198E, "the opening conversation: two faces side by side facing each other over a background, "
                      "the first one's text inside its bubble"},
     {132, 0x0B78B1E2, "the opening's scripted battle as the battle scene: names, weapons and the gauges"},
-    {378, 0x0DD39336, "the same battle again on the map: both map sprites and the information box"},
-    {438, 0x8F9DF747, "its counterattack: the lord's HP counted down on the box"},
-    {523, 0x9D876898, "the player phase's banner crossing the map"},
-    {629, 0xE2BC1156, "the player's turn: the map menu open on an empty square"},
-    {766, 0x01EBF26C, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
+    {378, 0x45946E47, "the same battle again on the map: both map sprites and the information box"},
+    {438, 0x0D7FC0AC, "its counterattack: the lord's HP counted down on the box"},
+    {523, 0xDE8C5D3C, "the player phase's banner crossing the map"},
+    {629, 0xACEBC102, "the player's turn: the map menu open on an empty square"},
+    {766, 0x35F88628, "the enemy phase: the Warden has moved and stands greyed, the camera on its way to the Guard"},
 };
 constexpr int kLastCheckpoint = 766;
 constexpr int kLastFrame = 2800;   // far enough for turn 2

@@ -186,6 +186,28 @@ TEST_F(EvScriptBattleTest, StaffBattleHitListEndsWithOrWithoutScriptedHits) {
     }
 }
 
+// After a finishing blow the soldier left at 0 HP is gone from the map (hidden and dead),
+// whether the map animation or the battle scene showed the battle; the lord stays.
+TEST_F(EvScriptBattleTest, AFinishingBlowLeavesTheDefeatedUnitGoneFromTheMap) {
+    for (u16 config : {(u16)BATTLE_CONFIG_REAL, (u16)(BATTLE_CONFIG_REAL | BATTLE_CONFIG_MAPANIMS)}) {
+        SCOPED_TRACE(config);
+        SetUp();
+        Unit* lord = Load(kLordChar, 0, 5, 9);
+        Unit* soldier = Load(kSoldierChar, 2, 6, 9);
+        RefreshEntityBmMaps();
+        gBattleStats.config = config;
+        gBattleActor.unit = *lord;
+        gBattleTarget.unit = *soldier;
+        gBattleTarget.unit.curHP = 0;
+        EventBattleReloadBmStatus();
+        EXPECT_EQ(soldier->curHP, 0);
+        EXPECT_EQ(soldier->state & (US_HIDDEN | US_DEAD), (u32)(US_HIDDEN | US_DEAD));
+        EXPECT_EQ(gBmMapUnit[9][6], 0) << "the soldier's square is free";
+        EXPECT_EQ(lord->state & (US_HIDDEN | US_DEAD), 0u);
+        EXPECT_EQ(gBmMapUnit[9][5], lord->index);
+    }
+}
+
 // Sub-code 2 only registers the hits for the next real battle; sub-codes with other bits
 // 1-3 fail, as does a battle naming a missing unit.
 TEST_F(EvScriptBattleTest, SubCodesAndMissingUnits) {

@@ -20,11 +20,11 @@ struct Checkpoint {
 // The battle starts at frame uitest::kOpeningMapBattle (the lord against the first soldier
 // again, both with the HP the scene's battle left).
 constexpr Checkpoint kCheckpoints[] = {
-    {5, 0x7A54278A, "both map sprites stand facing each other, no box yet"},
-    {12, 0xD3C72DBD, "the box rolling out: window 0 opening around its rows"},
-    {19, 0x1E15A8AD, "the box whole after its roll-out: names, HP numbers and bars"},
-    {31, 0xE7635732, "the lord stepped in, the soldier's HP counting down with the hit flash"},
-    {93, 0x8F9DF747, "the counter counted: the lord's HP down on the box"},
+    {5, 0xFB732C32, "both map sprites stand facing each other, no box yet"},
+    {12, 0x100F2F35, "the box rolling out: window 0 opening around its rows"},
+    {19, 0x9AEAF4F2, "the box whole after its roll-out: names, HP numbers and bars"},
+    {31, 0x7A18EBC6, "the lord stepped in, the soldier's HP counting down with the hit flash"},
+    {93, 0x0D7FC0AC, "the counter counted: the lord's HP down on the box"},
 };
 // The box (actor 1's part at x 4, actor 0's at x 14, rows 9 to 13) in the battle's frame 31.
 constexpr int kBoxFrame = 31, kBoxX = 32, kBoxY = 72, kBoxW = 176, kBoxH = 40;
@@ -115,19 +115,19 @@ inline std::string HealKeyScript() {
                              {128, 0x001}, {160, 0x001}});
 }
 constexpr Checkpoint kHealCheckpoints[] = {
-    {822, 0x82569498, "the heal glow rising on the lord, its HP 15 on the box"},
-    {842, 0xB71C286A, "the heal glow whole"},
-    {852, 0xCE0C6692, "the lord's HP counting up under the glow"},
-    {872, 0x287D6C80, "the glow fading, the HP at 18"},
+    {822, 0xB6074E07, "the heal glow rising on the lord, its HP 15 on the box"},
+    {842, 0x96E8C0B9, "the heal glow whole"},
+    {852, 0xA8E840BD, "the lord's HP counting up under the glow"},
+    {872, 0x01E5971C, "the glow fading, the HP at 18"},
 };
 
 // Turn 2 of the player phase (after the enemy's battle scene, whose defeated unit fades out): the
 // phantom is loaded hidden below the lord, the summon graphic
 // plays from frame 2135 and the phantom shows at its step 12 (frame 2183).
 constexpr Checkpoint kSummonCheckpoints[] = {
-    {2160, 0x5ECB722E, "the summon graphic, the phantom not shown yet"},
-    {2186, 0xDB1F1B8E, "the graphic's step 12: the phantom shows under it"},
-    {2210, 0x6EC1F60F, "the graphic ended: the phantom stands on the map"},
+    {2160, 0x489D9FC6, "the summon graphic, the phantom not shown yet"},
+    {2186, 0x3C904F9A, "the graphic's step 12: the phantom shows under it"},
+    {2210, 0xC796A24A, "the graphic ended: the phantom stands on the map"},
 };
 
 // Runs the program with the keys to the last checkpoint and checks each one's frame.

@@ -21,10 +21,10 @@ struct Step {
 };
 constexpr Step kSteps[] = {
     {kSelectKey - 2, 0x50D64E4A, "the guide by topic group: Basics, its topic, its bar"},
-    {kSelectKey + 1, 0x49DBB8D4, "Select: the chapter group's name"},
-    {kSelectKey + 2, 0x1916BB4E, "the topic list and the bar cleared"},
-    {kSelectKey + 3, 0xAB18A993, "the chapter group's topic"},
-    {kSelectBackKey + 3, 0x5DF4F404, "Select again: by topic group"},
+    {kSelectKey + 1, 0x97EB13D0, "Select: the chapter group's name"},
+    {kSelectKey + 2, 0x27D45449, "the topic list and the bar cleared"},
+    {kSelectKey + 3, 0x2E3055EC, "the chapter group's topic"},
+    {kSelectBackKey + 3, 0x11798D0F, "Select again: by topic group"},
 };
 
 TEST(GuideProgram, SelectRedrawsTheCategoriesThenTheTopics) {

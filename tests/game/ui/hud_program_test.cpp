@@ -55,15 +55,15 @@ constexpr Step kSteps[] = {
     {60, 0x64BC3463, "Right: page 1, the items"},
     {84, 0x554D7CC2, "Right: page 2, the weapon ranks"},
     {108, 0x8AD88043, "Down: the next unit's page 2"},
-    {128, 0x2E322300, "R: help at the first weapon rank"},
-    {164, 0x5004C0EE, "help moved down and right"},
-    {212, 0x62EDBAF7, "B, B: back on the map, the windows beside the Lord"},
-    {290, 0x38B599E9, "the cursor in the top-right quarter: the windows moved"},
-    {360, 0xDE71EA66, "the cursor in the bottom-right quarter"},
-    {440, 0xE437C760, "the cursor in the bottom-left quarter"},
-    {500, 0x8D764E0F, "Start: the minimap open"},
-    {540, 0x328D6972, "Up: the camera scrolled under the minimap"},
-    {600, 0xD3FCDCE6, "B: the minimap closed, the windows back"},
+    {128, 0x4BD9E5E0, "R: help at the first weapon rank"},
+    {164, 0x4DAE170A, "help moved down and right"},
+    {212, 0x415E9699, "B, B: back on the map, the windows beside the Lord"},
+    {290, 0xDF89B26E, "the cursor in the top-right quarter: the windows moved"},
+    {360, 0x8F900A55, "the cursor in the bottom-right quarter"},
+    {440, 0xC2C7525D, "the cursor in the bottom-left quarter"},
+    {500, 0x9F6D2CB4, "Start: the minimap open"},
+    {540, 0x0BE795B9, "Up: the camera scrolled under the minimap"},
+    {600, 0xEC442DE4, "B: the minimap closed, the windows back"},
 };
 constexpr int kPageZero = 0;
 constexpr int kFrames = 640;
@@ -140,11 +140,11 @@ std::string VillageChestKeyScript() {
 
 // Checked by eye, as above.
 constexpr Step kVillageSteps[] = {
-    {200, 0xB116A101, "Vale on the village's gate: Visit first in its menu"},
+    {200, 0x5E37D13D, "Vale on the village's gate: Visit first in its menu"},
     {400, 0x55062ED6, "the village's line"},
     {500, 0x5F5F890B, "the item popup: an Iron Sword"},
-    {880, 0x578435C7, "Nim on the chest: Chest first in its menu"},
-    {960, 0x043AF8ED, "the gold popup: 300 gold"},
+    {880, 0x61E02DE0, "Nim on the chest: Chest first in its menu"},
+    {960, 0x2DB2C2FD, "the gold popup: 300 gold"},
 };
 
 TEST(HudProgram, AUnitVisitsTheVillageAndTheThiefOpensTheChest) {

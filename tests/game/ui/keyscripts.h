@@ -58,8 +58,17 @@ inline std::string StartKeys() {
 constexpr int kOpeningGiftFrame = 32;
 constexpr int kOpeningGiftFrames = 142;
 
+// The opening's battle scene shows its two rounds one after the other, which holds it 28 frames
+// longer than the frames below are given: from kOpeningSceneEnd (the first map frame after it)
+// on, the chapter frame is kOpeningSceneRoundFrames later.
+constexpr int kOpeningSceneEnd = 326;
+constexpr int kOpeningSceneRoundFrames = 28;
+
 // Frame f of the test chapter, counted from power-on.
-constexpr int ChapterFrame(int f) { return kChapterStart + f + (f >= kOpeningGiftFrame ? kOpeningGiftFrames : 0); }
+constexpr int ChapterFrame(int f) {
+    return kChapterStart + f + (f >= kOpeningGiftFrame ? kOpeningGiftFrames : 0) +
+           (f >= kOpeningSceneEnd ? kOpeningSceneRoundFrames : 0);
+}
 
 // The opening: A every 8 frames up to frame 176 answers its conversation and the battle quote
 // of its scripted battle, which plays as the battle scene (from frame kOpeningSceneBattle); the same battle

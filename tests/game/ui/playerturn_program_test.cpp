@@ -18,20 +18,20 @@ struct Step {
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr int kRider = uitest::kFirstTurnKeys + uitest::kRiderAgainKeys;   // the cursor back on the Rider after the fight
 constexpr Step kSteps[] = {
-    {523, 0x9D876898, "the phase banner crosses the map"},
-    {608, 0x79ADB2E0, "the cursor on the Rider"},
-    {625, 0x036200B1, "A: the Rider's reach"},
-    {711, 0x3ACD78EF, "B, then the cursor onto the Blade: its reach"},
-    {750, 0xCACA7C51, "moved next to the soldier: the unit-action menu"},
-    {787, 0x4D0A5824, "Attack: the weapon menu and the red range"},
-    {819, 0x85A44A5A, "the brave sword: the forecast with its two strikes"},
-    {1030, 0x524E40C2, "A: the fight on the map (the soldier faded out, the experience window)"},
-    {kRider + 15, 0x3424E197, "after the fight, the cursor on the Rider"},
-    {kRider + 88, 0x61CC0CC4, "moved next to the Pick: the unit-action menu"},
-    {kRider + 113, 0x36EFF57C, "Rescue: the target selection on the Pick"},
-    {kRider + 153, 0x696EB1D2, "the rescue done: the canto range"},
-    {kRider + 188, 0x2087E3C7, "the canto move taken: the menu with Wait"},
-    {kRider + 263, 0x8B9C0EBE, "the map menu on an empty square"},
+    {523, 0xDE8C5D3C, "the phase banner crosses the map"},
+    {608, 0x83600621, "the cursor on the Rider"},
+    {625, 0x066FDA54, "A: the Rider's reach"},
+    {711, 0x46F0C87B, "B, then the cursor onto the Blade: its reach"},
+    {750, 0xA5F00716, "moved next to the soldier: the unit-action menu"},
+    {787, 0xD95006ED, "Attack: the weapon menu and the red range"},
+    {819, 0x044E4E82, "the brave sword: the forecast with its two strikes"},
+    {1068, 0x524E40C2, "A: the fight on the map (the soldier faded out, the experience window)"},
+    {kRider + 15, 0x0F7CB3EC, "after the fight, the cursor on the Rider"},
+    {kRider + 88, 0x5008E3FC, "moved next to the Pick: the unit-action menu"},
+    {kRider + 113, 0x48CB4597, "Rescue: the target selection on the Pick"},
+    {kRider + 153, 0x2EAD70A3, "the rescue done: the canto range"},
+    {kRider + 188, 0x83207A5D, "the canto move taken: the menu with Wait"},
+    {kRider + 263, 0xA30B3702, "the map menu on an empty square"},
 };
 // The forecast of step 6 as a picture (MV8PC_GOLDEN_WRITE=1 writes it anew after a look): the
 // window on the left, the target on the right half; the brave sword's x2 beside the Blade's

@@ -59,10 +59,10 @@ Played Play(const std::string& keys, const Step* steps, size_t count, int frames
 // Lord's second Vulnerary, A (the hand goes to the Rider's first empty slot), A (given), B;
 // then Wait, the third command again.
 constexpr Step kTradeSteps[] = {
-    {124, 0x97C3ECC1, "beside the Rider: Talk, Item, Trade, Wait"},
-    {220, 0xA4F624B0, "the Vulnerary picked, the Rider's empty slot offered"},
-    {240, 0x8F85E3E6, "given: the Rider holds it"},
-    {330, 0xF2DC5855, "after the trade: Talk, Item, Wait"},
+    {124, 0x44CFEB95, "beside the Rider: Talk, Item, Trade, Wait"},
+    {220, 0x525785DF, "the Vulnerary picked, the Rider's empty slot offered"},
+    {240, 0xA5D5EA47, "given: the Rider holds it"},
+    {330, 0x71E95AB3, "after the trade: Talk, Item, Wait"},
 };
 
 TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
@@ -85,10 +85,10 @@ TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
 // comes again: A on Buy, Down to the Iron Lance, A and Yes; B leaves the list, B the choice.
 constexpr Step kShopSteps[] = {
     {455, 0xC31B2911, "Sell: the sell list with its prices"},
-    {555, 0x52EF8B2D, "A on the Iron Sword: its 230 asked with yes and no"},
-    {905, 0xC03F329C, "sold out: the Buy/Sell choice again, gold 380"},
-    {1115, 0x65312E50, "A on the Iron Lance: its 360 asked"},
-    {1195, 0x821D945C, "bought: gold 20"},
+    {555, 0x5B3D7D29, "A on the Iron Sword: its 230 asked with yes and no"},
+    {905, 0x3C4BC35E, "sold out: the Buy/Sell choice again, gold 380"},
+    {1115, 0x6CF69A4A, "A on the Iron Lance: its 360 asked"},
+    {1195, 0x68DD3588, "bought: gold 20"},
 };
 
 TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
@@ -153,9 +153,9 @@ TEST(ShopProgram, TheUnitListSlidesToItsNextPage) {
 // (off); B.
 constexpr Step kOptionsSteps[] = {
     {199, 0xE7AE793F, "Options: the first six rows"},
-    {280, 0xE36B9BDB, "the unit window off"},
-    {395, 0xF9EAB07E, "scrolled to the sound effects, off"},
-    {480, 0x442A9F0E, "B: the map"},
+    {280, 0x1069DE60, "the unit window off"},
+    {395, 0x4F2B408F, "scrolled to the sound effects, off"},
+    {480, 0x7FCFE3E1, "B: the map"},
 };
 
 TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
@@ -179,9 +179,9 @@ TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
 // Off the Lord, A: the map menu; Down to Status, A: the leader's panel; Right: the Warden as
 // the boss; B back to the map.
 constexpr Step kStatusSteps[] = {
-    {110, 0xADD971E3, "Status: the counts and the Lord's panel"},
-    {140, 0x753FDBCB, "Right: the Warden in the boss panel"},
-    {280, 0x7FCFE3E1, "B: the map"},
+    {110, 0xA821DC08, "Status: the counts and the Lord's panel"},
+    {140, 0xD85B3FBB, "Right: the Warden in the boss panel"},
+    {280, 0xA57E5CB4, "B: the map"},
 };
 
 TEST(ShopProgram, TheStatusScreenShowsTheWardenAsTheBoss) {

@@ -29,11 +29,11 @@ constexpr u32 kStillHash = 0x751C06F5;
 // topic's text), B three times (out of the guide), then A again (the map menu: the label no
 // longer green).
 constexpr int kGuideMenuFrame = uitest::kFirstTurnKeys + 60;
-constexpr u32 kGuideMenuHash = 0x7DB1081F;
+constexpr u32 kGuideMenuHash = 0x2727D60E;
 constexpr int kGuideTextFrame = uitest::kFirstTurnKeys + 145;
 constexpr u32 kGuideTextHash = 0xA7C414CB;
 constexpr int kGuideReadFrame = uitest::kFirstTurnKeys + 290;
-constexpr u32 kGuideReadHash = 0x6FF61D99;
+constexpr u32 kGuideReadHash = 0x4B346F1D;
 
 u32 HashOf(const std::string& dir, int frame, int* lit) {
     char name[32];
