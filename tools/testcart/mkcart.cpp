@@ -68,6 +68,7 @@ static const TestCartSection kSections[] = {
     {"battle scene triangle attack", WriteTestCartTriangle},
     {"battle scene variants: the arena, the class reel's spells", WriteTestCartEkrVariants},
     {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
+    {"unit and item screens' gold box", WriteTestCartScreens},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

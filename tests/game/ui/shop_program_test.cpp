@@ -84,11 +84,11 @@ TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
 // the Lockpick (now the first row) and Yes; the Pick has nothing left, so the Buy/Sell choice
 // comes again: A on Buy, Down to the Iron Lance, A and Yes; B leaves the list, B the choice.
 constexpr Step kShopSteps[] = {
-    {455, 0xC31B2911, "Sell: the sell list with its prices"},
-    {555, 0x52EF8B2D, "A on the Iron Sword: its 230 asked with yes and no"},
-    {905, 0xC03F329C, "sold out: the Buy/Sell choice again, gold 380"},
-    {1115, 0x65312E50, "A on the Iron Lance: its 360 asked"},
-    {1195, 0x821D945C, "bought: gold 20"},
+    {455, 0x552F32D1, "Sell: the sell list with its prices"},
+    {555, 0xD2D803B9, "A on the Iron Sword: its 230 asked with yes and no"},
+    {905, 0x42385DA8, "sold out: the Buy/Sell choice again, gold 380"},
+    {1115, 0x901E2624, "A on the Iron Lance: its 360 asked"},
+    {1195, 0xB2D80A0C, "bought: gold 20"},
 };
 
 TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
