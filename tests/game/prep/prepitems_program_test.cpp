@@ -76,7 +76,7 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
         {At(2140), 0x73879C37, "the booster applied: its popup and label"},
         {At(2242), 0xE1AA2974, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
         {At(2270), 0xE62CE024, "back on the items screen's commands"},
-        {At(2440), 0xA9CFFA8A, "Armory: the welcome, Buy and Sell, the goods"},
+        {At(2440), 0x869B1276, "Armory: the welcome, Buy and Sell, the goods"},
         {At(2880), 0xE4DEAED4, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
         {At(2970), 0x3862E749, "the lance taken: the Pick holds the Heal and the lance"},
         {At(4026), 0xCE25237F, "back on the base menu after saving"},

@@ -84,11 +84,11 @@ TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
 // the Lockpick (now the first row) and Yes; the Pick has nothing left, so the Buy/Sell choice
 // comes again: A on Buy, Down to the Iron Lance, A and Yes; B leaves the list, B the choice.
 constexpr Step kShopSteps[] = {
-    {455, 0x552F32D1, "Sell: the sell list with its prices"},
-    {555, 0xD2D803B9, "A on the Iron Sword: its 230 asked with yes and no"},
-    {905, 0x42385DA8, "sold out: the Buy/Sell choice again, gold 380"},
-    {1115, 0x901E2624, "A on the Iron Lance: its 360 asked"},
-    {1195, 0xB2D80A0C, "bought: gold 20"},
+    {455, 0xE1FB0A45, "Sell: the sell list with its prices"},
+    {555, 0x7E4ADE99, "A on the Iron Sword: its 230 asked with yes and no"},
+    {905, 0x23FA08D8, "sold out: the Buy/Sell choice again, gold 380"},
+    {1115, 0xD0E6C894, "A on the Iron Lance: its 360 asked"},
+    {1195, 0x479EA4E4, "bought: gold 20"},
 };
 
 TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
