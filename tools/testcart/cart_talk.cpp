@@ -244,4 +244,7 @@ void WriteTestCartTalk(u8* image) {
         CartPut16(image, kRomHelpBoxTextPalette + 2 * (u32)k, (u16)(rgb[0] | rgb[1] << 5 | rgb[2] << 10));
     }
     PutPortrait(image, kTestCartPortraitArenaMaster, 1, true);
+    PutPortrait(image, kTestCartPortraitArmory, 0, true);
+    PutPortrait(image, kTestCartPortraitVendor, 1, true);
+    PutPortrait(image, kTestCartPortraitSecretShop, 0, true);
 }

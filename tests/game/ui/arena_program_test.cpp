@@ -43,10 +43,10 @@ struct Shot {
 };
 constexpr Shot kShots[] = {
     {TurnFrame(110), 0x7EC4EB9E, "the duelist on the arena square: Arena, Item, Wait"},
-    {TurnFrame(200), 0xB34D77CC, "the wager screen: the master's face, the wager being named, the party's 3,000 gold"},
+    {TurnFrame(200), 0xEC30146A, "the wager screen: the master's face, the wager being named, the party's 3,000 gold"},
     {TurnFrame(340), 0xF1122B97, "the fight in the battle scene: both at full HP (17 and 6)"},
     {TurnFrame(640), 0x9789CD24, "the opponent's gauge at 0"},
-    {TurnFrame(740), 0x7A9ECD76, "the results screen: \"You win 1500 gold!\", the gold 3,750"},
+    {TurnFrame(740), 0xFABE27A2, "the results screen: \"You win 1500 gold!\", the gold 3,750"},
     {TurnFrame(820), 0xE6314E53, "the map again after the results, before the duelist's sprite is back"},
 };
 
