@@ -1,6 +1,7 @@
 // World-map monsters: their generation with a random state of their own, their arrival on the
 // map, and the skirmish picked from the lord's node.
 #include "game/worldmap/gmmonster.h"
+#include <cstdio>
 #include <cstring>
 #include "game/bmap/playst.h"
 #include "game/engine/content_asset.h"
@@ -91,6 +92,12 @@ void TimeMons_Place(Proc* proc) {
     GmapTimeMonsProc* mons = TimeMons(proc);
     if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongMonstersArrive);
     PlaceGmMonsters(mons->entries, mons->count);
+    char nodes[4 * kGmUnitCount + 1] = "";
+    int at = 0;
+    for (int slot = kMonsterSlotFirst; slot < kGmUnitCount; slot++)
+        if (gGmData.units[slot].id != 0)
+            at += snprintf(nodes + at, sizeof nodes - (size_t)at, " %d", gGmData.units[slot].location);
+    PortLog("[worldmap] the monsters stand on nodes%s (sound %d)\n", nodes, kSongMonstersArrive);
 }
 
 }  // namespace
@@ -239,6 +246,7 @@ void WorldMap_SetSkirmishFromLordNode(Proc*) {
         gGmData.skirmishSlot = (u8)(slot - kMonsterSlotFirst);
         GmMu_RemoveUnit(slot);
     }
+    PortLog("[worldmap] the skirmish of chapter %d: battle map kind %d\n", gPlaySt.chapterIndex, GetBattleMapKind());
 }
 
 // ---- The confrontation before a skirmish and the encounter mark ----

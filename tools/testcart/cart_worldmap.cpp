@@ -159,4 +159,15 @@ void WriteTestCartWorldMap(u8* image) {
         CartPut32(image, kTestCartWmEventsBeginning + (u32)e * 4, kTestCartWmEventWords + (u32)e * 4);
         CartPut32(image, kTestCartWmEventsIntro + (u32)e * 4, kTestCartWmEventWords + 0x100 + (u32)e * 4);
     }
+    // Chapter 6's event record: no traps, only the opening scene.
+    constexpr int kOpeningSlot = 18;
+    for (int slot = 0; slot < 20; slot++)
+        CartPut32(image, kTestCartEventInfoT06 + (u32)slot * 4,
+                  slot == kOpeningSlot ? kTestCartWmEventsT06Words + (u32)slot * 4 : 0);
+    CartPut32(image, kTestCartChapterAssetTable + 4u * kTestAssetEventsT06, kTestCartEventInfoT06);
+    constexpr int kSkirmishSets = 15;
+    for (int slot = 0; slot < 20; slot++)
+        CartPut32(image, kTestCartEventInfoT10 + (u32)slot * 4,
+                  slot >= kSkirmishSets && slot < kSkirmishSets + 3 ? kTestCartWmEventsT10Words + (u32)slot * 4 : 0);
+    CartPut32(image, kTestCartChapterAssetTable + 4u * kTestAssetEventsT10, kTestCartEventInfoT10);
 }
