@@ -5,10 +5,12 @@
 #include <cstring>
 #include "game/bmap/playst.h"
 #include "game/engine/content_asset.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
 #include "game/engine/spline.h"
+#include "game/engine/util.h"
 #include "game/event/evcmd_unit.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
@@ -318,21 +320,47 @@ void Confront_Loop(Proc* proc) {
 
 struct GmapSoguProc {
     u8 header[41];
-    u8 pad29;
+    u8 shown;         // 0x29: the mark's picture is loaded
     s16 x, y;         // 0x2A
     s16 counter;      // 0x2E
 };
 static_assert(sizeof(GmapSoguProc) <= 108);
 
+// The mark: a 16 x 16 picture at sprite tile 0x180 (palette 1), drawn through affine matrix 0,
+// first in double size (shrinking to its own size over 8 frames), then at its size.
+constexpr u32 kSoguVram = 0x06013000, kSoguVramBytes = 0x1000;
+constexpr int kSoguLayer = 7, kSoguAttr2 = 0x1180, kSoguShrinkFrames = 8;
+constexpr u16 kSoguDoubleSize[] = {1, 0x0300, 0x4000, 0};
+constexpr u16 kSoguAffine[] = {1, 0x0100, 0x4000, 0};
+
 void Sogu_Init(Proc* proc) {
-    reinterpret_cast<GmapSoguProc*>(proc)->counter = 0;
+    GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    sogu->counter = 0;
+    sogu->shown = 0;
     if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongEncounter);
-    if (!FindContentAssetAddress("Img_GmapSoguSprites"))
+    if (const void* image = FindContentAsset("Img_GmapSoguSprites")) {
+        sogu->shown = DecompressBounded(image, HlvPtr<void>(kSoguVram), kSoguVramBytes) ? 1 : 0;
+    } else {
         PORT_LOG_LIMITED(1, "[worldmap] Img_GmapSoguSprites: the asset table gives no place; the mark is not shown\n");
+    }
 }
 
 void Sogu_Loop(Proc* proc) {
     GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    const int frame = sogu->counter;
+    if (sogu->shown) {
+        int x = sogu->x - gGmData.xCamera, y = sogu->y - gGmData.yCamera;
+        if (x < -32 || x > 271 || y < -32 || y > 191) x = 256, y = 176;
+        const int cos = SinLookup(64), sin = SinLookup(0);
+        const bool shrinking = frame <= kSoguShrinkFrames;
+        const int b = shrinking ? Interpolate(INTERPOLATE_RCUBIC, 512, 256, frame, kSoguShrinkFrames) : 256;
+        SetObjAffine(0, (s16)(cos * 16 / b), (s16)(-sin * 16 / b), (s16)(sin * 16 / b), (s16)(cos * 16 / b));
+        // The double-size box is 32 pixels: 8 up and left keeps the picture where it stands.
+        if (shrinking)
+            PutSprite(kSoguLayer, x - 8, y - 8, kSoguDoubleSize, kSoguAttr2);
+        else
+            PutSprite(kSoguLayer, x, y, kSoguAffine, kSoguAttr2);
+    }
     if (++sogu->counter >= kEncounterFrames) Proc_Break(proc);
 }
 

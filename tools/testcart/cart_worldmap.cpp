@@ -135,9 +135,28 @@ void WriteMinimap(u8* image) {
     }
 }
 
+// The encounter mark: a filled diamond of map-sprite colour 3 with a colour-1 border and a bar
+// of colour 1 across its middle (2-D layout, 32 tiles a row).
+void WriteEncounterMark(u8* image) {
+    constexpr int kSheetColumns = 32;
+    std::vector<u8> tiles((size_t)kSheetColumns * 2 * 32, 0);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) {
+            int d = (x < 8 ? 7 - x : x - 8) + (y < 8 ? 7 - y : y - 8);
+            if (d > 7) continue;
+            int c = d == 7 || (y >= 7 && y <= 8 && x >= 4 && x <= 11) ? 1 : 3;
+            int tile = (y / 8) * kSheetColumns + x / 8;
+            u8& b = tiles[(size_t)tile * 32 + (y % 8) * 4 + (x % 8) / 2];
+            b = (u8)(x & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+        }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmEncounterImg, packed.data(), (u32)packed.size());
+}
+
 }  // namespace
 
 void WriteTestCartWorldMap(u8* image) {
+    WriteEncounterMark(image);
     WriteBackground(image);
     WriteRoadArt(image);
     WriteNodeIcons(image);

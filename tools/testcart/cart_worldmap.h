@@ -31,6 +31,9 @@ constexpr u32 kTestCartWmMinimapTsa = 0x08FBE100;
 constexpr u32 kTestCartWmMinimapPal = 0x08FBE200;
 constexpr u32 kTestCartWmMinimapBlink9 = 0x08FBE220;
 constexpr u32 kTestCartWmMinimapBlink7 = 0x08FBE240;
+// The encounter mark's picture (compressed): two rows of 32 tiles, the 16 x 16 mark in the first
+// two columns.
+constexpr u32 kTestCartWmEncounterImg = 0x08FBF000;
 
 // Chapter 6's event record (chapter asset 73, 20 words; 0x08EE0000-0x08EE7FFF holds the world
 // map's chapter data): its opening scene's slot (18) holds the word its relocation row expects,

@@ -8,7 +8,8 @@
 // story and ends the chapter: after the save question (B) the world map comes back without a
 // story place, three monsters arrive, the node menu of the lord's place holds only the items
 // command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
-// node 3 confronts it and starts its skirmish, chapter 10. Pinned by frame hashes after a look
+// node 3 confronts it and starts its skirmish, chapter 10. (The test set gives the map sprites'
+// own palettes no colours: the encounter mark, the menu's hand and the cursor show black.) Pinned by frame hashes after a look
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
@@ -106,7 +107,9 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
         {Frame(1538), 0x5BD6FE05, "the world map again: the monsters arrived (node 3's on screen)"},
         {Frame(1692), 0x96065741, "A on the lord's place: the node menu, the items command only"},
         {Frame(1912), 0x70731E42, "A on node 4: the lord walking road 0"},
-        {Frame(2002), 0x633FAFDE, "the walk stopped on node 1, before the monster on node 3"},
+        {Frame(1946), 0x99D08F47, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
+        {Frame(1962), 0xEEFE20A8, "the mark shrunk to its size"},
+        {Frame(2002), 0x633FAFDE, "the mark gone, the cursor on the lord's place again"},
         {Frame(2372), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
         {Frame(2722), 0x686A3FBC, "chapter 10's title: the skirmish"},
     };
