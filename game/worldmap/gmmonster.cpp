@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "game/bmap/playst.h"
+#include "game/engine/ap.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
@@ -256,6 +257,10 @@ void WorldMap_SetSkirmishFromLordNode(Proc*) {
 namespace {
 
 constexpr int kSongClashStep = 787;
+constexpr int kSongClash = 788;
+// The clash's picture at sprite tile 0x180 (palette 3), its animation on layer 7.
+constexpr u32 kClashVram = 0x06013000, kClashVramBytes = 0x1000;
+constexpr int kClashAttr2 = 0x3980, kClashLayer = 7;
 constexpr int kSongEncounter = 119;
 constexpr int kEncounterFrames = 40;
 
@@ -298,8 +303,33 @@ void Confront_BeginMove(GmapTmConfrontProc* c) {
     if (m.sound && !(gPlaySt.config & 0x02)) sx4SongNumStart(kSongClashStep);
 }
 
+// The clash over the two figures once they have met; false when it is not shown (no picture
+// in the content set, or its place off the screen).
+bool StartClash(GmapTmConfrontProc* c) {
+    const void* image = FindContentAsset("gImg_WorldmapSkirmish");
+    const void* anim = FindContentAsset("SpriteAnim_WorldmapSkirmish");
+    if (!image || !anim) {
+        PORT_LOG_LIMITED(1, "[worldmap] gImg_WorldmapSkirmish or its animation: the asset table gives no place; the "
+                            "clash is not shown\n");
+        return false;
+    }
+    DecompressBounded(image, HlvPtr<void>(kClashVram), kClashVramBytes);
+    s16 monsterX, monsterY, lordX, lordY;
+    GmMu_GetPosition(c->monsterSlot, &monsterX, &monsterY);
+    GmMu_GetPosition(c->lordSlot, &lordX, &lordY);
+    const int x = (monsterX + lordX) / 2 - gGmData.xCamera - 20, y = lordY - gGmData.yCamera - 12;
+    if (x < 0 || x >= 240 || y < 0 || y >= 160) return false;
+    if (!APProc_Create(anim, x, y, kClashAttr2, 0, kClashLayer)) return false;
+    if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongClash);
+    return true;
+}
+
 void Confront_Loop(Proc* proc) {
     GmapTmConfrontProc* c = Confront(proc);
+    if (c->move >= kConfrontMoveCount) {   // the clash plays to its end
+        if (!APProc_Exists()) Proc_Break(proc);
+        return;
+    }
     c->frame++;
     int slots[2] = {c->monsterSlot, c->lordSlot};
     s32 t = c->frame >= c->duration ? 4096 : _DivArm1(c->frame, c->duration, 1);
@@ -311,11 +341,7 @@ void Confront_Loop(Proc* proc) {
         Confront_BeginMove(c);
         return;
     }
-    // The clash's own picture is the cartridge's; without it in the asset table the figures'
-    // meeting ends the confrontation.
-    if (!FindContentAssetAddress("gImg_WorldmapSkirmish"))
-        PORT_LOG_LIMITED(1, "[worldmap] gImg_WorldmapSkirmish: the asset table gives no place; the clash is not shown\n");
-    Proc_Break(proc);
+    if (!StartClash(c)) Proc_Break(proc);
 }
 
 struct GmapSoguProc {

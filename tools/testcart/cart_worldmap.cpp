@@ -153,10 +153,41 @@ void WriteEncounterMark(u8* image) {
     CartPutBytes(image, kTestCartWmEncounterImg, packed.data(), (u32)packed.size());
 }
 
+// The clash: two 32 x 32 bursts (colour 4 rays round a colour 2 core, the second larger).
+void WriteClash(u8* image) {
+    constexpr int kSheetColumns = 32;
+    std::vector<u8> tiles((size_t)kSheetColumns * 4 * 32, 0);
+    for (int burst = 0; burst < 2; burst++)
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++) {
+                int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
+                int core = burst ? 64 : 25, ray = burst ? 225 : 144;
+                int c = r2 <= core ? 2 : (r2 <= ray && (dx == 0 || dy == 0 || dx == dy || dx == -dy)) ? 4 : 0;
+                if (!c) continue;
+                int px = burst * 32 + x;
+                int tile = (y / 8) * kSheetColumns + px / 8;
+                u8& b = tiles[(size_t)tile * 32 + (y % 8) * 4 + (px % 8) / 2];
+                b = (u8)(px & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+            }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmClashImg, packed.data(), (u32)packed.size());
+    static constexpr u16 kAnim[] = {
+        4, 8,                       // the frame table's and the animation table's offsets
+        8, 16,                      // frames 0 and 1
+        20, 20,                     // animation 0 (and 1, the same)
+        1, 0x0000, 0x8000, 0,       // frame 0: a 32 x 32 piece at (0, 0), the first burst
+        1, 0x0000, 0x8000, 4,       // frame 1: the second burst (unused)
+        12, 0, 0, 1,                // animation 0: the first burst, then the end
+    };
+    for (size_t i = 0; i < sizeof kAnim / sizeof kAnim[0]; i++)
+        CartPut16(image, kTestCartWmClashAnim + (u32)i * 2, kAnim[i]);
+}
+
 }  // namespace
 
 void WriteTestCartWorldMap(u8* image) {
     WriteEncounterMark(image);
+    WriteClash(image);
     WriteBackground(image);
     WriteRoadArt(image);
     WriteNodeIcons(image);

@@ -9,7 +9,8 @@
 // story place, three monsters arrive, the node menu of the lord's place holds only the items
 // command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
 // node 3 confronts it and starts its skirmish, chapter 10. (The test set gives the map sprites'
-// own palettes no colours: the encounter mark, the menu's hand and the cursor show black.) Pinned by frame hashes after a look
+// own palettes no colours: the encounter mark, the clash, the menu's hand and the cursor show
+// black.) Pinned by frame hashes after a look
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
@@ -111,7 +112,8 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
         {Frame(1962), 0xEEFE20A8, "the mark shrunk to its size"},
         {Frame(2002), 0x633FAFDE, "the mark gone, the cursor on the lord's place again"},
         {Frame(2372), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
-        {Frame(2722), 0x686A3FBC, "chapter 10's title: the skirmish"},
+        {Frame(2380), 0x991CE471, "the clash over the two figures"},
+        {Frame(2722), 0x2B1AC643, "chapter 10's intro (the skirmish title has no picture in the test set)"},
     };
     for (const Shot& s : shots) {
         ProgramRun shot = RunStoryStep(dir, s.frame + 1, std::to_string(s.frame));
