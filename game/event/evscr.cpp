@@ -413,6 +413,7 @@ static void EvAsm_DisplayCongratulationsMapAnim(EventEngineProc* engine) {
 #include "game/ui/arenascreen.h"
 #include "game/ui/trademenu.h"
 #include "game/opening/promo.h"
+#include "game/worldmap/wmmain.h"
 const EventAsmRoutine gEventAsmRoutines[] = {
     // The game-over script's task, and the story routines of the tutorials and routes.
     {EventCallGameOverExt, 0, "EventCallGameOverExt"},
@@ -425,6 +426,8 @@ const EventAsmRoutine gEventAsmRoutines[] = {
     {BuildAutoUnitDefinitions, 0, "BuildAutoUnitDefinitions"},
     {EvAsm_DisplayMapClearMapAnim, 0, "DisplayMapClearMapAnim"},
     {EvAsm_DisplayCongratulationsMapAnim, 0, "DisplayCongratulationsMapAnim"},
+    // The story's end: the world map opens without a story place.
+    {WorldMap_SetStoryComplete, 0, "WorldMap_SetStoryComplete"},
     // The first-trade tutorial's hand wait, menu freeze and its status steps.
     // The suspend prompt's yes.
     {WriteSuspendPlayerIdle, 0, "WriteSuspendPlayerIdle"},

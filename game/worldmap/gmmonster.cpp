@@ -1,13 +1,17 @@
 // World-map monsters: their generation with a random state of their own, their arrival on the
 // map, and the skirmish picked from the lord's node.
 #include "game/worldmap/gmmonster.h"
+#include <cstdio>
 #include <cstring>
 #include "game/bmap/playst.h"
+#include "game/engine/ap.h"
 #include "game/engine/content_asset.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
 #include "game/engine/spline.h"
+#include "game/engine/util.h"
 #include "game/event/evcmd_unit.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
@@ -91,6 +95,12 @@ void TimeMons_Place(Proc* proc) {
     GmapTimeMonsProc* mons = TimeMons(proc);
     if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongMonstersArrive);
     PlaceGmMonsters(mons->entries, mons->count);
+    char nodes[4 * kGmUnitCount + 1] = "";
+    int at = 0;
+    for (int slot = kMonsterSlotFirst; slot < kGmUnitCount; slot++)
+        if (gGmData.units[slot].id != 0)
+            at += snprintf(nodes + at, sizeof nodes - (size_t)at, " %d", gGmData.units[slot].location);
+    PortLog("[worldmap] the monsters stand on nodes%s (sound %d)\n", nodes, kSongMonstersArrive);
 }
 
 }  // namespace
@@ -239,6 +249,7 @@ void WorldMap_SetSkirmishFromLordNode(Proc*) {
         gGmData.skirmishSlot = (u8)(slot - kMonsterSlotFirst);
         GmMu_RemoveUnit(slot);
     }
+    PortLog("[worldmap] the skirmish of chapter %d: battle map kind %d\n", gPlaySt.chapterIndex, GetBattleMapKind());
 }
 
 // ---- The confrontation before a skirmish and the encounter mark ----
@@ -246,6 +257,10 @@ void WorldMap_SetSkirmishFromLordNode(Proc*) {
 namespace {
 
 constexpr int kSongClashStep = 787;
+constexpr int kSongClash = 788;
+// The clash's picture at sprite tile 0x180 (palette 3), its animation on layer 7.
+constexpr u32 kClashVram = 0x06013000, kClashVramBytes = 0x1000;
+constexpr int kClashAttr2 = 0x3980, kClashLayer = 7;
 constexpr int kSongEncounter = 119;
 constexpr int kEncounterFrames = 40;
 
@@ -288,8 +303,33 @@ void Confront_BeginMove(GmapTmConfrontProc* c) {
     if (m.sound && !(gPlaySt.config & 0x02)) sx4SongNumStart(kSongClashStep);
 }
 
+// The clash over the two figures once they have met; false when it is not shown (no picture
+// in the content set, or its place off the screen).
+bool StartClash(GmapTmConfrontProc* c) {
+    const void* image = FindContentAsset("gImg_WorldmapSkirmish");
+    const void* anim = FindContentAsset("SpriteAnim_WorldmapSkirmish");
+    if (!image || !anim) {
+        PORT_LOG_LIMITED(1, "[worldmap] gImg_WorldmapSkirmish or its animation: the asset table gives no place; the "
+                            "clash is not shown\n");
+        return false;
+    }
+    DecompressBounded(image, HlvPtr<void>(kClashVram), kClashVramBytes);
+    s16 monsterX, monsterY, lordX, lordY;
+    GmMu_GetPosition(c->monsterSlot, &monsterX, &monsterY);
+    GmMu_GetPosition(c->lordSlot, &lordX, &lordY);
+    const int x = (monsterX + lordX) / 2 - gGmData.xCamera - 20, y = lordY - gGmData.yCamera - 12;
+    if (x < 0 || x >= 240 || y < 0 || y >= 160) return false;
+    if (!APProc_Create(anim, x, y, kClashAttr2, 0, kClashLayer)) return false;
+    if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongClash);
+    return true;
+}
+
 void Confront_Loop(Proc* proc) {
     GmapTmConfrontProc* c = Confront(proc);
+    if (c->move >= kConfrontMoveCount) {   // the clash plays to its end
+        if (!APProc_Exists()) Proc_Break(proc);
+        return;
+    }
     c->frame++;
     int slots[2] = {c->monsterSlot, c->lordSlot};
     s32 t = c->frame >= c->duration ? 4096 : _DivArm1(c->frame, c->duration, 1);
@@ -301,30 +341,52 @@ void Confront_Loop(Proc* proc) {
         Confront_BeginMove(c);
         return;
     }
-    // The clash's own picture is the cartridge's; without it in the asset table the figures'
-    // meeting ends the confrontation.
-    if (!FindContentAssetAddress("gImg_WorldmapSkirmish"))
-        PORT_LOG_LIMITED(1, "[worldmap] gImg_WorldmapSkirmish: the asset table gives no place; the clash is not shown\n");
-    Proc_Break(proc);
+    if (!StartClash(c)) Proc_Break(proc);
 }
 
 struct GmapSoguProc {
     u8 header[41];
-    u8 pad29;
+    u8 shown;         // 0x29: the mark's picture is loaded
     s16 x, y;         // 0x2A
     s16 counter;      // 0x2E
 };
 static_assert(sizeof(GmapSoguProc) <= 108);
 
+// The mark: a 16 x 16 picture at sprite tile 0x180 (palette 1), drawn through affine matrix 0,
+// first in double size (shrinking to its own size over 8 frames), then at its size.
+constexpr u32 kSoguVram = 0x06013000, kSoguVramBytes = 0x1000;
+constexpr int kSoguLayer = 7, kSoguAttr2 = 0x1180, kSoguShrinkFrames = 8;
+constexpr u16 kSoguDoubleSize[] = {1, 0x0300, 0x4000, 0};
+constexpr u16 kSoguAffine[] = {1, 0x0100, 0x4000, 0};
+
 void Sogu_Init(Proc* proc) {
-    reinterpret_cast<GmapSoguProc*>(proc)->counter = 0;
+    GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    sogu->counter = 0;
+    sogu->shown = 0;
     if (!(gPlaySt.config & 0x02)) sx4SongNumStart(kSongEncounter);
-    if (!FindContentAssetAddress("Img_GmapSoguSprites"))
+    if (const void* image = FindContentAsset("Img_GmapSoguSprites")) {
+        sogu->shown = DecompressBounded(image, HlvPtr<void>(kSoguVram), kSoguVramBytes) ? 1 : 0;
+    } else {
         PORT_LOG_LIMITED(1, "[worldmap] Img_GmapSoguSprites: the asset table gives no place; the mark is not shown\n");
+    }
 }
 
 void Sogu_Loop(Proc* proc) {
     GmapSoguProc* sogu = reinterpret_cast<GmapSoguProc*>(proc);
+    const int frame = sogu->counter;
+    if (sogu->shown) {
+        int x = sogu->x - gGmData.xCamera, y = sogu->y - gGmData.yCamera;
+        if (x < -32 || x > 271 || y < -32 || y > 191) x = 256, y = 176;
+        const int cos = SinLookup(64), sin = SinLookup(0);
+        const bool shrinking = frame <= kSoguShrinkFrames;
+        const int b = shrinking ? Interpolate(INTERPOLATE_RCUBIC, 512, 256, frame, kSoguShrinkFrames) : 256;
+        SetObjAffine(0, (s16)(cos * 16 / b), (s16)(-sin * 16 / b), (s16)(sin * 16 / b), (s16)(cos * 16 / b));
+        // The double-size box is 32 pixels: 8 up and left keeps the picture where it stands.
+        if (shrinking)
+            PutSprite(kSoguLayer, x - 8, y - 8, kSoguDoubleSize, kSoguAttr2);
+        else
+            PutSprite(kSoguLayer, x, y, kSoguAffine, kSoguAttr2);
+    }
     if (++sogu->counter >= kEncounterFrames) Proc_Break(proc);
 }
 

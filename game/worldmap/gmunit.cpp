@@ -217,6 +217,9 @@ void GMapMuPrim_Loop(Proc* proc) {
         Spline_Eval(&spline, prim->frame * 4096, out);
         sprite->x = (s16)(out[0] / 16);
         sprite->y = (s16)(out[1] / 16 + kSpriteLower);
+        if (prim->frame == prim->duration / 2)
+            PortLog("[worldmap] slot %d half-way along its road: (%d, %d) after %d of %d frames\n", slot, sprite->x,
+                    sprite->y, prim->frame, prim->duration);
     } else {
         s32 t = _DivArm2(prim->frame, prim->duration, prim->easing);
         sprite->x = (s16)(prim->startX + (prim->endX - prim->startX) * t / 4096);

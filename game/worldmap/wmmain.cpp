@@ -649,3 +649,8 @@ void WorldMap_CallIntroEvent(WorldMapMainProc* main) {
     gGmData.cursorState = 0;
     WmRemoveRandomMonsters();
 }
+
+void WorldMap_SetStoryComplete(EventEngineProc*) {
+    gPlaySt.chapterStateBits |= kStoryComplete;
+    PortLog("[worldmap] the story is complete\n");
+}

@@ -85,6 +85,11 @@ void WorldMap_UpdateBgm();
 int WorldMap_GetBgmSong();
 // The chapter intro after a choice: the play-state chapter from the lord's or the selected node.
 void WorldMap_CallIntroEvent(WorldMapMainProc* proc);
+
+// Event routine: the story is complete (play state +0x14 bit 2): the next world map has no
+// beginning event or story place, and its monsters come.
+struct EventEngineProc;
+void WorldMap_SetStoryComplete(EventEngineProc* engine);
 // The beginning script of a chapter's world-map event index, null when the table's entry is
 // not a program address or the index is past the content's count (logged).
 const void* GetWorldMapBeginningScript(int chapter);

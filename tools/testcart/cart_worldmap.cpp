@@ -135,9 +135,59 @@ void WriteMinimap(u8* image) {
     }
 }
 
+// The encounter mark: a filled diamond of map-sprite colour 3 with a colour-1 border and a bar
+// of colour 1 across its middle (2-D layout, 32 tiles a row).
+void WriteEncounterMark(u8* image) {
+    constexpr int kSheetColumns = 32;
+    std::vector<u8> tiles((size_t)kSheetColumns * 2 * 32, 0);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) {
+            int d = (x < 8 ? 7 - x : x - 8) + (y < 8 ? 7 - y : y - 8);
+            if (d > 7) continue;
+            int c = d == 7 || (y >= 7 && y <= 8 && x >= 4 && x <= 11) ? 1 : 3;
+            int tile = (y / 8) * kSheetColumns + x / 8;
+            u8& b = tiles[(size_t)tile * 32 + (y % 8) * 4 + (x % 8) / 2];
+            b = (u8)(x & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+        }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmEncounterImg, packed.data(), (u32)packed.size());
+}
+
+// The clash: two 32 x 32 bursts (colour 4 rays round a colour 2 core, the second larger).
+void WriteClash(u8* image) {
+    constexpr int kSheetColumns = 32;
+    std::vector<u8> tiles((size_t)kSheetColumns * 4 * 32, 0);
+    for (int burst = 0; burst < 2; burst++)
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++) {
+                int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
+                int core = burst ? 64 : 25, ray = burst ? 225 : 144;
+                int c = r2 <= core ? 2 : (r2 <= ray && (dx == 0 || dy == 0 || dx == dy || dx == -dy)) ? 4 : 0;
+                if (!c) continue;
+                int px = burst * 32 + x;
+                int tile = (y / 8) * kSheetColumns + px / 8;
+                u8& b = tiles[(size_t)tile * 32 + (y % 8) * 4 + (px % 8) / 2];
+                b = (u8)(px & 1 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
+            }
+    std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
+    CartPutBytes(image, kTestCartWmClashImg, packed.data(), (u32)packed.size());
+    static constexpr u16 kAnim[] = {
+        4, 8,                       // the frame table's and the animation table's offsets
+        8, 16,                      // frames 0 and 1
+        20, 20,                     // animation 0 (and 1, the same)
+        1, 0x0000, 0x8000, 0,       // frame 0: a 32 x 32 piece at (0, 0), the first burst
+        1, 0x0000, 0x8000, 4,       // frame 1: the second burst (unused)
+        12, 0, 0, 1,                // animation 0: the first burst, then the end
+    };
+    for (size_t i = 0; i < sizeof kAnim / sizeof kAnim[0]; i++)
+        CartPut16(image, kTestCartWmClashAnim + (u32)i * 2, kAnim[i]);
+}
+
 }  // namespace
 
 void WriteTestCartWorldMap(u8* image) {
+    WriteEncounterMark(image);
+    WriteClash(image);
     WriteBackground(image);
     WriteRoadArt(image);
     WriteNodeIcons(image);
@@ -159,4 +209,15 @@ void WriteTestCartWorldMap(u8* image) {
         CartPut32(image, kTestCartWmEventsBeginning + (u32)e * 4, kTestCartWmEventWords + (u32)e * 4);
         CartPut32(image, kTestCartWmEventsIntro + (u32)e * 4, kTestCartWmEventWords + 0x100 + (u32)e * 4);
     }
+    // Chapter 6's event record: no traps, only the opening scene.
+    constexpr int kOpeningSlot = 18;
+    for (int slot = 0; slot < 20; slot++)
+        CartPut32(image, kTestCartEventInfoT06 + (u32)slot * 4,
+                  slot == kOpeningSlot ? kTestCartWmEventsT06Words + (u32)slot * 4 : 0);
+    CartPut32(image, kTestCartChapterAssetTable + 4u * kTestAssetEventsT06, kTestCartEventInfoT06);
+    constexpr int kSkirmishSets = 15;
+    for (int slot = 0; slot < 20; slot++)
+        CartPut32(image, kTestCartEventInfoT10 + (u32)slot * 4,
+                  slot >= kSkirmishSets && slot < kSkirmishSets + 3 ? kTestCartWmEventsT10Words + (u32)slot * 4 : 0);
+    CartPut32(image, kTestCartChapterAssetTable + 4u * kTestAssetEventsT10, kTestCartEventInfoT10);
 }

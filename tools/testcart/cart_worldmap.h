@@ -31,5 +31,23 @@ constexpr u32 kTestCartWmMinimapTsa = 0x08FBE100;
 constexpr u32 kTestCartWmMinimapPal = 0x08FBE200;
 constexpr u32 kTestCartWmMinimapBlink9 = 0x08FBE220;
 constexpr u32 kTestCartWmMinimapBlink7 = 0x08FBE240;
+// The encounter mark's picture (compressed): two rows of 32 tiles, the 16 x 16 mark in the first
+// two columns.
+constexpr u32 kTestCartWmEncounterImg = 0x08FBF000;
+// The skirmish's clash: its picture (compressed; two 32 x 32 bursts side by side, 2-D layout)
+// and its sprite animation (animation 0: the first burst for 12 frames, then the end).
+constexpr u32 kTestCartWmClashImg = 0x08FBF400;
+constexpr u32 kTestCartWmClashAnim = 0x08FBF800;
+
+// Chapter 6's event record (chapter asset 73, 20 words; 0x08EE0000-0x08EE7FFF holds the world
+// map's chapter data): its opening scene's slot (18) holds the word its relocation row expects,
+// kTestCartWmEventsT06Words + 4 x slot.
+constexpr u32 kTestCartEventInfoT06 = 0x08EE0000;
+constexpr u32 kTestCartWmEventsT06Words = 0x08EE0100;
+constexpr u8 kTestAssetEventsT06 = 73;
+// The skirmish chapters' record (10 and 15, chapter asset 74): slots 15-17 the three enemy sets.
+constexpr u32 kTestCartEventInfoT10 = 0x08EE0080;
+constexpr u32 kTestCartWmEventsT10Words = 0x08EE0200;
+constexpr u8 kTestAssetEventsT10 = 74;
 
 void WriteTestCartWorldMap(u8* image);

@@ -1,19 +1,25 @@
 // World-map monster generation on the test campaign's three spawn places (nodes 3, 5, 6): after
 // the story three appear, never on the lord's node nor two on one node; the main random state
 // moves only by the count draws; chapters 2-9 and 56 (and a chapter off the list) bring none;
-// with every weight 0 the generation ends early and the random states are still swapped back.
+// with every weight 0 the generation ends early and the random states are still swapped back;
+// the encounter mark's two sizes and its end.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "game/bmap/playst.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
+#include "game/engine/util.h"
 #include "game/engine/rng.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmmonster.h"
 #include "game/worldmap/gmtables.h"
+#include "game/worldmap/wmparts.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -106,6 +112,53 @@ TEST_F(GmMonsterTest, AllWeightsZeroEndEarlyAndSwapTheStatesBack) {
     GetGmMonsterRnState(&gGmData, monsterAfter);
     EXPECT_EQ(std::memcmp(mainAfter, mainBefore, sizeof mainAfter), 0);
     EXPECT_NE(std::memcmp(monsterAfter, monsterBefore, sizeof monsterAfter), 0);
+}
+
+// The encounter mark: its picture unpacked to sprite tile 0x180, drawn on layer 7 through affine
+// matrix 0 at double size 8 pixels up and left while it shrinks (frames 0-8), then at its own
+// size; off the screen it is parked at (256, 176); it ends after 40 frames.
+TEST_F(GmMonsterTest, TheEncounterMarkShrinksFromDoubleSizeThenStaysAndEnds) {
+    std::memset(HlvPtr<void>(0x06013000), 0, 0x1000);
+    gGmData.xCamera = 16;
+    gGmData.yCamera = 8;
+    NewGmapSogu(116, 68);
+    struct Seen {
+        int x, y, attr0, attr2;
+        s16 pa;
+    };
+    std::vector<Seen> seen;
+    for (int frame = 0; frame < 41 && GmapSoguExists(); frame++) {
+        ClearSprites();
+        Proc_Run(gProcTreeRootArray[3]);
+        SpriteNode* n = sSpriteLayers[7].next;
+        if (n && !(n >= sSpriteLayers && n < sSpriteLayers + 16))
+            seen.push_back({n->x, n->y, n->object[1], n->attr2, (s16)gOam[3]});
+    }
+    EXPECT_FALSE(GmapSoguExists());
+    ASSERT_EQ(seen.size(), 40u);
+    bool unpacked = false;
+    for (int i = 0; i < 0x1000 && !unpacked; i++) unpacked = HlvPtr<const u8>(0x06013000)[i] != 0;
+    EXPECT_TRUE(unpacked) << "the picture at sprite tile 0x180";
+    const int one = SinLookup(64) * 16 / 256;
+    for (int frame : {0, 8, 9, 39}) {
+        const Seen& s = seen[(size_t)frame];
+        const bool doubled = frame <= 8;
+        EXPECT_EQ(s.x, doubled ? 92 : 100) << frame;
+        EXPECT_EQ(s.y, doubled ? 52 : 60) << frame;
+        EXPECT_EQ(s.attr0, doubled ? 0x0300 : 0x0100) << frame;
+        EXPECT_EQ(s.attr2, 0x1180) << frame;
+        EXPECT_EQ(s.pa, frame == 0 ? one / 2 : one) << frame;
+    }
+    // Off the screen: parked.
+    gGmData.xCamera = 0;
+    NewGmapSogu(400, 60);
+    ClearSprites();
+    Proc_Run(gProcTreeRootArray[3]);
+    SpriteNode* n = sSpriteLayers[7].next;
+    ASSERT_TRUE(n && !(n >= sSpriteLayers && n < sSpriteLayers + 16));
+    EXPECT_EQ(n->x, 256 - 8);
+    EXPECT_EQ(n->y, 176 - 8);
+    Proc_EndEach(ProcScr_GmapSogu);
 }
 
 }  // namespace
