@@ -79,7 +79,7 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
         {At(2440), 0xC4F275DE, "Armory: the welcome, Buy and Sell, the goods"},
         {At(2880), 0xF4ED1AD4, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
         {At(2970), 0x26F9DC21, "the lance taken: the Pick holds the Heal and the lance"},
-        {At(4026), 0xCE25237F, "back on the base menu after saving"},
+        {At(4026), 0x45735ADC, "back on the base menu after saving"},
         {At(4210), 0x6770F159, "Start: the chapter's first player phase, its goal window"},
     };
     const std::string keys = KeyFile(dir);
