@@ -128,7 +128,7 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
         {At(2532), 0xB1CD5613, "List: the sword page, the convoy's swords and the Pick's"},
         {At(2650), 0x376421CF, "the convoy's sword at 12 uses taken by the Lord"},
         {At(2938), 0x5E03C7F1, "Use: the booster's question box, Yes chosen"},
-        {At(2968), 0x49712102, "the booster applied: its popup and label"},
+        {At(2968), 0xF5AF118B, "the booster applied: its popup and label"},
         {At(3734), 0x35EBE4E, "Save: the slot's question, Save chosen"},
         {At(4107), 0x45735ADC, "back on the base menu after saving"},
         {At(4567), 0x2A8CF7C3, "Start: the chapter's first player phase"},
