@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,18 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
     const std::string baseKeys = preprun::NewGameKeyFile(dir, "prepitems_base_save.keys");
     ProgramRun base = preprun::RunChapter4(save, baseKeys, dir, kBaseFrames, "");
     ASSERT_EQ(base.exitCode, 0) << base.out;
-    PrepareSave(save);
+    ASSERT_NO_FATAL_FAILURE(PrepareSave(save));
     const std::vector<unsigned char> prepared = ReadBytes(save);
+    // MV8PC_PREPARED_SAVE=FILE keeps a copy of the prepared file (to run the program on by hand).
     if (getenv("MV8PC_PREPARED_SAVE")) WriteBytes(getenv("MV8PC_PREPARED_SAVE"), prepared);
+    // Read back, the file holds the prepared game.
+    ASSERT_TRUE(preprun::LoadSaveFile(save));
+    ReadGameSave(0);
+    EXPECT_EQ(GetPartyGoldAmount(), 1000);
+    std::vector<u16> convoyWritten(std::begin(kConvoy), std::end(kConvoy));
+    convoyWritten.push_back(0);
+    EXPECT_EQ(std::vector<u16>(GetConvoyItemArray(), GetConvoyItemArray() + 9), convoyWritten);
+    for (const auto& p : kParty) EXPECT_EQ(Items(GetUnitFromCharIdAndFaction(p.charId, 0)), p.items) << p.charId;
 
     const std::string keys = PreparedRunKeyFile(dir);
     auto Run = [&](int frames, const std::string& dump) {
