@@ -171,7 +171,7 @@ void AtMenu_Reinitialize(Proc* proc) {
     SetDefaultColorEffects();
     StartPrepScreenSpriteDraw(proc);
     StartMuralBackground(proc, nullptr, -1);
-    Prep_DrawChapterGoal(0x5800, 11);
+    Prep_DrawChapterGoal(kPrepGoalStripVram, kPrepGoalStripPalette);
     DrawDescription(m);
     BG_EnableSyncByMask(0xF);
 }

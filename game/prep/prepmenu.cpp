@@ -302,6 +302,8 @@ namespace {
 constexpr const char* kBannerSymbols[5] = {nullptr, "Sprite_PrepChapter", "Sprite_PrepTower", "Sprite_PrepRuins",
                                            "Sprite_PrepExMap"};
 constexpr u16 kBannerAttr = 0x9E40;
+constexpr u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
+constexpr u16 kGoalStripAttr = kPrepGoalStripPalette << 12 | (kBannerAttr & 0x0C00) | kPrepGoalStripVram / 32;
 
 const u16* SpriteAsset(const char* symbol) {
     const void* p = symbol ? FindContentAsset(symbol) : nullptr;
@@ -347,6 +349,7 @@ void PrepSpriteDraw_Loop(Proc* proc) {
             }
         }
     }
+    for (int i = 0; i < 3; i++) PutSprite(4, 128 + 32 * i, 24, kObj32x16, kGoalStripAttr + 4 * i);
     if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame))
         if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
     if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame))

@@ -90,6 +90,9 @@ struct PrepSpriteDrawProc {
     u16 frame;         // 0x2E
 };
 static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
+// The chapter goal's sprite-text strip: object tiles from this offset, in this palette, shown by
+// the sprite drawing task as three 32 x 16 sprites at (128, 24), (160, 24), (192, 24).
+constexpr int kPrepGoalStripVram = 0x5800, kPrepGoalStripPalette = 11;
 extern const ProcCmd ProcScr_PrepScreenSpriteDraw[];
 void StartPrepScreenSpriteDraw(struct Proc* baseMenu);
 void EndPrepScreenSpriteDraw();

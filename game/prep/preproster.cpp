@@ -441,6 +441,7 @@ void Prep_DrawChapterGoal(int tileOffset, int palette) {
     const int msg = GetBattleMapKind() == 2 ? kSkirmishGoalMsg : GetChapterGoalMsgId(gPlaySt.chapterIndex);
     Font* previous = gActiveFont;
     InitSpriteTextFont(&sGoalFont, HlvPtr<void>(kObjVramBase + (u32)tileOffset), palette);
+    SetTextFontGlyphs(0);
     CopyToPaletteBuffer(HlvPtr<const void>(kPalTextAddress), (16 + palette) * 32, 32);
     InitSpriteText(&sGoalText);
     SpriteText_DrawBackground(&sGoalText);

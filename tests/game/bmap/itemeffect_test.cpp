@@ -10,6 +10,7 @@
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/rng.h"
+#include "game/engine/text.h"
 #include "port/hlv_globals.h"
 #include "tests/game/bmap/bmmap_fixture.h"
 
@@ -26,6 +27,7 @@ protected:
         BmMapTest::SetUp();
         LoadChapter(0);
         gPlaySt.route = 1;   // the early game: character 1 leads
+        ResetText();         // the popups measure their messages with the system font, as on the map
         parent_ = Proc_Start(kWaitingParent, PROC_TREE(3));
         user_ = PutUnit(0x01, kLordChar, 5, 5);
         user_->ranks[ITYPE_STAFF] = 1;

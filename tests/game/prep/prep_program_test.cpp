@@ -5,10 +5,12 @@
 // and Start begins the chapter. A second run on that file copies the slot, erases the copy and
 // continues the saved game into its preparations. The steps are pinned by frame hashes
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at), and the file is read back with
-// the game's readers.
+// the game's readers. Crops of the base menu (tests/game/prep/golden; MV8PC_GOLDEN_WRITE writes
+// them again) keep its goal strip and menu.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "port/hlv_map.h"
 #include "tests/game/ui/keyscripts.h"
 #include "tests/game/prep/prep_program_run.h"
+#include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,7 +69,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots = {
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
-        {At(1520), 0x5A2D18D3, "the opening played: the base menu"},
+        {At(1520), 0x84924990, "the opening played: the base menu"},
         {At(1612), 0xE21997C4, "the pick screen: the Lord refused"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(2020), 0xA52F51BA, "Formation: the cursor on the Blade's tile, the subtitle running"},
@@ -80,11 +83,32 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
     // Each shot from a run of its own, then the whole run, whose file is read back.
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
+    // The crop of the base menu: the banner's place and the chapter goal's strip (top right),
+    // the menu and its help text.
+    const struct { int frame, x, y, w, h; const char* file; } crops[] = {
+        {At(1520), 128, 0, 112, 48, "base_menu_banner_goal.ppm"},
+        {At(1520), 0, 40, 176, 112, "base_menu_menu.ppm"},
+    };
+    for (const auto& c : crops) {
+        std::remove(save.c_str());
+        ASSERT_EQ(Run(c.frame + 1, std::to_string(c.frame)).exitCode, 0);
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
+        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(dir + name), c.x, c.y, c.w, c.h);
+        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/golden/" + c.file;
+        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
+        EXPECT_FALSE(crop.empty()) << c.file;
+        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
+        std::remove((dir + name).c_str());
+    }
+    std::remove(save.c_str());
     ProgramRun run = Run(At(3200), "");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 4"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[bmap] turn 1, player phase"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("[stub] gProcScr_SALLYCURSOR"), std::string::npos);
+    for (const char* replaced : {"[stub] gProcScr_SALLYCURSOR", "[stub] StartSaveMenu", "[stub] Make6C_SaveMenuPostChapter",
+                                 "[stub] GetPlayerLeaderPid"})
+        EXPECT_EQ(run.out.find(replaced), std::string::npos) << replaced;
 
     // Read back: slot 0 holds chapter 4 saved from the preparations, with the picks.
     ASSERT_TRUE(LoadSaveFile(save));

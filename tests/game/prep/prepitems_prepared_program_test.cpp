@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,18 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
     const std::string baseKeys = preprun::NewGameKeyFile(dir, "prepitems_base_save.keys");
     ProgramRun base = preprun::RunChapter4(save, baseKeys, dir, kBaseFrames, "");
     ASSERT_EQ(base.exitCode, 0) << base.out;
-    PrepareSave(save);
+    ASSERT_NO_FATAL_FAILURE(PrepareSave(save));
     const std::vector<unsigned char> prepared = ReadBytes(save);
+    // MV8PC_PREPARED_SAVE=FILE keeps a copy of the prepared file (to run the program on by hand).
     if (getenv("MV8PC_PREPARED_SAVE")) WriteBytes(getenv("MV8PC_PREPARED_SAVE"), prepared);
+    // Read back, the file holds the prepared game.
+    ASSERT_TRUE(preprun::LoadSaveFile(save));
+    ReadGameSave(0);
+    EXPECT_EQ(GetPartyGoldAmount(), 1000);
+    std::vector<u16> convoyWritten(std::begin(kConvoy), std::end(kConvoy));
+    convoyWritten.push_back(0);
+    EXPECT_EQ(std::vector<u16>(GetConvoyItemArray(), GetConvoyItemArray() + 9), convoyWritten);
+    for (const auto& p : kParty) EXPECT_EQ(Items(GetUnitFromCharIdAndFaction(p.charId, 0)), p.items) << p.charId;
 
     const std::string keys = PreparedRunKeyFile(dir);
     auto Run = [&](int frames, const std::string& dump) {
@@ -117,7 +127,7 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
         return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
     };
     const std::vector<Shot> shots = {
-        {At(1568), 0x60260646, "Continue: the base menu"},
+        {At(1568), 0xD0F9BF51, "Continue: the base menu"},
         {At(1698), 0x4CD41688, "Items: the grid, the Lord's three items, funds 1,000"},
         {At(1786), 0xF647CBEE, "Give all: the Lord holds nothing"},
         {At(1904), 0xC14A1FA, "Supply, Take: the sword page, 12 uses before 30"},
@@ -128,9 +138,9 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
         {At(2532), 0xB1CD5613, "List: the sword page, the convoy's swords and the Pick's"},
         {At(2650), 0x376421CF, "the convoy's sword at 12 uses taken by the Lord"},
         {At(2938), 0x5E03C7F1, "Use: the booster's question box, Yes chosen"},
-        {At(2968), 0x49712102, "the booster applied: its popup and label"},
+        {At(2968), 0xF5AF118B, "the booster applied: its popup and label"},
         {At(3734), 0x35EBE4E, "Save: the slot's question, Save chosen"},
-        {At(4107), 0xCE25237F, "back on the base menu after saving"},
+        {At(4107), 0x45735ADC, "back on the base menu after saving"},
         {At(4567), 0x2A8CF7C3, "Start: the chapter's first player phase"},
     };
     for (const Shot& s : shots) preprun::ExpectShot(Run(s.frame + 1, std::to_string(s.frame)), dir, s);

@@ -73,13 +73,13 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
         {At(1736), 0x943ACF6A, "List: the convoy's sword, the title"},
         {At(1800), 0x257B24F6, "the sword taken by the Lord: two swords left"},
         {At(2112), 0x5B8F0492, "Use: the booster's question box, Yes chosen"},
-        {At(2140), 0x7A8B4AA5, "the booster applied: its popup and label"},
+        {At(2140), 0x1CFB699C, "the booster applied: its popup and label"},
         {At(2242), 0xAF913AD7, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
         {At(2270), 0xE62CE024, "back on the items screen's commands"},
         {At(2440), 0xC4F275DE, "Armory: the welcome, Buy and Sell, the goods"},
-        {At(2880), 0xF4ED1AD4, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
+        {At(2880), 0x5F3BC4FC, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
         {At(2970), 0x26F9DC21, "the lance taken: the Pick holds the Heal and the lance"},
-        {At(4026), 0xCE25237F, "back on the base menu after saving"},
+        {At(4026), 0x45735ADC, "back on the base menu after saving"},
         {At(4210), 0x6770F159, "Start: the chapter's first player phase, its goal window"},
     };
     const std::string keys = KeyFile(dir);
