@@ -53,11 +53,11 @@ TEST(ChapterTitle, TitleIdsOfPlayStates) {
     saved.chapterStateBits = 0x24;
     EXPECT_EQ(GetChapterTitleExtra(&saved), 87) << "the extra-map choice first";
 
-    // Chapter 11 lies on node 5, the second monster place of the test world map.
+    // Chapter 15 lies on node 5, the second monster place of the test world map.
     std::memset(&gGmData, 0, sizeof gGmData);
     PlaySt running{};
     EXPECT_EQ(GetChapterTitleWM(nullptr), 84);
-    running.chapterIndex = 11;
+    running.chapterIndex = 15;
     EXPECT_EQ(GetChapterTitleWM(&running), 71);
     running.chapterIndex = 10;   // node 3, the first
     EXPECT_EQ(GetChapterTitleWM(&running), 70);

@@ -108,7 +108,7 @@ TEST_F(GmDataTest, BattleMapKinds) {
         {0, 0},    // a story chapter outright
         {2, 0},    // its node is the story node
         {10, 2},   // node 3, not the story node: a skirmish
-        {11, 2},
+        {15, 2},
         {40, 1},   // a tower floor: node 4 (chapter 36), a dungeon
         {36, 1},
         {50, 2},   // a ruin floor: no node holds chapter 46
@@ -126,7 +126,7 @@ TEST_F(GmDataTest, BattleMapKinds) {
 
 TEST_F(GmDataTest, ChaptersAndNodes) {
     EXPECT_EQ(GetPlayChapterId(2), 2);
-    EXPECT_EQ(GetPlayChapterId(11), 5) << "the lowest node";
+    EXPECT_EQ(GetPlayChapterId(15), 5) << "the lowest node";
     EXPECT_EQ(GetPlayChapterId(44), 4) << "a tower floor";
     EXPECT_EQ(GetPlayChapterId(7), -1);
     EXPECT_EQ(WMLoc_GetNextLocId(0), 0) << "flag 137 clear";
@@ -170,10 +170,10 @@ TEST_F(GmDataTest, MonstersOnNodes) {
     EXPECT_TRUE(WorldMap_IsMonsterAtNonStoryNode(5));
     gGmData.nodes[5].state = 0x03;
     EXPECT_FALSE(WorldMap_IsMonsterAtNonStoryNode(5));
-    // Chapter 11 lives on node 5, a monster place: not while it is the pending story node.
-    EXPECT_FALSE(IsChapterMonsterSpawnActive(11));
+    // Chapter 15 lives on node 5, a monster place: not while it is the pending story node.
+    EXPECT_FALSE(IsChapterMonsterSpawnActive(15));
     gPlaySt.chapterStateBits = 0x04;
-    EXPECT_TRUE(IsChapterMonsterSpawnActive(11));
+    EXPECT_TRUE(IsChapterMonsterSpawnActive(15));
     EXPECT_FALSE(IsChapterMonsterSpawnActive(2)) << "node 2 is no monster place";
 }
 
