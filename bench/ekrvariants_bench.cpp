@@ -56,7 +56,10 @@ void BM_EkrPromotionFrame(benchmark::State& state) {
         MainUpdateEkrBattle();
         state.PauseTiming();
         peakProcs = std::max(peakProcs, kProcMax - CountFreeProcs());
-        if (gEkrBattleEndFlag) {
+        // The promotion's frames only: the level-up screen that follows needs the scene's text
+        // set-up, which this scene without its info window has not made.
+        const char* name = GetEkrBattleStateName();
+        if (gEkrBattleEndFlag || (name && strcmp(name, "ekrBattle_WaitEkrLvupIdle") == 0)) {
             StartPromotionScene();
             scenes++;
         }

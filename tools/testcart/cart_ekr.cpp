@@ -80,17 +80,10 @@ std::vector<u8> Sheet() {
     return sheet;
 }
 
-void WriteBanimRow(u8* image) {
-    u32 frames = kTestCartEkrSpriteFrames;
-    // Frames: 3 poses x 2 facings, each one 32 x 32 sprite and the end word, 0x20 apart.
-    for (int facing = 0; facing < 2; facing++)
-        for (int pose = 0; pose < 3; pose++) {
-            u32 at = frames + 0x20 * (facing * 3 + pose);
-            u32 header = 0x80000000u | (facing ? 0x10000000u : 0);
-            CartPut32(image, at, header);
-            Halves(image, at + 4, {(u16)(4 * pose), (u16)-16, (u16)-32, 0});
-            CartPut32(image, at + 12, 1);
-        }
+}  // namespace
+
+// The scene row's script block (see cart_ekr.h).
+std::vector<u8> TestCartEkrSceneScripts(std::initializer_list<u32> beforeSwing) {
     std::vector<u8> scripts[6];
     auto frame = [&](std::vector<u8>* s, int wait, int pose) {
         Words(s, {AnimScrFrame3(wait, pose), kTestCartEkrBanimSheet, (u32)(0x20 * pose)});
@@ -100,6 +93,7 @@ void WriteBanimRow(u8* image) {
     for (int k : {0, 1, 2, 5}) {
         frame(&scripts[k], 6, 0);
         Words(&scripts[k], {AnimScrQueue(25)});
+        Words(&scripts[k], beforeSwing);
         frame(&scripts[k], 8, 1);
         Words(&scripts[k], {AnimScrQueue(hitByte[k]), AnimScrWait(20), AnimScrQueue(6), AnimScrQueue(13)});
         frame(&scripts[k], 1, 0);
@@ -117,6 +111,23 @@ void WriteBanimRow(u8* image) {
         offset += (u32)s.size();
     }
     for (const auto& s : scripts) block.insert(block.end(), s.begin(), s.end());
+    return block;
+}
+
+namespace {
+
+void WriteBanimRow(u8* image) {
+    u32 frames = kTestCartEkrSpriteFrames;
+    // Frames: 3 poses x 2 facings, each one 32 x 32 sprite and the end word, 0x20 apart.
+    for (int facing = 0; facing < 2; facing++)
+        for (int pose = 0; pose < 3; pose++) {
+            u32 at = frames + 0x20 * (facing * 3 + pose);
+            u32 header = 0x80000000u | (facing ? 0x10000000u : 0);
+            CartPut32(image, at, header);
+            Halves(image, at + 4, {(u16)(4 * pose), (u16)-16, (u16)-32, 0});
+            CartPut32(image, at + 12, 1);
+        }
+    std::vector<u8> block = TestCartEkrSceneScripts({});
     // Mode rows by round type: front script, priority 50; no back layer.
     const int scriptOf[12] = {0, 1, 2, 2, 3, 3, 4, 4, 4, 5, 4, 4};
     std::vector<u8> modes;

@@ -2,6 +2,8 @@
 // round type, the platforms, the info window's and the gauge's maps, tiles, colours and
 // sprite frames at the places the game reads them.
 #pragma once
+#include <initializer_list>
+#include <vector>
 #include "port/types.h"
 
 // Data without an address of the game's lies in 0x08F00000-0x08F3FFFF.
@@ -36,3 +38,7 @@ constexpr u32 kTestCartEkrBaseKaitenFrames = kTestCartEkrPlatforms + 0x200;     
 constexpr u32 kTestCartEkrBaseKaitenScripts = kTestCartEkrPlatforms + 0x300;      // 8 x 8 bytes
 constexpr u32 kTestCartEkrBaseKaitenImages = kTestCartEkrPlatforms + 0x400;       // 16 x LZ77, 0x100 apart
 void WriteTestCartEkr(u8* image);
+// The scene row's script block (unpacked): the offsets of its six scripts, then the scripts
+// (0 attack, 1 critical, 2 ranged, 3 dodge, 4 standing, 5 missed attack), with `beforeSwing`'s
+// words in each attack before its swing.
+std::vector<u8> TestCartEkrSceneScripts(std::initializer_list<u32> beforeSwing);

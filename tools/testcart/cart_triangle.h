@@ -4,6 +4,8 @@
 #include "port/types.h"
 
 constexpr u32 kTestCartTriAnimScr = 0x08759000;
+// The script's sprite frame (in test chapter 12's area, tools/testcart/cart_variantsrun.h).
+constexpr u32 kTestCartTriSpriteFrame = 0x08EA8900;
 constexpr int kTestCartTriObjImages = 11, kTestCartTriImages = 14;
 constexpr u32 kTestCartTriImage(int k) { return 0x08759400 + 0x400 * (u32)k; }
 constexpr int kTestCartTriImageByte(int k) { return 0x11 * (1 + k % 15); }

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 #include "game/banim/ekrbackground.h"
 #include "game/banim/ekrdemonking.h"
 #include "game/engine/ais.h"
+#include "tools/testcart/cart_ekr.h"
 #include "game/engine/banimplay.h"
 #include "tools/testcart/testcart.h"
 
@@ -107,9 +109,54 @@ void WriteBossFaces(u8* image) {
     for (int k = 0; k < 16; k++) CartPut16(image, kRomPalDemonKingFace + 2 * (u32)k, colours[k]);
 }
 
+// Row 3 ("TESTSKILL"): the battle scene's row 1 (its modes, frames, palettes and sheet) with
+// scripts whose attacks call the skill background (command 7) before the swing.
+void WriteSkillRow(u8* image) {
+    const std::vector<u8> block = TestCartEkrSceneScripts({AnimScrQueue(7)});   // held until it is over
+    Packed(image, kTestCartSkillScripts, block, 0x400);
+    const u32 scene = kRomBanimTable + sizeof(BanimRow) * kTestCartEkrBanimRow;
+    const u32 row = kRomBanimTable + sizeof(BanimRow) * kTestCartSkillBanimRow;
+    CartPutBytes(image, row, "TESTSKILL", 10);
+    for (u32 w = 12; w < sizeof(BanimRow); w += 4)
+        CartPut32(image, row + w, w == 16 ? kTestCartSkillScripts : Get32(image, scene + w));
+}
+
+// The skill background's sixteen frames (the asset table's TsaLut/ImgLut/PalLut_EfxSkill): a
+// golden burst on BG1 growing from the middle in four steps and holding, over one image (tile
+// 1 gold, tile 2 white) and one palette.
+void WriteSkillBackground(u8* image) {
+    std::vector<u8> tiles(32, 0);
+    for (int t = 1; t <= 2; t++) tiles.insert(tiles.end(), 32, (u8)(t | t << 4));
+    Packed(image, kTestCartSkillBgImage, tiles, 0x200);
+    u32 maps[4];
+    for (int m = 0; m < 4; m++) {
+        std::vector<u8> map;
+        const int halfW = 3 + 4 * m, halfH = 2 + 2 * m;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 30; x++) {
+                const int dx = x < 15 ? 14 - x : x - 15, dy = y < 10 ? 9 - y : y - 10;
+                int t = dx <= halfW && dy <= halfH ? 1 : 0;
+                if (t && (dx == halfW || dy == halfH)) t = 2;   // the burst's white rim
+                map.push_back((u8)t);
+                map.push_back(0);
+            }
+        maps[m] = kTestCartSkillBgMaps + 0x200 * (u32)m;
+        Packed(image, maps[m], map, 0x200);
+    }
+    const u16 colours[16] = {0, 0x02FF, 0x7FFF};
+    for (int k = 0; k < 16; k++) CartPut16(image, kTestCartSkillBgPalette + 2 * (u32)k, colours[k]);
+    for (int i = 0; i < 16; i++) {
+        CartPut32(image, kTestCartSkillBgLuts + 4 * (u32)i, maps[i < 12 ? i / 3 : 3]);
+        CartPut32(image, kTestCartSkillBgLuts + 0x40 + 4 * (u32)i, kTestCartSkillBgImage);
+        CartPut32(image, kTestCartSkillBgLuts + 0x80 + 4 * (u32)i, kTestCartSkillBgPalette);
+    }
+}
+
 }  // namespace
 
 void WriteTestCartVariantsRun(u8* image) {
+    WriteSkillBackground(image);
+    WriteSkillRow(image);
     WriteDragonRows(image);
     WriteOffMapBackground(image);
     WriteBossFaces(image);

@@ -18,4 +18,14 @@ constexpr u32 kTestCartOffMapBg = kTestCartVariantsRunArea;
 // The sprite frames of the boss's two faces (the scripts, images and colours are at the game's
 // places).
 constexpr u32 kTestCartBossFaceFrames = kTestCartVariantsRunArea + 0x800;
+// Row 3 of the battle-animation table ("TESTSKILL"): the battle scene's row with attacks that
+// call the skill background (command 7) before the blow; its script block in this area.
+constexpr int kTestCartSkillBanimRow = 3;
+constexpr u32 kTestCartSkillScripts = kTestCartVariantsRunArea + 0xA00;
+// The skill background's image, four maps, palette and its three pointer arrays (16 maps, 16
+// images, 16 palettes; tools/testcart/campaign/assets.txt names them).
+constexpr u32 kTestCartSkillBgImage = kTestCartVariantsRunArea + 0x1000;
+constexpr u32 kTestCartSkillBgMaps = kTestCartVariantsRunArea + 0x1200;
+constexpr u32 kTestCartSkillBgPalette = kTestCartVariantsRunArea + 0x1A00;
+constexpr u32 kTestCartSkillBgLuts = kTestCartVariantsRunArea + 0x1A40;
 void WriteTestCartVariantsRun(u8* image);

@@ -2,7 +2,8 @@
 // (MV8PC_TEST_CHAPTER=12), whose opening promotes its cadet to a marshal (the off-map promotion:
 // the 572-frame change of class, the level-up of the promotion and the new weapon type's popup)
 // and sets the marshal against a boss of class 0x66 twice: the boss rises on BG3 and survives,
-// then rises again and falls (its face shatters, its body dissolves). The frames are pinned
+// then rises again and falls (its face shatters, its body dissolves); last, three armoured units
+// make a triangle attack on a raider, and a warder's blow plays a skill round. The frames are pinned
 // after a look (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps
 // the hashed ones).
 #include <gtest/gtest.h>
@@ -30,7 +31,13 @@ constexpr int kBossFight = 3400;
 constexpr int kBossFalls = 3852;
 constexpr int kBossFaceShatters = 4250;
 constexpr int kDissolveDone = 4371;
-constexpr int kRunFrames = 4700;
+// The triangle attack: the striker below the raider, its partners left of it and above it; the
+// partners' sprites close in on the striker from kTriangleStart on.
+constexpr int kTriangleStart = 4573;
+// The skill round: the warder's blow calls the skill's background on kSkillStart; the units
+// stand frozen behind it while it grows and holds.
+constexpr int kSkillStart = 4846;
+constexpr int kRunFrames = 5200;
 
 ProgramRun RunChapter12(const std::string& dir, int frames, int dump) {
     std::string keys = uitest::StartKeys();
@@ -58,6 +65,9 @@ constexpr Shot kShots[] = {
     {kBossFight, 0x8FA4B6E0, "the fight: the boss's own figure on the left, the marshal struck"},
     {kBossFaceShatters, 0x1258AE2D, "the fallen boss's cracked face"},
     {kDissolveDone, 0x12EAFE7D, "the dissolve finished under the white-out"},
+    {kTriangleStart + 7, 0x554F69B9, "the triangle attack: both partners (black, no colours of their own) closing in on the striker"},
+    {kSkillStart + 30, 0xAFB772B8, "the skill round: the golden background growing (its white rim), both units frozen behind it"},
+    {kSkillStart + 49, 0xAEDE3F40, "the skill round: the background over the whole field, the units still frozen"},
 };
 struct Crop {
     int frame, x, y, w, h;
@@ -83,9 +93,15 @@ TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDi
     ASSERT_NE(first, std::string::npos) << log;
     const size_t second = log.find("[banim] the HP shown: left 15 0; right 21\n", first);
     ASSERT_NE(second, std::string::npos) << log;
-    const size_t turn = log.find("[bmap] turn 1, player phase", second);
+    // The triangle attack: its first blow is sure and critical (the raider 16 to 0).
+    const size_t triangle = log.find("[banim] the HP shown: left 16 0; right 20\n", second);
+    ASSERT_NE(triangle, std::string::npos) << log;
+    // The skill round: the warder's blow of 3 (the raider 16 to 13).
+    const size_t skill = log.find("[banim] the HP shown: left 16 13; right 19\n", triangle);
+    ASSERT_NE(skill, std::string::npos) << log;
+    const size_t turn = log.find("[bmap] turn 1, player phase", skill);
     EXPECT_NE(turn, std::string::npos) << log;
-    for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited",
+    for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited", "no cartridge place for",
                             "watchdog", "[fault]"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
     for (const Shot& s : kShots) {
