@@ -13,7 +13,8 @@ constexpr int kSlotsT03[] = {0, 18};
 constexpr int kSlotsT04[] = {10, 18};
 constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
-constexpr int kSlotsT14[] = {18};     // the opening scene
+constexpr int kSlotsT07[] = {0};      // the turn triggers
+constexpr int kSlotsT14[] = {0, 18};  // the turn triggers, the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -41,8 +42,14 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
     WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
-    // Chapter 14's record starts as chapter 1's (its empty trap lists).
+    // Chapters 7's and 14's records start as chapter 1's (its empty trap lists).
+    CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT07,
+              Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
+    WriteRecord(image, kTestAssetEventsT07, kTestCartEventInfoT07, kSlotsT07, kTestCartEventInfoPlaceholder + 0x700);
     CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT14,
               Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
     WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
+    // Neither has chapter 1's ending scene (slot 19: that word is relocated in chapter 1's record only).
+    CartPut32(image, kTestCartEventInfoT07 + 4 * 19, 0);
+    CartPut32(image, kTestCartEventInfoT14 + 4 * 19, 0);
 }

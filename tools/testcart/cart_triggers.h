@@ -22,6 +22,8 @@ constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
 constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 // Chapter 9's record (asset 49; its placeholders + 0x900).
 constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
+// Chapter 7's record (the route's end; asset 47; its placeholders + 0x700).
+constexpr u32 kTestCartEventInfoT07 = kTestCartTriggersArea + 560;
 // Chapter 14's record (the class choice; asset 64; its placeholders + 0xE00).
 constexpr u32 kTestCartEventInfoT14 = kTestCartTriggersArea + 1120;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for

@@ -58,6 +58,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetEventsT04 = 40,      // chapter 4 (the preparations chapter): no traps
     kTestAssetEventsT05 = 41,      // chapter 5 (the ending chapter): no traps
     kTestAssetEventsT09 = 49,      // chapter 9 (the spell runs): no traps
+    kTestAssetEventsT07 = 47,      // chapter 7 (the route's end): no traps
     kTestAssetEventsT14 = 64,      // chapter 14 (the class choice): no traps
 };
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
