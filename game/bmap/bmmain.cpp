@@ -137,7 +137,12 @@ int CountUnitsInState(int faction, u32 mask) {
     return count;
 }
 
+// The chapter a direct move left: its record and ranks are taken at the switch, under its own
+// number (the move has already set the next one). -1 when no move is pending.
+static int sChapterLeft = -1;
+
 void GotoChapterWithoutSave(int chapter) {
+    sChapterLeft = gPlaySt.chapterIndex;
     gPlaySt.chapterIndex = (u8)chapter;
     Proc* main = Proc_Find(gProc_BMapMain);
     if (main) Proc_Goto(main, BMMAIN_CHAPTER_SWITCH);
@@ -235,8 +240,12 @@ static u32 BmMain_UpdateTraps(Proc* proc) {
 }
 
 static void BmMain_ChapterSwitch(Proc*) {
+    const u8 next = gPlaySt.chapterIndex;
+    if (sChapterLeft >= 0) gPlaySt.chapterIndex = (u8)sChapterLeft;
+    sChapterLeft = -1;
     if (CheckFlag(kFlagChapterStats)) RegisterChapterTimeAndTurnCount(&gPlaySt);
     ComputeChapterRankings();
+    gPlaySt.chapterIndex = next;
     ChapterChangeUnitCleanup();
     u8 keep = gPlaySt.modeBits & 1;
     StartBattleMap(nullptr);

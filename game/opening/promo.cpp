@@ -268,6 +268,18 @@ void StartPrepScreenPromotion(Proc* itemUseScreen) {
     StartHandler(itemUseScreen, PROMO_KIND_PREP_ITEM, unit, slot);
 }
 
+// The event's promotion runs under a task of its own: the promotion sends its user to label 2
+// when it ends (the item-use action's next step), which here ends that task and lets the
+// event go on (the event's own label 2 would be taken otherwise).
+static void EventPromo_Start(Proc* proc) { StartBmPromotion(proc); }
+static const ProcCmd ProcScr_EventPromotion[] = {
+    PROC_NAME("EvPromo"),
+    PROC_CALL(EventPromo_Start),
+    PROC_YIELD,
+    PROC_LABEL(2),
+    PROC_END,
+};
+
 void EvAsm_StartBmPromotion(EventEngineProc* engine) {
     Unit* unit = GetUnitFromCharId(gEventSlots[EVSLOT_VALUE]);
     const int slot = gEventSlots[EVSLOT_VALUE2];
@@ -278,7 +290,7 @@ void EvAsm_StartBmPromotion(EventEngineProc* engine) {
     }
     gActionData.subjectIndex = unit->index;
     gActionData.itemSlotIndex = (u8)slot;
-    StartBmPromotion(reinterpret_cast<Proc*>(engine));
+    Proc_StartBlocking(ProcScr_EventPromotion, reinterpret_cast<Proc*>(engine));
 }
 
 void StartBmPromotion(Proc* parent) {

@@ -17,9 +17,10 @@ constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
 constexpr int kSlotsT13[] = {18};     // the opening scene
 constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
-constexpr int kSlotsT14[] = {18};     // the opening scene
 constexpr int kSlotsT12[] = {18};     // the opening scene
 constexpr int kSlotsT11[] = {18};     // the opening scene
+constexpr int kSlotsT07[] = {0};      // the turn triggers
+constexpr int kSlotsT14[] = {0, 18};  // the turn triggers, the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -49,10 +50,16 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
     WriteRecord(image, kTestAssetEventsT13, kTestCartEventInfoT13, kSlotsT13, kTestCartEventInfoPlaceholder + 0xD00);
     WriteRecord(image, kTestAssetEventsT08, kTestCartEventInfoT08, kSlotsT08, kTestCartEventInfoPlaceholder + 0x800);
-    // Chapter 14's record starts as chapter 1's (its empty trap lists).
+    WriteRecord(image, kTestAssetEventsT12, kTestCartEventInfoT12, kSlotsT12, kTestCartEventInfoPlaceholder + 0xC00);
+    WriteRecord(image, kTestAssetEventsT11, kTestCartEventInfoT11, kSlotsT11, kTestCartHitRunPlaceholders);
+    // Chapters 7's and 14's records start as chapter 1's (its empty trap lists).
+    CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT07,
+              Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
+    WriteRecord(image, kTestAssetEventsT07, kTestCartEventInfoT07, kSlotsT07, kTestCartEventInfoPlaceholder + 0x700);
     CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT14,
               Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
     WriteRecord(image, kTestAssetEventsT14, kTestCartEventInfoT14, kSlotsT14, kTestCartEventInfoPlaceholder + 0xE00);
-    WriteRecord(image, kTestAssetEventsT12, kTestCartEventInfoT12, kSlotsT12, kTestCartEventInfoPlaceholder + 0xC00);
-    WriteRecord(image, kTestAssetEventsT11, kTestCartEventInfoT11, kSlotsT11, kTestCartHitRunPlaceholders);
+    // Neither has chapter 1's ending scene (slot 19: that word is relocated in chapter 1's record only).
+    CartPut32(image, kTestCartEventInfoT07 + 4 * 19, 0);
+    CartPut32(image, kTestCartEventInfoT14 + 4 * 19, 0);
 }

@@ -24,6 +24,8 @@ constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
 // Chapter 8's record (asset 48; its placeholders + 0x800), in that chapter's own area.
 constexpr u32 kTestCartEventInfoT08 = 0x08ED8400;
+// Chapter 7's record (the route's end; asset 47; its placeholders + 0x700).
+constexpr u32 kTestCartEventInfoT07 = kTestCartTriggersArea + 560;
 // Chapter 14's record (the class choice; asset 64; its placeholders + 0xE00).
 constexpr u32 kTestCartEventInfoT14 = kTestCartTriggersArea + 1120;
 // Chapter 12's record (asset 62; its placeholders + 0xC00).

@@ -15,6 +15,7 @@
 #include "tools/testcart/testcart.h"
 #include "game/ui/playerphase.h"
 #include "game/event/event.h"
+#include "game/save/pidstats.h"
 #include "tests/game/ui/keyscripts.h"
 #include "tests/support/frame_dump.h"
 
@@ -176,6 +177,22 @@ TEST_F(PhaseLoopTest, ChapterSwitchGoesToTheBeginningOfTheNewChapter) {
     EXPECT_EQ(gPlaySt.chapterTurnNumber, 1);
     EXPECT_EQ(gPlaySt.faction, kPhasePlayer);
     EXPECT_EQ(Proc_Find(gProc_BMapMain), main) << "the same main proc goes on";
+}
+
+// A direct move records the chapter it leaves under that chapter's number (the move has set
+// the next one already), with its turns.
+TEST_F(PhaseLoopTest, ADirectMoveRecordsTheChapterItLeaves) {
+    StartChapter(kChapterT00);
+    for (int i = 0; i < 3000 && (gPlaySt.chapterTurnNumber == 0 || EventEngineExists()); i++) Frame();
+    ASSERT_EQ(gPlaySt.chapterTurnNumber, 1);
+    SetFlag(3);   // the chapter's statistics are kept
+    const int slot = GetNextChapterStatsSlot();
+    GotoChapterWithoutSave(kChapterT01);
+    Frame();
+    EXPECT_EQ(gPlaySt.chapterIndex, kChapterT01);
+    ASSERT_EQ(GetNextChapterStatsSlot(), slot + 1);
+    EXPECT_EQ(GetChapterStats(slot)->chapterAndTurns & 0x7F, kChapterT00) << "the chapter left, not the next";
+    EXPECT_EQ(GetChapterStats(slot)->chapterAndTurns >> 7, 1);
 }
 
 TEST_F(PhaseLoopTest, AbleUnitsAndUndeployment) {

@@ -1,8 +1,9 @@
-// The end of a route in the test program: a new game started in the ending chapter
-// (MV8PC_TEST_CHAPTER=5), whose opening loads the party and ends the route. The route's ending
-// scene runs the staff reel, the turn record and the character endings, then the fin screen
-// shows; A on it sets the game-end flag in the save file and the title follows. The steps are
-// pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at).
+// The end of a route in the test program: a new game started in chapter 14
+// (MV8PC_TEST_CHAPTER=14), whose opening promotes the Lord by the class choice, lets the thief
+// fall and moves on to chapter 7 (its title card), whose opening ends the route. The route's
+// ending scene runs the staff reel, the turn record and the character endings, then the fin
+// screen shows; A on it sets the game-end flag in the save file and the title follows. The
+// steps are pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/opening/rank.h"
+#include "game/save/savebits.h"
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -20,13 +23,17 @@
 
 namespace {
 
-// The chapter's frames from the new game's slot key on: the chapter ends the route at once and
-// the save menu after it comes; A on slot 0, Left and A save (the question's Save); A closes
-// the closing line; the staff reel, the turn record and the character endings then run without
-// a key, and A leaves the fin screen.
+// The frames from the new game's slot key on: chapter 14's class choice (Down, A, Yes: the
+// second class), its title card of chapter 7, whose opening ends the route; the save menu after
+// it comes: A on slot 0, Left and A save (the question's Save); A closes the closing line; the
+// staff reel, the turn record and the character endings then run without a key, and A leaves
+// the fin screen. The route's end comes kRouteShift frames later than a route ended at once.
 constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
-constexpr int kSlotKey = 822, kSaveLeftKey = 982, kSaveYesKey = 1002, kClosingLineKey = 1372;
-constexpr int kFinKey = 14822, kEndFrame = 15400;   // the title by then
+constexpr int kChoiceDownKey = 822, kChoiceAskKey = 922, kChoiceYesKey = 972;
+constexpr int kRouteShift = 563;
+constexpr int kSlotKey = kRouteShift + 822, kSaveLeftKey = kRouteShift + 982, kSaveYesKey = kRouteShift + 1002,
+              kClosingLineKey = kRouteShift + 1372;
+constexpr int kFinKey = kRouteShift + 14822, kEndFrame = kRouteShift + 15400;   // the title by then
 
 std::string Keys() {
     std::string keys;
@@ -34,14 +41,16 @@ std::string Keys() {
                                {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
                                {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
                                {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {Frame(kSlotKey), 0x001}, {Frame(kSaveLeftKey), 0x020}, {Frame(kSaveYesKey), 0x001},
+                               {Frame(kChoiceDownKey), 0x080}, {Frame(kChoiceAskKey), 0x001},
+                               {Frame(kChoiceYesKey), 0x001}, {Frame(kSlotKey), 0x001},
+                               {Frame(kSaveLeftKey), 0x020}, {Frame(kSaveYesKey), 0x001},
                                {Frame(kClosingLineKey), 0x001}, {Frame(kFinKey), 0x001}})
         keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
     return keys;
 }
 
 ProgramRun RunEnding(const std::string& dir, int frames, const std::string& dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=5",
+    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=14",
                                     "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
     if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
     return RunTestProgram({"--save", dir + "/game.sav", MV8PC_TEST_CART}, env);
@@ -53,17 +62,17 @@ struct Shot {
     const char* what;
 };
 
-TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenSetsTheGameEndFlagThenTheTitle) {
+TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGameEndFlagThenTheTitle) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(1422), 0x43B759C5, "the staff reel's first page"},
-        {Frame(1672), 0x4A496BE5, "the reel running on"},
-        {Frame(12272), 0xD9538EE0, "the turn record: the total"},
-        {Frame(12772), 0x7580487F, "the Lord's card with its text"},
-        {Frame(13172), 0x26051DD7, "the Rider's card with its text"},
-        {Frame(13572), 0x19E0B64B, "the thief's card"},
-        {Frame(14772), 0x5DA32BC5, "the fin screen"},
-        {Frame(15372), 0x751C06F5, "A on the fin screen: the title follows"},
+        {Frame(kRouteShift + 1422), 0x43B759C5, "the staff reel's first page"},
+        {Frame(kRouteShift + 1672), 0x4A496BE5, "the reel running on"},
+        {Frame(kRouteShift + 12272), 0x5AF2A1AD, "the turn record: chapters 14 and 7, one turn each, and the total"},
+        {Frame(kRouteShift + 12772), 0xF304CAE7, "the Lord's card typing its text"},
+        {Frame(kRouteShift + 13172), 0xE994D333, "the Rider's card typing its text"},
+        {Frame(kRouteShift + 13572), 0x10D71AD9, "the thief's card: grey, typing its defeat text"},
+        {Frame(kRouteShift + 14772), 0x5DA32BC5, "the fin screen"},
+        {Frame(kRouteShift + 15372), 0x751C06F5, "A on the fin screen: the title follows"},
     };
     const std::string save = dir + "/game.sav";
     for (const Shot& s : shots) {
@@ -78,7 +87,7 @@ TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenSetsTheGa
     std::remove(save.c_str());
     ProgramRun run = RunEnding(dir, Frame(kEndFrame), "");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 5"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 14"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartFinScreen"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartEnding"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartCharacterEndings"), std::string::npos) << run.out;
@@ -91,6 +100,25 @@ TEST(EndingProgram, TheEndingChapterPlaysTheRoutesEndingAndTheFinScreenSetsTheGa
     GlobalSaveInfo info;
     ASSERT_TRUE(ReadGlobalSaveInfo(&info));
     EXPECT_EQ(info.endFlag & 1, 1);
+
+    // The rank record of the finished run: one valid entry, its five ranks (tactics, survival,
+    // funds, experience, combat: 3 bits each from bit 4) and the overall rank (bits 1-3) that
+    // they give.
+    int valid = 0;
+    for (int mode = 0; mode < 3; mode++)
+        for (int hard = 0; hard < 2; hard++) {
+            GameRankEntry e;
+            if (!ReadGameRankSaveData(&e, mode, hard) || !GetSaveBits(e.bits, 0, 1)) continue;
+            valid++;
+            int ranks[5];
+            for (int i = 0; i < 5; i++) {
+                ranks[i] = (int)GetSaveBits(e.bits, 4 + 3 * i, 3);
+                EXPECT_LE(ranks[i], 4) << "rank " << i;
+            }
+            EXPECT_EQ((int)GetSaveBits(e.bits, 1, 3), GetOverallRank(ranks[0], ranks[1], ranks[2], ranks[3], ranks[4]));
+            EXPECT_EQ((int)GetSaveBits(e.bits, 19, 2), mode);
+        }
+    EXPECT_EQ(valid, 1) << "the run's rank record";
 }
 
 }  // namespace

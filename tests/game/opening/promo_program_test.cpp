@@ -1,7 +1,8 @@
 // The class choice in the test program: a new game started in chapter 14 (MV8PC_TEST_CHAPTER=14),
 // whose opening has the Lord (level 12) use the Hero Crest in its item slot 2. The choice screen
 // shows the class's two promotions; Down slides the second in, A asks, Yes promotes: the Lord
-// becomes that class at level 1, the crest loses its use, and the chapter's map goes on. The
+// becomes that class at level 1, the crest loses its use, and the chapter's map goes on; its
+// turn 1 moves on to chapter 7 (tests/game/opening/ending_program_test.cpp goes on from there). The
 // steps are pinned by frame hashes (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at;
 // MV8PC_TEST_PICTURES keeps them).
 #include <gtest/gtest.h>
@@ -46,8 +47,8 @@ TEST(PromoProgram, TheCrestOpensTheChoiceAndYesPromotesToTheChosenClass) {
         {Frame(kChoiceShown), 0x4172BE0F, "the choice screen: the two classes, the first chosen"},
         {Frame(kDownKey + 6), 0x30A2B8EA, "Down: the second class, its animation sliding in"},
         {Frame(kAskKey + 12), 0x650A88AF, "A asks: Yes and No"},
-        {Frame(1072), 0xDF7FD44D, "the promotion's window"},
-        {Frame(1172), 0x5574F222, "the map goes on: the player's turn"},
+        {Frame(1022), 0x2F6C0230, "the map goes on: the party, the Lord in its new class"},
+        {Frame(1052), 0xAA1F8F65, "turn 1 moves on to chapter 7: its title card"},
     };
     for (const auto& s : shots) {
         ProgramRun shot = RunChoice(dir, s.frame + 1, std::to_string(s.frame));
@@ -64,6 +65,7 @@ TEST(PromoProgram, TheCrestOpensTheChoiceAndYesPromotesToTheChosenClass) {
         "[promo] character 1 promoted to class 36 (level 1)\n",   // the second class, level 1
         "[promo] item 100 in slot 2: 1 uses, now 0\n",            // the crest's one use spent
         "[bmap] turn 1, player phase\n",
+        "[rank] chapter 14: ",   // its record and ranks under its own number
     };
     size_t at = 0;
     for (const std::string& step : steps) {

@@ -128,7 +128,7 @@ TEST_F(GmDataTest, ChaptersAndNodes) {
     EXPECT_EQ(GetPlayChapterId(2), 2);
     EXPECT_EQ(GetPlayChapterId(15), 5) << "the lowest node";
     EXPECT_EQ(GetPlayChapterId(44), 4) << "a tower floor";
-    EXPECT_EQ(GetPlayChapterId(7), -1);
+    EXPECT_EQ(GetPlayChapterId(17), -1);
     EXPECT_EQ(WMLoc_GetNextLocId(0), 0) << "flag 137 clear";
     SetFlag(137);
     EXPECT_EQ(WMLoc_GetNextLocId(0), 1) << "flag 137 set";
