@@ -62,13 +62,14 @@ constexpr Battle kCycle[] = {
     {54, 0, 1, 10, 12547, 0x7C87E79E, "a row that starts nothing (item 0xCA)"},
     {56, 0, 1, 10, 12750, 0xD8978DA6, "a row that starts nothing (item 0xCB)"},
     {57, 0, 1, 10, 12953, 0x6DC8000A, "a row that starts nothing (item 0x97)"},
-    {27, 0, 88, 161, 13243, 0x0587C6B3, "the ice tome doubled: its first cast, the flakes falling"},
-    {27, 0, 88, 161, 13422, 0x8C6D2263, "the ice tome doubled: its second cast, the caster at 14 after the sword"},
-    {53, 0, 110, 111, 13787, 0x15AE93CD, "the holy wind dodged: it ends without its second half"},
-    {65, 0, 302, 308, 14314, 0x87586F63, "the sigil dodged: it ends without its closing background"},
+    {27, 0, 88, 161, 13243, 0x6C536651, "the ice tome doubled: its first cast, the flakes falling"},
+    {27, 0, 88, 161, 13422, 0x64B92802, "the ice tome doubled: the soldier's round (the caster's row casts the scene's spell), the caster at 14"},
+    {27, 0, 88, 161, 13601, 0x1F5222D0, "the ice tome doubled: its second cast on the soldier, at 27 before it"},
+    {53, 0, 110, 111, 13966, 0x15AE93CD, "the holy wind dodged: it ends without its second half"},
+    {65, 0, 302, 308, 14493, 0x87586F63, "the sigil dodged: it ends without its closing background"},
 };
 constexpr size_t kFirstRepeat = 30;   // the doubled ice tome and the dodges: no crops of their own
-constexpr int kScenes = (int)std::size(kCycle) - 1;   // the doubled ice tome plays in one scene
+constexpr int kScenes = (int)std::size(kCycle) - 2;   // the doubled ice tome's three rounds play in one scene
 constexpr int kRunFrames = 15000;   // the last battle is over, the player's turn has begun
 
 ProgramRun RunChapter13(const std::string& dir, int frames, int dump) {
@@ -179,6 +180,6 @@ void CheckHitPictures(size_t first, size_t last) {
 
 TEST(SpellCycleProgram, TheHitFramesOfTheAnimaAndLightAndDarkTomes) { CheckHitPictures(0, 10); }
 TEST(SpellCycleProgram, TheHitFramesOfTheLongerAndTheMonsterSpells) { CheckHitPictures(10, 20); }
-TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsTheDoubledIceTomeAndTheDodges) { CheckHitPictures(20, 34); }
+TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsTheDoubledIceTomeAndTheDodges) { CheckHitPictures(20, 35); }
 
 }  // namespace
