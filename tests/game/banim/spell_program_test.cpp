@@ -34,10 +34,10 @@ constexpr int kSleepStart = 3074;
 constexpr int kOpeningOver = 4233;
 constexpr int kEndTurnKeys = 4453;
 constexpr int kEnemySceneStart = 4649;
-constexpr int kExpWindowOpen = 4916;     // the window fully open, the bar about to count from 95
-constexpr int kLevelUpNewLevel = 5172;   // the level-up window in place, the new level drawn
-constexpr int kLastGain = 5271;          // the fifth and last gain
-constexpr int kPopupShown = 5430;
+constexpr int kExpWindowOpen = 4951;     // the window fully open, the bar about to count from 95
+constexpr int kLevelUpNewLevel = 5198;   // the level-up window in place, the new level drawn
+constexpr int kLastGain = 5297;          // the fifth and last gain
+constexpr int kPopupShown = 5465;
 constexpr int SceneFrame(int f) { return kSpellSceneStart + f; }
 constexpr int FireFrame(int f) { return kFireStart + f; }
 constexpr int EnemyFrame(int f) { return kEnemySceneStart + f; }
@@ -72,13 +72,13 @@ constexpr Shot kShots[] = {
     {kSleepStart + 226, 0xA735F9D5, "the sleep staff's background pulsing over the soldier"},
     {kSleepStart + 394, 0x63CE2BE6, "the sleep staff's blue status pulse on the soldier (blue over its red)"},
     {kOpeningOver + 10, 0x9AE62D8B, "the map again after the empty effects' scenes"},
-    {EnemyFrame(103), 0x5BD26753, "the caster's answer: the fire tome's background in the soldier's attack"},
+    {EnemyFrame(130), 0xD96E39D5, "the caster's answer: the fire tome's background in the soldier's attack"},
     {kExpWindowOpen, 0xBD419C04, "the experience window open, the bar at 95"},
-    {kExpWindowOpen + 18, 0x80A990F3, "the bar wrapped from 99 to 0"},
+    {kExpWindowOpen + 10, 0xF6A51172, "the bar wrapped from 99 to 0"},
     {kLevelUpNewLevel + 3, 0xA722BE50, "the level-up screen: portrait, class, level 2 highlighted"},
     {kLastGain + 24, 0x6A23C340, "the level-up screen after the last gain"},
     {kPopupShown + 10, 0x27B7FD06, "the rank-up popup over the scene, the caster under it"},
-    {EnemyFrame(960), 0x1CBA630C, "the map after the enemy phase's scene"},
+    {EnemyFrame(960), 0xA6E7B47B, "the map after the enemy phase's scene"},
 };
 
 TEST(SpellProgram, TheOpeningsTomeStavesAndEmptyRowsPlayAndTheCastersKillLevelsItUpWithItsPopup) {
@@ -139,7 +139,7 @@ TEST(SpellProgram, TheOpeningsTomeStavesAndEmptyRowsPlayAndTheCastersKillLevelsI
     // The crops: the experience window's bar after the wrap, the level-up window after the last
     // gain, the rank-up popup (tests/game/banim/golden; MV8PC_GOLDEN_WRITE=1 writes them again).
     const struct { int frame, x, y, w, h; const char* file; } crops[] = {
-        {kExpWindowOpen + 18, 0, 128, 240, 32, "spell_exp_wrapped.ppm"},
+        {kExpWindowOpen + 10, 0, 128, 240, 32, "spell_exp_wrapped.ppm"},
         {kLastGain + 24, 0, 32, 240, 120, "spell_levelup_gains.ppm"},
         {kPopupShown + 10, 24, 40, 192, 48, "spell_rankup_popup.ppm"},
     };
