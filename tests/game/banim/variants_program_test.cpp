@@ -33,10 +33,10 @@ constexpr int kBossFaceShatters = 4250;
 constexpr int kDissolveDone = 4371;
 // The triangle attack: the striker below the raider, its partners left of it and above it; the
 // partners' sprites close in on the striker from kTriangleStart on.
-constexpr int kTriangleStart = 4573;
+constexpr int kTriangleStart = 4613;
 // The skill round: the warder's blow calls the skill's background on kSkillStart; the units
 // stand frozen behind it while it grows and holds.
-constexpr int kSkillStart = 4846;
+constexpr int kSkillStart = 4882;
 constexpr int kRunFrames = 5200;
 
 ProgramRun RunChapter12(const std::string& dir, int frames, int dump) {
@@ -58,14 +58,14 @@ constexpr Shot kShots[] = {
     {ClasschgFrame(148), 0x43B759C5, "the change of class, frame 148: the first white-out"},
     {ClasschgFrame(330), 0x43B759C5, "the change of class, frame 330: the last white frame before the marshal appears"},
     {ClasschgFrame(420), 0x5C13B260, "the marshal (left) glowing before the background returns"},
-    {kLevelUpFirst, 0xE03C7E91, "the promotion's level-up: Marshal, level 1, the figures before the gains"},
-    {kLevelUpLast, 0xB52060C5, "the promotion's level-up after the last gain"},
+    {kLevelUpFirst, 0xBEAD5291, "the promotion's level-up: Marshal, level 1, the figures before the gains"},
+    {kLevelUpLast, 0x420F07C5, "the promotion's level-up after the last gain"},
     {kNewWeaponPopup, 0x28D4F2A0, "the popup of the new weapon type"},
     {kBossRisen, 0xBE541B1D, "the boss's body risen on BG3 (the last rise frame), the marshal before it"},
-    {kBossFight, 0x8FA4B6E0, "the fight: the boss's own figure on the left, the marshal struck"},
-    {kBossFaceShatters, 0x1258AE2D, "the fallen boss's cracked face"},
-    {kDissolveDone, 0x12EAFE7D, "the dissolve finished under the white-out"},
-    {kTriangleStart + 7, 0x554F69B9, "the triangle attack: both partners (black, no colours of their own) closing in on the striker"},
+    {kBossFight, 0x1169D0E9, "the fight: the boss's own figure on the left, the marshal struck"},
+    {kBossFaceShatters, 0x5FF8F94C, "the fallen boss's cracked face"},
+    {kDissolveDone, 0x43B759C5, "the dissolve finished under the white-out"},
+    {kTriangleStart + 7, 0x72598B55, "the triangle attack: both partners (black, no colours of their own) closing in on the striker"},
     {kSkillStart + 30, 0xAFB772B8, "the skill round: the golden background growing (its white rim), both units frozen behind it"},
     {kSkillStart + 49, 0xAEDE3F40, "the skill round: the background over the whole field, the units still frozen"},
 };

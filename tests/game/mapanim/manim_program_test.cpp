@@ -62,12 +62,12 @@ TEST(ManimProgram, TheOpeningsScriptedBattlePlaysOnTheMap) {
 // attacks it (the Guard does not move), the lord strikes back twice; the lord at 95 experience
 // fills its bar past 100 and levels up. The battle starts at frame 828.
 constexpr Checkpoint kEnemyCheckpoints[] = {
-    {836, 0x3C8882A0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
-    {844, 0xD73D3381, "the box rolling out"},
-    {852, 0x034FC6BC, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
-    {862, 0xD77597D4, "the Guard stepped in: the lord's HP counting down with the hit flash"},
-    {1016, 0xF1951231, "the lord's experience bar filling from 95"},
-    {1036, 0x9CE2AFD9, "the bar past 100: 5 and the level-up next"},
+    {836, 0x45FBFEC0, "the Guard (a soldier) and the lord stand facing each other, no box yet"},
+    {844, 0x8B5A2A11, "the box rolling out"},
+    {852, 0xB2B0DC83, "the box whole: the lord's and the Guard's names, HP numbers and bars"},
+    {862, 0x1F40B561, "the Guard stepped in: the lord's HP counting down with the hit flash"},
+    {1016, 0x8D3EE665, "the lord's experience bar filling from 95"},
+    {1036, 0x90F40E94, "the bar past 100: 5 and the level-up next"},
     {1203, 0x40F95CDF, "the level-up window scrolled in: class, level 1 and the figures"},
     {1273, 0x30D5D422, "the level-up window: level 2 and the labels of the figures that grew"},
 };

@@ -84,11 +84,11 @@ TEST(ShopProgram, TheLordGivesTheRiderOneVulneraryAndWaits) {
 // the Lockpick (now the first row) and Yes; the Pick has nothing left, so the Buy/Sell choice
 // comes again: A on Buy, Down to the Iron Lance, A and Yes; B leaves the list, B the choice.
 constexpr Step kShopSteps[] = {
-    {455, 0xC31B2911, "Sell: the sell list with its prices"},
-    {555, 0x5B3D7D29, "A on the Iron Sword: its 230 asked with yes and no"},
-    {905, 0x3C4BC35E, "sold out: the Buy/Sell choice again, gold 380"},
-    {1115, 0x6CF69A4A, "A on the Iron Lance: its 360 asked"},
-    {1195, 0x68DD3588, "bought: gold 20"},
+    {455, 0xE1FB0A45, "Sell: the sell list with its prices"},
+    {555, 0xFF7A8339, "A on the Iron Sword: its 230 asked with yes and no"},
+    {905, 0x88E787E2, "sold out: the Buy/Sell choice again, gold 380"},
+    {1115, 0x689E97FE, "A on the Iron Lance: its 360 asked"},
+    {1195, 0xBBB24970, "bought: gold 20"},
 };
 
 TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
@@ -111,9 +111,9 @@ TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
 // stat screen of the Rider; B back to the list, B to the map.
 constexpr Step kUnitListSteps[] = {
     {70, 0xCA80FF00, "Unit: the list sorted by name"},
-    {125, 0xF45FB176, "A on the level column: sorted by level"},
+    {125, 0x53402301, "A on the level column: sorted by level"},
     {200, 0x698161C2, "R: the Rider's stat screen"},
-    {335, 0x0601AE03, "B: the list again, still by level"},
+    {335, 0x1D9B92BF, "B: the list again, still by level"},
     {450, 0xA57E5CB4, "B: the map"},
 };
 
@@ -136,9 +136,9 @@ TEST(ShopProgram, TheUnitListSortsByLevelOpensTheStatScreenAndCloses) {
 // the right, the names and the hand staying; B: the map.
 constexpr Step kUnitListPageSteps[] = {
     {70, 0xCA80FF00, "Unit: page 1"},
-    {83, 0xB0755135, "Right: page 1's columns on their way out"},
-    {90, 0x8AF79A43, "page 2's columns coming in"},
-    {110, 0x5949CB5F, "page 2"},
+    {83, 0x2718B75D, "Right: page 1's columns on their way out"},
+    {90, 0xF5348B6B, "page 2's columns coming in"},
+    {110, 0x3AE22E43, "page 2"},
 };
 
 TEST(ShopProgram, TheUnitListSlidesToItsNextPage) {
