@@ -41,8 +41,16 @@ static bool InImage(const void* p) {
 }
 
 const char* Proc_ScriptName(const ProcCmd* script) {
-    for (int i = 0; i < 8 && InImage(script + i) && script[i].opcode != PROC_OP_DELETE; i++) {
+    // A script that is only a jump into another has no command after it: the scan follows the
+    // jump (the name is there) instead of reading past the script's end.
+    for (int i = 0, step = 0; step < 8 && InImage(script + i) && script[i].opcode != PROC_OP_DELETE; step++) {
         if (script[i].opcode == PROC_OP_SET_NAME) return InImage(script[i].pointer) ? (const char*)script[i].pointer : nullptr;
+        if (script[i].opcode == PROC_OP_JUMP) {
+            script = static_cast<const ProcCmd*>(script[i].pointer);
+            i = 0;
+            continue;
+        }
+        i++;
     }
     return nullptr;
 }

@@ -354,6 +354,10 @@ TEST_F(ProcTest, TheTreeLogNamesATaskByItsScriptNotByTheNameItsRecordKept) {
     EXPECT_EQ(Proc_ScriptName(kBlock), nullptr);
     EXPECT_STREQ(Proc_ScriptName(kNamed), "ending");
     EXPECT_STREQ(Proc_ScriptName(kNamedLater), "marked");
+    // A script that is only a jump (one command, nothing after it) is named by the script it
+    // jumps to; nothing past its one command is read.
+    static const ProcCmd kJumpOnly[] = {Cmd(PROC_OP_JUMP, 0, kNamed)};
+    EXPECT_STREQ(Proc_ScriptName(kJumpOnly), "ending");
     testing::internal::CaptureStdout();
     Proc_LogTrees();
     const std::string log = testing::internal::GetCapturedStdout();
