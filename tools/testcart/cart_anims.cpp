@@ -132,8 +132,8 @@ static void WriteBanimRow(u8* image) {
     u32 palettesAt = at;
     PutPacked(image, at, palettes);
     // Row 1 is the battle scene's (tools/testcart/cart_ekr.cpp), row 2 the spell runs' caster
-    // (tools/testcart/cart_spellrun.cpp), rows 192-194 the dragon modes' (tools/testcart/
-    // cart_variantsrun.cpp); the rows between are empty.
+    // (tools/testcart/cart_spellrun.cpp), row 191 the battle hit runs' (the same file), rows
+    // 192-194 the dragon modes' (tools/testcart/cart_variantsrun.cpp); the rows between are empty.
     CartPut32(image, kRomBanimTableLength, 195);
     CartPutBytes(image, kRomBanimTable, "TESTFIGHTER", 12);
     PutWords(image, kRomBanimTable + 12, {modesAt, scriptAt, kTestCartAnimsArea, kTestCartAnimsArea, palettesAt});

@@ -10,3 +10,7 @@ constexpr u32 kTestCartHitRunAreaEnd = 0x08EA8000;
 // EventScr_T11_Opening (tools/testcart/test-relocs.txt).
 constexpr u32 kTestCartEventInfoT11 = kTestCartHitRunArea;
 constexpr u32 kTestCartHitRunPlaceholders = kTestCartHitRunArea + 0x100;
+// The hit runs' battle-animation row (the classes.txt row of chapter 11's class): the caster's
+// row with a dodge that does not wait, its modes, scripts and palettes from this place on.
+constexpr int kTestCartHitterBanimRow = 191;
+constexpr u32 kTestCartHitterBanimData = kTestCartHitRunArea + 0x1000;

@@ -8,6 +8,7 @@
 #include "game/engine/ais.h"
 #include "game/engine/banimplay.h"
 #include "tools/testcart/cart_ekr.h"
+#include "tools/testcart/cart_hitrun.h"
 #include "tools/testcart/testcart.h"
 
 namespace {
@@ -31,9 +32,10 @@ u32 Packed(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
 // ---- The caster's row ----
 
 // The scene row's frames (stand, swing, dodge) and sheet; scripts by kind: 0 attack,
-// 1 critical, 2 ranged (the cast), 3 dodge (waits for the hit), 4 standing, 5 missed attack, 6 struck (waits for
-// the hit).
-void WriteCasterRow(u8* image) {
+// 1 critical, 2 ranged (the cast), 3 dodge, 4 standing, 5 missed attack, 6 struck (waits for
+// the hit). The caster's dodge waits for the hit as well (a dodged spell's scene lasts until the
+// spell is over); the hit runs' row dodges at once, as a missed blow hands the struck side no hit.
+void WriteCasterRowAt(u8* image, int rowIndex, u32 dataAt, const char* name, bool dodgeWaits) {
     std::vector<u8> scripts[7];
     auto frame = [&](std::vector<u8>* s, int wait, int pose) {
         Words(s, {AnimScrFrame3(wait, pose), kTestCartEkrBanimSheet, (u32)(0x20 * pose)});
@@ -54,9 +56,12 @@ void WriteCasterRow(u8* image) {
     Words(&scripts[2], {AnimScrQueue(5), AnimScrWait(20), AnimScrQueue(6), AnimScrQueue(13)});
     frame(&scripts[2], 1, 0);
     Words(&scripts[2], {AnimScrStop()});
-    // Dodging: standing until the blow (or the spell) comes (command 1), then the dodge pose.
-    frame(&scripts[3], 1, 0);
-    Words(&scripts[3], {AnimScrQueue(1)});
+    // Dodging: for the caster standing until the blow (or the spell) comes (command 1), then the
+    // dodge pose.
+    if (dodgeWaits) {
+        frame(&scripts[3], 1, 0);
+        Words(&scripts[3], {AnimScrQueue(1)});
+    }
     frame(&scripts[3], 12, 2);
     frame(&scripts[3], 1, 0);
     Words(&scripts[3], {AnimScrStop()});
@@ -85,15 +90,15 @@ void WriteCasterRow(u8* image) {
         const u16 colours[16] = {0, body[p], 0x03FF, 0x7FFF, 0x56B5};
         for (u16 c : colours) palettes.insert(palettes.end(), {(u8)c, (u8)(c >> 8)});
     }
-    u32 at = kTestCartCasterBanimData;
+    u32 at = dataAt;
     const u32 modesAt = at;
     at = Packed(image, at, modes, 0x100);
     const u32 scriptAt = at;
     at = Packed(image, at, block, 0x400);
     const u32 palettesAt = at;
     Packed(image, at, palettes, 0x100);
-    u32 row = kRomBanimTable + sizeof(BanimRow) * kTestCartCasterBanimRow;
-    CartPutBytes(image, row, "TESTCASTER", 11);
+    u32 row = kRomBanimTable + sizeof(BanimRow) * rowIndex;
+    CartPutBytes(image, row, name, 11);
     const u32 frames = kTestCartEkrSpriteFrames;
     for (u32 w : {modesAt, scriptAt, frames + 0x60, frames, palettesAt}) {
         CartPut32(image, row + 12, w);
@@ -178,6 +183,7 @@ void WriteFireTome(u8* image) {
 }  // namespace
 
 void WriteTestCartSpellRun(u8* image) {
-    WriteCasterRow(image);
+    WriteCasterRowAt(image, kTestCartCasterBanimRow, kTestCartCasterBanimData, "TESTCASTER", true);
+    WriteCasterRowAt(image, kTestCartHitterBanimRow, kTestCartHitterBanimData, "TESTHITTER", false);
     WriteFireTome(image);
 }
