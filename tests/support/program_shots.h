@@ -38,8 +38,8 @@ inline std::string NewGameKeys(std::initializer_list<std::pair<int, int>> after 
 struct TestRun {
     std::string keys;
     int chapter = -1;
-    std::string save;
-    std::vector<std::string> env;
+    std::string save = "";
+    std::vector<std::string> env = {};
 };
 
 // Runs it for `frames` frames, dumping into `dir` (when given) the frames `dump` names
@@ -71,7 +71,9 @@ inline std::vector<unsigned char> ExpectDumpedShot(const std::string& dir, const
     std::vector<unsigned char> ppm = ReadBytes(dir + name);
     int lit = 0;
     const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-    if (!s.dark) EXPECT_GT(lit, 0) << s.what << " (frame " << s.frame << ")";
+    if (!s.dark) {
+        EXPECT_GT(lit, 0) << s.what << " (frame " << s.frame << ")";
+    }
     EXPECT_EQ(hash, s.hash) << s.what << " (frame " << s.frame << "): 0x" << std::hex << hash;
     return ppm;
 }
