@@ -11,15 +11,8 @@
 #include "tools/testcart/cart_hitrun.h"
 #include "tools/testcart/testcart.h"
 
-namespace {
-
-void Words(std::vector<u8>* out, std::initializer_list<u32> words) {
-    for (u32 w : words)
-        for (int i = 0; i < 4; i++) out->push_back((u8)(w >> (8 * i)));
-}
-
-// Packs the data where it goes, refusing to run into what follows.
-u32 Packed(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
+// Shared by the cartridge sections that pack their data into rooms of their own (testcart.h).
+u32 CartPutPacked(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
     std::vector<u8> packed = CartLZ77(data.data(), (u32)data.size());
     if (packed.size() > room) {
         fprintf(stderr, "mkcart: %zu packed bytes at 0x%08X overrun their room of %u\n", packed.size(), address, room);
@@ -27,6 +20,13 @@ u32 Packed(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
     }
     CartPutBytes(image, address, packed.data(), (u32)packed.size());
     return (address + (u32)packed.size() + 3) & ~3u;
+}
+
+namespace {
+
+void Words(std::vector<u8>* out, std::initializer_list<u32> words) {
+    for (u32 w : words)
+        for (int i = 0; i < 4; i++) out->push_back((u8)(w >> (8 * i)));
 }
 
 // ---- The caster's row ----
@@ -92,11 +92,11 @@ void WriteCasterRowAt(u8* image, int rowIndex, u32 dataAt, const char* name, boo
     }
     u32 at = dataAt;
     const u32 modesAt = at;
-    at = Packed(image, at, modes, 0x100);
+    at = CartPutPacked(image, at, modes, 0x100);
     const u32 scriptAt = at;
-    at = Packed(image, at, block, 0x400);
+    at = CartPutPacked(image, at, block, 0x400);
     const u32 palettesAt = at;
-    Packed(image, at, palettes, 0x100);
+    CartPutPacked(image, at, palettes, 0x100);
     u32 row = kRomBanimTable + sizeof(BanimRow) * rowIndex;
     CartPutBytes(image, row, name, 11);
     const u32 frames = kTestCartEkrSpriteFrames;
@@ -147,12 +147,12 @@ void PutColours(u8* image, u32 at, u16 base, u16 step) {
 }
 
 void WriteFireTome(u8* image) {
-    Packed(image, kRomImgFireSpellBg, Tiles(3, 0), 0x200);
+    CartPutPacked(image, kRomImgFireSpellBg, Tiles(3, 0), 0x200);
     PutColours(image, kRomPalFireSpellBg, 0x001F, 0x0040);   // reds turning orange
     u32 maps[3];
     for (int m = 0; m < 3; m++) {
         maps[m] = kTestCartFireMaps + 0x200 * (u32)m;
-        Packed(image, maps[m], FlameMap(6 + 5 * m), 0x200);
+        CartPutPacked(image, maps[m], FlameMap(6 + 5 * m), 0x200);
     }
     // 12 entries each: the flame grows, stands, then sinks.
     const int order[12] = {0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 0, 0};
@@ -167,7 +167,7 @@ void WriteFireTome(u8* image) {
             int c = (tx == 1 || tx == 2) && (ty == 1 || ty == 2) ? 2 : 1;
             for (int b = 0; b < 32; b++) sheet[32 * (ty * 32 + tx) + b] = (u8)(c | c << 4);
         }
-    Packed(image, kRomImgFireSpellSprites, sheet, 0x5FC);
+    CartPutPacked(image, kRomImgFireSpellSprites, sheet, 0x5FC);
     PutColours(image, kRomPalFireSpellSprites, 0x021F, 0x0060);
     CartPut32(image, kTestCartFireSpriteFrame, 0x80000000u);
     const u16 piece[4] = {0, (u16)-16, (u16)-32, 0};

@@ -34,17 +34,6 @@ void WriteDragonRows(u8* image) {
     }
 }
 
-// Packs the data where it goes, refusing to run into what follows.
-u32 Packed(u8* image, u32 address, const std::vector<u8>& data, u32 room) {
-    std::vector<u8> packed = CartLZ77(data.data(), (u32)data.size());
-    if (packed.size() > room) {
-        fprintf(stderr, "mkcart: %zu packed bytes at 0x%08X overrun their room of %u\n", packed.size(), address, room);
-        exit(1);
-    }
-    CartPutBytes(image, address, packed.data(), (u32)packed.size());
-    return address + room;
-}
-
 // Background 60 (row 59 of the background table), the off-map promotion's: a night sky over
 // a stone floor. Tiles 1-3 the sky's bands (dark to light blue), 4 the floor, 5 the floor's
 // joints; four stars (tile 6) in the sky.
@@ -69,9 +58,9 @@ void WriteOffMapBackground(u8* image) {
     std::vector<u8> pal;
     for (u16 c : colours) pal.insert(pal.end(), {(u8)c, (u8)(c >> 8)});
     const u32 tilesAt = kTestCartOffMapBg, mapAt = kTestCartOffMapBg + 0x200, palAt = kTestCartOffMapBg + 0x600;
-    Packed(image, tilesAt, tiles, 0x200);
-    Packed(image, mapAt, map, 0x400);
-    Packed(image, palAt, pal, 0x40);
+    CartPutPacked(image, tilesAt, tiles, 0x200);
+    CartPutPacked(image, mapAt, map, 0x400);
+    CartPutPacked(image, palAt, pal, 0x40);
     const u32 row = kRomBattleBGDataTable + sizeof(BattleBGDataRow) * (kTestCartOffMapBgNumber - 1);
     CartPut32(image, row, tilesAt);
     CartPut32(image, row + 4, mapAt);
@@ -96,7 +85,7 @@ void WriteBossFaces(u8* image) {
                 u8& b = sheet[32 * tile + 4 * (py % 8) + (px % 8) / 2];
                 b = (u8)(px % 2 ? (b & 0x0F) | c << 4 : (b & 0xF0) | c);
             }
-        Packed(image, images[f], sheet, 0x1000);
+        CartPutPacked(image, images[f], sheet, 0x1000);
         const u32 frame = kTestCartBossFaceFrames + 0x20 * (u32)f;
         CartPut32(image, frame, 0x80000000u);   // a 32 x 32 sprite
         const u16 piece[4] = {0, (u16)-16, (u16)-16, 0};
@@ -113,7 +102,7 @@ void WriteBossFaces(u8* image) {
 // scripts whose attacks call the skill background (command 7) before the swing.
 void WriteSkillRow(u8* image) {
     const std::vector<u8> block = TestCartEkrSceneScripts({AnimScrQueue(7)});   // held until it is over
-    Packed(image, kTestCartSkillScripts, block, 0x400);
+    CartPutPacked(image, kTestCartSkillScripts, block, 0x400);
     const u32 scene = kRomBanimTable + sizeof(BanimRow) * kTestCartEkrBanimRow;
     const u32 row = kRomBanimTable + sizeof(BanimRow) * kTestCartSkillBanimRow;
     CartPutBytes(image, row, "TESTSKILL", 10);
@@ -127,7 +116,7 @@ void WriteSkillRow(u8* image) {
 void WriteSkillBackground(u8* image) {
     std::vector<u8> tiles(32, 0);
     for (int t = 1; t <= 2; t++) tiles.insert(tiles.end(), 32, (u8)(t | t << 4));
-    Packed(image, kTestCartSkillBgImage, tiles, 0x200);
+    CartPutPacked(image, kTestCartSkillBgImage, tiles, 0x200);
     u32 maps[4];
     for (int m = 0; m < 4; m++) {
         std::vector<u8> map;
@@ -141,7 +130,7 @@ void WriteSkillBackground(u8* image) {
                 map.push_back(0);
             }
         maps[m] = kTestCartSkillBgMaps + 0x200 * (u32)m;
-        Packed(image, maps[m], map, 0x200);
+        CartPutPacked(image, maps[m], map, 0x200);
     }
     const u16 colours[16] = {0, 0x02FF, 0x7FFF};
     for (int k = 0; k < 16; k++) CartPut16(image, kTestCartSkillBgPalette + 2 * (u32)k, colours[k]);

@@ -95,6 +95,9 @@ constexpr u8 kTestTileFirstColour[kTestTileCount] = {0, 1, 1, 8, 8, 1, 13, 1, 6,
 // Little-endian LZ77 stream (the BIOS format, displacements of at least 2 so that the VRAM
 // variant unpacks it too).
 std::vector<u8> CartLZ77(const u8* data, u32 length);
+// The data packed with CartLZ77 at `address`, refusing to run into what follows (mkcart stops
+// when it is longer than `room`); the next 4-byte boundary after it (cart_spellrun.cpp).
+u32 CartPutPacked(u8* image, u32 address, const std::vector<u8>& data, u32 room);
 void WriteTestCartChapterAssets(u8* image);
 
 // The sound driver's test song set (cart_sound.cpp): the music-player table, the song

@@ -8,15 +8,9 @@
 // the hit, so a scene lasts until its spell has finished. The frames are pinned after a look
 // (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs).
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -43,26 +37,13 @@ constexpr int FireFrame(int f) { return kFireStart + f; }
 constexpr int EnemyFrame(int f) { return kEnemySceneStart + f; }
 constexpr int kRunFrames = EnemyFrame(1400);
 
-std::string Keys() {
+TestRun Chapter9() {
     std::string keys = uitest::StartKeys();
-    for (auto [at, bits] : {std::pair{0, 0x010}, {16, 0x001}, {32, 0x040}, {48, 0x001}})
-        keys += std::to_string(kEndTurnKeys + at) + ":" + std::to_string(bits) + ",";
+    AddKeys(&keys, {{kEndTurnKeys, 0x010}, {kEndTurnKeys + 16, 0x001}, {kEndTurnKeys + 32, 0x040}, {kEndTurnKeys + 48, 0x001}});
     keys.pop_back();
-    return keys;
+    return {keys, 9};
 }
 
-ProgramRun RunChapter9(const std::string& dir, int frames, int dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=9",
-                                    "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
-    if (dump >= 0) env.push_back("MV8PC_DUMP_FRAMES=" + std::to_string(dump));
-    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
-}
-
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
 constexpr Shot kShots[] = {
     {FireFrame(6), 0x7545939B, "the cast darkening held, the fire's background under the flame sprite"},
     {FireFrame(20), 0xD00C5BE0, "the fire's background grown, the flame sprite over the caster"},
@@ -81,9 +62,17 @@ constexpr Shot kShots[] = {
     {EnemyFrame(960), 0xA6E7B47B, "the map after the enemy phase's scene"},
 };
 
+// The crops: the experience window's bar after the wrap, the level-up window after the last
+// gain, the rank-up popup (tests/game/banim/golden; MV8PC_GOLDEN_WRITE=1 writes them again).
+constexpr Crop kCrops[] = {
+    {kExpWindowOpen + 10, 0, 128, 240, 32, "spell_exp_wrapped.ppm"},
+    {kLastGain + 24, 0, 32, 240, 120, "spell_levelup_gains.ppm"},
+    {kPopupShown + 10, 24, 40, 192, 48, "spell_rankup_popup.ppm"},
+};
+
 TEST(SpellProgram, TheOpeningsTomeStavesAndEmptyRowsPlayAndTheCastersKillLevelsItUpWithItsPopup) {
     const std::string dir = MakeTempDir();
-    ProgramRun run = RunChapter9(dir, kRunFrames, -1);
+    ProgramRun run = RunFrames(Chapter9(), kRunFrames, dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& log = run.out;
     EXPECT_NE(log.find("[gamectrl] a new game starts in chapter 9"), std::string::npos) << log;
@@ -128,32 +117,7 @@ TEST(SpellProgram, TheOpeningsTomeStavesAndEmptyRowsPlayAndTheCastersKillLevelsI
                             "[msg] message", "hit list has no end", "watchdog", "[stub] NewEkrLevelup",
                             "[stub] StartSpellAnim", "[stub] NewEkrPopup", "[stub] DidBattleUnitBreakWeapon"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
-    for (const Shot& s : kShots) {
-        ProgramRun shot = RunChapter9(dir, s.frame + 1, s.frame);
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-    }
-    // The crops: the experience window's bar after the wrap, the level-up window after the last
-    // gain, the rank-up popup (tests/game/banim/golden; MV8PC_GOLDEN_WRITE=1 writes them again).
-    const struct { int frame, x, y, w, h; const char* file; } crops[] = {
-        {kExpWindowOpen + 10, 0, 128, 240, 32, "spell_exp_wrapped.ppm"},
-        {kLastGain + 24, 0, 32, 240, 120, "spell_levelup_gains.ppm"},
-        {kPopupShown + 10, 24, 40, 192, 48, "spell_rankup_popup.ppm"},
-    };
-    for (const auto& c : crops) {
-        ASSERT_EQ(RunChapter9(dir, c.frame + 1, c.frame).exitCode, 0);
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(dir + name), c.x, c.y, c.w, c.h);
-        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/" + c.file;
-        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
-        EXPECT_FALSE(crop.empty()) << c.file;
-        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
-        std::remove((dir + name).c_str());
-    }
+    ExpectShotsOfRuns(Chapter9(), dir, kShots, kCrops, "tests/game/banim/golden");
     system(("rm -rf " + dir).c_str());
 }
 

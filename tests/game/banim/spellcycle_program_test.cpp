@@ -15,10 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -72,12 +69,7 @@ constexpr size_t kFirstRepeat = 30;   // the doubled ice tome and the dodges: no
 constexpr int kScenes = (int)std::size(kCycle) - 2;   // the doubled ice tome's three rounds play in one scene
 constexpr int kRunFrames = 15000;   // the last battle is over, the player's turn has begun
 
-ProgramRun RunChapter13(const std::string& dir, int frames, int dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=13",
-                                    "MV8PC_KEYSCRIPT=" + uitest::StartKeys(), "MV8PC_DUMP_DIR=" + dir};
-    if (dump >= 0) env.push_back("MV8PC_DUMP_FRAMES=" + std::to_string(dump));
-    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
-}
+TestRun Chapter13() { return {uitest::StartKeys(), 13}; }
 
 // What the scene logs when a spell is all over.
 struct Logged {
@@ -101,7 +93,7 @@ std::vector<Logged> SpellsLogged(const std::string& log) {
 
 TEST(SpellCycleProgram, EveryMemberHitsAndFinishesOnItsFramesAndLeavesTheSceneClean) {
     const std::string dir = MakeTempDir();
-    ProgramRun run = RunChapter13(dir, kRunFrames, -1);
+    ProgramRun run = RunFrames(Chapter13(), kRunFrames, dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& log = run.out;
     ASSERT_NE(log.find("[gamectrl] a new game starts in chapter 13"), std::string::npos) << log;
@@ -158,22 +150,12 @@ void CheckHitPictures(size_t first, size_t last) {
     for (size_t i = first; i < last && i < std::size(kCycle); i++) {
         const Battle& b = kCycle[i];
         SCOPED_TRACE(testing::Message() << b.what << " (row " << b.row << ", distance type " << b.distance << ")");
-        ProgramRun shot = RunChapter13(dir, b.programHit + 1, b.programHit);
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", b.programHit);
-        const std::vector<unsigned char> ppm = ReadBytes(dir + name);
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, b.programHit, &lit);
-        if (b.row != 26) EXPECT_GT(lit, 0);
-        EXPECT_EQ(hash, b.hash) << std::hex << "0x" << hash;
+        std::vector<unsigned char> ppm;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(Chapter13(), dir, {b.programHit, b.hash, b.what, b.row == 26}, nullptr, &ppm));
         const bool keep = b.row != 26 && b.row != 0 && (b.hit > 1 || b.row == 24) && i < kFirstRepeat;
-        if (!keep) continue;
-        const std::vector<unsigned char> crop = CropFrameDump(ppm, 72, 48, 80, 48);
-        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/spellcycle_row" +
-                                std::to_string(b.row) + "_type" + std::to_string(b.distance) + ".ppm";
-        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
-        EXPECT_EQ(crop, ReadBytes(ref)) << ref;
+        if (keep)
+            ExpectCropKept(ppm, 72, 48, 80, 48, "tests/game/banim/golden/spellcycle_row" + std::to_string(b.row) + "_type" +
+                                                     std::to_string(b.distance) + ".ppm");
     }
     system(("rm -rf " + dir).c_str());
 }

@@ -7,14 +7,9 @@
 // after a look (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps
 // the hashed ones).
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -39,20 +34,12 @@ constexpr int kTriangleStart = 4613;
 constexpr int kSkillStart = 4882;
 constexpr int kRunFrames = 5200;
 
-ProgramRun RunChapter12(const std::string& dir, int frames, int dump) {
+TestRun Chapter12() {
     std::string keys = uitest::StartKeys();
     keys.pop_back();
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=12",
-                                    "MV8PC_KEYSCRIPT=" + keys, "MV8PC_DUMP_DIR=" + dir};
-    if (dump >= 0) env.push_back("MV8PC_DUMP_FRAMES=" + std::to_string(dump));
-    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
+    return {keys, 12};
 }
 
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
 constexpr Shot kShots[] = {
     {ClasschgFrame(100), 0x0F8B5A74, "the change of class: the old cadet (right) under the blue background"},
     {ClasschgFrame(148), 0x43B759C5, "the change of class, frame 148: the first white-out"},
@@ -69,10 +56,6 @@ constexpr Shot kShots[] = {
     {kSkillStart + 30, 0xAFB772B8, "the skill round: the golden background growing (its white rim), both units frozen behind it"},
     {kSkillStart + 49, 0xAEDE3F40, "the skill round: the background over the whole field, the units still frozen"},
 };
-struct Crop {
-    int frame, x, y, w, h;
-    const char* file;
-};
 constexpr Crop kCrops[] = {
     {kLevelUpLast, 8, 48, 224, 96, "variants_promotion_levelup.ppm"},   // the level-up window
     {kBossRisen, 40, 40, 160, 72, "variants_boss_risen.ppm"},           // the boss's body on BG3
@@ -80,7 +63,7 @@ constexpr Crop kCrops[] = {
 
 TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDissolves) {
     const std::string dir = MakeTempDir();
-    ProgramRun run = RunChapter12(dir, kRunFrames, -1);
+    ProgramRun run = RunFrames(Chapter12(), kRunFrames, dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& log = run.out;
     EXPECT_NE(log.find("[gamectrl] a new game starts in chapter 12"), std::string::npos) << log;
@@ -104,25 +87,7 @@ TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDi
     for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited", "no cartridge place for",
                             "watchdog", "[fault]"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
-    for (const Shot& s : kShots) {
-        ProgramRun shot = RunChapter12(dir, s.frame + 1, s.frame);
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", s.frame);
-        const std::string path = dir + name;
-        const u32 hash = FrameDumpHash(path, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-        for (const Crop& c : kCrops) {
-            if (c.frame != s.frame) continue;
-            const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(path), c.x, c.y, c.w, c.h);
-            const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/banim/golden/" + c.file;
-            if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
-            EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
-        }
-        remove(path.c_str());
-    }
+    ExpectShotsOfRuns(Chapter12(), dir, kShots, kCrops, "tests/game/banim/golden");
     system(("rm -rf " + dir).c_str());
 }
 

@@ -16,27 +16,27 @@
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
-#include "tests/support/temp_dir.h"
-
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
-constexpr int kLeaveKey = uitest::kSaveMenuSlotKey + 240;
+// The keys of a run from power-on: the save menu's first result opens the link arena, then
+// `after` (frames counted from the save menu's slot key).
+std::string ArenaKeys(std::initializer_list<std::pair<int, int>> after) {
+    std::string keys = NewGameKeys();
+    for (auto [frame, bits] : after) AddKeys(&keys, {{uitest::kSaveMenuSlotKey + frame, bits}});
+    return keys;
+}
+
+// A run whose save menu's first result opens the link arena (MV8PC_TEST_GAME_ACTION=6).
+TestRun ArenaRun(const std::string& keys, const std::string& save = "") {
+    return {keys, -1, save, {"MV8PC_TEST_GAME_ACTION=6"}};
+}
+
+constexpr int kLeaveKey = 240;   // from the save menu's slot key
 
 TEST(LinkArenaProgram, TheSaveMenusResultOpensItAndBLeaves) {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {kLeaveKey, 0x002}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(kLeaveKey + 200), "MV8PC_PACE=0",
-                                     "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6"});
+    ProgramRun run = RunFrames(ArenaRun(ArenaKeys({{kLeaveKey, 0x002}})), uitest::kSaveMenuSlotKey + kLeaveKey + 200);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     size_t taken = run.out.find("[gamectrl] the save menu's result becomes game action 6 (the link arena)\n");
     size_t opens = run.out.find("[link] the link arena opens");
@@ -80,17 +80,9 @@ std::string WriteTwoTeamSave(int hp = 20) {
 TEST(LinkArenaProgram, APracticeBattle) {
     std::string save = WriteTwoTeamSave();
     const int menu = uitest::kSaveMenuSlotKey;
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {menu + 200, 0x080}, {menu + 230, 0x001}, {menu + 400, 0x001}, {menu + 460, 0x001},
-                               {menu + 520, 0x001}, {menu + 580, 0x001}, {menu + 1800, 0x002}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(menu + 2000), "MV8PC_PACE=0",
-                                     "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6"});
+    const std::string keys = ArenaKeys({{200, 0x080}, {230, 0x001}, {400, 0x001}, {460, 0x001}, {520, 0x001},
+                                        {580, 0x001}, {1800, 0x002}});
+    ProgramRun run = RunFrames(ArenaRun(keys, save), menu + 2000);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::vector<std::string> steps = {"[link] practice: 2 teams (slots 0 1 ",
                                       "[link] the arena battle begins: 2 sides, 1 1 0 0 units\n",
@@ -111,19 +103,6 @@ TEST(LinkArenaProgram, APracticeBattle) {
     EXPECT_EQ(run.out.find("[stub] ProcScr_SIOPRA"), std::string::npos);
 }
 
-// The keys of a run from power-on: the save menu's first result opens the link arena, then
-// `after` (frames counted from the save menu's slot key).
-std::string ArenaKeys(std::initializer_list<std::pair<int, int>> after) {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    for (auto [frame, bits] : after) keys += std::to_string(uitest::kSaveMenuSlotKey + frame) + ":" + std::to_string(bits) + ",";
-    return keys;
-}
-
 // Practice, one attack of each side, then Start and Yes give the battle up: outcome 1, the menu
 // again, and B leaves with the link-arena flag cleared; game control goes on to the save menu.
 // Frames are counted from the save menu's slot key; the pinned ones were looked at (set
@@ -139,9 +118,7 @@ std::string SurrenderRunKeys() {
 TEST(LinkArenaProgram, PracticeThenSurrender) {
     const std::string save = WriteTwoTeamSave(40);
     const std::string keys = SurrenderRunKeys();
-    ProgramRun run = RunTestProgram({"--save", save, MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::kSaveMenuSlotKey + kLeaveMenuKey + 200),
-                                     "MV8PC_PACE=0", "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6"});
+    ProgramRun run = RunFrames(ArenaRun(keys, save), uitest::kSaveMenuSlotKey + kLeaveMenuKey + 200);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::vector<std::string> steps = {"[link] practice: 2 teams (slots 0 1 ",
                                       "[link] side 0's phase\n",
@@ -164,7 +141,7 @@ TEST(LinkArenaProgram, PracticeThenSurrender) {
     EXPECT_EQ(run.out.find("[stub] StartLinkArenaMainMenu"), std::string::npos);
 
     const std::string dir = MakeTempDir();
-    const struct { int frame; u32 hash; const char* what; } shots[] = {
+    const Shot shots[] = {   // frames from the save menu's slot key
         {97, 0xCB71F7B8, "the menu's rows slide in"},
         {122, 0xE78CD20C, "the menu at rest with the help of its first row"},
         {614, 0x676FB9B3, "the combatants reappear at the centre in the warp's sparkle"},
@@ -175,24 +152,13 @@ TEST(LinkArenaProgram, PracticeThenSurrender) {
         {kYesKey - 2, 0x0E193780, "the surrender prompt, the hand on Yes"},
         {kLeaveMenuKey - 168, 0x0A1883A5, "the menu again after the surrender"},
     };
-    for (const auto& shot : shots) {
-        const int frame = uitest::kSaveMenuSlotKey + shot.frame;
-        ProgramRun one = RunTestProgram({"--save", WriteTwoTeamSave(40), MV8PC_TEST_CART},
-                                        {"MV8PC_FRAMES=" + std::to_string(frame + 1), "MV8PC_PACE=0",
-                                         "MV8PC_KEYSCRIPT=" + keys, "MV8PC_TEST_GAME_ACTION=6",
-                                         "MV8PC_DUMP_DIR=" + dir, "MV8PC_DUMP_FRAMES=" + std::to_string(frame)});
-        ASSERT_EQ(one.exitCode, 0) << one.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, frame, &lit);
-        EXPECT_GT(lit, 0) << shot.what;
-        EXPECT_EQ(hash, shot.hash) << shot.what << " (frame " << frame << "): 0x" << std::hex << hash;
-    }
+    for (const Shot& shot : shots)   // each run on a save file of its own
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(ArenaRun(keys, WriteTwoTeamSave(40)), dir,
+                                                {uitest::kSaveMenuSlotKey + shot.frame, shot.hash, shot.what}));
 }
 
 TEST(LinkArenaProgram, AnotherActionIsRefused) {
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(uitest::kSaveMenuSlotKey + 400), "MV8PC_PACE=0",
-                                     "MV8PC_KEYSCRIPT=" + uitest::StartKeys(), "MV8PC_TEST_GAME_ACTION=3"});
+    ProgramRun run = RunFrames({uitest::StartKeys(), -1, "", {"MV8PC_TEST_GAME_ACTION=3"}}, uitest::kSaveMenuSlotKey + 400);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[test] MV8PC_TEST_GAME_ACTION=3 is not taken (6: the link arena)\n"), std::string::npos)
         << run.out;

@@ -16,10 +16,7 @@
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -35,32 +32,13 @@ constexpr int kSlotKey = kRouteShift + 822, kSaveLeftKey = kRouteShift + 982, kS
               kClosingLineKey = kRouteShift + 1372;
 constexpr int kFinKey = kRouteShift + 14822, kEndFrame = kRouteShift + 15400;   // the title by then
 
-std::string Keys() {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {Frame(kChoiceDownKey), 0x080}, {Frame(kChoiceAskKey), 0x001},
-                               {Frame(kChoiceYesKey), 0x001}, {Frame(kSlotKey), 0x001},
-                               {Frame(kSaveLeftKey), 0x020}, {Frame(kSaveYesKey), 0x001},
-                               {Frame(kClosingLineKey), 0x001}, {Frame(kFinKey), 0x001}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    return keys;
+// A run of the route, its save file in `dir`.
+TestRun Route(const std::string& dir) {
+    return {NewGameKeys({{Frame(kChoiceDownKey), 0x080}, {Frame(kChoiceAskKey), 0x001}, {Frame(kChoiceYesKey), 0x001},
+                         {Frame(kSlotKey), 0x001}, {Frame(kSaveLeftKey), 0x020}, {Frame(kSaveYesKey), 0x001},
+                         {Frame(kClosingLineKey), 0x001}, {Frame(kFinKey), 0x001}}),
+            14, dir + "/game.sav"};
 }
-
-ProgramRun RunEnding(const std::string& dir, int frames, const std::string& dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=14",
-                                    "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
-    if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
-    return RunTestProgram({"--save", dir + "/game.sav", MV8PC_TEST_CART}, env);
-}
-
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
 
 TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGameEndFlagThenTheTitle) {
     const std::string dir = MakeTempDir();
@@ -74,18 +52,14 @@ TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGame
         {Frame(kRouteShift + 14772), 0x5DA32BC5, "the fin screen"},
         {Frame(kRouteShift + 15372), 0x751C06F5, "A on the fin screen: the title follows"},
     };
-    const std::string save = dir + "/game.sav";
+    const TestRun route = Route(dir);
+    const std::string& save = route.save;
     for (const Shot& s : shots) {
         std::remove(save.c_str());
-        ProgramRun shot = RunEnding(dir, s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(route, dir, s));
     }
     std::remove(save.c_str());
-    ProgramRun run = RunEnding(dir, Frame(kEndFrame), "");
+    ProgramRun run = RunFrames(route, Frame(kEndFrame), dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 14"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartFinScreen"), std::string::npos) << run.out;

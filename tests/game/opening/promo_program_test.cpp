@@ -8,13 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -23,42 +19,20 @@ namespace {
 constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
 constexpr int kChoiceShown = 812, kDownKey = 822, kAskKey = 922, kYesKey = 972, kEndFrame = 1400;
 
-std::string Keys() {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {Frame(kDownKey), 0x080}, {Frame(kAskKey), 0x001}, {Frame(kYesKey), 0x001}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    return keys;
-}
-
-ProgramRun RunChoice(const std::string& dir, int frames, const std::string& dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=14",
-                                    "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
-    if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
-    return RunTestProgram({"--no-save", MV8PC_TEST_CART}, env);
-}
+// The run: Down, A and Yes on the choice screen.
+TestRun Choice() { return {NewGameKeys({{Frame(kDownKey), 0x080}, {Frame(kAskKey), 0x001}, {Frame(kYesKey), 0x001}}), 14}; }
 
 TEST(PromoProgram, TheCrestOpensTheChoiceAndYesPromotesToTheChosenClass) {
     const std::string dir = MakeTempDir();
-    const struct { int frame; u32 hash; const char* what; } shots[] = {
+    const Shot shots[] = {
         {Frame(kChoiceShown), 0x4172BE0F, "the choice screen: the two classes, the first chosen"},
         {Frame(kDownKey + 6), 0x30A2B8EA, "Down: the second class, its animation sliding in"},
         {Frame(kAskKey + 12), 0x650A88AF, "A asks: Yes and No"},
         {Frame(1022), 0x2F6C0230, "the map goes on: the party, the Lord in its new class"},
         {Frame(1052), 0xAA1F8F65, "turn 1 moves on to chapter 7: its title card"},
     };
-    for (const auto& s : shots) {
-        ProgramRun shot = RunChoice(dir, s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << " (frame " << s.frame << "): 0x" << std::hex << hash;
-    }
-    ProgramRun run = RunChoice(dir, Frame(kEndFrame), "");
+    ASSERT_NO_FATAL_FAILURE(ExpectShotsOfRuns(Choice(), dir, shots));
+    ProgramRun run = RunFrames(Choice(), Frame(kEndFrame), dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::vector<std::string> steps = {
         "[gamectrl] a new game starts in chapter 14",

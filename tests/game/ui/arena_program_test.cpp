@@ -8,12 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -29,18 +24,12 @@ constexpr int kRunFrames = TurnFrame(1000);
 
 std::string Keys() {
     std::string keys = uitest::StartKeys();
-    for (auto [at, bits] : {std::pair{0, 0x200}, {20, 0x001}, {36, 0x010}, {60, 0x001}})
-        keys += std::to_string(TurnFrame(at)) + ":" + std::to_string(bits) + ",";
-    for (int at = 120; at <= 640; at += 20) keys += std::to_string(TurnFrame(at)) + ":1,";
+    AddKeys(&keys, {{TurnFrame(0), 0x200}, {TurnFrame(20), 0x001}, {TurnFrame(36), 0x010}, {TurnFrame(60), 0x001}});
+    for (int at = 120; at <= 640; at += 20) AddKeys(&keys, {{TurnFrame(at), 0x001}});
     keys.pop_back();
     return keys;
 }
 
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
 constexpr Shot kShots[] = {
     {TurnFrame(110), 0x7EC4EB9E, "the duelist on the arena square: Arena, Item, Wait"},
     {TurnFrame(200), 0xEC30146A, "the wager screen: the master's face, the wager being named, the party's 3,000 gold"},
@@ -53,10 +42,7 @@ constexpr Shot kShots[] = {
 TEST(ArenaProgram, TheDuelistWinsTheArenaFightAndIsPaidTwiceTheWager) {
     const std::string dir = MakeTempDir();
     const int first = kShots[0].frame, last = kShots[std::size(kShots) - 1].frame;
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(kRunFrames), "MV8PC_PACE=0",
-                                     "MV8PC_TEST_CHAPTER=8", "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir,
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(first) + "-" + std::to_string(last)});
+    ProgramRun run = RunFrames({Keys(), 8}, kRunFrames, dir, std::to_string(first) + "-" + std::to_string(last));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string& log = run.out;
     EXPECT_NE(log.find("[gamectrl] a new game starts in chapter 8"), std::string::npos) << log;
@@ -78,12 +64,7 @@ TEST(ArenaProgram, TheDuelistWinsTheArenaFightAndIsPaidTwiceTheWager) {
     EXPECT_NE(log.find("[bmap] turn 1, enemy phase", scene), std::string::npos) << "the turn goes on\n" << log;
     for (const char* bad : {"has no payout", "[event] game over", "StartArenaScreen", "StartArenaResultsScreen"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
-    for (const Shot& s : kShots) {
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-    }
+    for (const Shot& s : kShots) ExpectDumpedShot(dir, s);
     system(("rm -rf " + dir).c_str());
 }
 

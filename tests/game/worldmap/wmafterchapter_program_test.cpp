@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -29,25 +26,12 @@ constexpr int kWorldMapFirst = 1451, kStoryPlaceKey = 1872, kTakeKey = 1892;
 constexpr int kTitle = 2272, kIntroEnd = 2700;
 
 std::string Keys() {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {Frame(kChoiceKey), 0x001}, {Frame(kYesKey), 0x001}, {Frame(kNoSaveKey), 0x002},
-                               {Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    return keys;
+    return NewGameKeys({{Frame(kChoiceKey), 0x001}, {Frame(kYesKey), 0x001}, {Frame(kNoSaveKey), 0x002},
+                        {Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}});
 }
 
-struct Shot {
-    int frame;   // from the slot's key
-    u32 hash;
-    const char* what;
-};
-
 TEST(WorldMapAfterChapterProgram, ChapterTwoEndsTheRoadAndThePlaceAppearAndATakesChapterOne) {
-    const Shot shots[] = {
+    const Shot shots[] = {   // frames from the slot's key
         {kWorldMapFirst + 16, 0xFCC1597C, "faded in: node 2's icon with the lord standing on it"},
         {kWorldMapFirst + 63, 0xD297CF5C, "the camera scrolled, road 1 fading in (mid-blend)"},
         {kWorldMapFirst + 111, 0x49BCB56B, "node 1 has appeared as the story place"},
@@ -57,22 +41,14 @@ TEST(WorldMapAfterChapterProgram, ChapterTwoEndsTheRoadAndThePlaceAppearAndATake
     };
     const std::string dir = MakeTempDir();
     const int first = Frame(kWorldMapFirst - 1), last = Frame(kTitle);
-    ProgramRun run = RunTestProgram({"--no-save", MV8PC_TEST_CART},
-                                    {"MV8PC_FRAMES=" + std::to_string(Frame(kIntroEnd)), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=2",
-                                     "MV8PC_KEYSCRIPT=" + Keys(),
-                                     "MV8PC_DUMP_FRAMES=" + std::to_string(first) + "-" + std::to_string(last),
-                                     "MV8PC_DUMP_DIR=" + dir});
+    ProgramRun run = RunFrames({Keys(), 2}, Frame(kIntroEnd), dir, std::to_string(first) + "-" + std::to_string(last));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     int lit = 0;
     TakeDumpedFrameHash(dir, first, &lit);
     EXPECT_EQ(lit, 0) << "black before the world map";
     TakeDumpedFrameHash(dir, Frame(kWorldMapFirst), &lit);
     EXPECT_GT(lit, 0) << "the world map's first frame";
-    for (const Shot& s : shots) {
-        const u32 hash = TakeDumpedFrameHash(dir, Frame(s.frame), &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
-    }
+    for (const Shot& s : shots) ExpectDumpedShot(dir, {Frame(s.frame), s.hash, s.what});
     EXPECT_NE(run.out.find("[gamectrl] a new game starts in chapter 2 (node 2)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[worldmap] the chapter intro of node 1: chapter 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[worldmap] GmData: the lord on node 2, open roads {1}, story nodes shown {1}\n"),

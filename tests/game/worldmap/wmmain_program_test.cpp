@@ -19,10 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/ui/keyscripts.h"
-#include "tests/support/frame_dump.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_shots.h"
 
 namespace {
 
@@ -38,36 +35,18 @@ constexpr int kNoSaveKey = 1472, kNodeMenuKey = 1672, kMenuCloseKey = 1732, kToN
 constexpr int kToNode3Keys = 2072, kSkirmishKey = 2192;
 constexpr int kA = 0x001, kB = 0x002, kRight = 0x010, kDown = 0x080;
 
-std::string Keys() {
-    std::string keys;
-    for (auto [frame, bits] : {std::pair{uitest::kBootNoticePress, 0x001}, {uitest::kBootLogoSkip, 0x008},
-                               {uitest::kOpeningSkip, 0x001}, {uitest::kTitleTake, 0x001},
-                               {uitest::kSaveMenuNewGameKey, 0x001}, {uitest::kDifficultyDownKey, 0x080},
-                               {uitest::kDifficultyTakeKey, 0x001}, {uitest::kSaveMenuSlotKey, 0x001},
-                               {Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}, {Frame(kNoSaveKey), kB},
-                               {Frame(kNodeMenuKey), kA}, {Frame(kMenuCloseKey), kB}})
-        keys += std::to_string(frame) + ":" + std::to_string(bits) + ",";
-    auto press = [&](int f, int bits) { keys += std::to_string(Frame(f)) + ":" + std::to_string(bits) + ","; };
+// The run, its save file in `dir`.
+TestRun StoryStep(const std::string& dir) {
+    std::string keys = NewGameKeys({{Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}, {Frame(kNoSaveKey), kB},
+                                    {Frame(kNodeMenuKey), kA}, {Frame(kMenuCloseKey), kB}});
+    auto press = [&](int f, int bits) { AddKeys(&keys, {{Frame(f), bits}}); };
     for (int i = 0; i < 4; i++) press(kToNode4Keys + 15 * i, kDown);
     press(kWalkKey, kA);
     for (int i = 0; i < 2; i++) press(kToNode3Keys + 15 * i, kRight);
     for (int i = 0; i < 5; i++) press(kToNode3Keys + 30 + 15 * i, kDown);
     press(kSkirmishKey, kA);
-    return keys;
+    return {keys, 6, dir + "/game.sav"};
 }
-
-ProgramRun RunStoryStep(const std::string& dir, int frames, const std::string& dump) {
-    std::vector<std::string> env = {"MV8PC_FRAMES=" + std::to_string(frames), "MV8PC_PACE=0", "MV8PC_TEST_CHAPTER=6",
-                                    "MV8PC_KEYSCRIPT=" + Keys(), "MV8PC_DUMP_DIR=" + dir};
-    if (!dump.empty()) env.push_back("MV8PC_DUMP_FRAMES=" + dump);
-    return RunTestProgram({"--save", dir + "/game.sav", MV8PC_TEST_CART}, env);
-}
-
-struct Shot {
-    int frame;
-    u32 hash;
-    const char* what;
-};
 
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
     const std::string dir = MakeTempDir();
@@ -86,12 +65,8 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
         {Frame(1112), 0x21467CFC, "chapter 6's map"},
     };
     for (const Shot& s : shots) {
-        ProgramRun shot = RunStoryStep(dir, s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        ProgramRun shot;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(StoryStep(dir), dir, s, &shot));
         if (&s == &shots[std::size(shots) - 1]) {
             EXPECT_NE(shot.out.find("a new game starts before chapter 6, on node 9"), std::string::npos) << shot.out;
             EXPECT_NE(shot.out.find("the chapter intro of node 8: chapter 6"), std::string::npos) << shot.out;
@@ -116,12 +91,8 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
         {Frame(2722), 0x2B1AC643, "chapter 10's intro (the skirmish title has no picture in the test set)"},
     };
     for (const Shot& s : shots) {
-        ProgramRun shot = RunStoryStep(dir, s.frame + 1, std::to_string(s.frame));
-        ASSERT_EQ(shot.exitCode, 0) << shot.out;
-        int lit = 0;
-        const u32 hash = TakeDumpedFrameHash(dir, s.frame, &lit);
-        EXPECT_GT(lit, 0) << s.what;
-        EXPECT_EQ(hash, s.hash) << s.what << std::hex << ": 0x" << hash;
+        ProgramRun shot;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(StoryStep(dir), dir, s, &shot));
         if (&s == &shots[std::size(shots) - 1]) {
             for (const char* line : {"[worldmap] the story is complete\n",
                                      "[worldmap] the monsters stand on nodes 6 5 3 (sound 786)\n",
