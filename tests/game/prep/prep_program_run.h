@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/bmap/playst.h"
+#include "game/save/gamesave.h"
 #include "game/save/sram.h"
 #include "game/save/suspend.h"
 #include "port/hlv_globals.h"
@@ -95,6 +98,30 @@ void ExpectShotsFromEmptyFile(const std::vector<Shot>& shots, const std::string&
     std::remove(save.c_str());
 }
 
+// A rectangle of a pinned frame and the file in tests/game/prep/golden that keeps it.
+struct Crop {
+    int frame, x, y, w, h;
+    const char* file;
+};
+
+// Each crop from a run of its own that stops on its frame (after `fresh` has set the save file
+// up), against its kept copy (MV8PC_GOLDEN_WRITE=1 writes the copies again).
+template <class FreshFn, class RunFn>
+void ExpectCropsOfRuns(const std::vector<Crop>& crops, const std::string& dir, FreshFn fresh, RunFn run) {
+    for (const Crop& c : crops) {
+        fresh();
+        ASSERT_EQ(run(c.frame + 1, std::to_string(c.frame)).exitCode, 0);
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
+        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(dir + name), c.x, c.y, c.w, c.h);
+        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/golden/" + c.file;
+        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
+        EXPECT_FALSE(crop.empty()) << c.file;
+        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
+        std::remove((dir + name).c_str());
+    }
+}
+
 inline bool LoadSaveFile(const std::string& path) {
     std::vector<unsigned char> bytes = ReadBytes(path);
     if (bytes.size() != kSramSize) return false;
@@ -102,6 +129,21 @@ inline bool LoadSaveFile(const std::string& path) {
     SramInit();
     gSuspendSaveIdOffset = kNoSuspendSlot;
     return true;
+}
+
+// The save file read back: slot 0 holds chapter 4 saved from the preparations (and, when
+// `suspended`, the player's phase wrote a suspend save); its game is read in.
+inline void ExpectPreparationsSave(const std::string& path, bool suspended) {
+    ASSERT_TRUE(LoadSaveFile(path));
+    ASSERT_TRUE(IsSaveValid(0));
+    PlaySt st;
+    ReadGameSavePlaySt(0, &st);
+    EXPECT_EQ(st.chapterIndex, 4);
+    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
+    if (suspended) {
+        EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock)) << "the player's phase wrote a suspend save";
+    }
+    ReadGameSave(0);
 }
 
 }  // namespace preprun

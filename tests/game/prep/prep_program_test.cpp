@@ -85,22 +85,11 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     // The crop of the base menu: the banner's place and the chapter goal's strip (top right),
     // the menu and its help text.
-    const struct { int frame, x, y, w, h; const char* file; } crops[] = {
+    const std::vector<preprun::Crop> crops = {
         {At(1520), 128, 0, 112, 48, "base_menu_banner_goal.ppm"},
         {At(1520), 0, 40, 176, 112, "base_menu_menu.ppm"},
     };
-    for (const auto& c : crops) {
-        std::remove(save.c_str());
-        ASSERT_EQ(Run(c.frame + 1, std::to_string(c.frame)).exitCode, 0);
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(dir + name), c.x, c.y, c.w, c.h);
-        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/golden/" + c.file;
-        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
-        EXPECT_FALSE(crop.empty()) << c.file;
-        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
-        std::remove((dir + name).c_str());
-    }
+    preprun::ExpectCropsOfRuns(crops, dir, [&] { std::remove(save.c_str()); }, Run);
     std::remove(save.c_str());
     ProgramRun run = Run(At(3200), "");
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -111,15 +100,8 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         EXPECT_EQ(run.out.find(replaced), std::string::npos) << replaced;
 
     // Read back: slot 0 holds chapter 4 saved from the preparations, with the picks.
-    ASSERT_TRUE(LoadSaveFile(save));
-    ASSERT_TRUE(IsSaveValid(0));
+    ASSERT_NO_FATAL_FAILURE(preprun::ExpectPreparationsSave(save, true));
     EXPECT_FALSE(IsSaveValid(1));
-    PlaySt st;
-    ReadGameSavePlaySt(0, &st);
-    EXPECT_EQ(st.chapterIndex, 4);
-    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
-    EXPECT_TRUE(IsValidSuspendSave(kSuspendBlock)) << "the player's phase wrote a suspend save";
-    ReadGameSave(0);
     // Without the swap the Pick stands on (1, 5) and the Blade on (3, 4).
     const struct { int charId; bool deployed; int x, y; } picks[] = {
         {1, true, 2, 3}, {2, false, -1, 4}, {3, true, 3, 4}, {0x0B, true, 1, 5}, {0x0C, false, -1, 7}};

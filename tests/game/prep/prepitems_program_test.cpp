@@ -87,24 +87,13 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     // The crops: the grid, the Lord's item panel and the funds; the Pick's stat panel after the
     // booster.
-    const struct { int frame, x, y, w, h; const char* file; } crops[] = {
+    const std::vector<preprun::Crop> crops = {
         {At(848), 0, 0, 240, 32, "items_grid.ppm"},
         {At(848), 0, 72, 120, 56, "items_panel.ppm"},
         {At(848), 160, 128, 64, 24, "items_funds.ppm"},
         {At(2140), 128, 8, 112, 80, "use_stat_panel.ppm"},
     };
-    for (const auto& c : crops) {
-        std::remove(save.c_str());
-        ASSERT_EQ(Run(c.frame + 1, std::to_string(c.frame)).exitCode, 0);
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", c.frame);
-        const std::vector<unsigned char> crop = CropFrameDump(ReadBytes(dir + name), c.x, c.y, c.w, c.h);
-        const std::string ref = std::string(MV8PC_SOURCE_DIR) + "/tests/game/prep/golden/" + c.file;
-        if (getenv("MV8PC_GOLDEN_WRITE")) WriteBytes(ref, crop);
-        EXPECT_FALSE(crop.empty()) << c.file;
-        EXPECT_EQ(crop, ReadBytes(ref)) << c.file;
-        std::remove((dir + name).c_str());
-    }
+    preprun::ExpectCropsOfRuns(crops, dir, [&] { std::remove(save.c_str()); }, Run);
     std::remove(save.c_str());
     ProgramRun run = Run(At(4330), "");
     ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -114,13 +103,7 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
     EXPECT_EQ(run.out.find("[stub] StartPrepItemScreen"), std::string::npos);
 
     // Read back: slot 0 holds chapter 4 saved from the preparations, with the items as moved.
-    ASSERT_TRUE(LoadSaveFile(save));
-    ASSERT_TRUE(IsSaveValid(0));
-    PlaySt st;
-    ReadGameSavePlaySt(0, &st);
-    EXPECT_EQ(st.chapterIndex, 4);
-    EXPECT_EQ(st.modeBits & 0x0E, 2) << "saved from the preparations";
-    ReadGameSave(0);
+    ASSERT_NO_FATAL_FAILURE(preprun::ExpectPreparationsSave(save, false));
     auto Item = [](int id, int uses) { return (u16)(id | uses << 8); };
     const struct { int charId; std::vector<u16> items; } owners[] = {
         {1, {Item(0x01, 46)}},                        // gave all, took the staff, traded it, took a sword
