@@ -176,27 +176,16 @@ static void efxThunderstormOBJ_Loop(Proc* proc) {
     Proc_Break(proc);
 }
 
-static void efxThunderstormOBJ_End(Proc* proc) {
-    EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
-}
-
 const ProcCmd ProcScr_efxThunderstormOBJ[] = {
     PROC_NAME("efxThunderstormOBJ"),
     PROC_REPEAT(efxThunderstormOBJ_Loop),
     PROC_SLEEP(100),
-    PROC_REPEAT(efxThunderstormOBJ_End),
+    PROC_REPEAT(EfxEndSprite),
     PROC_END,
 };
 
 void StartSubSpell_efxThunderstormOBJ(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderstormOBJ, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderstormOBJ, anim));
     p->child = nullptr;
 }
 
@@ -246,10 +235,7 @@ const ProcCmd ProcScr_efxThunderstormCOLOR[] = {
 };
 
 void StartSubSpell_efxThunderstormCOLOR(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderstormCOLOR, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderstormCOLOR, anim));
     p->limit = 5;
 }
 
@@ -411,10 +397,7 @@ const ProcCmd ProcScr_efxFimbulvetrOBJ2[] = {
 };
 
 void StartSubSpell_efxFimbulvetrOBJ2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFimbulvetrOBJ2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxFimbulvetrOBJ2, anim);
     RegisterSnowGraphics();
 }
 
@@ -456,10 +439,7 @@ const ProcCmd ProcScr_efxFimbulvetrOBJ2Fall[] = {
 };
 
 void StartSubSpell_efxFimbulvetrOBJ2Fall(Anim* anim, int number) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFimbulvetrOBJ2Fall, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFimbulvetrOBJ2Fall, anim));
     p->limit = 100;
     int kind = number % 8 == 6 || number % 8 == 7 ? 1 : 0;
     p->flag = (u8)kind;
@@ -640,10 +620,7 @@ const ProcCmd ProcScr_efxExcaliburBG[] = {
 };
 
 void StartSubSpell_efxExcaliburBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxExcaliburBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxExcaliburBG, anim));
     p->limit = 40;
     SpellFx_RegisterBgGfx(CartData(kRomImgExcaliburBg1), 8192);
     SpellFx_ClearBG1();
@@ -670,11 +647,7 @@ const ProcCmd ProcScr_efxExcaliburBGCOL[] = {
 };
 
 void StartSubSpell_efxExcaliburBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxExcaliburBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxExcaliburBGCOL, anim);
     p->table = kFramesExcaliburBGCOL;
     SpellFx_RegisterBgPal(CartData(kRomPalExcaliburBg1), 32);
 }
@@ -758,10 +731,7 @@ const ProcCmd ProcScr_efxExcaliburBG3[] = {
 };
 
 static void StartStillBg(const ProcCmd* script, Anim* anim, u32 image, u32 close, u32 other) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->limit = 12;
     SpellFx_RegisterBgGfx(CartData(image), 8192);
     SpellFx_ClearBG1();

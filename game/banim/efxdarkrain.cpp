@@ -113,8 +113,7 @@ void StartSubSpell_efxMistyrainBG2(Anim* anim) {
 static void efxMistyRainObj_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
     gEfxBgSemaphore--;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
 }
 
 static void SetSpriteScript(EfxProc* p, u32 script) {
@@ -148,10 +147,7 @@ const ProcCmd ProcScr_efxMistyrainOBJ[] = {
 };
 
 static EfxProc* StartMistyRainSprite(const ProcCmd* script, Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->child = EfxCreateFrontAnim(anim, AnimScr_Common, AnimScr_Common, AnimScr_Common, AnimScr_Common);
     return p;
 }

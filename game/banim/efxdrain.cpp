@@ -368,11 +368,7 @@ void StartSpellAnimNaglfar(Anim* caster) { EfxStartSpellMain(ProcScr_efxNaglfar,
 void StartSpellAnimNosferatu(Anim* caster) { EfxStartSpellMain(ProcScr_efxResire, caster, true); }
 
 void StartSubSpell_efxNaglfarBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxNaglfarBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxNaglfarBG, anim);
     p->table = kFramesNaglfarBg1;
     p->values[1] = 0;
     if (const void* pal = EfxCart(kRomPalNaglfarBg1A)) SpellFx_RegisterBgPal(pal, 32);
@@ -432,11 +428,8 @@ void StartSubSpell_efxResireBG(Anim* anim, int miss) {
 }
 
 Proc* StartSubSpell_efxResireRST(Anim* anim, Proc* rowScroll, int duration) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxResireRST, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxResireRST, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)duration;
     p->child2 = rowScroll;
     return proc;

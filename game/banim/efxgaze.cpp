@@ -268,11 +268,7 @@ const ProcCmd ProcScr_efxGorgonBGFinish[] = {
 
 static EfxProc* StartGazeBG(const ProcCmd* script, Anim* anim, const u16* frames, const char* maps, const char* images,
                             const char* palettes, u8 flags, int bg1x) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(script, anim);
     p->table = frames;
     p->variant = flags;
     p->values[0] = p->values[1] = 0;
@@ -374,10 +370,7 @@ namespace {
 void Loop6C_efxGazeSprite(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 Anim* MakeSprite(Anim* forAnim, u32 script) {
@@ -390,10 +383,7 @@ Anim* MakeSprite(Anim* forAnim, u32 script) {
 const ProcCmd ProcScr_efxEvilEyeOBJ[] = {PROC_NAME("efxEvilEyeOBJ"), PROC_REPEAT(Loop6C_efxGazeSprite), PROC_END};
 
 void StartSubSpell_efxEvilEyeOBJ(Anim* target, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxEvilEyeOBJ, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxEvilEyeOBJ, target));
     p->limit = (s16)life;
     Anim* a = MakeSprite(target, SideOf(target) == 1 ? kRomAnimScrEvilEyeObjTargetRight : kRomAnimScrEvilEyeObjTargetLeft);
     if (a) {
@@ -593,10 +583,7 @@ void efxCrimsonEyeOBJFinishPiece_Loop(Proc* proc) {
         a->yPosition = (s16)Interpolate(INTERPOLATE_LINEAR, 64, p->values[5], p->timer, p->limit);
     }
     if (++p->timer >= p->limit) {
-        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-        p->child = nullptr;
-        gEfxBgSemaphore--;
-        Proc_Break(proc);
+        EfxEndSprite(proc);
     }
 }
 
@@ -640,10 +627,7 @@ const ProcCmd ProcScr_efxCrimsonEyeOBJFinish[] = {
 };
 
 void StartSubSpell_efxCrimsonEyeOBJFinish(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxCrimsonEyeOBJFinish, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxCrimsonEyeOBJFinish, target);
 }
 
 // ---- The demon surge's sprites ----
@@ -653,8 +637,7 @@ namespace {
 // The gorgon's sprite: anim 0x60.
 void efxGorgonOBJ_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 void efxGorgonOBJ_Switch(Proc* proc) {
@@ -719,10 +702,7 @@ void StartSubSpell_efxGorgonOBJ(Anim* target) {
 
 static void StartSubSpell_efxGorgonOBJTwisterPiece(Anim* anim, int kind, int lane, int life) {
     static const s8 kLaneX[7] = {-12, -24, -36, 12, 24, 36, 0};
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGorgonOBJTwisterPiece, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxGorgonOBJTwisterPiece, anim));
     p->limit = (s16)life;
     p->cursor = lane;
     Anim* a = MakeSprite(anim, kRomAnimScrEfxCrimsonEyeOBJ);
@@ -757,10 +737,7 @@ const ProcCmd ProcScr_efxGorgonOBJTwister[] = {
 };
 
 void StartSubSpell_efxGorgonOBJTwister(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGorgonOBJTwister, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxGorgonOBJTwister, target);
     SpellFx_RegisterObjPal(HlvPtr<const void>(kRomPalCrimsonEyeSprites), 32);
     SpellFx_RegisterObjGfx(HlvPtr<const void>(kRomImgCrimsonEyeSprites), 4096);
     EfxSetObjAffineSize(31, 128);

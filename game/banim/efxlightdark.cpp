@@ -140,10 +140,7 @@ const ProcCmd ProcScr_efxOuraBG2[] = {
 };
 
 void StartSubSpell_efxOuraBG2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxOuraBG2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxOuraBG2, anim));
     p->limit = 5;
     SpellFx_RegisterBgGfx(CartData(kRomImgShineBg1), 8192);
     SpellFx_ClearBG1();
@@ -291,8 +288,7 @@ static void efxHazymoonOBJ2_Loop_C(Proc* proc) { HazymoonOBJ2_Phase(proc, 2); }
 // The end of a sprite task that made its sprite: the sprite deleted, the count lowered.
 static void DeleteSpriteOnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 
@@ -346,12 +342,8 @@ const ProcCmd ProcScr_efxHazymoonOBJ3[] = {
 };
 
 void StartSubSpell_efxHazymoonOBJ3(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxHazymoonOBJ3, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxHazymoonOBJ3, anim);
     p->limit = 0;
-    p->cursor = 0;
     SpellFx_RegisterObjPal(CartData(kRomPalFluxAnimSprites), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFluxAnimSpritesOrb), 4096);
 }
@@ -472,10 +464,7 @@ const ProcCmd ProcScr_efxFenrirBG[] = {
 };
 
 void StartSubSpell_efxFenrirBG(Anim* anim, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFenrirBG, anim));
     p->limit = (s16)life;
     SpellFx_RegisterBgGfx(CartData(kRomImgFenrirBgSigils), 8192);
     LZ77UnCompWram(CartData(kRomTsaFenrirBgSigils), gEkrTsaBuffer);
@@ -503,11 +492,7 @@ const ProcCmd ProcScr_efxFenrirBGCOL[] = {
 };
 
 void StartSubSpell_efxFenrirBGCOL(Anim* anim, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxFenrirBGCOL, anim);
     p->limit = 0;
     p->values[0] = (s16)life;
     p->table = kFramesFenrirBGCOL;
@@ -573,12 +558,8 @@ const ProcCmd ProcScr_efxFenrirOBJ2[] = {
 };
 
 void StartSubSpell_efxFenrirOBJ2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirOBJ2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxFenrirOBJ2, anim);
     p->limit = 0;
-    p->cursor = 0;
     SpellFx_RegisterObjPal(CartData(kRomPalFenrirSpritesB), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFenrirSprites), 4096);
 }
@@ -608,10 +589,7 @@ const ProcCmd ProcScr_efxFenrirOBJ2Chiri[] = {
 };
 
 void StartSubSpell_efxFenrirOBJ2Chiri(Anim* anim, int number) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirOBJ2Chiri, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFenrirOBJ2Chiri, anim));
     p->limit = 30;
     p->cursor = gFenrirSpriteAngles[number & 7];
     Anim* sprite = AnimCreate(CartData(number & 1 ? kRomAnimScrEfxFenrir2 : kRomAnimScrEfxFenrir1), 120);

@@ -172,11 +172,7 @@ const ProcCmd ProcScr_efxIvaldiBG4[] = {
 };
 
 void StartSpellBG_IvaldiBG4(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxIvaldiBG4, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxIvaldiBG4, anim);
     p->table = kFramesIvaldiBG4;
     p->tsaClose = p->tsaOther = TsaArray_IvaldiBg4;
     EfxField16(p, kBg4X) = EfxField16(p, kBg4Y) = 0;
@@ -250,13 +246,9 @@ const ProcCmd ProcScr_efxIvaldiOBJUprise[] = {
 
 static void StartIvaldiEmitter(const ProcCmd* script, int kind, Anim* anim, int life) {
     PrepareSomeIvaldiParticleGraphics();
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = GetAnimAnotherSide(anim);
-    p->timer = 0;
+    EfxProc* p = StartEfxSubProc(script, GetAnimAnotherSide(anim));
     p->limit = (s16)life;
     p->variant = (u8)kind;
-    p->cursor = 0;
 }
 
 void StartSpellOBJ_IvaldiSideWash(Anim* anim, int life) { StartIvaldiEmitter(ProcScr_efxIvaldiOBJSideWash, 0, anim, life); }
@@ -337,10 +329,7 @@ const ProcCmd ProcScr_efxIvaldiWOUT[] = {
 };
 
 void StartSubSpell_efxIvaldiWOUT(Anim* anim, int flashFrames, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxIvaldiWOUT, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxIvaldiWOUT, anim));
     p->limit = (s16)duration;
     NewEfxFlashBgWhite(anim, flashFrames);
 }

@@ -246,8 +246,7 @@ void efxPurgeOBJRND_Loop(Proc* proc) {
 
 void efxPurgeOBJ_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 
@@ -281,10 +280,7 @@ void StartSubSpell_efxDivineBG_2(Anim* anim) { NewEfxTableBg(ProcScr_efxDivineBG
 void StartSubSpell_efxDivineBG_3(Anim* anim) { NewEfxTableBg(ProcScr_efxDivineBG, &kDivineBg3, anim); }
 
 void StartSubSpell_efxPurgeOBJRND(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxPurgeOBJRND, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxPurgeOBJRND, anim));
     p->cursor = 7;   // the interval
     p->limit = 0;    // the next sprite
     p->table = reinterpret_cast<const void*>(uintptr_t{6});  // the last

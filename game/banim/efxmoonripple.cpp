@@ -273,11 +273,8 @@ void StartSubSpell_efxLunaBG(Anim* anim) {
 }
 
 Proc* StartSubSpell_efxLunaRST(Anim* anim, Proc* wave, int duration) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxLunaRST, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxLunaRST, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)duration;
     p->child2 = wave;
     return proc;
@@ -312,10 +309,7 @@ void StartSubSpell_efxLunaOBJ(Anim* anim) {
 }
 
 void StartSubSpell_efxLunaBG2(Anim* anim, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxLunaBG2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxLunaBG2, anim));
     p->limit = (s16)duration;
     if (const void* image = EfxCart(kRomImgLunaBg2)) SpellFx_RegisterBgGfx(image, 8192);
     if (const void* pal = EfxCart(kRomPalLunaBg2)) SpellFx_RegisterBgPal(pal, 32);

@@ -36,11 +36,7 @@ static void SetPriorityBits(Anim* anim, int priority) {
 
 // A sub-effect counted in the semaphore, on a frame table from its first entry.
 static EfxProc* StartFrameTask(const ProcCmd* script, Anim* anim, const u16* table) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(script, anim);
     p->table = table;
     return p;
 }
@@ -224,19 +220,13 @@ void StartSpellAnimRestore(Anim* caster) {
 static void EfxLiveOBJ_Main(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxLiveOBJ[] = {PROC_NAME("efxLiveOBJ"), PROC_REPEAT(EfxLiveOBJ_Main), PROC_END};
 
 static EfxProc* StartSparkle(const ProcCmd* script, Anim* anim, int limit) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->limit = (s16)limit;
     const void* s = HlvPtr<const void>(kRomAnimScrEfxLiveOBJ1);
     p->child = anim ? EfxCreateFrontAnim(anim, s, s, s, s) : nullptr;
@@ -264,10 +254,7 @@ static void EfxReserveOBJ_A(Proc* proc) {
 static void EfxReserveOBJ_B(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->values[0]) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxReserveOBJ[] = {
@@ -310,10 +297,7 @@ static void EfxReblowOBJ_A(Proc* proc) {
 static void EfxReblowOBJ_B(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->values[0]) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxReblowOBJ[] = {
@@ -324,11 +308,8 @@ const ProcCmd ProcScr_efxReblowOBJ[] = {
 };
 
 Proc* StartSubSpell_efxReblowOBJ(Anim* anim, int variant) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxReblowOBJ, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxReblowOBJ, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->flag = (u8)variant;
     p->limit = (s16)(variant ? 31 : 43);
     p->values[0] = (s16)(variant ? 61 : 68);

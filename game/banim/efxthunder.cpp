@@ -93,11 +93,7 @@ const ProcCmd ProcScr_efxThunderBG[] = {
 };
 
 void NewEfxThunderBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxThunderBG, anim);
     p->table = kFrameConfigThunderBG;
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgThunderSpellBg), 4288);
     SpellFx_SetSomeColorEffect();
@@ -124,11 +120,7 @@ const ProcCmd ProcScr_efxThunderBGCOL[] = {
 };
 
 void NewEfxThunderBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxThunderBGCOL, anim);
     p->table = kFrameConfigThunderBGCOL;
 }
 
@@ -148,10 +140,7 @@ const ProcCmd ProcScr_efxThunderOBJ[] = {
 };
 
 void NewEfxThunderOBJ(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderOBJ, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderOBJ, anim));
     const void* script =
         HlvPtr<const void>(anim && GetAnimPosition(anim) == 0 ? kRomAnimScrEfxThunderObjL : kRomAnimScrEfxThunderObjR);
     p->child = anim ? EfxCreateFrontAnim(anim, script, script, script, script) : nullptr;

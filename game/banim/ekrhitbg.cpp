@@ -86,11 +86,7 @@ const ProcCmd ProcScr_efxNormalEffectBG[] = {
 };
 
 void StartNormalEffectBG(Anim* target, const HitBgArt& art) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxNormalEffectBG, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxNormalEffectBG, target);
     p->table = kFrameLutNormalBG;
     p->tsaClose = AsPlace(MapsPlace(art.maps));
     SpellFx_RegisterBgPal(HlvPtr<const void>(art.palette), 32);
