@@ -159,11 +159,8 @@ const ProcCmd ProcScr_efxThunderstormBG[] = {
 };
 
 void StartSubSpell_efxThunderstormBG(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_BoltingBg");
-    StartEfxTomeBg(ProcScr_efxThunderstormBG, anim, kFramesThunderstormBG, maps, maps, EfxTomeNamedLut("ImgArray_BoltingBg"),
-                   kTomeBgImagePerEntry | kTomeBgEndKeepsBg1);
-    SpellFx_RegisterBgPal(CartData(kRomPalBoltingBg), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxThunderstormBG, anim, kFramesThunderstormBG, "TsaArray_BoltingBg", "ImgArray_BoltingBg",
+                        kTomeBgImagePerEntry | kTomeBgEndKeepsBg1, kRomPalBoltingBg);
 }
 
 // The bolt: made on the task's first frame, deleted 100 frames later.
@@ -341,11 +338,9 @@ const ProcCmd ProcScr_efxFimbulvetrBGTR[] = {
 };
 
 void StartSubSpell_efxFimbulvetrBGTR(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_FimbulvetrBg_Tornado");
-    StartEfxTomeBg(ProcScr_efxFimbulvetrBGTR, anim, kFramesFimbulvetrBGTR, maps, maps,
-                   EfxTomeNamedLut("ImgArray_FimbulvetrBg_Tornado"), kTomeBgImagePerEntry | kTomeBgImageAfterMap);
-    SpellFx_RegisterBgPal(CartData(kRomPalFimbulvetrBgTornado), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxFimbulvetrBGTR, anim, kFramesFimbulvetrBGTR, "TsaArray_FimbulvetrBg_Tornado",
+                        "ImgArray_FimbulvetrBg_Tornado", kTomeBgImagePerEntry | kTomeBgImageAfterMap,
+                        kRomPalFimbulvetrBgTornado);
     if (gEkrDistanceType != 0) BG_SetPosition(1, EfxTomeHitBgX(anim), 0);
 }
 
@@ -356,11 +351,8 @@ const ProcCmd ProcScr_efxFimbulvetrBG[] = {
 };
 
 void StartSubSpell_efxFimbulvetrBG(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_FimbulvetrBg");
-    StartEfxTomeBg(ProcScr_efxFimbulvetrBG, anim, kFramesFimbulvetrBG, maps, maps, EfxTomeNamedLut("ImgArray_FimbulvetrBg"),
-                   kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgHitXEachFrame);
-    SpellFx_RegisterBgPal(CartData(kRomPalFimbulvetrBg), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxFimbulvetrBG, anim, kFramesFimbulvetrBG, "TsaArray_FimbulvetrBg", "ImgArray_FimbulvetrBg",
+                        kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgHitXEachFrame, kRomPalFimbulvetrBg);
 }
 
 const ProcCmd ProcScr_efxFimbulvetrOBJ[] = {
@@ -568,11 +560,10 @@ const ProcCmd ProcScr_efxExcaliburBG0[] = {
 };
 
 void StartSubSpell_efxExcaliburBG0(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_efxExcaliburBG0");
-    StartEfxTomeBg(ProcScr_efxExcaliburBG0, anim, kFramesExcaliburBG0, maps, maps, EfxTomeNamedLut("ImgArray_efxExcaliburBG0"),
-                   kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgMap32x20 | kTomeBgSlideX16 | kTomeBgEndByProcEnd);
-    SpellFx_RegisterBgPal(CartData(kRomPalEfxExcaliburBG0), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxExcaliburBG0, anim, kFramesExcaliburBG0, "TsaArray_efxExcaliburBG0",
+                        "ImgArray_efxExcaliburBG0",
+                        kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgMap32x20 | kTomeBgSlideX16 | kTomeBgEndByProcEnd,
+                        kRomPalEfxExcaliburBG0);
 }
 
 // The sliding background: shown 41 frames, slid out by 128 pixels over 6, held 13.

@@ -90,10 +90,8 @@ const ProcCmd ProcScr_efxMistyrainBG[] = {
 
 // Drawn about the anim at range: x 232 for an anim on the left, 24 on the right.
 static void StartMistyrainBG(Anim* anim, const u16* table, u32 palette) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_MistyRain");
-    StartEfxTomeBg(ProcScr_efxMistyrainBG, anim, table, maps, maps, ImgArray_MistyRain, kTomeBgImagePerEntry);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomePalBg(ProcScr_efxMistyrainBG, anim, table, EfxTomeNamedLut("TsaArray_MistyRain"), ImgArray_MistyRain,
+                      kTomeBgImagePerEntry, palette);
     if (gEkrDistanceType != 0) BG_SetPosition(1, anim && GetAnimPosition(anim) == 0 ? 232 : 24, 0);
 }
 

@@ -96,6 +96,21 @@ static void ShowEntryImage(EfxProc* p, int i) {
     SpellFx_RegisterBgGfx(image, 8192);
 }
 
+Proc* StartEfxTomePalBg(const ProcCmd* script, Anim* anim, const u16* table, const u32* maps, const u32* images, u16 options,
+                        u32 palette) {
+    Proc* proc = StartEfxTomeBg(script, anim, table, maps, maps, images, options);
+    SpellFx_RegisterBgPal(HlvPtr<const void>(palette), 32);
+    SpellFx_SetSomeColorEffect();
+    return proc;
+}
+
+Proc* StartEfxTomeNamedBg(const ProcCmd* script, Anim* anim, const u16* table, const char* maps, const char* images,
+                          u16 options, u32 palette) {
+    const u32* mapArray = EfxTomeNamedLut(maps);
+    const u32* imageArray = images ? EfxTomeNamedLut(images) : nullptr;
+    return StartEfxTomePalBg(script, anim, table, mapArray, imageArray, options, palette);
+}
+
 void EfxTomeBgLoop(Proc* proc) {
     EfxProc* p = Efx(proc);
     u16 options = Options(p);
