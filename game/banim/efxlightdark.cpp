@@ -166,10 +166,8 @@ const ProcCmd ProcScr_efxOuraBG3[] = {
 };
 
 void StartSubSpell_efxOuraBG3(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_AuraBg3");
-    StartEfxTomeBg(ProcScr_efxOuraBG3, anim, kFramesOuraBG3, maps, maps, EfxTomeNamedLut("ImgArray_AuraBg3"), kTomeBgImagePerEntry);
-    SpellFx_RegisterBgPal(CartData(kRomPalAuraBg3), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxOuraBG3, anim, kFramesOuraBG3, "TsaArray_AuraBg3", "ImgArray_AuraBg3", kTomeBgImagePerEntry,
+                        kRomPalAuraBg3);
     BG_SetPosition(1, 0, 0);
 }
 
@@ -244,10 +242,8 @@ const ProcCmd ProcScr_efxHazymoonBG[] = {
 };
 
 static void StartHazymoonBG(Anim* anim, const u16* table, u32 palette) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_EclipseBg");
-    StartEfxTomeBg(ProcScr_efxHazymoonBG, anim, table, maps, maps, EfxTomeNamedLut("ImgArray_EclipseBg"), kTomeBgChangedImageOnly);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxHazymoonBG, anim, table, "TsaArray_EclipseBg", "ImgArray_EclipseBg", kTomeBgChangedImageOnly,
+                        palette);
 }
 
 void StartSubSpell_efxHazymoonBG_A(Anim* anim) {
@@ -319,31 +315,49 @@ void StartSubSpell_efxHazymoonOBJ2(Anim* anim) {
     p->child = sprite;
 }
 
-// The orbs: one at each of the six places, eight frames apart.
-static void efxHazymoonOBJ3_Loop(Proc* proc) {
+// A burst of pieces: one every `period` frames (a power of two) until `count` are out, each
+// given the anim and its number; then the count is lowered and the task ends. The kind is kept
+// at 0x48, the pieces out at 0x2E, the next number at 0x44.
+struct BurstKind {
+    void (*piece)(Anim* anim, int number);
+    u8 period, count;
+};
+
+static void Burst_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
+    const BurstKind* kind = static_cast<const BurstKind*>(p->table);
     if (p->timer == 0) {
-        const s16* at = gEclipseAnimSpriteCoordinates[p->cursor % 6];
-        StartSubSpell_efxHazymoonOBJ3RND(p->anim, at[0], at[1]);
-        p->cursor++;
-        if (++p->limit == 6) {
+        kind->piece(p->anim, p->cursor++);
+        if (++p->limit == kind->count) {
             gEfxBgSemaphore--;
             Proc_Break(proc);
             return;
         }
     }
-    p->timer = (s16)((p->timer + 1) & 7);
+    p->timer = (s16)((p->timer + 1) & (kind->period - 1));
 }
+
+static void StartBurst(const ProcCmd* script, Anim* anim, const BurstKind* kind) {
+    EfxProc* p = StartEfxSubProc(script, anim);
+    p->limit = 0;
+    p->table = kind;
+}
+
+// The orbs: one at each of the six places, eight frames apart.
+static void HazymoonOrb(Anim* anim, int number) {
+    const s16* at = gEclipseAnimSpriteCoordinates[number % 6];
+    StartSubSpell_efxHazymoonOBJ3RND(anim, at[0], at[1]);
+}
+static const BurstKind kHazymoonOrbs = {HazymoonOrb, 8, 6};
 
 const ProcCmd ProcScr_efxHazymoonOBJ3[] = {
     PROC_NAME("efxHazymoonOBJ3"),
-    PROC_REPEAT(efxHazymoonOBJ3_Loop),
+    PROC_REPEAT(Burst_Loop),
     PROC_END,
 };
 
 void StartSubSpell_efxHazymoonOBJ3(Anim* anim) {
-    EfxProc* p = StartEfxSubProc(ProcScr_efxHazymoonOBJ3, anim);
-    p->limit = 0;
+    StartBurst(ProcScr_efxHazymoonOBJ3, anim, &kHazymoonOrbs);
     SpellFx_RegisterObjPal(CartData(kRomPalFluxAnimSprites), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFluxAnimSpritesOrb), 4096);
 }
@@ -520,9 +534,8 @@ const ProcCmd ProcScr_efxFenrirBG2[] = {
 };
 
 static void StartFenrirBG2(Anim* anim, const u16* table, const u32* maps, const u32* images, u32 palette) {
-    StartEfxTomeBg(ProcScr_efxFenrirBG2, anim, table, maps, maps, images, kTomeBgChangedImageOnly | kTomeBgEdgeStripAtRange);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomePalBg(ProcScr_efxFenrirBG2, anim, table, maps, images, kTomeBgChangedImageOnly | kTomeBgEdgeStripAtRange,
+                      palette);
     BG_SetPosition(1, 0, 0);
     if (gEkrDistanceType != 0) BG_SetPosition(1, EfxTomeHitBgX(anim), 0);
 }
@@ -538,28 +551,16 @@ void StartSubSpell_efxFenrirBG2_B(Anim* anim) {
 }
 
 // The shards: eight, two frames apart.
-static void efxFenrirOBJ2_Loop(Proc* proc) {
-    EfxProc* p = Efx(proc);
-    if (p->timer == 0) {
-        StartSubSpell_efxFenrirOBJ2Chiri(p->anim, p->cursor++);
-        if (++p->limit == 8) {
-            gEfxBgSemaphore--;
-            Proc_Break(proc);
-            return;
-        }
-    }
-    p->timer = (s16)((p->timer + 1) & 1);
-}
+static const BurstKind kFenrirShards = {StartSubSpell_efxFenrirOBJ2Chiri, 2, 8};
 
 const ProcCmd ProcScr_efxFenrirOBJ2[] = {
     PROC_NAME("efxFenrirOBJ2"),
-    PROC_REPEAT(efxFenrirOBJ2_Loop),
+    PROC_REPEAT(Burst_Loop),
     PROC_END,
 };
 
 void StartSubSpell_efxFenrirOBJ2(Anim* anim) {
-    EfxProc* p = StartEfxSubProc(ProcScr_efxFenrirOBJ2, anim);
-    p->limit = 0;
+    StartBurst(ProcScr_efxFenrirOBJ2, anim, &kFenrirShards);
     SpellFx_RegisterObjPal(CartData(kRomPalFenrirSpritesB), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFenrirSprites), 4096);
 }
