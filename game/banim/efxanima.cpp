@@ -5,6 +5,7 @@
 #include "game/banim/efxanima.h"
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -57,10 +58,7 @@ static void Loop_efxAlacalibur(Proc* proc) {
         EfxTomeSound(265, target);
     }
     if (t == b + 8) EfxTomeHit(target, p->flag, true);
-    if (t == b + 14) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == b + 14) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxAlacalibur[] = {
@@ -138,10 +136,7 @@ static void Loop_efxThunderstorm(Proc* proc) {
         StartSubSpell_efxThunderstormOBJ(target);
         EfxTomeHit(target, p->flag, true);
     }
-    if (t == c + 200) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 200) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxThunderstorm[] = {
@@ -317,10 +312,7 @@ static void Loop_efxFimbulvetr(Proc* proc) {
         EfxTomeSound(291, target);
     }
     if (t == c + 88) EfxTomeHit(target, p->flag, true);
-    if (t == c + 161) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 161) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxFimbulvetr[] = {
@@ -520,10 +512,7 @@ static void Loop_efxExcalibur(Proc* proc) {
     if (p->flag) {
         // A dodge: the hit without the second half.
         if (t == c + 110) EfxTomeHit(target, p->flag, false);
-        if (t == c + 111) {
-            EfxTomeFinish();
-            Proc_Break(proc);
-        }
+        if (t == c + 111) EfxFinishSpell(proc, true);
         return;
     }
     if (t == c + 113) {
@@ -539,10 +528,7 @@ static void Loop_efxExcalibur(Proc* proc) {
         StartSubSpell_efxExcaliburBG3(target);
         StartSubSpell_efxExcaliburBGCOL3(target);
     }
-    if (t == c + 167) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 167) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxExcalibur[] = {

@@ -3,6 +3,7 @@
 // second background, the hit and the finish).
 #include "game/banim/efxdarkrain.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrquake.h"
@@ -68,10 +69,7 @@ static void efxMistyRain_Loop_Main(Proc* proc) {
         NewEfxFlashBgWhite(caster, 6);
         EfxTomeHit(target, p->flag, true);
     }
-    if (t == d + 164) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == d + 164) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd gProcScr_efxMistyrain[] = {

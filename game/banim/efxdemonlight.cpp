@@ -96,15 +96,7 @@ const ProcCmd ProcScr_efxMaohFlash[] = {
     PROC_END,
 };
 
-void StartSpellAnimDemonLight(Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlash, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-}
+void StartSpellAnimDemonLight(Anim* caster) { StartSpellMainProc(ProcScr_efxMaohFlash, caster, true); }
 
 // ---- Backgrounds ----
 
@@ -165,10 +157,7 @@ void Loop6C_efxMaohFlashBG(Proc* proc) {
             BG_EnableSyncByMask(2);
         }
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "game/banim/efxdarklongmons.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxsuperdruid.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrfxhelp.h"
@@ -58,8 +59,6 @@ static const u32* Array(const char* symbol) {
     return a;
 }
 static int SideOf(const Anim* anim) { return anim ? GetAnimPosition(anim) : 0; }
-static Anim* Other(Anim* anim) { return anim ? GetAnimAnotherSide(anim) : nullptr; }
-
 // BG1 x for a sub-effect on `anim` at distance type 1: -24 for a target on the right, +24 on
 // the left; 0 otherwise.
 static int ShiftAtType1(Anim* anim) {
@@ -84,21 +83,6 @@ void EfxSetObjAffineSize(int slot, int size) {
 
 // ---- The main schedules ----
 
-namespace {
-
-void Hit(EfxProc* p, Anim* target) {
-    if (target) target->state3 |= 9;
-    StartBattleAnimHitEffectsDefault(target, p->flag);
-    if (!p->flag) EfxPlayHittedSFX(target);
-}
-void Finish(Proc* proc) {
-    SpellFx_Finish();
-    RegisterEfxSpellCastEnd();
-    Proc_Break(proc);
-}
-
-}  // namespace
-
 void StartSubSpell_efxEvilEyeOBJ(Anim* target, int life);
 void StartSubSpell_efxEvilEyeBG(Anim* target);
 void StartSubSpell_efxEvilEyeBG2(Anim* target);
@@ -119,7 +103,7 @@ void StartSubSpell_efxGorgonFadeFlash();
 static void Loop6C_efxEvilEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
+    Anim* target = EfxOtherSide(caster);
     const int c = EfxGetCamMovDuration(), t = ++p->timer;
     if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
     if (t == c + 2) {
@@ -128,14 +112,14 @@ static void Loop6C_efxEvilEye(Proc* proc) {
     }
     if (t == c + 26) StartSubSpell_efxEvilEyeBG(target);
     if (t == c + 88) StartSubSpell_efxEvilEyeBG2(target);
-    if (t == c + 90) Hit(p, target);
-    if (t == c + 116) Finish(proc);
+    if (t == c + 90) EfxSpellHit(target, p->flag);
+    if (t == c + 116) EfxFinishSpell(proc, true);
 }
 
 static void Loop6C_efxCrimsonEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
+    Anim* target = EfxOtherSide(caster);
     const int c = EfxGetCamMovDuration(), t = ++p->timer;
     if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
     if (t == c + 11) {
@@ -151,14 +135,14 @@ static void Loop6C_efxCrimsonEye(Proc* proc) {
     }
     if (t == c + 257) StartSubSpell_efxGorgonFadeFlash();
     if (t == c + 265) StartSubSpell_efxGorgonBGFinish_(target);
-    if (t == c + 291) Hit(p, target);
-    if (t == c + 311) Finish(proc);
+    if (t == c + 291) EfxSpellHit(target, p->flag);
+    if (t == c + 311) EfxFinishSpell(proc, true);
 }
 
 static void Loop6C_efxGorgon(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
+    Anim* target = EfxOtherSide(caster);
     const int c = EfxGetCamMovDuration(), t = ++p->timer;
     if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
     if (t == c + 11) {
@@ -178,27 +162,17 @@ static void Loop6C_efxGorgon(Proc* proc) {
         StartSubSpell_efxGorgonBGFinish(target);
         StartSpellThing_MagicQuake(caster, 26, 2);
     }
-    if (t == c + 149) Hit(p, target);
-    if (t == c + 169) Finish(proc);
+    if (t == c + 149) EfxSpellHit(target, p->flag);
+    if (t == c + 169) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxEvilEye[] = {PROC_NAME("efxEvilEye"), PROC_REPEAT(Loop6C_efxEvilEye), PROC_END};
 const ProcCmd ProcScr_efxCrimsonEye[] = {PROC_NAME("efxCrimsonEye"), PROC_REPEAT(Loop6C_efxCrimsonEye), PROC_END};
 const ProcCmd ProcScr_efxGorgon[] = {PROC_NAME("efxGorgon"), PROC_REPEAT(Loop6C_efxGorgon), PROC_END};
 
-static void StartGaze(const ProcCmd* script, Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-}
-
-void StartSpellAnimEvilEye(Anim* caster) { StartGaze(ProcScr_efxEvilEye, caster); }
-void StartSpellAnimCrimsonEye(Anim* caster) { StartGaze(ProcScr_efxCrimsonEye, caster); }
-void StartSpellAnimDemonSurge(Anim* caster) { StartGaze(ProcScr_efxGorgon, caster); }
+void StartSpellAnimEvilEye(Anim* caster) { StartSpellMainProc(ProcScr_efxEvilEye, caster, true); }
+void StartSpellAnimCrimsonEye(Anim* caster) { StartSpellMainProc(ProcScr_efxCrimsonEye, caster, true); }
+void StartSpellAnimDemonSurge(Anim* caster) { StartSpellMainProc(ProcScr_efxGorgon, caster, true); }
 
 // ---- Frame-table backgrounds ----
 
@@ -231,7 +205,7 @@ void Loop6C_efxGazeBG(Proc* proc) {
         const u32* images = static_cast<const u32*>(p->images);
         const u32* palettes = static_cast<const u32*>(p->tsaOther);
         const u8 f = p->variant;
-        Anim* mapAnim = (f & (BG_FILL_EDGES | BG_FOR_CASTER)) ? Other(p->anim) : p->anim;
+        Anim* mapAnim = (f & (BG_FILL_EDGES | BG_FOR_CASTER)) ? EfxOtherSide(p->anim) : p->anim;
         auto map = [&]() {
             if (!maps) return;
             const void* m = HlvPtr<const void>(maps[i]);
@@ -312,7 +286,7 @@ constexpr Frames<6> kFramesGorgonBGTwister(kTwister, kTwo6);
 
 int EvilEyeBgX(Anim* target) {
     if (gEkrDistanceType == 0) return 0;
-    return SideOf(Other(target)) == 1 ? 24 : 232;
+    return SideOf(EfxOtherSide(target)) == 1 ? 24 : 232;
 }
 
 }  // namespace

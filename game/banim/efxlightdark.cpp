@@ -4,6 +4,7 @@
 // cycle and a wave, a sprite, a burst of 51 maps, the anima hit background and eight shards).
 #include "game/banim/efxlightdark.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -74,10 +75,7 @@ static void Loop_efxOura(Proc* proc) {
         StartSubSpell_efxOuraBG3(target);
         NewEfxALPHA(target, 44, 12, 16, 0, 0);
     }
-    if (t == c + 245) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 245) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxOura[] = {
@@ -221,10 +219,7 @@ static void Loop_efxHazymoon(Proc* proc) {
         StartSubSpell_efxHazymoonBG_C(target);
         NewEfxALPHA(target, 16, 10, 16, 0, 0);
     }
-    if (t == c + 270) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 270) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxHazymoon[] = {
@@ -448,10 +443,7 @@ static void Loop_efxFenrir(Proc* proc) {
         StartSubSpell_efxFenrirBG2_B(target);
         NewEfxALPHA(target, 18, 8, 16, 0, 0);
     }
-    if (t == c + 300) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 300) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxFenrir[] = {

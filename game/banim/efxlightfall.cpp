@@ -5,6 +5,7 @@
 #include "game/banim/efxlightfall.h"
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -81,10 +82,7 @@ static void efxIvaldi_Loop_Main(Proc* proc) {
         EfxTomeHit(target, p->flag, true);
     }
     if (t == d + 278 || t == d + 340 || t == d + 352) NewEfxFlashBgWhite(target, 2);
-    if (t == d + 358) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == d + 358) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxIvaldi[] = {
@@ -158,10 +156,7 @@ static void efxIvaldiBG4_Loop(Proc* proc) {
             EfxTomeCopyMap(gEkrTsaBuffer, 30, 32, p->anim);
         }
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrsound.h"
@@ -84,11 +85,7 @@ void Loop6C_efxShine(Proc* proc) {
         StartSubSpell_efxShineBGCOL(target);
     }
     if (t == d + 30) EfxSpellHit(target, p->flag);
-    if (t == d + 35) {
-        SpellFx_Finish();
-        RegisterEfxSpellCastEnd();
-        Proc_Break(proc);
-    }
+    if (t == d + 35) EfxFinishSpell(proc, true);
 }
 
 // The ring of light: nine maps of one frame; at ranged distances the columns its centred map

@@ -4,6 +4,7 @@
 #include "game/banim/efxstaff.h"
 #include <array>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrhit.h"
 #include "game/banim/ekrlater.h"
@@ -41,14 +42,6 @@ static EfxProc* StartFrameTask(const ProcCmd* script, Anim* anim, const u16* tab
     return p;
 }
 
-// The end of a background sub-effect: BG1 cleared, the count lowered, the colours back.
-static void EndBgTask(Proc* proc) {
-    SpellFx_ClearBG1();
-    gEfxBgSemaphore--;
-    SetDefaultColorEffects_();
-    Proc_Break(proc);
-}
-
 static EfxProc* StartStaffMain(const ProcCmd* script, Anim* caster) {
     SpellFx_Begin();
     NewEfxSpellCast();
@@ -57,12 +50,6 @@ static EfxProc* StartStaffMain(const ProcCmd* script, Anim* caster) {
     p->anim = caster;
     p->timer = 0;
     return p;
-}
-
-static void FinishStaff(Proc* proc) {
-    SpellFx_Finish();
-    RegisterEfxSpellCastEnd();
-    Proc_Break(proc);
 }
 
 // ---- The healing staves ----
@@ -118,7 +105,7 @@ static void HealLoop(Proc* proc, const HealStaff& s) {
     if (t == d + s.bar) NewEfxHpBarLive(target);
     if (t == d + s.finish) {
         if (target && GetAnimNextRoundType(target) != -1) target->state3 |= 2;
-        FinishStaff(proc);
+        EfxFinishSpell(proc, true);
     }
 }
 
@@ -159,7 +146,7 @@ static void efxReserve_Loop_Main(Proc* proc) {
         StartSubSpell_efxLiveALPHA(caster, 1, 20, 0);
         StartSubSpell_efxLiveALPHA(caster, 180, 40, 1);
     }
-    if (t == 453) FinishStaff(proc);
+    if (t == 453) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxReserve[] = {PROC_NAME("efxReserve"), PROC_REPEAT(efxReserve_Loop_Main), PROC_END};
@@ -204,7 +191,7 @@ static void efxRest_Loop_Main(Proc* proc) {
     }
     if (t == d + 300) {
         if (target) target->state3 |= 2;
-        FinishStaff(proc);
+        EfxFinishSpell(proc, true);
     }
 }
 
@@ -470,7 +457,7 @@ static void Loop6C_efxReserveBG(Proc* proc) {
         SpellFx_WriteBgMap(GetAnimAnotherSide(p->anim), map, map);
         PlaySFX(kReserveBGSounds[i].sound, 256, kReserveBGSounds[i].x, 0);
     } else if (i == -1) {
-        EndBgTask(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -569,7 +556,7 @@ static void Loop6C_efxRestBG(Proc* proc) {
         }
         SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgLutEfxRestBG[i]), 8192);
     } else if (i == -1) {
-        EndBgTask(proc);
+        EndBgSubEffect(proc);
     }
 }
 

@@ -72,10 +72,7 @@ void EfxNormalEffectBG_Loop(Proc* proc) {
         if (map) SpellFx_WriteBgMap(p->anim, map, map);
         PlaceHitBg(p->anim);
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 
