@@ -124,8 +124,7 @@ static void Loop_efxThunderstorm(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         EfxTomeSound(281, target);
         StartSubSpell_efxThunderstormBG(target);
@@ -295,8 +294,7 @@ static void Loop_efxFimbulvetr(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         StartSubSpell_efxFimbulvetrBGTR(target);
         StartSubSpell_efxFimbulvetrOBJ2(target);
@@ -491,8 +489,7 @@ static void Loop_efxExcalibur(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         NewEfxALPHA(target, 0, 20, 0, 16, 0);
         StartSubSpell_efxExcaliburBG0(target);

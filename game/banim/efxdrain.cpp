@@ -237,8 +237,7 @@ void efxResire_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* t = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int f = ++p->timer;
-    if (f == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int f = EfxSpellMainFrame(p);
     if (f == d + 1) {
         SetBlendConfig(BLEND_ALPHA, 0, 16, 0);
         NewEfxALPHA(t, 0, 10, 0, 16, 0);

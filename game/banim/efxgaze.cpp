@@ -104,8 +104,7 @@ static void Loop6C_efxEvilEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 2) {
         PlaySFX(966, 256, target ? target->xPosition : 120, 1);
         StartSubSpell_efxEvilEyeOBJ(target, 60);
@@ -120,8 +119,7 @@ static void Loop6C_efxCrimsonEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 11) {
         StartSubSpell_efxCrimsonEyeOBJ(target);
         PlaySFX(967, 256, 192, 1);
@@ -143,8 +141,7 @@ static void Loop6C_efxGorgon(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 11) {
         StartSubSpell_efxGorgonOBJ(target);
         PlaySFX(950, 256, 192, 1);

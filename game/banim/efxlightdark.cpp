@@ -193,8 +193,7 @@ static void Loop_efxHazymoon(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         SetBlendConfig(BLEND_ALPHA, 0, 16, 0);
         NewEfxALPHA(target, 0, 15, 0, 16, 0);
@@ -413,8 +412,7 @@ static void Loop_efxFenrir(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         StartSubSpell_efxFenrirBG(target, 100);
         StartSubSpell_efxFenrirBGCOL(target, 100);

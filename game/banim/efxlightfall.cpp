@@ -54,8 +54,7 @@ static void efxIvaldi_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) PrepareSomeIvaldiParticleGraphics();
     if (t == d + 11) StartSpellOBJ_IvaldiSideWash(target, 26);
     if (t == d + 20) {

@@ -149,8 +149,7 @@ void efxLightning_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         PlaySFX(288, 256, EfxAnimX(target), 1);
         StartSubSpell_efxLightningBG(target);
@@ -169,8 +168,7 @@ void efxPurge_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         NewEfxFlashBgWhite(target, 4);
         StartSubSpell_efxPurgeBG(target);

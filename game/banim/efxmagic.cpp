@@ -408,6 +408,12 @@ EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken) {
     return p;
 }
 
+int EfxSpellMainFrame(EfxProc* p) {
+    int t = ++p->timer;
+    if (t == 1) NewEfxFarAttackWithDistance(p->anim, -1);
+    return t;
+}
+
 Proc* StartEfxCountedTask(const ProcCmd* script, Anim* anim, int tree) {
     gEfxBgSemaphore++;
     Proc* proc = Proc_Start(script, PROC_TREE(tree));

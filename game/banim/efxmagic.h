@@ -77,6 +77,9 @@ void StartSubSpell_efxElfireOBJ(Anim* target);
 // darkening when the member has one, BG1 at (0, 0), the main task in tree 3 for the caster
 // with its miss flag.
 EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken);
+// A frame of a member's main task: its counter raised and, on the first frame, the camera's
+// slide toward the target for the caster at 0x5C. Returns the frame.
+int EfxSpellMainFrame(EfxProc* p);
 // A sub-effect's task for the anim, counted in gEfxBgSemaphore, its counter at 0.
 Proc* StartEfxCountedTask(const ProcCmd* script, Anim* anim, int tree = 3);
 // The same, its cursor at 0 too.

@@ -69,8 +69,7 @@ void efxLuna_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         StartSubSpell_efxLunaBG(target);
         gLCDControlBuffer.dispcnt &= (u16)~kWindowBits;  // the spell layer blends over the whole screen

@@ -69,8 +69,7 @@ void Loop6C_efxShine(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) NewEfxFlashBgWhite(target, 10);
     if (t == d + 11) {
         StartSubSpell_efxShineBG2(target);

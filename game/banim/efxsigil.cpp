@@ -83,8 +83,7 @@ void efxGleipnir_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 2 && !DragonHidesBackground()) StartSubSpell_efxGleipnirMapFadeOut();
     if (t == d + 34) {
         StartSubSpell_efxGleipnirBG01(target);

@@ -173,8 +173,7 @@ static void efxRest_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         StartSubSpell_efxRestBG(target);
         static const s16 kRamps[5][4] = {{40, 30, 16, 8}, {71, 30, 8, 16}, {102, 30, 16, 8}, {133, 30, 8, 16}, {164, 60, 16, 0}};

@@ -34,8 +34,7 @@ static void Loop6C_efxThunder(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         NewEfxThunderBG(target);
         NewEfxThunderBGCOL(target);
