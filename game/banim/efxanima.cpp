@@ -5,6 +5,7 @@
 #include "game/banim/efxanima.h"
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -57,10 +58,7 @@ static void Loop_efxAlacalibur(Proc* proc) {
         EfxTomeSound(265, target);
     }
     if (t == b + 8) EfxTomeHit(target, p->flag, true);
-    if (t == b + 14) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == b + 14) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxAlacalibur[] = {
@@ -126,8 +124,7 @@ static void Loop_efxThunderstorm(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         EfxTomeSound(281, target);
         StartSubSpell_efxThunderstormBG(target);
@@ -138,10 +135,7 @@ static void Loop_efxThunderstorm(Proc* proc) {
         StartSubSpell_efxThunderstormOBJ(target);
         EfxTomeHit(target, p->flag, true);
     }
-    if (t == c + 200) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 200) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxThunderstorm[] = {
@@ -159,11 +153,8 @@ const ProcCmd ProcScr_efxThunderstormBG[] = {
 };
 
 void StartSubSpell_efxThunderstormBG(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_BoltingBg");
-    StartEfxTomeBg(ProcScr_efxThunderstormBG, anim, kFramesThunderstormBG, maps, maps, EfxTomeNamedLut("ImgArray_BoltingBg"),
-                   kTomeBgImagePerEntry | kTomeBgEndKeepsBg1);
-    SpellFx_RegisterBgPal(CartData(kRomPalBoltingBg), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxThunderstormBG, anim, kFramesThunderstormBG, "TsaArray_BoltingBg", "ImgArray_BoltingBg",
+                        kTomeBgImagePerEntry | kTomeBgEndKeepsBg1, kRomPalBoltingBg);
 }
 
 // The bolt: made on the task's first frame, deleted 100 frames later.
@@ -176,27 +167,16 @@ static void efxThunderstormOBJ_Loop(Proc* proc) {
     Proc_Break(proc);
 }
 
-static void efxThunderstormOBJ_End(Proc* proc) {
-    EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
-}
-
 const ProcCmd ProcScr_efxThunderstormOBJ[] = {
     PROC_NAME("efxThunderstormOBJ"),
     PROC_REPEAT(efxThunderstormOBJ_Loop),
     PROC_SLEEP(100),
-    PROC_REPEAT(efxThunderstormOBJ_End),
+    PROC_REPEAT(EfxEndSprite),
     PROC_END,
 };
 
 void StartSubSpell_efxThunderstormOBJ(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderstormOBJ, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderstormOBJ, anim));
     p->child = nullptr;
 }
 
@@ -246,10 +226,7 @@ const ProcCmd ProcScr_efxThunderstormCOLOR[] = {
 };
 
 void StartSubSpell_efxThunderstormCOLOR(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderstormCOLOR, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderstormCOLOR, anim));
     p->limit = 5;
 }
 
@@ -317,8 +294,7 @@ static void Loop_efxFimbulvetr(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         StartSubSpell_efxFimbulvetrBGTR(target);
         StartSubSpell_efxFimbulvetrOBJ2(target);
@@ -334,10 +310,7 @@ static void Loop_efxFimbulvetr(Proc* proc) {
         EfxTomeSound(291, target);
     }
     if (t == c + 88) EfxTomeHit(target, p->flag, true);
-    if (t == c + 161) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 161) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxFimbulvetr[] = {
@@ -355,11 +328,9 @@ const ProcCmd ProcScr_efxFimbulvetrBGTR[] = {
 };
 
 void StartSubSpell_efxFimbulvetrBGTR(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_FimbulvetrBg_Tornado");
-    StartEfxTomeBg(ProcScr_efxFimbulvetrBGTR, anim, kFramesFimbulvetrBGTR, maps, maps,
-                   EfxTomeNamedLut("ImgArray_FimbulvetrBg_Tornado"), kTomeBgImagePerEntry | kTomeBgImageAfterMap);
-    SpellFx_RegisterBgPal(CartData(kRomPalFimbulvetrBgTornado), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxFimbulvetrBGTR, anim, kFramesFimbulvetrBGTR, "TsaArray_FimbulvetrBg_Tornado",
+                        "ImgArray_FimbulvetrBg_Tornado", kTomeBgImagePerEntry | kTomeBgImageAfterMap,
+                        kRomPalFimbulvetrBgTornado);
     if (gEkrDistanceType != 0) BG_SetPosition(1, EfxTomeHitBgX(anim), 0);
 }
 
@@ -370,11 +341,8 @@ const ProcCmd ProcScr_efxFimbulvetrBG[] = {
 };
 
 void StartSubSpell_efxFimbulvetrBG(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_FimbulvetrBg");
-    StartEfxTomeBg(ProcScr_efxFimbulvetrBG, anim, kFramesFimbulvetrBG, maps, maps, EfxTomeNamedLut("ImgArray_FimbulvetrBg"),
-                   kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgHitXEachFrame);
-    SpellFx_RegisterBgPal(CartData(kRomPalFimbulvetrBg), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxFimbulvetrBG, anim, kFramesFimbulvetrBG, "TsaArray_FimbulvetrBg", "ImgArray_FimbulvetrBg",
+                        kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgHitXEachFrame, kRomPalFimbulvetrBg);
 }
 
 const ProcCmd ProcScr_efxFimbulvetrOBJ[] = {
@@ -411,10 +379,7 @@ const ProcCmd ProcScr_efxFimbulvetrOBJ2[] = {
 };
 
 void StartSubSpell_efxFimbulvetrOBJ2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFimbulvetrOBJ2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxFimbulvetrOBJ2, anim);
     RegisterSnowGraphics();
 }
 
@@ -456,10 +421,7 @@ const ProcCmd ProcScr_efxFimbulvetrOBJ2Fall[] = {
 };
 
 void StartSubSpell_efxFimbulvetrOBJ2Fall(Anim* anim, int number) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFimbulvetrOBJ2Fall, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFimbulvetrOBJ2Fall, anim));
     p->limit = 100;
     int kind = number % 8 == 6 || number % 8 == 7 ? 1 : 0;
     p->flag = (u8)kind;
@@ -527,8 +489,7 @@ static void Loop_efxExcalibur(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         NewEfxALPHA(target, 0, 20, 0, 16, 0);
         StartSubSpell_efxExcaliburBG0(target);
@@ -548,10 +509,7 @@ static void Loop_efxExcalibur(Proc* proc) {
     if (p->flag) {
         // A dodge: the hit without the second half.
         if (t == c + 110) EfxTomeHit(target, p->flag, false);
-        if (t == c + 111) {
-            EfxTomeFinish();
-            Proc_Break(proc);
-        }
+        if (t == c + 111) EfxFinishSpell(proc, true);
         return;
     }
     if (t == c + 113) {
@@ -567,10 +525,7 @@ static void Loop_efxExcalibur(Proc* proc) {
         StartSubSpell_efxExcaliburBG3(target);
         StartSubSpell_efxExcaliburBGCOL3(target);
     }
-    if (t == c + 167) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 167) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxExcalibur[] = {
@@ -588,11 +543,10 @@ const ProcCmd ProcScr_efxExcaliburBG0[] = {
 };
 
 void StartSubSpell_efxExcaliburBG0(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_efxExcaliburBG0");
-    StartEfxTomeBg(ProcScr_efxExcaliburBG0, anim, kFramesExcaliburBG0, maps, maps, EfxTomeNamedLut("ImgArray_efxExcaliburBG0"),
-                   kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgMap32x20 | kTomeBgSlideX16 | kTomeBgEndByProcEnd);
-    SpellFx_RegisterBgPal(CartData(kRomPalEfxExcaliburBG0), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxExcaliburBG0, anim, kFramesExcaliburBG0, "TsaArray_efxExcaliburBG0",
+                        "ImgArray_efxExcaliburBG0",
+                        kTomeBgImagePerEntry | kTomeBgImageAfterMap | kTomeBgMap32x20 | kTomeBgSlideX16 | kTomeBgEndByProcEnd,
+                        kRomPalEfxExcaliburBG0);
 }
 
 // The sliding background: shown 41 frames, slid out by 128 pixels over 6, held 13.
@@ -640,10 +594,7 @@ const ProcCmd ProcScr_efxExcaliburBG[] = {
 };
 
 void StartSubSpell_efxExcaliburBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxExcaliburBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxExcaliburBG, anim));
     p->limit = 40;
     SpellFx_RegisterBgGfx(CartData(kRomImgExcaliburBg1), 8192);
     SpellFx_ClearBG1();
@@ -670,11 +621,7 @@ const ProcCmd ProcScr_efxExcaliburBGCOL[] = {
 };
 
 void StartSubSpell_efxExcaliburBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxExcaliburBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxExcaliburBGCOL, anim);
     p->table = kFramesExcaliburBGCOL;
     SpellFx_RegisterBgPal(CartData(kRomPalExcaliburBg1), 32);
 }
@@ -758,10 +705,7 @@ const ProcCmd ProcScr_efxExcaliburBG3[] = {
 };
 
 static void StartStillBg(const ProcCmd* script, Anim* anim, u32 image, u32 close, u32 other) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->limit = 12;
     SpellFx_RegisterBgGfx(CartData(image), 8192);
     SpellFx_ClearBG1();

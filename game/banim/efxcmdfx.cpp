@@ -105,8 +105,7 @@ void SwitchScript(Anim* sprite, const void* script) {
 }
 
 void DeleteSprite(EfxProc* p) {
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
 }
 
 EfxProc* StartEfx(const ProcCmd* script, Anim* anim) {

@@ -18,10 +18,7 @@ const ProcCmd ProcScr_efxSuperdruidBG3[] = {
 };
 
 void StartSubSpell_efxSuperdruidBG3(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_EreshkigalBg3");
-    StartEfxTomeBg(ProcScr_efxSuperdruidBG3, anim, kFramesSuperdruidBG3, maps, maps, EfxTomeNamedLut("ImgArray_EreshkigalBg3"),
-                   kTomeBgChangedImageOnly | kTomeBgEdgeStripType1);
-    SpellFx_RegisterBgPal(HlvPtr<const void>(kRomPalEreshkigalBg3), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxSuperdruidBG3, anim, kFramesSuperdruidBG3, "TsaArray_EreshkigalBg3",
+                        "ImgArray_EreshkigalBg3", kTomeBgChangedImageOnly | kTomeBgEdgeStripType1, kRomPalEreshkigalBg3);
     BG_SetPosition(1, 0, 0);
 }

@@ -3,6 +3,7 @@
 // second background, the hit and the finish).
 #include "game/banim/efxdarkrain.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrquake.h"
@@ -68,10 +69,7 @@ static void efxMistyRain_Loop_Main(Proc* proc) {
         NewEfxFlashBgWhite(caster, 6);
         EfxTomeHit(target, p->flag, true);
     }
-    if (t == d + 164) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == d + 164) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd gProcScr_efxMistyrain[] = {
@@ -90,10 +88,8 @@ const ProcCmd ProcScr_efxMistyrainBG[] = {
 
 // Drawn about the anim at range: x 232 for an anim on the left, 24 on the right.
 static void StartMistyrainBG(Anim* anim, const u16* table, u32 palette) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_MistyRain");
-    StartEfxTomeBg(ProcScr_efxMistyrainBG, anim, table, maps, maps, ImgArray_MistyRain, kTomeBgImagePerEntry);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomePalBg(ProcScr_efxMistyrainBG, anim, table, EfxTomeNamedLut("TsaArray_MistyRain"), ImgArray_MistyRain,
+                      kTomeBgImagePerEntry, palette);
     if (gEkrDistanceType != 0) BG_SetPosition(1, anim && GetAnimPosition(anim) == 0 ? 232 : 24, 0);
 }
 
@@ -113,8 +109,7 @@ void StartSubSpell_efxMistyrainBG2(Anim* anim) {
 static void efxMistyRainObj_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
     gEfxBgSemaphore--;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
 }
 
 static void SetSpriteScript(EfxProc* p, u32 script) {
@@ -148,10 +143,7 @@ const ProcCmd ProcScr_efxMistyrainOBJ[] = {
 };
 
 static EfxProc* StartMistyRainSprite(const ProcCmd* script, Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->child = EfxCreateFrontAnim(anim, AnimScr_Common, AnimScr_Common, AnimScr_Common, AnimScr_Common);
     return p;
 }

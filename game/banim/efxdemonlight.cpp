@@ -96,15 +96,7 @@ const ProcCmd ProcScr_efxMaohFlash[] = {
     PROC_END,
 };
 
-void StartSpellAnimDemonLight(Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlash, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-}
+void StartSpellAnimDemonLight(Anim* caster) { StartSpellMainProc(ProcScr_efxMaohFlash, caster, true); }
 
 // ---- Backgrounds ----
 
@@ -165,10 +157,7 @@ void Loop6C_efxMaohFlashBG(Proc* proc) {
             BG_EnableSyncByMask(2);
         }
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -181,11 +170,7 @@ const ProcCmd ProcScr_efxMaohFlashBG[] = {
 };
 
 static void StartMaohFlashBG(Anim* anim, int kind, const u16* frames, const char* set, bool byDistance) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlashBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxMaohFlashBG, anim);
     p->variant = (u8)kind;
     p->table = frames;
     const char* suffix = !byDistance ? "" : gEkrDistanceType == 0 ? "_Close" : "_Far";
@@ -228,11 +213,7 @@ const ProcCmd ProcScr_efxMaohFlashBGCOL[] = {
 };
 
 void StartSubSpell_efxMaohFlashBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlashBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxMaohFlashBGCOL, anim);
     p->table = kFramesBGCOL.e;
     SpellFx_RegisterBgPal(HlvPtr<const void>(kRomPalEkrElfireBG), 32);
 }
@@ -248,10 +229,7 @@ void efxMaohFlash_RegisterSpritesGfx() {
 static void Loop6C_efxMaohFlashSprite(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxMaohFlashEyeOBJ2[] = {
@@ -296,10 +274,7 @@ void StartSubSpell_efxMaohFlashEyeLOBJ2(Anim* anim, int life, int x, int y) {
 }
 
 void StartSubSpell_efxMaohFlashThunderOBJ2(Anim* anim, int life, int x, int y) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlashThunderOBJ2, PROC_TREE(3)));
-    p->anim = anim ? GetAnimAnotherSide(anim) : nullptr;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxMaohFlashThunderOBJ2, anim ? GetAnimAnotherSide(anim) : nullptr));
     p->limit = (s16)life;
     p->child = MakeSprite(anim, kRomAnimScrThunderBolt, x, y);
     efxMaohFlash_RegisterSpritesGfx();
@@ -338,10 +313,7 @@ const ProcCmd ProcScr_efxMaohFlashThunderOBJ[] = {
 };
 
 void StartSubSpell_efxMaohFlashThunderOBJ(Anim* anim, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlashThunderOBJ, PROC_TREE(3)));
-    p->anim = anim ? GetAnimAnotherSide(anim) : nullptr;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxMaohFlashThunderOBJ, anim ? GetAnimAnotherSide(anim) : nullptr));
     p->limit = (s16)life;
     efxMaohFlash_RegisterSpritesGfx();
 }
@@ -370,9 +342,6 @@ const ProcCmd ProcScr_efxMaohFlashWOUT[] = {
 };
 
 void StartSubSpell_efxMaohFlashWOUT(Anim* anim, int, int length) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxMaohFlashWOUT, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxMaohFlashWOUT, anim));
     p->limit = (s16)length;
 }

@@ -237,8 +237,7 @@ void efxResire_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* t = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int f = ++p->timer;
-    if (f == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int f = EfxSpellMainFrame(p);
     if (f == d + 1) {
         SetBlendConfig(BLEND_ALPHA, 0, 16, 0);
         NewEfxALPHA(t, 0, 10, 0, 16, 0);
@@ -368,11 +367,7 @@ void StartSpellAnimNaglfar(Anim* caster) { EfxStartSpellMain(ProcScr_efxNaglfar,
 void StartSpellAnimNosferatu(Anim* caster) { EfxStartSpellMain(ProcScr_efxResire, caster, true); }
 
 void StartSubSpell_efxNaglfarBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxNaglfarBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxNaglfarBG, anim);
     p->table = kFramesNaglfarBg1;
     p->values[1] = 0;
     if (const void* pal = EfxCart(kRomPalNaglfarBg1A)) SpellFx_RegisterBgPal(pal, 32);
@@ -432,11 +427,8 @@ void StartSubSpell_efxResireBG(Anim* anim, int miss) {
 }
 
 Proc* StartSubSpell_efxResireRST(Anim* anim, Proc* rowScroll, int duration) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxResireRST, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxResireRST, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)duration;
     p->child2 = rowScroll;
     return proc;

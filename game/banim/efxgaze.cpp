@@ -6,6 +6,7 @@
 #include <cstring>
 #include "game/banim/efxdarklongmons.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxsuperdruid.h"
 #include "game/banim/ekrdragon.h"
 #include "game/banim/ekrfxhelp.h"
@@ -58,8 +59,6 @@ static const u32* Array(const char* symbol) {
     return a;
 }
 static int SideOf(const Anim* anim) { return anim ? GetAnimPosition(anim) : 0; }
-static Anim* Other(Anim* anim) { return anim ? GetAnimAnotherSide(anim) : nullptr; }
-
 // BG1 x for a sub-effect on `anim` at distance type 1: -24 for a target on the right, +24 on
 // the left; 0 otherwise.
 static int ShiftAtType1(Anim* anim) {
@@ -84,21 +83,6 @@ void EfxSetObjAffineSize(int slot, int size) {
 
 // ---- The main schedules ----
 
-namespace {
-
-void Hit(EfxProc* p, Anim* target) {
-    if (target) target->state3 |= 9;
-    StartBattleAnimHitEffectsDefault(target, p->flag);
-    if (!p->flag) EfxPlayHittedSFX(target);
-}
-void Finish(Proc* proc) {
-    SpellFx_Finish();
-    RegisterEfxSpellCastEnd();
-    Proc_Break(proc);
-}
-
-}  // namespace
-
 void StartSubSpell_efxEvilEyeOBJ(Anim* target, int life);
 void StartSubSpell_efxEvilEyeBG(Anim* target);
 void StartSubSpell_efxEvilEyeBG2(Anim* target);
@@ -119,25 +103,23 @@ void StartSubSpell_efxGorgonFadeFlash();
 static void Loop6C_efxEvilEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    Anim* target = EfxOtherSide(caster);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 2) {
         PlaySFX(966, 256, target ? target->xPosition : 120, 1);
         StartSubSpell_efxEvilEyeOBJ(target, 60);
     }
     if (t == c + 26) StartSubSpell_efxEvilEyeBG(target);
     if (t == c + 88) StartSubSpell_efxEvilEyeBG2(target);
-    if (t == c + 90) Hit(p, target);
-    if (t == c + 116) Finish(proc);
+    if (t == c + 90) EfxSpellHit(target, p->flag);
+    if (t == c + 116) EfxFinishSpell(proc, true);
 }
 
 static void Loop6C_efxCrimsonEye(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    Anim* target = EfxOtherSide(caster);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 11) {
         StartSubSpell_efxCrimsonEyeOBJ(target);
         PlaySFX(967, 256, 192, 1);
@@ -151,16 +133,15 @@ static void Loop6C_efxCrimsonEye(Proc* proc) {
     }
     if (t == c + 257) StartSubSpell_efxGorgonFadeFlash();
     if (t == c + 265) StartSubSpell_efxGorgonBGFinish_(target);
-    if (t == c + 291) Hit(p, target);
-    if (t == c + 311) Finish(proc);
+    if (t == c + 291) EfxSpellHit(target, p->flag);
+    if (t == c + 311) EfxFinishSpell(proc, true);
 }
 
 static void Loop6C_efxGorgon(Proc* proc) {
     EfxProc* p = Efx(proc);
     Anim* caster = p->anim;
-    Anim* target = Other(caster);
-    const int c = EfxGetCamMovDuration(), t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    Anim* target = EfxOtherSide(caster);
+    const int c = EfxGetCamMovDuration(), t = EfxSpellMainFrame(p);
     if (t == c + 11) {
         StartSubSpell_efxGorgonOBJ(target);
         PlaySFX(950, 256, 192, 1);
@@ -178,27 +159,17 @@ static void Loop6C_efxGorgon(Proc* proc) {
         StartSubSpell_efxGorgonBGFinish(target);
         StartSpellThing_MagicQuake(caster, 26, 2);
     }
-    if (t == c + 149) Hit(p, target);
-    if (t == c + 169) Finish(proc);
+    if (t == c + 149) EfxSpellHit(target, p->flag);
+    if (t == c + 169) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxEvilEye[] = {PROC_NAME("efxEvilEye"), PROC_REPEAT(Loop6C_efxEvilEye), PROC_END};
 const ProcCmd ProcScr_efxCrimsonEye[] = {PROC_NAME("efxCrimsonEye"), PROC_REPEAT(Loop6C_efxCrimsonEye), PROC_END};
 const ProcCmd ProcScr_efxGorgon[] = {PROC_NAME("efxGorgon"), PROC_REPEAT(Loop6C_efxGorgon), PROC_END};
 
-static void StartGaze(const ProcCmd* script, Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-}
-
-void StartSpellAnimEvilEye(Anim* caster) { StartGaze(ProcScr_efxEvilEye, caster); }
-void StartSpellAnimCrimsonEye(Anim* caster) { StartGaze(ProcScr_efxCrimsonEye, caster); }
-void StartSpellAnimDemonSurge(Anim* caster) { StartGaze(ProcScr_efxGorgon, caster); }
+void StartSpellAnimEvilEye(Anim* caster) { StartSpellMainProc(ProcScr_efxEvilEye, caster, true); }
+void StartSpellAnimCrimsonEye(Anim* caster) { StartSpellMainProc(ProcScr_efxCrimsonEye, caster, true); }
+void StartSpellAnimDemonSurge(Anim* caster) { StartSpellMainProc(ProcScr_efxGorgon, caster, true); }
 
 // ---- Frame-table backgrounds ----
 
@@ -231,7 +202,7 @@ void Loop6C_efxGazeBG(Proc* proc) {
         const u32* images = static_cast<const u32*>(p->images);
         const u32* palettes = static_cast<const u32*>(p->tsaOther);
         const u8 f = p->variant;
-        Anim* mapAnim = (f & (BG_FILL_EDGES | BG_FOR_CASTER)) ? Other(p->anim) : p->anim;
+        Anim* mapAnim = (f & (BG_FILL_EDGES | BG_FOR_CASTER)) ? EfxOtherSide(p->anim) : p->anim;
         auto map = [&]() {
             if (!maps) return;
             const void* m = HlvPtr<const void>(maps[i]);
@@ -268,11 +239,7 @@ const ProcCmd ProcScr_efxGorgonBGFinish[] = {
 
 static EfxProc* StartGazeBG(const ProcCmd* script, Anim* anim, const u16* frames, const char* maps, const char* images,
                             const char* palettes, u8 flags, int bg1x) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(script, anim);
     p->table = frames;
     p->variant = flags;
     p->values[0] = p->values[1] = 0;
@@ -316,7 +283,7 @@ constexpr Frames<6> kFramesGorgonBGTwister(kTwister, kTwo6);
 
 int EvilEyeBgX(Anim* target) {
     if (gEkrDistanceType == 0) return 0;
-    return SideOf(Other(target)) == 1 ? 24 : 232;
+    return SideOf(EfxOtherSide(target)) == 1 ? 24 : 232;
 }
 
 }  // namespace
@@ -374,10 +341,7 @@ namespace {
 void Loop6C_efxGazeSprite(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 Anim* MakeSprite(Anim* forAnim, u32 script) {
@@ -390,10 +354,7 @@ Anim* MakeSprite(Anim* forAnim, u32 script) {
 const ProcCmd ProcScr_efxEvilEyeOBJ[] = {PROC_NAME("efxEvilEyeOBJ"), PROC_REPEAT(Loop6C_efxGazeSprite), PROC_END};
 
 void StartSubSpell_efxEvilEyeOBJ(Anim* target, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxEvilEyeOBJ, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxEvilEyeOBJ, target));
     p->limit = (s16)life;
     Anim* a = MakeSprite(target, SideOf(target) == 1 ? kRomAnimScrEvilEyeObjTargetRight : kRomAnimScrEvilEyeObjTargetLeft);
     if (a) {
@@ -593,10 +554,7 @@ void efxCrimsonEyeOBJFinishPiece_Loop(Proc* proc) {
         a->yPosition = (s16)Interpolate(INTERPOLATE_LINEAR, 64, p->values[5], p->timer, p->limit);
     }
     if (++p->timer >= p->limit) {
-        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-        p->child = nullptr;
-        gEfxBgSemaphore--;
-        Proc_Break(proc);
+        EfxEndSprite(proc);
     }
 }
 
@@ -640,10 +598,7 @@ const ProcCmd ProcScr_efxCrimsonEyeOBJFinish[] = {
 };
 
 void StartSubSpell_efxCrimsonEyeOBJFinish(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxCrimsonEyeOBJFinish, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxCrimsonEyeOBJFinish, target);
 }
 
 // ---- The demon surge's sprites ----
@@ -653,8 +608,7 @@ namespace {
 // The gorgon's sprite: anim 0x60.
 void efxGorgonOBJ_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 void efxGorgonOBJ_Switch(Proc* proc) {
@@ -719,10 +673,7 @@ void StartSubSpell_efxGorgonOBJ(Anim* target) {
 
 static void StartSubSpell_efxGorgonOBJTwisterPiece(Anim* anim, int kind, int lane, int life) {
     static const s8 kLaneX[7] = {-12, -24, -36, 12, 24, 36, 0};
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGorgonOBJTwisterPiece, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxGorgonOBJTwisterPiece, anim));
     p->limit = (s16)life;
     p->cursor = lane;
     Anim* a = MakeSprite(anim, kRomAnimScrEfxCrimsonEyeOBJ);
@@ -757,10 +708,7 @@ const ProcCmd ProcScr_efxGorgonOBJTwister[] = {
 };
 
 void StartSubSpell_efxGorgonOBJTwister(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGorgonOBJTwister, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxGorgonOBJTwister, target);
     SpellFx_RegisterObjPal(HlvPtr<const void>(kRomPalCrimsonEyeSprites), 32);
     SpellFx_RegisterObjGfx(HlvPtr<const void>(kRomImgCrimsonEyeSprites), 4096);
     EfxSetObjAffineSize(31, 128);

@@ -197,11 +197,8 @@ const ProcCmd ProcScr_efxLvupBG2[] = {
 };
 
 Proc* NewEfxLvupBG2(Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxLvupBG2, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxLvupBG2, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->table = kFrameConfigLvupBG2;
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgEfxLvupBG2), 8192);
@@ -211,8 +208,7 @@ Proc* NewEfxLvupBG2(Anim* anim) {
 
 static void EfxLvupOBJ2End(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 
@@ -282,11 +278,8 @@ const ProcCmd ProcScr_efxLvupBGCOL[] = {
 };
 
 Proc* NewEfxLvupBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxLvupBGCOL, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxLvupBGCOL, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->values[0] = 0;
     p->table = kFrameConfigLvupBGCOL1;

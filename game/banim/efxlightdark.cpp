@@ -4,6 +4,7 @@
 // cycle and a wave, a sprite, a burst of 51 maps, the anima hit background and eight shards).
 #include "game/banim/efxlightdark.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -74,10 +75,7 @@ static void Loop_efxOura(Proc* proc) {
         StartSubSpell_efxOuraBG3(target);
         NewEfxALPHA(target, 44, 12, 16, 0, 0);
     }
-    if (t == c + 245) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 245) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxOura[] = {
@@ -140,10 +138,7 @@ const ProcCmd ProcScr_efxOuraBG2[] = {
 };
 
 void StartSubSpell_efxOuraBG2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxOuraBG2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxOuraBG2, anim));
     p->limit = 5;
     SpellFx_RegisterBgGfx(CartData(kRomImgShineBg1), 8192);
     SpellFx_ClearBG1();
@@ -169,10 +164,8 @@ const ProcCmd ProcScr_efxOuraBG3[] = {
 };
 
 void StartSubSpell_efxOuraBG3(Anim* anim) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_AuraBg3");
-    StartEfxTomeBg(ProcScr_efxOuraBG3, anim, kFramesOuraBG3, maps, maps, EfxTomeNamedLut("ImgArray_AuraBg3"), kTomeBgImagePerEntry);
-    SpellFx_RegisterBgPal(CartData(kRomPalAuraBg3), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxOuraBG3, anim, kFramesOuraBG3, "TsaArray_AuraBg3", "ImgArray_AuraBg3", kTomeBgImagePerEntry,
+                        kRomPalAuraBg3);
     BG_SetPosition(1, 0, 0);
 }
 
@@ -200,8 +193,7 @@ static void Loop_efxHazymoon(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         SetBlendConfig(BLEND_ALPHA, 0, 16, 0);
         NewEfxALPHA(target, 0, 15, 0, 16, 0);
@@ -226,10 +218,7 @@ static void Loop_efxHazymoon(Proc* proc) {
         StartSubSpell_efxHazymoonBG_C(target);
         NewEfxALPHA(target, 16, 10, 16, 0, 0);
     }
-    if (t == c + 270) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 270) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxHazymoon[] = {
@@ -247,10 +236,8 @@ const ProcCmd ProcScr_efxHazymoonBG[] = {
 };
 
 static void StartHazymoonBG(Anim* anim, const u16* table, u32 palette) {
-    const u32* maps = EfxTomeNamedLut("TsaArray_EclipseBg");
-    StartEfxTomeBg(ProcScr_efxHazymoonBG, anim, table, maps, maps, EfxTomeNamedLut("ImgArray_EclipseBg"), kTomeBgChangedImageOnly);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomeNamedBg(ProcScr_efxHazymoonBG, anim, table, "TsaArray_EclipseBg", "ImgArray_EclipseBg", kTomeBgChangedImageOnly,
+                        palette);
 }
 
 void StartSubSpell_efxHazymoonBG_A(Anim* anim) {
@@ -291,8 +278,7 @@ static void efxHazymoonOBJ2_Loop_C(Proc* proc) { HazymoonOBJ2_Phase(proc, 2); }
 // The end of a sprite task that made its sprite: the sprite deleted, the count lowered.
 static void DeleteSpriteOnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 
@@ -323,35 +309,49 @@ void StartSubSpell_efxHazymoonOBJ2(Anim* anim) {
     p->child = sprite;
 }
 
-// The orbs: one at each of the six places, eight frames apart.
-static void efxHazymoonOBJ3_Loop(Proc* proc) {
+// A burst of pieces: one every `period` frames (a power of two) until `count` are out, each
+// given the anim and its number; then the count is lowered and the task ends. The kind is kept
+// at 0x48, the pieces out at 0x2E, the next number at 0x44.
+struct BurstKind {
+    void (*piece)(Anim* anim, int number);
+    u8 period, count;
+};
+
+static void Burst_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
+    const BurstKind* kind = static_cast<const BurstKind*>(p->table);
     if (p->timer == 0) {
-        const s16* at = gEclipseAnimSpriteCoordinates[p->cursor % 6];
-        StartSubSpell_efxHazymoonOBJ3RND(p->anim, at[0], at[1]);
-        p->cursor++;
-        if (++p->limit == 6) {
+        kind->piece(p->anim, p->cursor++);
+        if (++p->limit == kind->count) {
             gEfxBgSemaphore--;
             Proc_Break(proc);
             return;
         }
     }
-    p->timer = (s16)((p->timer + 1) & 7);
+    p->timer = (s16)((p->timer + 1) & (kind->period - 1));
 }
+
+static void StartBurst(const ProcCmd* script, Anim* anim, const BurstKind* kind) {
+    EfxProc* p = StartEfxSubProc(script, anim);
+    p->limit = 0;
+    p->table = kind;
+}
+
+// The orbs: one at each of the six places, eight frames apart.
+static void HazymoonOrb(Anim* anim, int number) {
+    const s16* at = gEclipseAnimSpriteCoordinates[number % 6];
+    StartSubSpell_efxHazymoonOBJ3RND(anim, at[0], at[1]);
+}
+static const BurstKind kHazymoonOrbs = {HazymoonOrb, 8, 6};
 
 const ProcCmd ProcScr_efxHazymoonOBJ3[] = {
     PROC_NAME("efxHazymoonOBJ3"),
-    PROC_REPEAT(efxHazymoonOBJ3_Loop),
+    PROC_REPEAT(Burst_Loop),
     PROC_END,
 };
 
 void StartSubSpell_efxHazymoonOBJ3(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxHazymoonOBJ3, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->limit = 0;
-    p->cursor = 0;
+    StartBurst(ProcScr_efxHazymoonOBJ3, anim, &kHazymoonOrbs);
     SpellFx_RegisterObjPal(CartData(kRomPalFluxAnimSprites), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFluxAnimSpritesOrb), 4096);
 }
@@ -412,8 +412,7 @@ static void Loop_efxFenrir(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int c = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == c + 1) {
         StartSubSpell_efxFenrirBG(target, 100);
         StartSubSpell_efxFenrirBGCOL(target, 100);
@@ -442,10 +441,7 @@ static void Loop_efxFenrir(Proc* proc) {
         StartSubSpell_efxFenrirBG2_B(target);
         NewEfxALPHA(target, 18, 8, 16, 0, 0);
     }
-    if (t == c + 300) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == c + 300) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxFenrir[] = {
@@ -472,10 +468,7 @@ const ProcCmd ProcScr_efxFenrirBG[] = {
 };
 
 void StartSubSpell_efxFenrirBG(Anim* anim, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFenrirBG, anim));
     p->limit = (s16)life;
     SpellFx_RegisterBgGfx(CartData(kRomImgFenrirBgSigils), 8192);
     LZ77UnCompWram(CartData(kRomTsaFenrirBgSigils), gEkrTsaBuffer);
@@ -503,11 +496,7 @@ const ProcCmd ProcScr_efxFenrirBGCOL[] = {
 };
 
 void StartSubSpell_efxFenrirBGCOL(Anim* anim, int life) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxFenrirBGCOL, anim);
     p->limit = 0;
     p->values[0] = (s16)life;
     p->table = kFramesFenrirBGCOL;
@@ -535,9 +524,8 @@ const ProcCmd ProcScr_efxFenrirBG2[] = {
 };
 
 static void StartFenrirBG2(Anim* anim, const u16* table, const u32* maps, const u32* images, u32 palette) {
-    StartEfxTomeBg(ProcScr_efxFenrirBG2, anim, table, maps, maps, images, kTomeBgChangedImageOnly | kTomeBgEdgeStripAtRange);
-    SpellFx_RegisterBgPal(CartData(palette), 32);
-    SpellFx_SetSomeColorEffect();
+    StartEfxTomePalBg(ProcScr_efxFenrirBG2, anim, table, maps, images, kTomeBgChangedImageOnly | kTomeBgEdgeStripAtRange,
+                      palette);
     BG_SetPosition(1, 0, 0);
     if (gEkrDistanceType != 0) BG_SetPosition(1, EfxTomeHitBgX(anim), 0);
 }
@@ -553,32 +541,16 @@ void StartSubSpell_efxFenrirBG2_B(Anim* anim) {
 }
 
 // The shards: eight, two frames apart.
-static void efxFenrirOBJ2_Loop(Proc* proc) {
-    EfxProc* p = Efx(proc);
-    if (p->timer == 0) {
-        StartSubSpell_efxFenrirOBJ2Chiri(p->anim, p->cursor++);
-        if (++p->limit == 8) {
-            gEfxBgSemaphore--;
-            Proc_Break(proc);
-            return;
-        }
-    }
-    p->timer = (s16)((p->timer + 1) & 1);
-}
+static const BurstKind kFenrirShards = {StartSubSpell_efxFenrirOBJ2Chiri, 2, 8};
 
 const ProcCmd ProcScr_efxFenrirOBJ2[] = {
     PROC_NAME("efxFenrirOBJ2"),
-    PROC_REPEAT(efxFenrirOBJ2_Loop),
+    PROC_REPEAT(Burst_Loop),
     PROC_END,
 };
 
 void StartSubSpell_efxFenrirOBJ2(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirOBJ2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->limit = 0;
-    p->cursor = 0;
+    StartBurst(ProcScr_efxFenrirOBJ2, anim, &kFenrirShards);
     SpellFx_RegisterObjPal(CartData(kRomPalFenrirSpritesB), 32);
     SpellFx_RegisterObjGfx(CartData(kRomImgFenrirSprites), 4096);
 }
@@ -608,10 +580,7 @@ const ProcCmd ProcScr_efxFenrirOBJ2Chiri[] = {
 };
 
 void StartSubSpell_efxFenrirOBJ2Chiri(Anim* anim, int number) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFenrirOBJ2Chiri, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFenrirOBJ2Chiri, anim));
     p->limit = 30;
     p->cursor = gFenrirSpriteAngles[number & 7];
     Anim* sprite = AnimCreate(CartData(number & 1 ? kRomAnimScrEfxFenrir2 : kRomAnimScrEfxFenrir1), 120);

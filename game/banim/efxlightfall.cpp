@@ -5,6 +5,7 @@
 #include "game/banim/efxlightfall.h"
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/efxtomekit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
@@ -53,8 +54,7 @@ static void efxIvaldi_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) PrepareSomeIvaldiParticleGraphics();
     if (t == d + 11) StartSpellOBJ_IvaldiSideWash(target, 26);
     if (t == d + 20) {
@@ -81,10 +81,7 @@ static void efxIvaldi_Loop_Main(Proc* proc) {
         EfxTomeHit(target, p->flag, true);
     }
     if (t == d + 278 || t == d + 340 || t == d + 352) NewEfxFlashBgWhite(target, 2);
-    if (t == d + 358) {
-        EfxTomeFinish();
-        Proc_Break(proc);
-    }
+    if (t == d + 358) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxIvaldi[] = {
@@ -158,10 +155,7 @@ static void efxIvaldiBG4_Loop(Proc* proc) {
             EfxTomeCopyMap(gEkrTsaBuffer, 30, 32, p->anim);
         }
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -172,11 +166,7 @@ const ProcCmd ProcScr_efxIvaldiBG4[] = {
 };
 
 void StartSpellBG_IvaldiBG4(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxIvaldiBG4, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxIvaldiBG4, anim);
     p->table = kFramesIvaldiBG4;
     p->tsaClose = p->tsaOther = TsaArray_IvaldiBg4;
     EfxField16(p, kBg4X) = EfxField16(p, kBg4Y) = 0;
@@ -250,13 +240,9 @@ const ProcCmd ProcScr_efxIvaldiOBJUprise[] = {
 
 static void StartIvaldiEmitter(const ProcCmd* script, int kind, Anim* anim, int life) {
     PrepareSomeIvaldiParticleGraphics();
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = GetAnimAnotherSide(anim);
-    p->timer = 0;
+    EfxProc* p = StartEfxSubProc(script, GetAnimAnotherSide(anim));
     p->limit = (s16)life;
     p->variant = (u8)kind;
-    p->cursor = 0;
 }
 
 void StartSpellOBJ_IvaldiSideWash(Anim* anim, int life) { StartIvaldiEmitter(ProcScr_efxIvaldiOBJSideWash, 0, anim, life); }
@@ -337,10 +323,7 @@ const ProcCmd ProcScr_efxIvaldiWOUT[] = {
 };
 
 void StartSubSpell_efxIvaldiWOUT(Anim* anim, int flashFrames, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxIvaldiWOUT, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxIvaldiWOUT, anim));
     p->limit = (s16)duration;
     NewEfxFlashBgWhite(anim, flashFrames);
 }

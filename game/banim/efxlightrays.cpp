@@ -149,8 +149,7 @@ void efxLightning_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         PlaySFX(288, 256, EfxAnimX(target), 1);
         StartSubSpell_efxLightningBG(target);
@@ -169,8 +168,7 @@ void efxPurge_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         NewEfxFlashBgWhite(target, 4);
         StartSubSpell_efxPurgeBG(target);
@@ -246,8 +244,7 @@ void efxPurgeOBJRND_Loop(Proc* proc) {
 
 void efxPurgeOBJ_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     gEfxBgSemaphore--;
 }
 
@@ -281,10 +278,7 @@ void StartSubSpell_efxDivineBG_2(Anim* anim) { NewEfxTableBg(ProcScr_efxDivineBG
 void StartSubSpell_efxDivineBG_3(Anim* anim) { NewEfxTableBg(ProcScr_efxDivineBG, &kDivineBg3, anim); }
 
 void StartSubSpell_efxPurgeOBJRND(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxPurgeOBJRND, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxPurgeOBJRND, anim));
     p->cursor = 7;   // the interval
     p->limit = 0;    // the next sprite
     p->table = reinterpret_cast<const void*>(uintptr_t{6});  // the last

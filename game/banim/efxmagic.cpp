@@ -129,11 +129,8 @@ const ProcCmd ProcScr_efxRestRST[] = {
 };
 
 Proc* NewefxRestRST(Anim* anim, int duration, int step, int amplitude, int speed) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxRestRST, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxRestRST, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = 0;
     p->cursor = duration;
     p->table = AsWord(step);
@@ -260,11 +257,8 @@ const ProcCmd ProcScr_efxALPHA[] = {
 };
 
 Proc* NewEfxALPHA(Anim* anim, int delay, int duration, int from, int to, int mode) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxALPHA, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxALPHA, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)delay;
     p->values[0] = (s16)(delay + duration);
     p->cursor = from;
@@ -311,12 +305,9 @@ const ProcCmd ProcScr_efxMagicQUAKE[] = {
 };
 
 Proc* StartSpellThing_MagicQuake(Anim* anim, int duration, int kind) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxMagicQUAKE, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxMagicQUAKE, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
     p->child = NewEfxQuakePure(kind, 0);
-    p->timer = 0;
     p->limit = (s16)duration;
     return proc;
 }
@@ -417,13 +408,36 @@ EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken) {
     return p;
 }
 
-EfxProc* StartEfxSubProc(const ProcCmd* script, Anim* anim, int tree) {
+int EfxSpellMainFrame(EfxProc* p) {
+    int t = ++p->timer;
+    if (t == 1) NewEfxFarAttackWithDistance(p->anim, -1);
+    return t;
+}
+
+Proc* StartEfxCountedTask(const ProcCmd* script, Anim* anim, int tree) {
     gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(tree)));
+    Proc* proc = Proc_Start(script, PROC_TREE(tree));
+    EfxProc* p = Efx(proc);
     p->anim = anim;
     p->timer = 0;
+    return proc;
+}
+
+EfxProc* StartEfxSubProc(const ProcCmd* script, Anim* anim, int tree) {
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim, tree));
     p->cursor = 0;
     return p;
+}
+
+void EfxDropSprite(EfxProc* p) {
+    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
+    p->child = nullptr;
+}
+
+void EfxEndSprite(Proc* proc) {
+    EfxDropSprite(Efx(proc));
+    gEfxBgSemaphore--;
+    Proc_Break(proc);
 }
 
 void EfxSpellHit(Anim* target, int miss) {
@@ -478,11 +492,7 @@ const ProcCmd ProcScr_efxFireBG[] = {
 };
 
 void NewEfxFireBG(Anim* caster) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFireBG, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxFireBG, caster);
     p->table = kFrameConfigFireBG;
     p->tsaClose = AsWord(kRomTsaLutFireBgClose);
     p->tsaOther = AsWord(kRomTsaLutFireBgOther);
@@ -509,10 +519,7 @@ const ProcCmd ProcScr_efxFireOBJ[] = {
 };
 
 void NewEfxFireOBJ(Anim* caster) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFireOBJ, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxFireOBJ, caster));
     Anim* sprite = EfxCreateFrontAnim(caster, HlvPtr<const void>(kRomAnimScrFireObjRFront),
                                       HlvPtr<const void>(kRomAnimScrFireObjLFront), HlvPtr<const void>(kRomAnimScrFireObjRBack),
                                       HlvPtr<const void>(kRomAnimScrFireObjLBack));
@@ -561,11 +568,7 @@ u32 NamedLut(const char* symbol) {
 }
 
 void StartSubSpell_efxFireHITBG(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxFireHITBG, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxFireHITBG, target);
     p->table = FrameConfig_AnimaHitBG;
     p->tsaClose = p->tsaOther = AsWord(NamedLut("TsaLut_AnimaHitBG"));
     p->images = AsWord(NamedLut("ImgLut_AnimaHitBG"));
@@ -591,10 +594,7 @@ const ProcCmd ProcScr_efxElfireBG[] = {
 };
 
 void StartSubSpell_efxElfireBG(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxElfireBG, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    StartEfxCountedTask(ProcScr_efxElfireBG, target);
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgEkrElfireBG), 8192);
     const void* map = HlvPtr<const void>(kRomTsaEkrElfireBG);
     SpellFx_WriteBgMap(target, map, map);
@@ -625,11 +625,7 @@ const ProcCmd ProcScr_efxElfireBGCOL[] = {
 };
 
 void StartSubSpell_efxElfireBGCOL(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxElfireBGCOL, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxElfireBGCOL, target);
     p->table = kFrameConfigElfireBGCOL;
     p->tsaClose = HlvPtr<const void>(kRomPalEkrElfireBG);
     SpellFx_RegisterBgPal(p->tsaClose, 32);
@@ -651,10 +647,7 @@ const ProcCmd ProcScr_efxElfireOBJ[] = {
 };
 
 void StartSubSpell_efxElfireOBJ(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxElfireOBJ, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxElfireOBJ, target));
     const void* script = HlvPtr<const void>(GetAnimPosition(target) == 0 ? kRomAnimScrElfireObjLeft : kRomAnimScrElfireObjRight);
     Anim* sprite = EfxCreateFrontAnim(target, script, script, script, script);
     p->child = sprite;

@@ -77,8 +77,17 @@ void StartSubSpell_efxElfireOBJ(Anim* target);
 // darkening when the member has one, BG1 at (0, 0), the main task in tree 3 for the caster
 // with its miss flag.
 EfxProc* StartSpellMainProc(const ProcCmd* script, Anim* caster, bool darken);
-// A sub-effect's task for the anim, counted in gEfxBgSemaphore, its counter and cursor at 0.
+// A frame of a member's main task: its counter raised and, on the first frame, the camera's
+// slide toward the target for the caster at 0x5C. Returns the frame.
+int EfxSpellMainFrame(EfxProc* p);
+// A sub-effect's task for the anim, counted in gEfxBgSemaphore, its counter at 0.
+Proc* StartEfxCountedTask(const ProcCmd* script, Anim* anim, int tree = 3);
+// The same, its cursor at 0 too.
 EfxProc* StartEfxSubProc(const ProcCmd* script, Anim* anim, int tree = 3);
+// The sprite anim a task made (kept at 0x60) deleted when there is one, and forgotten.
+void EfxDropSprite(EfxProc* p);
+// The end of a sprite task: its sprite dropped, the count lowered, the task over.
+void EfxEndSprite(Proc* proc);
 // Entry i of a cartridge pointer array, or null when the array or the entry is not on the
 // cartridge; the place the asset table gives a symbol (0, logged once, when it gives none).
 const void* CartLut(u32 address, int i);

@@ -285,10 +285,7 @@ void StartSubSpell_efxStoneOBJ(Anim* anim, int life) {
 void StartSubSpell_efxStoneBG(Anim* anim) { NewEfxTableBg(ProcScr_efxStoneBG, &kStoneBg, EfxOtherSide(anim)); }
 
 void StartSubSpell_efxDrzDrakbreathOBJ(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxDrzDrakbreathOBJ, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxDrzDrakbreathOBJ, anim));
     const void* scr = EfxCart(anim && GetAnimPosition(anim) == 0 ? kRomAnimScrBreathLeft : kRomAnimScrBreathRight);
     Anim* sprite = anim && scr ? EfxCreateFrontAnim(anim, scr, scr, scr, scr) : nullptr;
     p->child = sprite;

@@ -69,8 +69,7 @@ void efxLuna_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         StartSubSpell_efxLunaBG(target);
         gLCDControlBuffer.dispcnt &= (u16)~kWindowBits;  // the spell layer blends over the whole screen
@@ -273,11 +272,8 @@ void StartSubSpell_efxLunaBG(Anim* anim) {
 }
 
 Proc* StartSubSpell_efxLunaRST(Anim* anim, Proc* wave, int duration) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxLunaRST, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxLunaRST, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)duration;
     p->child2 = wave;
     return proc;
@@ -312,10 +308,7 @@ void StartSubSpell_efxLunaOBJ(Anim* anim) {
 }
 
 void StartSubSpell_efxLunaBG2(Anim* anim, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxLunaBG2, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxLunaBG2, anim));
     p->limit = (s16)duration;
     if (const void* image = EfxCart(kRomImgLunaBg2)) SpellFx_RegisterBgGfx(image, 8192);
     if (const void* pal = EfxCart(kRomPalLunaBg2)) SpellFx_RegisterBgPal(pal, 32);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrsound.h"
@@ -68,8 +69,7 @@ void Loop6C_efxShine(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) NewEfxFlashBgWhite(target, 10);
     if (t == d + 11) {
         StartSubSpell_efxShineBG2(target);
@@ -84,11 +84,7 @@ void Loop6C_efxShine(Proc* proc) {
         StartSubSpell_efxShineBGCOL(target);
     }
     if (t == d + 30) EfxSpellHit(target, p->flag);
-    if (t == d + 35) {
-        SpellFx_Finish();
-        RegisterEfxSpellCastEnd();
-        Proc_Break(proc);
-    }
+    if (t == d + 35) EfxFinishSpell(proc, true);
 }
 
 // The ring of light: nine maps of one frame; at ranged distances the columns its centred map

@@ -83,8 +83,7 @@ void efxGleipnir_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = EfxOtherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 2 && !DragonHidesBackground()) StartSubSpell_efxGleipnirMapFadeOut();
     if (t == d + 34) {
         StartSubSpell_efxGleipnirBG01(target);
@@ -293,10 +292,7 @@ void efxGleipnirOBJ01piece_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
     PlaceRock(p);
     if (++p->timer >= p->limit || p->timer >= p->cursor) {
-        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-        p->child = nullptr;
-        gEfxBgSemaphore--;
-        Proc_Break(proc);
+        EfxEndSprite(proc);
     }
 }
 
@@ -332,18 +328,12 @@ void efxGleipnirOBJ02piece_Loop(Proc* proc) {
         sprite->yPosition = (s16)(p->values[1] + m);
     }
     if (++p->timer == p->limit) {
-        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-        p->child = nullptr;
-        gEfxBgSemaphore--;
-        Proc_Break(proc);
+        EfxEndSprite(proc);
     }
 }
 
 void StartCometPiece(Anim* anim, int base, int xOffset, int y, int speed, int limit, bool trail) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGleipnirOBJ02piece, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxGleipnirOBJ02piece, anim));
     p->limit = (s16)limit;
     p->cursor = speed;
     p->table = nullptr;
@@ -448,11 +438,7 @@ void StartSubSpell_efxGleipnirBG01(Anim* target) {
 }
 
 void StartSubSpell_efxGleipnirBG02(Anim* target) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGleipnirBG02, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxGleipnirBG02, target);
     p->limit = 0;
     p->table = kFramesNebula;
     NebulaPlace(p);
@@ -471,10 +457,7 @@ void StartSubSpell_efxGleipnirOBJ01(Anim* target) {
 }
 
 void NewEfxGleipnirOBJ01piece(Anim* anim, int type, int path, int scale, int limit) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGleipnirOBJ01piece, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxGleipnirOBJ01piece, anim));
     p->limit = 20;
     p->cursor = limit;
     p->values[0] = (s16)(path % 7);
@@ -502,10 +485,7 @@ void StartSubSpell_efxGleipnirOBJ02piece_B(Anim* anim, int xOffset, int y, int s
 }
 
 void StartSubSpell_efxGespenstBG4(Anim* anim, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxGespenstBG4, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxGespenstBG4, anim));
     p->limit = (s16)duration;
     if (const void* image = EfxCart(kRomImgGespenstBg4)) SpellFx_RegisterBgGfx(image, 8192);
     if (const void* pal = EfxCart(kRomPalGespenstBg4)) SpellFx_RegisterBgPal(pal, 32);

@@ -14,15 +14,7 @@
 #include "port/log.h"
 
 Proc* EfxStartSpellMain(const ProcCmd* script, Anim* caster, bool darken) {
-    SpellFx_Begin();
-    if (darken) NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-    return proc;
+    return reinterpret_cast<Proc*>(StartSpellMainProc(script, caster, darken));
 }
 
 void EfxDeliverSpellHit(Anim* target, int miss) {
@@ -135,11 +127,8 @@ void EfxTableBg_Loop(Proc* proc) {
 }
 
 Proc* NewEfxTableBg(const ProcCmd* script, const EfxBgDesc* desc, Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->table = desc->frames;
     p->child2 = const_cast<EfxBgDesc*>(desc);
@@ -165,11 +154,8 @@ void EfxTableBgCol_Loop(Proc* proc) {
 }
 
 Proc* NewEfxTableBgCol(const ProcCmd* script, const u16* frames, u32 base, Anim* anim) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->table = frames;
     p->tsaClose = reinterpret_cast<const void*>((uintptr_t)base);
@@ -182,18 +168,14 @@ void EfxTimedSprite_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer == p->limit) {
         gEfxBgSemaphore--;
-        if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-        p->child = nullptr;
+        EfxDropSprite(p);
         Proc_Break(proc);
     }
 }
 
 Proc* NewEfxTimedSprite(const ProcCmd* script, Anim* anim, u32 animScript, int life) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)life;
     const void* scr = EfxCart(animScript);
     p->child = anim && scr ? EfxCreateFrontAnim(anim, scr, scr, scr, scr) : nullptr;

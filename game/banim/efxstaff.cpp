@@ -4,6 +4,7 @@
 #include "game/banim/efxstaff.h"
 #include <array>
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrhit.h"
 #include "game/banim/ekrlater.h"
@@ -36,21 +37,9 @@ static void SetPriorityBits(Anim* anim, int priority) {
 
 // A sub-effect counted in the semaphore, on a frame table from its first entry.
 static EfxProc* StartFrameTask(const ProcCmd* script, Anim* anim, const u16* table) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(script, anim);
     p->table = table;
     return p;
-}
-
-// The end of a background sub-effect: BG1 cleared, the count lowered, the colours back.
-static void EndBgTask(Proc* proc) {
-    SpellFx_ClearBG1();
-    gEfxBgSemaphore--;
-    SetDefaultColorEffects_();
-    Proc_Break(proc);
 }
 
 static EfxProc* StartStaffMain(const ProcCmd* script, Anim* caster) {
@@ -61,12 +50,6 @@ static EfxProc* StartStaffMain(const ProcCmd* script, Anim* caster) {
     p->anim = caster;
     p->timer = 0;
     return p;
-}
-
-static void FinishStaff(Proc* proc) {
-    SpellFx_Finish();
-    RegisterEfxSpellCastEnd();
-    Proc_Break(proc);
 }
 
 // ---- The healing staves ----
@@ -122,7 +105,7 @@ static void HealLoop(Proc* proc, const HealStaff& s) {
     if (t == d + s.bar) NewEfxHpBarLive(target);
     if (t == d + s.finish) {
         if (target && GetAnimNextRoundType(target) != -1) target->state3 |= 2;
-        FinishStaff(proc);
+        EfxFinishSpell(proc, true);
     }
 }
 
@@ -163,7 +146,7 @@ static void efxReserve_Loop_Main(Proc* proc) {
         StartSubSpell_efxLiveALPHA(caster, 1, 20, 0);
         StartSubSpell_efxLiveALPHA(caster, 180, 40, 1);
     }
-    if (t == 453) FinishStaff(proc);
+    if (t == 453) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxReserve[] = {PROC_NAME("efxReserve"), PROC_REPEAT(efxReserve_Loop_Main), PROC_END};
@@ -190,8 +173,7 @@ static void efxRest_Loop_Main(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         StartSubSpell_efxRestBG(target);
         static const s16 kRamps[5][4] = {{40, 30, 16, 8}, {71, 30, 8, 16}, {102, 30, 16, 8}, {133, 30, 8, 16}, {164, 60, 16, 0}};
@@ -208,7 +190,7 @@ static void efxRest_Loop_Main(Proc* proc) {
     }
     if (t == d + 300) {
         if (target) target->state3 |= 2;
-        FinishStaff(proc);
+        EfxFinishSpell(proc, true);
     }
 }
 
@@ -224,19 +206,13 @@ void StartSpellAnimRestore(Anim* caster) {
 static void EfxLiveOBJ_Main(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxLiveOBJ[] = {PROC_NAME("efxLiveOBJ"), PROC_REPEAT(EfxLiveOBJ_Main), PROC_END};
 
 static EfxProc* StartSparkle(const ProcCmd* script, Anim* anim, int limit) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(script, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(script, anim));
     p->limit = (s16)limit;
     const void* s = HlvPtr<const void>(kRomAnimScrEfxLiveOBJ1);
     p->child = anim ? EfxCreateFrontAnim(anim, s, s, s, s) : nullptr;
@@ -264,10 +240,7 @@ static void EfxReserveOBJ_A(Proc* proc) {
 static void EfxReserveOBJ_B(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->values[0]) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxReserveOBJ[] = {
@@ -310,10 +283,7 @@ static void EfxReblowOBJ_A(Proc* proc) {
 static void EfxReblowOBJ_B(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->values[0]) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
-    gEfxBgSemaphore--;
-    Proc_Break(proc);
+    EfxEndSprite(proc);
 }
 
 const ProcCmd ProcScr_efxReblowOBJ[] = {
@@ -324,11 +294,8 @@ const ProcCmd ProcScr_efxReblowOBJ[] = {
 };
 
 Proc* StartSubSpell_efxReblowOBJ(Anim* anim, int variant) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(ProcScr_efxReblowOBJ, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(ProcScr_efxReblowOBJ, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->flag = (u8)variant;
     p->limit = (s16)(variant ? 31 : 43);
     p->values[0] = (s16)(variant ? 61 : 68);
@@ -489,7 +456,7 @@ static void Loop6C_efxReserveBG(Proc* proc) {
         SpellFx_WriteBgMap(GetAnimAnotherSide(p->anim), map, map);
         PlaySFX(kReserveBGSounds[i].sound, 256, kReserveBGSounds[i].x, 0);
     } else if (i == -1) {
-        EndBgTask(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -588,7 +555,7 @@ static void Loop6C_efxRestBG(Proc* proc) {
         }
         SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgLutEfxRestBG[i]), 8192);
     } else if (i == -1) {
-        EndBgTask(proc);
+        EndBgSubEffect(proc);
     }
 }
 

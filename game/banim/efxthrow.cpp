@@ -109,19 +109,35 @@ void DeliverHit(EfxThrowProc* p) {
     if (!p->miss) EfxPlayHittedSFX(target);
 }
 
-void EfxTeonoMain(Proc* proc) {
+// A thrown weapon's main task: on its first frame the camera's slide, its sprite and sound
+// when it has them, and the hit; the end `end` frames in (after the camera's slide when
+// `afterSlide`).
+struct ThrowKind {
+    void (*sprite)(Anim* caster);
+    int sound;  // 0: none
+    int end;
+    bool afterSlide;
+};
+constexpr ThrowKind kTeono = {NewEfxTeonoOBJ, 0, 80, false};
+constexpr ThrowKind kArrow = {NewEfxArrowOBJ, kSongArrow, 10, true};
+constexpr ThrowKind kTeyari = {nullptr, kSongJavelin, 16, false};
+
+void ThrowMain(Proc* proc, const ThrowKind& kind) {
     EfxThrowProc* p = Throw(proc);
     p->counter++;
     if (p->counter == 1) {
         NewEfxFarAttackWithDistance(p->caster, -1);
-        NewEfxTeonoOBJ(p->caster);
+        if (kind.sprite) kind.sprite(p->caster);
+        if (kind.sound) PlaySFX(kind.sound, 256, p->caster->xPosition, 1);
         DeliverHit(p);
     }
-    if (p->counter == 80) {
+    if (p->counter == kind.end + (kind.afterSlide ? EfxGetCamMovDuration() : 0)) {
         SpellFx_Finish();
         Proc_End(proc);
     }
 }
+
+void EfxTeonoMain(Proc* proc) { ThrowMain(proc, kTeono); }
 
 const ProcCmd ProcScr_efxTeono[] = {
     PROC_NAME("efxTeono"),
@@ -129,20 +145,7 @@ const ProcCmd ProcScr_efxTeono[] = {
     PROC_END,
 };
 
-void EfxArrowMain(Proc* proc) {
-    EfxThrowProc* p = Throw(proc);
-    p->counter++;
-    if (p->counter == 1) {
-        NewEfxFarAttackWithDistance(p->caster, -1);
-        NewEfxArrowOBJ(p->caster);
-        PlaySFX(kSongArrow, 256, p->caster->xPosition, 1);
-        DeliverHit(p);
-    }
-    if (p->counter == EfxGetCamMovDuration() + 10) {
-        SpellFx_Finish();
-        Proc_End(proc);
-    }
-}
+void EfxArrowMain(Proc* proc) { ThrowMain(proc, kArrow); }
 
 const ProcCmd ProcScr_efxArrow[] = {
     PROC_NAME("efxArrow"),
@@ -150,19 +153,7 @@ const ProcCmd ProcScr_efxArrow[] = {
     PROC_END,
 };
 
-void EfxTeyariMain(Proc* proc) {
-    EfxThrowProc* p = Throw(proc);
-    p->counter++;
-    if (p->counter == 1) {
-        NewEfxFarAttackWithDistance(p->caster, -1);
-        PlaySFX(kSongJavelin, 256, p->caster->xPosition, 1);
-        DeliverHit(p);
-    }
-    if (p->counter == 16) {
-        SpellFx_Finish();
-        Proc_End(proc);
-    }
-}
+void EfxTeyariMain(Proc* proc) { ThrowMain(proc, kTeyari); }
 
 const ProcCmd ProcScr_efxTeyari[] = {
     PROC_NAME("efxTeyari"),

@@ -2,6 +2,7 @@
 // on the target, the hit lands three frames later and the spell is over 92 frames after that.
 #include "game/banim/efxthunder.h"
 #include "game/banim/efxmagic.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrlater.h"
 #include "game/banim/ekrsound.h"
@@ -33,8 +34,7 @@ static void Loop6C_efxThunder(Proc* proc) {
     Anim* caster = p->anim;
     Anim* target = GetAnimAnotherSide(caster);
     int d = EfxGetCamMovDuration();
-    int t = ++p->timer;
-    if (t == 1) NewEfxFarAttackWithDistance(caster, -1);
+    int t = EfxSpellMainFrame(p);
     if (t == d + 1) {
         NewEfxThunderBG(target);
         NewEfxThunderBGCOL(target);
@@ -46,11 +46,7 @@ static void Loop6C_efxThunder(Proc* proc) {
         PlaySFX(245, 256, target ? target->xPosition : 0, 1);
         if (!p->flag) EfxPlayHittedSFX(target);
     }
-    if (t == d + 96) {
-        SpellFx_Finish();
-        RegisterEfxSpellCastEnd();
-        Proc_Break(proc);
-    }
+    if (t == d + 96) EfxFinishSpell(proc, true);
 }
 
 const ProcCmd ProcScr_efxThunder[] = {
@@ -59,15 +55,7 @@ const ProcCmd ProcScr_efxThunder[] = {
     PROC_END,
 };
 
-void StartSpellAnimThunder(Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunder, PROC_TREE(3)));
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster));
-}
+void StartSpellAnimThunder(Anim* caster) { StartSpellMainProc(ProcScr_efxThunder, caster, true); }
 
 static void Loop6C_efxThunderBG(Proc* proc) {
     EfxProc* p = Efx(proc);
@@ -79,10 +67,7 @@ static void Loop6C_efxThunderBG(Proc* proc) {
             for (int col = 30; col < 32; col++) gBG1TilemapBuffer[row * 32 + col] = (u16)(0x1000 | kThunderEdgeTiles[i]);
         BG_EnableSyncByMask(2);
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -93,11 +78,7 @@ const ProcCmd ProcScr_efxThunderBG[] = {
 };
 
 void NewEfxThunderBG(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderBG, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxThunderBG, anim);
     p->table = kFrameConfigThunderBG;
     SpellFx_RegisterBgGfx(HlvPtr<const void>(kRomImgThunderSpellBg), 4288);
     SpellFx_SetSomeColorEffect();
@@ -124,11 +105,7 @@ const ProcCmd ProcScr_efxThunderBGCOL[] = {
 };
 
 void NewEfxThunderBGCOL(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderBGCOL, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxThunderBGCOL, anim);
     p->table = kFrameConfigThunderBGCOL;
 }
 
@@ -148,10 +125,7 @@ const ProcCmd ProcScr_efxThunderOBJ[] = {
 };
 
 void NewEfxThunderOBJ(Anim* anim) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxThunderOBJ, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxThunderOBJ, anim));
     const void* script =
         HlvPtr<const void>(anim && GetAnimPosition(anim) == 0 ? kRomAnimScrEfxThunderObjL : kRomAnimScrEfxThunderObjR);
     p->child = anim ? EfxCreateFrontAnim(anim, script, script, script, script) : nullptr;

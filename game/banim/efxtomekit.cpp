@@ -1,6 +1,7 @@
 // The tome spells' shared pieces: pointer arrays on the cartridge, the hit and finish of the
 // frame, the frame-table background with its options, palette steps and counted sprites.
 #include "game/banim/efxtomekit.h"
+#include "game/banim/efxspellkit.h"
 #include "game/banim/ekrfxhelp.h"
 #include "game/banim/ekrsound.h"
 #include "game/engine/ais.h"
@@ -32,14 +33,13 @@ const u32* EfxTomeNamedLut(const char* symbol) {
 
 int EfxTomeMissOf(Anim* caster) { return CheckRoundMiss(GetAnimRoundTypeAnotherSide(caster)); }
 
-int EfxTomeX(Anim* anim) { return anim ? anim->xPosition : 0; }
+int EfxTomeX(Anim* anim) { return EfxAnimX(anim); }
 
 void EfxTomeSound(int id, Anim* anim) { PlaySFX(id, 256, EfxTomeX(anim), 1); }
 
 void EfxTomeHit(Anim* target, int miss, bool hitSound) {
-    if (target) target->state3 |= 9;
-    StartBattleAnimHitEffectsDefault(target, miss);
-    if (!miss && hitSound) EfxPlayHittedSFX(target);
+    if (hitSound) EfxSpellHit(target, miss);
+    else EfxDeliverSpellHit(target, miss);
 }
 
 void EfxTomeFinish() {
@@ -47,17 +47,7 @@ void EfxTomeFinish() {
     RegisterEfxSpellCastEnd();
 }
 
-Proc* EfxTomeStart(const ProcCmd* mainScript, Anim* caster) {
-    SpellFx_Begin();
-    NewEfxSpellCast();
-    SpellFx_ClearBG1Position();
-    Proc* proc = Proc_Start(mainScript, PROC_TREE(3));
-    EfxProc* p = Efx(proc);
-    p->anim = caster;
-    p->timer = 0;
-    p->flag = (u8)EfxTomeMissOf(caster);
-    return proc;
-}
+Proc* EfxTomeStart(const ProcCmd* mainScript, Anim* caster) { return EfxStartSpellMain(mainScript, caster, true); }
 
 int EfxTomeHitBgX(Anim* anim) { return anim && GetAnimPosition(anim) == 1 ? 232 : 24; }
 
@@ -76,11 +66,8 @@ static const void*& LastOrPalettes(EfxProc* p) { return p->lastImage; }
 
 Proc* StartEfxTomeBg(const ProcCmd* script, Anim* anim, const u16* table, const u32* tsaClose, const u32* tsaOther,
                      const u32* images, u16 options) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->table = table;
     p->tsaClose = tsaClose;
@@ -107,6 +94,21 @@ static void ShowEntryImage(EfxProc* p, int i) {
         LastOrPalettes(p) = image;
     }
     SpellFx_RegisterBgGfx(image, 8192);
+}
+
+Proc* StartEfxTomePalBg(const ProcCmd* script, Anim* anim, const u16* table, const u32* maps, const u32* images, u16 options,
+                        u32 palette) {
+    Proc* proc = StartEfxTomeBg(script, anim, table, maps, maps, images, options);
+    SpellFx_RegisterBgPal(HlvPtr<const void>(palette), 32);
+    SpellFx_SetSomeColorEffect();
+    return proc;
+}
+
+Proc* StartEfxTomeNamedBg(const ProcCmd* script, Anim* anim, const u16* table, const char* maps, const char* images,
+                          u16 options, u32 palette) {
+    const u32* mapArray = EfxTomeNamedLut(maps);
+    const u32* imageArray = images ? EfxTomeNamedLut(images) : nullptr;
+    return StartEfxTomePalBg(script, anim, table, mapArray, imageArray, options, palette);
 }
 
 void EfxTomeBgLoop(Proc* proc) {
@@ -151,11 +153,8 @@ void EfxTomeSetPaletteArray(Proc* proc, const u32* palettes) { LastOrPalettes(Ef
 // ---- Palette steps ----
 
 Proc* StartEfxTomeBgCol(const ProcCmd* script, Anim* anim, const u16* table, u32 paletteBase, int first) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->cursor = 0;
     p->table = table;
     p->tsaClose = AsWord(paletteBase);
@@ -177,11 +176,8 @@ void EfxTomeBgColLoop(Proc* proc) {
 // ---- Counted sprite ----
 
 Proc* StartEfxTomeSprite(const ProcCmd* script, Anim* anim, Anim* sprite, int life, bool keep) {
-    gEfxBgSemaphore++;
-    Proc* proc = Proc_Start(script, PROC_TREE(3));
+    Proc* proc = StartEfxCountedTask(script, anim);
     EfxProc* p = Efx(proc);
-    p->anim = anim;
-    p->timer = 0;
     p->limit = (s16)life;
     p->variant = keep ? 1 : 0;
     p->child = sprite;

@@ -61,6 +61,13 @@ Proc* StartEfxTomeBg(const ProcCmd* script, struct Anim* anim, const u16* table,
                      const u32* images,
                      u16 options);
 void EfxTomeBgLoop(Proc* proc);
+// The same with one map array for every range, and the background's 32-byte palette loaded to
+// bank 1 and the spell blend set at its start.
+Proc* StartEfxTomePalBg(const ProcCmd* script, struct Anim* anim, const u16* table, const u32* maps, const u32* images,
+                        u16 options, u32 palette);
+// The same from the pointer arrays the asset table names (`images` null: none).
+Proc* StartEfxTomeNamedBg(const ProcCmd* script, struct Anim* anim, const u16* table, const char* maps, const char* images,
+                          u16 options, u32 palette);
 // The palette array (cartridge place) of a background with kTomeBgPalettePerEntry.
 void EfxTomeSetPaletteArray(Proc* proc, const u32* palettes);
 

@@ -126,8 +126,7 @@ void NewEkrClasschgBG2(Anim* anim) { NewEkrClasschgBG(anim, ClasschgBgFrameLut2)
 
 static void EfxClasschgOBJMain(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     Proc_Break(proc);
 }
 

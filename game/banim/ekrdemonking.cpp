@@ -767,8 +767,7 @@ void EkrDragonTunkMain(Proc* proc) {
 // task's x (0x32) and y (0x3A). User area: the anim made 0x60, frame 0x2C.
 void EkrDragonTunkFace_OnEnd(Proc* proc) {
     EfxProc* p = Efx(proc);
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
 }
 
 Anim* MakeFace(EfxProc* p, u32 script, u32 image) {

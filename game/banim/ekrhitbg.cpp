@@ -72,10 +72,7 @@ void EfxNormalEffectBG_Loop(Proc* proc) {
         if (map) SpellFx_WriteBgMap(p->anim, map, map);
         PlaceHitBg(p->anim);
     } else if (i == -1) {
-        SpellFx_ClearBG1();
-        gEfxBgSemaphore--;
-        SetDefaultColorEffects_();
-        Proc_Break(proc);
+        EndBgSubEffect(proc);
     }
 }
 
@@ -86,11 +83,7 @@ const ProcCmd ProcScr_efxNormalEffectBG[] = {
 };
 
 void StartNormalEffectBG(Anim* target, const HitBgArt& art) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxNormalEffectBG, PROC_TREE(3)));
-    p->anim = target;
-    p->timer = 0;
-    p->cursor = 0;
+    EfxProc* p = StartEfxSubProc(ProcScr_efxNormalEffectBG, target);
     p->table = kFrameLutNormalBG;
     p->tsaClose = AsPlace(MapsPlace(art.maps));
     SpellFx_RegisterBgPal(HlvPtr<const void>(art.palette), 32);

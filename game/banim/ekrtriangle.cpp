@@ -105,8 +105,7 @@ enum { kPromoted1 = 0, kPromoted2 = 1, kArm1 = 2, kArm2 = 3 };
 void EkrTriPegasusKnightOBJ_Loop(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < p->limit) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     Proc_Break(proc);
 }
 
@@ -295,8 +294,7 @@ void EkrTriArmorKnightOBJ2_Move(Proc* proc) {
 void EkrTriArmorKnightOBJ2_Stay(Proc* proc) {
     EfxProc* p = Efx(proc);
     if (++p->timer < 21) return;
-    if (p->child) AnimDelete(static_cast<Anim*>(p->child));
-    p->child = nullptr;
+    EfxDropSprite(p);
     Proc_Break(proc);
 }
 
@@ -426,10 +424,7 @@ const ProcCmd ProcScr_efxTriangleQUAKE[] = {
 };
 
 Proc* NewEfxTriangleQUAKE(Anim* anim, int duration) {
-    gEfxBgSemaphore++;
-    EfxProc* p = Efx(Proc_Start(ProcScr_efxTriangleQUAKE, PROC_TREE(3)));
-    p->anim = anim;
-    p->timer = 0;
+    EfxProc* p = Efx(StartEfxCountedTask(ProcScr_efxTriangleQUAKE, anim));
     p->limit = (s16)duration;
     p->flag = 1;
     p->child = NewEfxQuakePure(0, 0);
