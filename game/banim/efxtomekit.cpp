@@ -42,11 +42,6 @@ void EfxTomeHit(Anim* target, int miss, bool hitSound) {
     else EfxDeliverSpellHit(target, miss);
 }
 
-void EfxTomeFinish() {
-    SpellFx_Finish();
-    RegisterEfxSpellCastEnd();
-}
-
 Proc* EfxTomeStart(const ProcCmd* mainScript, Anim* caster) { return EfxStartSpellMain(mainScript, caster, true); }
 
 int EfxTomeHitBgX(Anim* anim) { return anim && GetAnimPosition(anim) == 1 ? 232 : 24; }

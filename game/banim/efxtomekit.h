@@ -23,8 +23,6 @@ void EfxTomeSound(int id, struct Anim* anim);
 // The hit on the target: its handshake bits (hit arrived, hit delivered), the hit effects,
 // and unless a miss the hit sound when `hitSound` is set.
 void EfxTomeHit(struct Anim* target, int miss, bool hitSound);
-// The finish: the spell is over and the darkening fades back.
-void EfxTomeFinish();
 // The start of a member: the spell runs, the darkening, BG1 at (0, 0), and its main task in
 // tree 3 with the caster, counter 0 and the miss flag.
 Proc* EfxTomeStart(const ProcCmd* mainScript, struct Anim* caster);
