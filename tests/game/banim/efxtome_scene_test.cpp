@@ -23,6 +23,7 @@
 #include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "tests/game/banim/ekr_scene_units.h"
 
 namespace {
 
@@ -54,30 +55,7 @@ int AnimsInUse() {
 }
 
 TEST(EfxTomeScene, TheIceTomesPeakInAWholeSceneFitsThePools) {
-    Proc_Init();
-    AnimClearAll();
-    InitOam(0);
-    memset(&gBattleActor, 0, sizeof gBattleActor);
-    memset(&gBattleTarget, 0, sizeof gBattleTarget);
-    memset(&gBattleStats, 0, sizeof gBattleStats);
-    memset(&gPlaySt, 0, sizeof gPlaySt);
-    memset(&gBmSt, 0, sizeof gBmSt);
-    gBattleDeamonActive = 0;
-    gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
-    BattleUnit* sides[2] = {&gBattleActor, &gBattleTarget};
-    for (int i = 0; i < 2; i++) {
-        BattleUnit* bu = sides[i];
-        bu->unit.pCharacterData = GetCharacterData(i ? 0x80 : 1);
-        bu->unit.pClassData = GetClassData(1);
-        bu->unit.index = (u8)(i ? 0x81 : 0x01);
-        bu->unit.xPos = (s8)(4 + i);
-        bu->unit.yPos = 4;
-        bu->unit.maxHP = bu->unit.curHP = 30;
-        bu->hpInitial = 30;
-        bu->weapon = bu->weaponBefore = 0x01;
-        bu->terrainId = 1;
-    }
-    for (BattleHit& h : gBattleHitArrayPc) h = BattleHit{};
+    SetUpEkrSceneUnits();
     gBattleHitArrayPc[0].hpChange = 5;
     gBattleHitArrayPc[1].info = BATTLE_HIT_INFO_END;
     // The scene as the map starts it: its daemon, the zoom and windows, then its states, the

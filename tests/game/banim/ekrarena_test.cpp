@@ -28,6 +28,7 @@
 #include "game/engine/rng.h"
 #include "port/hlv_globals.h"
 #include "port/startup.h"
+#include "tests/game/banim/ekr_scene_units.h"
 #include "tools/testcart/cart_ekrvariants.h"
 
 namespace {
@@ -35,34 +36,11 @@ namespace {
 class EkrArenaTest : public testing::Test {
 protected:
     void SetUp() override {
-        Proc_Init();
-        AnimClearAll();
-        InitOam(0);
-        memset(&gBattleActor, 0, sizeof gBattleActor);
-        memset(&gBattleTarget, 0, sizeof gBattleTarget);
-        memset(&gBattleStats, 0, sizeof gBattleStats);
-        memset(&gPlaySt, 0, sizeof gPlaySt);
-        memset(&gBmSt, 0, sizeof gBmSt);
+        SetUpEkrSceneUnits();
         memset(&gArenaState, 0, sizeof gArenaState);
-        gBattleDeamonActive = 0;
         gpProcEkrTogiColor = nullptr;
-        gEkrWindowAppearExist = gEkrNamewinAppearExist = gProcEkrBaseAppearExist = 0;
-        BattleUnit* sides[2] = {&gBattleActor, &gBattleTarget};
-        for (int i = 0; i < 2; i++) {
-            BattleUnit* bu = sides[i];
-            bu->unit.pCharacterData = GetCharacterData(i ? 0x80 : 1);
-            bu->unit.pClassData = GetClassData(1);
-            bu->unit.index = (u8)(i ? 0x81 : 0x01);
-            bu->unit.xPos = (s8)(4 + i);
-            bu->unit.yPos = 4;
-            bu->unit.maxHP = bu->unit.curHP = 30;
-            bu->hpInitial = 30;
-            bu->weapon = bu->weaponBefore = 0x01;
-            bu->terrainId = 1;
-        }
         player = gBattleActor.unit;
         gArenaState.playerUnit = &player;
-        for (BattleHit& h : gBattleHitArrayPc) h = BattleHit{};
         gBattleHitArrayPc[0].info = BATTLE_HIT_INFO_BEGIN;
         // One blow of the actor; the other side does not strike back.
         gBattleHitArrayPc[0].hpChange = 1;
