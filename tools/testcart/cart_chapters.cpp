@@ -251,7 +251,6 @@ void WriteTestCartChapterAssets(u8* image) {
     u32 none = w.Put(kNoTraps, sizeof(kNoTraps));
     w.Asset(kTestAssetEventsT01, w.Events(none, none));
     w.Asset(kTestAssetEventsT04, w.Events(none, none));
-    w.Asset(kTestAssetEventsT05, w.Events(none, none));
     w.Asset(kTestAssetEventsT09, w.Events(none, none));
     // Chapter 8's map and trap-less record in its own area.
     Writer arena{image, kTestCartScreensArea};

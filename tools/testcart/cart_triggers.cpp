@@ -13,7 +13,6 @@ constexpr int kSlotsT01[] = {19};
 constexpr int kSlotsT02[] = {0, 18};   // the turn triggers, the opening scene
 constexpr int kSlotsT03[] = {0, 18};
 constexpr int kSlotsT04[] = {10, 18};
-constexpr int kSlotsT05[] = {18};     // the opening scene
 constexpr int kSlotsT09[] = {18};     // the opening scene
 constexpr int kSlotsT13[] = {18};     // the opening scene
 constexpr int kSlotsT08[] = {18};     // the opening scene (the arena run)
@@ -46,7 +45,6 @@ void WriteTestCartTriggers(u8* image) {
     WriteRecord(image, kTestAssetEventsT02, kTestCartEventInfoT02, kSlotsT02, kTestCartEventInfoPlaceholder + 0x200);
     WriteRecord(image, kTestAssetEventsT03, kTestCartEventInfoT03, kSlotsT03, kTestCartEventInfoPlaceholder + 0x300);
     WriteRecord(image, kTestAssetEventsT04, kTestCartEventInfoT04, kSlotsT04, kTestCartEventInfoPlaceholder + 0x400);
-    WriteRecord(image, kTestAssetEventsT05, kTestCartEventInfoT05, kSlotsT05, kTestCartEventInfoPlaceholder + 0x500);
     WriteRecord(image, kTestAssetEventsT09, kTestCartEventInfoT09, kSlotsT09, kTestCartEventInfoPlaceholder + 0x900);
     WriteRecord(image, kTestAssetEventsT13, kTestCartEventInfoT13, kSlotsT13, kTestCartEventInfoPlaceholder + 0xD00);
     WriteRecord(image, kTestAssetEventsT08, kTestCartEventInfoT08, kSlotsT08, kTestCartEventInfoPlaceholder + 0x800);

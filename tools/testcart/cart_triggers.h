@@ -18,8 +18,6 @@ constexpr u32 kTestCartEventInfoT03 = kTestCartTriggersArea + 240;
 constexpr u8 kTestAssetEventsT02 = 34, kTestAssetEventsT03 = 35;
 // Chapter 4's record (asset 40; its placeholders + 0x400).
 constexpr u32 kTestCartEventInfoT04 = kTestCartTriggersArea + 320;
-// Chapter 5's record (asset 41; its placeholders + 0x500).
-constexpr u32 kTestCartEventInfoT05 = kTestCartTriggersArea + 400;
 // Chapter 9's record (asset 49; its placeholders + 0x900).
 constexpr u32 kTestCartEventInfoT09 = kTestCartTriggersArea + 720;
 // Chapter 8's record (asset 48; its placeholders + 0x800), in that chapter's own area.

@@ -56,7 +56,6 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapChangesT01 = 9,   // an empty list
     kTestAssetEventsT01 = 10,      // no traps
     kTestAssetEventsT04 = 40,      // chapter 4 (the preparations chapter): no traps
-    kTestAssetEventsT05 = 41,      // chapter 5 (the ending chapter): no traps
     kTestAssetEventsT09 = 49,      // chapter 9 (the spell runs): no traps
     kTestAssetEventsT13 = 63,      // chapter 13 (the spell cycle): no traps
     kTestAssetEventsT08 = 48,      // chapter 8 (the arena run): no traps

@@ -1,17 +1,17 @@
-// The world map's story step in the test program: a new game started before chapter 6
+// The world map in the test program. The story step: a new game started before chapter 6
 // (MV8PC_TEST_CHAPTER=6) opens on the world map, whose beginning event fades it in at its
 // corner, slides the camera onto the lord's place, draws the road to the next place and shows
 // that place appearing as the story place, a portrait fading in and out with a place marker;
 // the player takes the map (the minimap comes), L puts the cursor on the story place and A takes
 // it: the chapter's intro event walks the lord there along the road and chapter 6 begins with
-// its title. Its opening opens every test road and place, puts the lord on node 0, completes the
-// story and ends the chapter: after the save question (B) the world map comes back without a
-// story place, three monsters arrive, the node menu of the lord's place holds only the items
-// command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
-// node 3 confronts it and starts its skirmish, chapter 10. (The test set gives the map sprites'
-// own palettes no colours: the encounter mark, the clash, the menu's hand and the cursor show
-// black.) Pinned by frame hashes after a look
-// (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
+// its title. The monsters: a new game in chapter 5 (MV8PC_TEST_CHAPTER=5), whose opening opens
+// every test road and place, puts the lord on node 0, completes the story and ends the chapter:
+// after the save question (B) the world map comes without a story place, three monsters arrive,
+// the node menu of the lord's place holds only the items command, a walk towards node 4 stops on
+// node 1 before the monster on node 3, and the walk onto node 3 confronts it and starts its
+// skirmish, chapter 10. (The test set gives the map sprites' own palettes no colours: the
+// encounter mark, the clash, the menu's hand and the cursor show black.) Pinned by frame hashes
+// after a look (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,24 +28,32 @@ constexpr int Frame(int f) { return uitest::kSaveMenuSlotKey + f; }
 // The beginning event's portrait and place marker take kPortraitFrames after the place appears.
 constexpr int kPortraitFrames = 62;
 constexpr int kStoryPlaceKey = 372 + kPortraitFrames, kTakeKey = 392 + kPortraitFrames;
-// After chapter 6's opening: B at the save question; on the world map A and B on the lord's
-// place (node 0), four cells down to node 4 and A, then (the walk stopped on node 1) two cells
-// right and five down to node 3 and A.
-constexpr int kNoSaveKey = 1472, kNodeMenuKey = 1672, kMenuCloseKey = 1732, kToNode4Keys = 1772, kWalkKey = 1842;
-constexpr int kToNode3Keys = 2072, kSkirmishKey = 2192;
 constexpr int kA = 0x001, kB = 0x002, kRight = 0x010, kDown = 0x080;
 
 // The run, its save file in `dir`.
 TestRun StoryStep(const std::string& dir) {
-    std::string keys = NewGameKeys({{Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}, {Frame(kNoSaveKey), kB},
-                                    {Frame(kNodeMenuKey), kA}, {Frame(kMenuCloseKey), kB}});
-    auto press = [&](int f, int bits) { AddKeys(&keys, {{Frame(f), bits}}); };
+    return {NewGameKeys({{Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}}), 6, dir + "/game.sav"};
+}
+
+// Chapter 5's run, counted from the save question after its opening (kNoSaveKey, B): on the world
+// map A and B on the lord's place (node 0), four cells down to node 4 and A, then (the walk
+// stopped on node 1) two cells right and five down to node 3 and A.
+constexpr int kNoSaveKey = 1016;
+constexpr int AfterChapter(int f) { return Frame(kNoSaveKey + f); }
+constexpr int kNodeMenuKey = 200, kMenuCloseKey = 260, kToNode4Keys = 300, kWalkKey = 370;
+constexpr int kToNode3Keys = 600, kSkirmishKey = 720;
+
+TestRun MonstersRun(const std::string& dir) {
+    std::string keys = NewGameKeys({{Frame(kNoSaveKey), kB}});
+    auto press = [&](int f, int bits) { AddKeys(&keys, {{AfterChapter(f), bits}}); };
+    press(kNodeMenuKey, kA);
+    press(kMenuCloseKey, kB);
     for (int i = 0; i < 4; i++) press(kToNode4Keys + 15 * i, kDown);
     press(kWalkKey, kA);
     for (int i = 0; i < 2; i++) press(kToNode3Keys + 15 * i, kRight);
     for (int i = 0; i < 5; i++) press(kToNode3Keys + 30 + 15 * i, kDown);
     press(kSkirmishKey, kA);
-    return {keys, 6, dir + "/game.sav"};
+    return {keys, 5, dir + "/game.sav"};
 }
 
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
@@ -75,26 +83,27 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
     }
 }
 
-// The world map after the completed story: every frame counted from the slot's key.
+// The world map after chapter 5's completed story.
 TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOneAndItsSkirmishStarts) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(1138), 0xBA9B7F80, "chapter 6's opening: the lord, before the chapter ends"},
-        {Frame(1538), 0x5BD6FE05, "the world map again: the monsters arrived (node 3's on screen)"},
-        {Frame(1692), 0x96065741, "A on the lord's place: the node menu, the items command only"},
-        {Frame(1912), 0x70731E42, "A on node 4: the lord walking road 0"},
-        {Frame(1946), 0x99D08F47, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
-        {Frame(1962), 0xEEFE20A8, "the mark shrunk to its size"},
-        {Frame(2002), 0x633FAFDE, "the mark gone, the cursor on the lord's place again"},
-        {Frame(2372), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
-        {Frame(2380), 0x991CE471, "the clash over the two figures"},
-        {Frame(2722), 0x2B1AC643, "chapter 10's intro (the skirmish title has no picture in the test set)"},
+        {AfterChapter(-334), 0xE8C57D0D, "chapter 5's opening: the lord, before the chapter ends"},
+        {AfterChapter(66), 0x443E3685, "the world map: the monsters arrived (node 3's on screen)"},
+        {AfterChapter(220), 0x14A04E93, "A on the lord's place: the node menu, the items command only"},
+        {AfterChapter(440), 0xB41ED258, "A on node 4: the lord walking road 0"},
+        {AfterChapter(474), 0x29EE906C, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
+        {AfterChapter(490), 0xDE6AFFF4, "the mark shrunk to its size"},
+        {AfterChapter(530), 0xF194B29A, "the mark gone, the cursor on the lord's place again"},
+        {AfterChapter(900), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
+        {AfterChapter(908), 0xBBA2FDC9, "the clash over the two figures"},
+        {AfterChapter(1250), 0xBCE1C699, "chapter 10's intro (the skirmish title has no picture in the test set)"},
     };
     for (const Shot& s : shots) {
         ProgramRun shot;
-        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(StoryStep(dir), dir, s, &shot));
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(MonstersRun(dir), dir, s, &shot));
         if (&s == &shots[std::size(shots) - 1]) {
-            for (const char* line : {"[worldmap] the story is complete\n",
+            for (const char* line : {"[gamectrl] a new game starts in chapter 5 (node 10)\n",
+                                     "[worldmap] the story is complete\n",
                                      "[worldmap] the monsters stand on nodes 6 5 3 (sound 786)\n",
                                      // Road 0's spline, between its two waypoints (the figure
                                      // stands 6 pixels below the road).
