@@ -16,10 +16,11 @@ namespace uitest {
 // frame kSaveMenuStart: A on New Game once it has faded in, then on the difficulty screen Down
 // and A (the second difficulty), then A on the first slot of the slot list writes the new game;
 // the slot box flips and the menu fades out into the monologue, which Start cuts short; the
-// world map begins 22 frames later, passes straight to the chapter (the first chapter's
-// beginning event skips it) in kWorldMapFrames, and the chapter's intro runs
-// kChapterIntroFrames frames without a key, then hands over to the chapter's opening.
-// The opening begins 2,880 frames after power-on, a whole number of the map's clock-driven
+// world map begins 22 frames later, shows the lord on chapter 0's place (the first chapter's
+// beginning event fades the map in, holds it and fades it out, without a key) and passes to the
+// chapter in kWorldMapFrames, and the chapter's intro runs kChapterIntroFrames frames without a
+// key, then hands over to the chapter's opening.
+// The opening begins 3,456 frames after power-on, a whole number of the map's clock-driven
 // cycles (72 and 64 frames), so its pictures are the same as from any other start that is.
 constexpr int kBootNoticePress = 150;
 constexpr int kBootLogoSkip = 400;
@@ -36,10 +37,13 @@ constexpr int kDifficultyFrames = 576;
 constexpr int kDifficultyDownKey = kSaveMenuNewGameKey + kDifficultyFrames - 26;
 constexpr int kDifficultyTakeKey = kDifficultyDownKey + 16;
 constexpr int kSaveMenuSlotKey = kSaveMenuStart + 117 + kDifficultyFrames;
-constexpr int kChapterStart = 2304 + kDifficultyFrames;
+// The world map before the chapter shows chapter 0's place kNewGameWorldMapFrames longer than a
+// world map passed at once, a whole number of the map's cycles (see above).
+constexpr int kNewGameWorldMapFrames = 576;
+constexpr int kChapterStart = 2304 + kDifficultyFrames + kNewGameWorldMapFrames;
 constexpr int kChapterIntroFrames = 600;
 constexpr int kChapterIntroStart = kChapterStart - kChapterIntroFrames - 1;   // and one frame to hand over
-constexpr int kWorldMapFrames = 29;
+constexpr int kWorldMapFrames = 29 + kNewGameWorldMapFrames;
 constexpr int kWorldMapStart = kChapterIntroStart - kWorldMapFrames;
 constexpr int kMonologueSkip = kWorldMapStart - 22;
 inline std::string StartKeys() {

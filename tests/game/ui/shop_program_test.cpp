@@ -177,10 +177,11 @@ TEST(ShopProgram, TheOptionsTurnTheUnitWindowAndTheSoundEffectsOff) {
 }
 
 // Off the Lord, A: the map menu; Down to Status, A: the leader's panel; Right: the Warden as
-// the boss; B back to the map.
+// the boss; B back to the map. (The play time reads 0:00:50, the new game's world map
+// included.)
 constexpr Step kStatusSteps[] = {
-    {110, 0xA821DC08, "Status: the counts and the Lord's panel"},
-    {140, 0xD85B3FBB, "Right: the Warden in the boss panel"},
+    {110, 0x36363408, "Status: the counts and the Lord's panel"},
+    {140, 0xFE601C83, "Right: the Warden in the boss panel"},
     {280, 0xA57E5CB4, "B: the map"},
 };
 

@@ -65,6 +65,7 @@ protected:
 };
 
 TEST_F(WmMainTest, ASkippingBeginningEventGoesStraightToTheChapter) {
+    gChapterDataTable[0].wmEventIndex = 0;   // entry 0: the event that only skips the world map
     NewWorldMap();
     ASSERT_TRUE(WM_Exists());
     int frames = RunUntilLoopOrEnd(200);
