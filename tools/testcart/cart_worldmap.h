@@ -39,9 +39,9 @@ constexpr u32 kTestCartWmEncounterImg = 0x08FBF000;
 constexpr u32 kTestCartWmClashImg = 0x08FBF400;
 constexpr u32 kTestCartWmClashAnim = 0x08FBF800;
 
-// Chapter 6's event record (chapter asset 73, 20 words; 0x08EE0000-0x08EE7FFF holds the world
-// map's chapter data): its opening scene's slot (18) holds the word its relocation row expects,
-// kTestCartWmEventsT06Words + 4 x slot.
+// Chapter 6's event record (chapter asset 73, chapter 5's too; 20 words; 0x08EE0000-0x08EE7FFF
+// holds the world map's chapter data): its opening scene's slot (18) holds the word its
+// relocation row expects, kTestCartWmEventsT06Words + 4 x slot.
 constexpr u32 kTestCartEventInfoT06 = 0x08EE0000;
 constexpr u32 kTestCartWmEventsT06Words = 0x08EE0100;
 constexpr u8 kTestAssetEventsT06 = 73;
