@@ -28,6 +28,7 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/prep/prepatmenu.h"
+#include "game/prep/prepmapfog.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/prepunit.h"
 #include "game/ui/minimap.h"
@@ -327,10 +328,14 @@ void Pm_EnableMenu(Proc*) { EnablePrepScreenMenu(); }
 u32 Pm_MenuRuns(Proc*) { return PrepScreenMenuExists() ? 1 : 0; }
 void Pm_Brighten(Proc* proc) { StartPaletteFade(kDark, kBright, kDarkMask, proc); }
 
-void Pm_EnterMap(Proc* proc) {
+void Pm_EnterMap(Proc*) {
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
+}
+// The deployment tiles share BG2 with the map's cross-fade: they show once it has ended.
+u32 Pm_MapFadeRuns(Proc*) { return DoesBMXFADEExist() ? 1 : 0; }
+void Pm_ShowFormationTiles(Proc* proc) {
     if (Pm(proc)->menuEntry == PM_FORMATION) Prep_ShowDeployableTiles();
 }
 
@@ -347,6 +352,10 @@ void KeepCursorTile() {
 void PrepScreenProc_MapIdle(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
     HandlePlayerCursorMovement();
+    if (DoesBMXFADEExist()) {
+        PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, 0);
+        return;
+    }
     u16 keys = gKeyStatusPtr->newKeys;
     Unit* under = UnitAtCursor();
     if ((keys & R_BUTTON) && under && CanShowUnitStatScreen(under)) {
@@ -462,6 +471,15 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
 }
 
 u32 Pm_SwapAnimRuns(Proc*) { return PrepUnitSwapProcExits() ? 1 : 0; }
+// The units stand on their new tiles: under fog the old picture goes to BG2, the grids and the
+// map are refreshed and the map cross-fades to what the units see now.
+void Pm_ShowSwapOnMap(Proc*) {
+    InitMapChangeGraphicsIfFog();
+    RefreshEntityBmMaps();
+    RenderBmMap();
+    RefreshUnitSprites();
+    DisplayMapChangeIfFog();
+}
 
 void Pm_SwapBack(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
@@ -542,6 +560,8 @@ PROC_LABEL(PM_MENU_ON),
 
 PROC_LABEL(PM_MAP),
     PROC_CALL(Pm_EnterMap),
+    PROC_WHILE(Pm_MapFadeRuns),
+    PROC_CALL(Pm_ShowFormationTiles),
     PROC_REPEAT(PrepScreenProc_MapIdle),
 
 PROC_LABEL(PM_RANGE),
@@ -556,6 +576,7 @@ PROC_LABEL(PM_SWAP),
 PROC_LABEL(PM_SWAP_ANIM),
     PROC_WHILE_EXISTS(ProcScr_CamMove),
     PROC_WHILE(Pm_SwapAnimRuns),
+    PROC_CALL(Pm_ShowSwapOnMap),
     PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_FROM_STATS),
