@@ -1,5 +1,6 @@
 // The preparation map phase: the leader, the deployment tiles, the cursor, the save from
 // preparations and the end of the preparations.
+#include <cstring>
 #include "game/prep/prep.h"
 #include "game/ui/dungeon.h"
 #include "game/bmap/bmcursor.h"
@@ -233,6 +234,20 @@ void StartPaletteFade(int from, int to, u32 mask, Proc* parent) {
 }
 u32 PaletteFadeRuns(Proc*) { return Proc_Find(ProcScr_PrepPaletteFade) ? 1 : 0; }
 
+// The map's palettes are kept before they are darkened behind the menu: the screen fade from
+// black in between archives the darkened ones, and brightening from those left the map at 3/4.
+void KeepBrightPalettes() { memcpy(gPrepMapBrightPalettes, gPaletteBuffer, sizeof(gPrepMapBrightPalettes)); }
+void PutBackBrightPalettes(u32 mask) {
+    for (int pal = 0; pal < 32; pal++)
+        if (mask >> pal & 1) memcpy(gPaletteBuffer + 16 * pal, gPrepMapBrightPalettes + 16 * pal, 32);
+}
+void DarkenAtOnce() {
+    KeepBrightPalettes();
+    ArchiveCurrentPalettes();
+    WriteFadedPaletteFromArchive(kDark, kDarkMask);
+    EnablePaletteSync();
+}
+
 // ---- Steps ----
 void Pm_LockGame(Proc*) {
     LockGame();
@@ -308,9 +323,7 @@ void Pm_RedrawMapAndOpenMenu(Proc* proc) {
     RefreshUnitSprites();
     Pm(proc)->menuEntry = PM_VIEW;
     OpenMapMenu(proc);
-    ArchiveCurrentPalettes();
-    WriteFadedPaletteFromArchive(kDark, kDarkMask);
-    EnablePaletteSync();
+    DarkenAtOnce();
 }
 void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
     RefreshBMapGraphics();
@@ -318,15 +331,19 @@ void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
     RenderBmMap();
     RefreshUnitSprites();
     OpenMapMenu(proc);
-    ArchiveCurrentPalettes();
-    WriteFadedPaletteFromArchive(kDark, kDarkMask);
-    EnablePaletteSync();
+    DarkenAtOnce();
 }
-void Pm_DarkenSlowly(Proc* proc) { StartPaletteFade(kBright, kDark, kDarkMask, proc); }
+void Pm_DarkenSlowly(Proc* proc) {
+    KeepBrightPalettes();
+    StartPaletteFade(kBright, kDark, kDarkMask, proc);
+}
 void Pm_OpenMapMenu(Proc* proc) { OpenMapMenu(proc); }
 void Pm_EnableMenu(Proc*) { EnablePrepScreenMenu(); }
 u32 Pm_MenuRuns(Proc*) { return PrepScreenMenuExists() ? 1 : 0; }
-void Pm_Brighten(Proc* proc) { StartPaletteFade(kDark, kBright, kDarkMask, proc); }
+void Pm_Brighten(Proc* proc) {
+    PutBackBrightPalettes(kDarkMask);
+    StartPaletteFade(kDark, kBright, kDarkMask, proc);
+}
 
 void Pm_EnterMap(Proc*) {
     RefreshEntityBmMaps();
