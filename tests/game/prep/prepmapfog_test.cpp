@@ -1,6 +1,7 @@
 // The preparation map under fog: a Formation swap keeps the old picture on BG2 and cross-fades
 // the map to the new one, and the deployment tiles (which share BG2) come back only once the fade
-// has ended; without fog nothing fades and the tiles come back at once.
+// has ended; without fog nothing fades and the tiles come back at once. Either way the map is at
+// full brightness again once its menu has gone.
 #include <gtest/gtest.h>
 
 #include "game/bmap/bmcursor.h"
@@ -15,6 +16,7 @@
 #include "game/prep/prepunit.h"
 #include "port/hlv_globals.h"
 #include "tests/game/prep/prep_fixture.h"
+#include "tools/testcart/testcart.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ TEST_P(PrepMapFogTest, ASwapCrossFadesUnderFogAndTheTilesWaitForTheFade) {
     Press(DPAD_DOWN, 90);
     Press(A_BUTTON, 90);   // Formation
     ASSERT_TRUE(MovementViewShown()) << "the deployment tiles shown";
+    // The menu has gone and the map is back at full brightness (its palette 6, the map's own).
+    for (int k = 1; k < 16; k++) EXPECT_EQ(gPaletteBuffer[6 * 16 + k], kTestMapPalette[k]) << "colour " << k;
     SetCursorMapPosition(3, 4);
     Press(A_BUTTON, 90);   // the Rider
     SetCursorMapPosition(1, 5);
