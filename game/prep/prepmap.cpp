@@ -1,5 +1,6 @@
 // The preparation map phase: the leader, the deployment tiles, the cursor, the save from
 // preparations and the end of the preparations.
+#include <cstring>
 #include "game/prep/prep.h"
 #include "game/ui/dungeon.h"
 #include "game/bmap/bmcursor.h"
@@ -28,6 +29,7 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/prep/prepatmenu.h"
+#include "game/prep/prepmapfog.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/prepunit.h"
 #include "game/ui/minimap.h"
@@ -232,6 +234,20 @@ void StartPaletteFade(int from, int to, u32 mask, Proc* parent) {
 }
 u32 PaletteFadeRuns(Proc*) { return Proc_Find(ProcScr_PrepPaletteFade) ? 1 : 0; }
 
+// The map's palettes are kept before they are darkened behind the menu: the screen fade from
+// black in between archives the darkened ones, and brightening from those left the map at 3/4.
+void KeepBrightPalettes() { memcpy(gPrepMapBrightPalettes, gPaletteBuffer, sizeof(gPrepMapBrightPalettes)); }
+void PutBackBrightPalettes(u32 mask) {
+    for (int pal = 0; pal < 32; pal++)
+        if (mask >> pal & 1) memcpy(gPaletteBuffer + 16 * pal, gPrepMapBrightPalettes + 16 * pal, 32);
+}
+void DarkenAtOnce() {
+    KeepBrightPalettes();
+    ArchiveCurrentPalettes();
+    WriteFadedPaletteFromArchive(kDark, kDarkMask);
+    EnablePaletteSync();
+}
+
 // ---- Steps ----
 void Pm_LockGame(Proc*) {
     LockGame();
@@ -307,9 +323,7 @@ void Pm_RedrawMapAndOpenMenu(Proc* proc) {
     RefreshUnitSprites();
     Pm(proc)->menuEntry = PM_VIEW;
     OpenMapMenu(proc);
-    ArchiveCurrentPalettes();
-    WriteFadedPaletteFromArchive(kDark, kDarkMask);
-    EnablePaletteSync();
+    DarkenAtOnce();
 }
 void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
     RefreshBMapGraphics();
@@ -317,20 +331,28 @@ void Pm_RedrawAndOpenMenuKeepEntry(Proc* proc) {
     RenderBmMap();
     RefreshUnitSprites();
     OpenMapMenu(proc);
-    ArchiveCurrentPalettes();
-    WriteFadedPaletteFromArchive(kDark, kDarkMask);
-    EnablePaletteSync();
+    DarkenAtOnce();
 }
-void Pm_DarkenSlowly(Proc* proc) { StartPaletteFade(kBright, kDark, kDarkMask, proc); }
+void Pm_DarkenSlowly(Proc* proc) {
+    KeepBrightPalettes();
+    StartPaletteFade(kBright, kDark, kDarkMask, proc);
+}
 void Pm_OpenMapMenu(Proc* proc) { OpenMapMenu(proc); }
 void Pm_EnableMenu(Proc*) { EnablePrepScreenMenu(); }
 u32 Pm_MenuRuns(Proc*) { return PrepScreenMenuExists() ? 1 : 0; }
-void Pm_Brighten(Proc* proc) { StartPaletteFade(kDark, kBright, kDarkMask, proc); }
+void Pm_Brighten(Proc* proc) {
+    PutBackBrightPalettes(kDarkMask);
+    StartPaletteFade(kDark, kBright, kDarkMask, proc);
+}
 
-void Pm_EnterMap(Proc* proc) {
+void Pm_EnterMap(Proc*) {
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
+}
+// The deployment tiles share BG2 with the map's cross-fade: they show once it has ended.
+u32 Pm_MapFadeRuns(Proc*) { return DoesBMXFADEExist() ? 1 : 0; }
+void Pm_ShowFormationTiles(Proc* proc) {
     if (Pm(proc)->menuEntry == PM_FORMATION) Prep_ShowDeployableTiles();
 }
 
@@ -347,6 +369,10 @@ void KeepCursorTile() {
 void PrepScreenProc_MapIdle(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
     HandlePlayerCursorMovement();
+    if (DoesBMXFADEExist()) {
+        PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, 0);
+        return;
+    }
     u16 keys = gKeyStatusPtr->newKeys;
     Unit* under = UnitAtCursor();
     if ((keys & R_BUTTON) && under && CanShowUnitStatScreen(under)) {
@@ -462,6 +488,15 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
 }
 
 u32 Pm_SwapAnimRuns(Proc*) { return PrepUnitSwapProcExits() ? 1 : 0; }
+// The units stand on their new tiles: under fog the old picture goes to BG2, the grids and the
+// map are refreshed and the map cross-fades to what the units see now.
+void Pm_ShowSwapOnMap(Proc*) {
+    InitMapChangeGraphicsIfFog();
+    RefreshEntityBmMaps();
+    RenderBmMap();
+    RefreshUnitSprites();
+    DisplayMapChangeIfFog();
+}
 
 void Pm_SwapBack(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
@@ -542,6 +577,8 @@ PROC_LABEL(PM_MENU_ON),
 
 PROC_LABEL(PM_MAP),
     PROC_CALL(Pm_EnterMap),
+    PROC_WHILE(Pm_MapFadeRuns),
+    PROC_CALL(Pm_ShowFormationTiles),
     PROC_REPEAT(PrepScreenProc_MapIdle),
 
 PROC_LABEL(PM_RANGE),
@@ -556,6 +593,7 @@ PROC_LABEL(PM_SWAP),
 PROC_LABEL(PM_SWAP_ANIM),
     PROC_WHILE_EXISTS(ProcScr_CamMove),
     PROC_WHILE(Pm_SwapAnimRuns),
+    PROC_CALL(Pm_ShowSwapOnMap),
     PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_FROM_STATS),
