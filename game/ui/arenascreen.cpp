@@ -2,6 +2,7 @@
 // screen (the payout and the unit written back), sharing the shop's look and gold box.
 #include "game/ui/arenascreen.h"
 #include "game/banim/banim.h"
+#include "game/banim/ekrentry.h"
 #include "game/bmap/action.h"
 #include "game/bmap/arena.h"
 #include "game/bmap/battle.h"
@@ -125,7 +126,6 @@ void StartFight(Proc* proc) {
     for (int bg = 0; bg < 4; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
     BG_EnableSyncByMask(0xF);
     gLCDControlBuffer.dispcnt &= (u16)~0x6000;
-    SetDefaultColorEffects();
     gActionData.unitActionType = kActionArena;
     if (Unit* u = ArenaUnit()) {
         u->state |= kStateActed;
@@ -135,6 +135,9 @@ void StartFight(Proc* proc) {
     gActionData.trapType = 0;
     BattleGenerateArena(gActiveUnit);
     BeginBattleAnimations();
+    // The battle scene lifts the black itself, in the frame it blacks its palettes out: lifted
+    // here, the map would show for the frame between. A fight shown on the map needs it now.
+    if (!IsBattleDeamonActive()) SetDefaultColorEffects();
     UnlockGame();
     BMapDispResume();
     Proc_GotoScript(proc, gProcScr_ArenaUiResults);
