@@ -47,7 +47,6 @@ enum {
     M_INSTRUCTIONS = 2261, M_VICTORY = 2262, M_DEFEAT = 2263, M_STOPPED = 2264, M_CANNOT_PAY = 2266,
 };
 enum { L_FIGHT = 0, L_LEAVE = 2, L_CONFIRM = 3, L_RESULTS_END = 2 };
-constexpr int kArenaResultStopped = 4;
 
 u16* Bg0(int x, int y) { return gBG0TilemapBuffer + y * 32 + x; }
 Unit* ArenaUnit() { return gArenaState.playerUnit ? gArenaState.playerUnit : gActiveUnit; }
@@ -302,7 +301,7 @@ int ArenaPayout(int result, int wager, int* msgId) {
     case ARENA_RESULT_LOSS:
         *msgId = M_DEFEAT;
         return 0;
-    case kArenaResultStopped:
+    case ARENA_RESULT_STOPPED:
         *msgId = M_STOPPED;
         return 0;
     default:

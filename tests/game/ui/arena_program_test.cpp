@@ -32,12 +32,47 @@ constexpr int kRunFrames = TurnFrame(1240);
 constexpr int kSceneLit = TurnFrame(285), kSceneBlack = TurnFrame(889);
 constexpr int kDuelist = 0x34;
 
-std::string Keys() {
+// `stop`, when given, is the frame of a B press in the battle scene.
+std::string Keys(int stop = 0) {
     std::string keys = uitest::StartKeys();
     AddKeys(&keys, {{TurnFrame(0), 0x200}, {TurnFrame(20), 0x001}, {TurnFrame(36), 0x010}, {TurnFrame(60), 0x001}});
     for (int at = 120; at <= 260; at += 20) AddKeys(&keys, {{TurnFrame(at), 0x001}});
+    if (stop) AddKeys(&keys, {{stop, 0x002}});
     keys.pop_back();
     return keys;
+}
+
+// One fade to black, at the match's end: every frame of the scene before `black` is lit.
+void ExpectSceneLitUntil(const std::string& dir, int black) {
+    for (int f = kSceneLit; f < black; f++) {
+        char name[32];
+        snprintf(name, sizeof name, "/frame%06d.ppm", f);
+        int lit = 0;
+        FrameDumpHash(dir + name, &lit);
+        ASSERT_GT(lit, 0) << "frame " << f << " of the scene is black";
+    }
+}
+
+// The duelist's own record, from the suspend save of the enemy phase, and the party's gold.
+Unit* ReadBackDuelist(const std::string& save, int* gold) {
+    if (!preprun::LoadSaveFile(save) || !IsValidSuspendSave(kSuspendBlock)) return nullptr;
+    PlaySt st;
+    ReadSuspendSavePlaySt(kSuspendBlock, &st);
+    *gold = st.partyGold;
+    ReadSuspendSave(kSuspendBlock);
+    return GetUnitFromCharIdAndFaction(kDuelist, 0);
+}
+
+// The wager named in the log after the gift, and the gold left once it was paid.
+void ReadWager(const std::string& log, int* wager, size_t* paid) {
+    const size_t gift = log.find("[popup] 3000 gold got: the party's gold 0 -> 3000");
+    ASSERT_NE(gift, std::string::npos) << log;
+    int afterWager = 0;
+    *paid = log.find("[arena] wager ", gift);
+    ASSERT_NE(*paid, std::string::npos) << log;
+    ASSERT_EQ(sscanf(log.c_str() + *paid, "[arena] wager %d paid: gold %d", wager, &afterWager), 2) << log;
+    EXPECT_GT(*wager, 0);
+    EXPECT_EQ(afterWager, 3000 - *wager);
 }
 
 constexpr Shot kShots[] = {
@@ -69,14 +104,9 @@ TEST(ArenaProgram, AMatchOfThreeExchangesEndsWithOneFadeAndTheResultIsStored) {
     const std::string& log = run.out;
     EXPECT_NE(log.find("[gamectrl] a new game starts in chapter 8"), std::string::npos) << log;
     // The gold before, the wager taken, the match as the battle scene, then the payout.
-    const size_t gift = log.find("[popup] 3000 gold got: the party's gold 0 -> 3000");
-    ASSERT_NE(gift, std::string::npos) << log;
-    int wager = 0, afterWager = 0;
-    const size_t paid = log.find("[arena] wager ", gift);
-    ASSERT_NE(paid, std::string::npos) << log;
-    ASSERT_EQ(sscanf(log.c_str() + paid, "[arena] wager %d paid: gold %d", &wager, &afterWager), 2) << log;
-    EXPECT_GT(wager, 0);
-    EXPECT_EQ(afterWager, 3000 - wager);
+    int wager = 0;
+    size_t paid = 0;
+    ASSERT_NO_FATAL_FAILURE(ReadWager(log, &wager, &paid));
     const size_t scene = log.find("[banim] battle scene: unit 0x01", paid);
     ASSERT_NE(scene, std::string::npos) << "the match plays as the battle scene\n" << log;
     const size_t over = log.find("[banim] the arena scene is over", scene);
@@ -99,34 +129,62 @@ TEST(ArenaProgram, AMatchOfThreeExchangesEndsWithOneFadeAndTheResultIsStored) {
                             "watchdog"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 
-    // One fade to black, at the match's end: every frame of the scene before it is lit.
-    for (int f = kSceneLit; f < kSceneBlack; f++) {
-        char name[32];
-        snprintf(name, sizeof name, "/frame%06d.ppm", f);
-        int lit = 0;
-        FrameDumpHash(dir + name, &lit);
-        ASSERT_GT(lit, 0) << "frame " << f << " of the scene is black";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSceneLitUntil(dir, kSceneBlack));
     for (const Shot& s : kShots) {
         const std::vector<unsigned char> ppm = ExpectDumpedShot(dir, s);
         ExpectCropsKept(ppm, s.frame, kCrops, "tests/game/ui/golden");
     }
 
-    // The duelist's own record, from the suspend save of the enemy phase: the HP the two blows
-    // it took left, the experience of the kill, one arena match counted; the party's gold.
-    ASSERT_TRUE(preprun::LoadSaveFile(save));
-    ASSERT_TRUE(IsValidSuspendSave(kSuspendBlock));
-    PlaySt st;
-    ReadSuspendSavePlaySt(kSuspendBlock, &st);
-    EXPECT_EQ(st.partyGold, 3000 + wager);
-    ReadSuspendSave(kSuspendBlock);
-    Unit* duelist = GetUnitFromCharIdAndFaction(kDuelist, 0);
+    // The duelist's own record: the HP the two blows it took left, the experience of the kill,
+    // one arena match counted; the party's gold with twice the wager paid.
+    int gold = 0;
+    Unit* duelist = ReadBackDuelist(save, &gold);
     ASSERT_NE(duelist, nullptr);
+    EXPECT_EQ(gold, 3000 + wager);
     EXPECT_EQ(duelist->curHP, 16);
     EXPECT_EQ(duelist->maxHP, 30);
     EXPECT_EQ(duelist->level, 1);
     EXPECT_EQ(duelist->exp, 33);
     EXPECT_EQ((duelist->state >> 17) & 7, 1u) << "one arena match";
+    system(("rm -rf " + dir).c_str());
+}
+
+// B during the first exchange stops the match once that exchange is over: one fade to black,
+// result 4, the wager lost; the duelist keeps the HP the exchange left it and gains nothing.
+constexpr int kStopKey = TurnFrame(400);
+constexpr int kStopBlack = TurnFrame(497);
+constexpr Shot kStopShots[] = {
+    {TurnFrame(485), 0x24C142D7, "the fade to black after the stopped exchange, half way: 12 and 23"},
+    {kStopBlack, 0x6AD58DC5, "its end: black", true},
+    {TurnFrame(555), 0x0625451A, "the results screen: \"The fight is over.\", the gold 2,280"},
+};
+
+TEST(ArenaProgram, BStopsTheMatchAfterTheExchangeAndTheWagerIsLost) {
+    const std::string dir = MakeTempDir();
+    const std::string save = dir + "/arena.sav";
+    ProgramRun run = RunFrames({Keys(kStopKey), 8, save}, kRunFrames, dir,
+                               std::to_string(kSceneLit) + "-" + std::to_string(kStopShots[2].frame));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string& log = run.out;
+    int wager = 0;
+    size_t paid = 0;
+    ASSERT_NO_FATAL_FAILURE(ReadWager(log, &wager, &paid));
+    const size_t over = log.find("[banim] the arena scene is over", paid);
+    ASSERT_NE(over, std::string::npos) << log;
+    EXPECT_EQ(CountLines(log, "[arena] exchange:"), 1) << log;
+    EXPECT_NE(log.find("[arena] exchange: the unit's HP 23, the opponent's 12", paid), std::string::npos) << log;
+    char results[96];
+    snprintf(results, sizeof results, "[arena] results: result 4, wager %d, gold %d", wager, 3000 - wager);
+    EXPECT_NE(log.find(results, over), std::string::npos) << results << "\n" << log;
+    EXPECT_NE(log.find("[bmap] turn 1, enemy phase", over), std::string::npos) << log;
+    ASSERT_NO_FATAL_FAILURE(ExpectSceneLitUntil(dir, kStopBlack));
+    for (const Shot& s : kStopShots) ExpectDumpedShot(dir, s);
+    int gold = 0;
+    Unit* duelist = ReadBackDuelist(save, &gold);
+    ASSERT_NE(duelist, nullptr);
+    EXPECT_EQ(gold, 3000 - wager);
+    EXPECT_EQ(duelist->curHP, 23);
+    EXPECT_EQ(duelist->exp, 0);
     system(("rm -rf " + dir).c_str());
 }
 
