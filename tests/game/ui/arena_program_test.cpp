@@ -126,7 +126,8 @@ TEST(ArenaProgram, AMatchOfThreeExchangesEndsWithOneFadeAndTheResultIsStored) {
     EXPECT_EQ(CountLines(log, "[arena] exchange:"), 3) << log;
     EXPECT_NE(log.find("[bmap] turn 1, enemy phase", over), std::string::npos) << "the turn goes on\n" << log;
     for (const char* bad : {"has no payout", "[event] game over", "StartArenaScreen", "StartArenaResultsScreen",
-                            "watchdog"})
+                            "watchdog", "[stub] Arena", "[stub] BeginAnimsOnBattle", "[stub] ExecBattleAnim",
+                            "[stub] Ekr", "[stub] NewEkr", "[stub] Efx", "[stub] NewEfx", "[banim] no cartridge place"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 
     ASSERT_NO_FATAL_FAILURE(ExpectSceneLitUntil(dir, kSceneBlack));
