@@ -65,7 +65,13 @@ void FromBlack(Proc* proc) { StartLockingFadeFromBlack(16, proc); }
 void Suspend(Proc*) { BMapDispSuspend(); }
 void ArenaSong(Proc*) { StartBgm(kSongArena, nullptr); }
 
+// The moving map sprites (the arena's fighter stands on the arena square as one) do not show
+// over the arena's screens.
+static void HideMapUnitSprite(Proc* mu) { HideMu(reinterpret_cast<MuProc*>(mu)); }
+static void ShowMapUnitSprite(Proc* mu) { ShowMu(reinterpret_cast<MuProc*>(mu)); }
+
 void ArenaUi_Init(Proc* proc) {
+    Proc_ForEach(ProcScr_Mu, HideMapUnitSprite);
     for (int bg = 0; bg < 4; bg++) {
         BG_Fill(BG_GetMapBuffer(bg), 0);
         BG_SetPosition(bg, 0, 0);
@@ -145,6 +151,7 @@ void StartFight(Proc* proc) {
 void LeaveEnd(Proc*) {
     Ostravel_ArenaTestEnd();
     Proc_EndEach(gProcScr_GoldBox);
+    Proc_ForEach(ProcScr_Mu, ShowMapUnitSprite);
     ClearTalk();
     EndTalk();
     ResetFaces();

@@ -77,7 +77,8 @@ void ReadWager(const std::string& log, int* wager, size_t* paid) {
 
 constexpr Shot kShots[] = {
     {TurnFrame(110), 0x7EC4EB9E, "the duelist on the arena square: Arena, Item, Wait"},
-    {TurnFrame(200), 0xEC30146A, "the wager screen: the master's face, the wager being named, the party's 3,000 gold"},
+    {TurnFrame(200), 0x8AB386A1,
+     "the wager screen: the master's face, the wager being named, the party's 3,000 gold; no map sprite over it"},
     {TurnFrame(281), 0x6AD58DC5, "black between the arena screen and the battle scene: the map does not show", true},
     {TurnFrame(292), 0x1041B932, "the scene fading in from black: both at full HP (19 and 30)"},
     {TurnFrame(452), 0x45D5FFCD, "the first exchange over: 12 and 23"},
