@@ -380,10 +380,9 @@ void DropRescueOnDeath(Proc* proc, Unit* unit) {
 
 // ---- Arena ----
 
-void ActionArena(Proc* proc) {
-    BattleGenerateArena(gActiveUnit);
-    Proc_StartBlocking(sProcScr_ArenaAction, proc);
-}
+// The match was generated and shown by the arena screens before the action is applied; the
+// battle units still hold its last exchange, which the results screen writes back.
+void ActionArena(Proc* proc) { Proc_StartBlocking(sProcScr_ArenaAction, proc); }
 
 static void ArenaAction_Begin(Proc* proc) {
     CombatActionProc* p = reinterpret_cast<CombatActionProc*>(proc);

@@ -249,6 +249,8 @@ int ArenaGetOpponentWeapon() { return gArenaState.opponentWeapon; }
 
 // Write-back between rounds; a finished match is recorded and counted.
 static void ArenaAfterRounds(Unit* unit) {
+    PORT_LOG_LIMITED(16, "[arena] exchange: the unit's HP %d, the opponent's %d\n", gBattleActor.unit.curHP,
+                     gBattleTarget.unit.curHP);
     if (gBattleTarget.unit.curHP == 0) BattleApplyExpGains();
     UpdateUnitDuringBattle(unit, &gBattleActor);
     bool continues = gBattleTarget.unit.curHP != 0 && gBattleActor.unit.curHP != 0;
@@ -256,7 +258,9 @@ static void ArenaAfterRounds(Unit* unit) {
     PidStatsRecordBattleRes();
     int matches = ArenaMatchCount(unit);
     if (matches < kMaxMatches) matches++;
-    unit->state = (unit->state & ~kArenaMatchMask) | (u32)matches << kArenaMatchShift;
+    // The battle copy carries the count too: the results screen writes its state back whole.
+    for (u32* state : {&unit->state, &gBattleActor.unit.state})
+        *state = (*state & ~kArenaMatchMask) | (u32)matches << kArenaMatchShift;
 }
 
 void BattleGenerateArena(Unit* unit) {

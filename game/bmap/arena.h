@@ -35,8 +35,8 @@ static_assert(offsetof(ArenaSt, wager) == 0x08 && offsetof(ArenaSt, range) == 0x
 static_assert(offsetof(ArenaSt, playerPowerRanking) == 0x16 && offsetof(ArenaSt, playerWeapon) == 0x1A);
 static_assert(offsetof(ArenaSt, opponent) == 0x20);
 
-// Match results.
-enum : int { ARENA_RESULT_NONE = 0, ARENA_RESULT_WIN = 1, ARENA_RESULT_LOSS = 2, ARENA_RESULT_YIELD = 3 };
+// Match results, as the battle scene stores them (4: the player stopped the match with B).
+enum : int { ARENA_RESULT_NONE = 0, ARENA_RESULT_WIN = 1, ARENA_RESULT_LOSS = 2, ARENA_RESULT_STOPPED = 4 };
 
 // The opponent class lists, each ended by 0: by the player's best weapon type 0-2, 3, 5-7.
 // Supplied with the program (the content set's arena lists); the pointers let a test put

@@ -2,6 +2,7 @@
 // screen (the payout and the unit written back), sharing the shop's look and gold box.
 #include "game/ui/arenascreen.h"
 #include "game/banim/banim.h"
+#include "game/banim/ekrentry.h"
 #include "game/bmap/action.h"
 #include "game/bmap/arena.h"
 #include "game/bmap/battle.h"
@@ -46,7 +47,6 @@ enum {
     M_INSTRUCTIONS = 2261, M_VICTORY = 2262, M_DEFEAT = 2263, M_STOPPED = 2264, M_CANNOT_PAY = 2266,
 };
 enum { L_FIGHT = 0, L_LEAVE = 2, L_CONFIRM = 3, L_RESULTS_END = 2 };
-constexpr int kArenaResultStopped = 4;
 
 u16* Bg0(int x, int y) { return gBG0TilemapBuffer + y * 32 + x; }
 Unit* ArenaUnit() { return gArenaState.playerUnit ? gArenaState.playerUnit : gActiveUnit; }
@@ -65,7 +65,13 @@ void FromBlack(Proc* proc) { StartLockingFadeFromBlack(16, proc); }
 void Suspend(Proc*) { BMapDispSuspend(); }
 void ArenaSong(Proc*) { StartBgm(kSongArena, nullptr); }
 
+// The moving map sprites (the arena's fighter stands on the arena square as one) do not show
+// over the arena's screens.
+static void HideMapUnitSprite(Proc* mu) { HideMu(reinterpret_cast<MuProc*>(mu)); }
+static void ShowMapUnitSprite(Proc* mu) { ShowMu(reinterpret_cast<MuProc*>(mu)); }
+
 void ArenaUi_Init(Proc* proc) {
+    Proc_ForEach(ProcScr_Mu, HideMapUnitSprite);
     for (int bg = 0; bg < 4; bg++) {
         BG_Fill(BG_GetMapBuffer(bg), 0);
         BG_SetPosition(bg, 0, 0);
@@ -125,7 +131,6 @@ void StartFight(Proc* proc) {
     for (int bg = 0; bg < 4; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
     BG_EnableSyncByMask(0xF);
     gLCDControlBuffer.dispcnt &= (u16)~0x6000;
-    SetDefaultColorEffects();
     gActionData.unitActionType = kActionArena;
     if (Unit* u = ArenaUnit()) {
         u->state |= kStateActed;
@@ -135,6 +140,9 @@ void StartFight(Proc* proc) {
     gActionData.trapType = 0;
     BattleGenerateArena(gActiveUnit);
     BeginBattleAnimations();
+    // The battle scene lifts the black itself, in the frame it blacks its palettes out: lifted
+    // here, the map would show for the frame between. A fight shown on the map needs it now.
+    if (!IsBattleDeamonActive()) SetDefaultColorEffects();
     UnlockGame();
     BMapDispResume();
     Proc_GotoScript(proc, gProcScr_ArenaUiResults);
@@ -143,6 +151,7 @@ void StartFight(Proc* proc) {
 void LeaveEnd(Proc*) {
     Ostravel_ArenaTestEnd();
     Proc_EndEach(gProcScr_GoldBox);
+    Proc_ForEach(ProcScr_Mu, ShowMapUnitSprite);
     ClearTalk();
     EndTalk();
     ResetFaces();
@@ -299,7 +308,7 @@ int ArenaPayout(int result, int wager, int* msgId) {
     case ARENA_RESULT_LOSS:
         *msgId = M_DEFEAT;
         return 0;
-    case kArenaResultStopped:
+    case ARENA_RESULT_STOPPED:
         *msgId = M_STOPPED;
         return 0;
     default:

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "game/bmap/action.h"
+#include "game/bmap/bmexp.h"
+#include "game/engine/rng.h"
 #include "game/engine/proc_script.h"
 #include "tests/game/bmap/combat_fixture.h"
 
@@ -112,6 +114,7 @@ TEST_F(ArenaTest, ResumeRebuildsTheSameOpponent) {
     Unit* unit = PutUnit(1, kLord, kSwordfighter, {kIronSword}, 4, 5, 5);
     unit->ranks[ITYPE_SWORD] = 31;
     unit->maxHP = unit->curHP = 60;
+    unit->def = 20;
     InitRN(0x4321);
     ArenaBegin(unit);
     ArenaSt first = gArenaState;
@@ -147,29 +150,57 @@ TEST_F(ArenaTest, ResumeRebuildsTheSameOpponent) {
     EXPECT_EQ(unit->state, played.state);
 }
 
-TEST_F(ArenaTest, OneMatchThroughTheAction) {
+// The arena screen generates the match and the scene continues it exchange after exchange;
+// the arena action applied after it fights nothing more, and the results screen's write-back
+// of the actor copy keeps the one match counted.
+TEST_F(ArenaTest, AMatchOfExchangesThenTheActionFightsNoMore) {
     Unit* unit = PutUnit(1, kLord, kSwordfighter, {kIronSword}, 4, 5, 5);
     unit->ranks[ITYPE_SWORD] = 31;
     unit->skl = 20;
     InitRN(0x1234);
     ArenaBegin(unit);
+    // An opponent that takes several blows and does the lord no harm.
+    Unit* foe = &gArenaState.opponent;
+    foe->maxHP = foe->curHP = 30;
+    foe->pow = foe->def = foe->skl = foe->spd = 0;
+    unit->pow = 5;
     gActionData.subjectIndex = 1;
     gActionData.unitActionType = UNIT_ACTION_ARENA;
-    static const ProcCmd kCaller[] = {PROC_YIELD, PROC_END};
-    EXPECT_EQ(ApplyUnitAction(Proc_Start(kCaller, PROC_TREE(3))), 0);
-    RunTasks();
+    gActionData.trapType = 0;
+    BattleGenerateArena(unit);
     EXPECT_EQ(gBattleStats.config, BATTLE_CONFIG_REAL | BATTLE_CONFIG_ARENA);
     EXPECT_EQ(gActionData.suspendPointType, 4);
     EXPECT_GT(HitCount(), 0);
     EXPECT_TRUE(gBattleHitArrayPc[0].info & BATTLE_HIT_INFO_BEGIN);
+    int exchanges = 1;
+    for (; exchanges < 40 && gBattleActor.unit.curHP && gBattleTarget.unit.curHP; exchanges++) {
+        EXPECT_EQ((unit->state >> 17) & 7, 0u) << "not counted while the match goes on (exchange " << exchanges << ")";
+        ArenaContinueBattle();
+    }
+    ASSERT_EQ(gBattleTarget.unit.curHP, 0) << exchanges << " exchanges";
+    EXPECT_GE(exchanges, 2);
+    EXPECT_EQ(unit->curHP, gBattleActor.unit.curHP);
+    EXPECT_EQ((unit->state >> 17) & 7, 1u);
     // Arena weapons do not wear the unit's own.
     EXPECT_EQ(GetItemUses(unit->items[0]), GetItemMaxUses(unit->items[0]));
-    bool ended = gBattleActor.unit.curHP == 0 || gBattleTarget.unit.curHP == 0;
-    if (unit->pCharacterData && !(unit->state & US_DEAD)) {
-        EXPECT_EQ(unit->curHP, gBattleActor.unit.curHP);
-        EXPECT_EQ((unit->state >> 17) & 7, ended ? 1u : 0u);
-    }
+
+    const BattleUnit actor = gBattleActor;
+    BattleHit hits[kBattleHitMax];
+    std::memcpy(hits, gBattleHitArrayPc, sizeof hits);
+    u16 rnBefore[3], rnAfter[3];
+    StoreRNState(rnBefore);
+    static const ProcCmd kCaller[] = {PROC_YIELD, PROC_END};
+    EXPECT_EQ(ApplyUnitAction(Proc_Start(kCaller, PROC_TREE(3))), 0);
+    RunTasks();
+    StoreRNState(rnAfter);
+    EXPECT_EQ(std::memcmp(hits, gBattleHitArrayPc, sizeof hits), 0) << "no exchange after the match";
+    EXPECT_EQ(std::memcmp(rnBefore, rnAfter, sizeof rnBefore), 0);
+    EXPECT_EQ(gBattleActor.unit.curHP, actor.unit.curHP);
+    EXPECT_EQ(gBattleActor.unit.exp, actor.unit.exp);
     EXPECT_EQ(gBattleTarget.unit.curHP, 1) << "the script leaves the opponent copy at 1 HP";
+    UpdateUnitFromBattle(unit, &gBattleActor);
+    EXPECT_EQ((unit->state >> 17) & 7, 1u) << "the write-back keeps the match counted";
+    EXPECT_EQ(gUnitArenaLevel, 1);
 }
 
 // ---- Ballistae ----

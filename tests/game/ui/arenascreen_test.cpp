@@ -2,10 +2,12 @@
 
 #include "game/bmap/arena.h"
 #include "game/bmap/convoy.h"
+#include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/engine/proc.h"
 #include "game/engine/text.h"
 #include "game/ui/arenascreen.h"
+#include "game/ui/shop.h"
 #include "port/hlv_globals.h"
 #include "tests/game/prep/prep_fixture.h"
 
@@ -61,10 +63,23 @@ TEST_F(ArenaScreenTest, TheResultsScreenPaysTwiceTheWagerCappedAtTheGoldsLimit) 
     }
 }
 
+// The fighter's moving map sprite (it stands on the arena square as one) does not show over
+// the arena's screen and shows again on the map.
 TEST_F(ArenaScreenTest, AWagerThePartyCannotPayIsRefusedAndNothingIsTaken) {
     gPlaySt.partyGold = 100;
+    MuProc* mu = StartMu(lord_);
+    ASSERT_NE(mu, nullptr);
     Proc_Start(gProcScr_ArenaUiMain, PROC_TREE(3));
-    for (int i = 0; i < 900 && Proc_Find(gProcScr_ArenaUiMain); i++) Frame(i % 16 == 0 ? A_BUTTON : 0);
+    bool shownOverTheScreen = false, hiddenOnTheScreen = false;
+    for (int i = 0; i < 900 && Proc_Find(gProcScr_ArenaUiMain); i++) {
+        Frame(i % 16 == 0 ? A_BUTTON : 0);
+        if (!Proc_Find(gProcScr_ArenaUiMain) || !Proc_Find(gProcScr_GoldBox)) continue;
+        hiddenOnTheScreen = hiddenOnTheScreen || mu->hidden;
+        shownOverTheScreen = shownOverTheScreen || !mu->hidden;
+    }
+    EXPECT_TRUE(hiddenOnTheScreen);
+    EXPECT_FALSE(shownOverTheScreen);
+    EXPECT_EQ(mu->hidden, 0) << "shown again on the map";
     EXPECT_EQ(Proc_Find(gProcScr_ArenaUiMain), nullptr);
     EXPECT_EQ(Proc_Find(gProcScr_ArenaUiResults), nullptr) << "no fight";
     EXPECT_EQ(gPlaySt.partyGold, 100);
