@@ -1,6 +1,5 @@
 // The test cartridge's ending records.
 #include "tools/testcart/cart_endings.h"
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -30,9 +29,16 @@ void PutScreenTsa(u8* image, u32 address, F entry) {
         for (int col = 0; col < 30; col++, at += 2) CartPut16(image, at, entry(col, row));
 }
 
+// A row of round bumps (integers only, so that every build draws the same picture): -a to a
+// over each period p, from x shifted by `phase`.
+int Bumps(int x, int p, int a, int phase) {
+    const int u = 2 * ((x + phase) % p) - p;
+    return a - 2 * a * u * u / (p * p);
+}
+
 // The picture: an evening sky in bands over two hills, the sun (or the moon) low above them.
 int PictureColour(int x, int y) {
-    const double farHill = 104 + 9 * std::sin(x / 23.0), nearHill = 122 + 12 * std::sin(x / 31.0 + 2.0);
+    const int farHill = 104 - Bumps(x, 144, 9, 20), nearHill = 122 - Bumps(x, 190, 12, 110);
     if (y >= 146) return 10;
     if (y >= nearHill) return 9;
     if (y >= farHill) return 8;

@@ -50,8 +50,8 @@ TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGame
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
         {Frame(kRouteShift + 1672), 0x34645B05, "the staff reel's first page rising into view"},
-        {Frame(kRouteShift + 2045), 0x0FD6CA6E, "the first picture cross-fading in over the reel, half way"},
-        {Frame(kRouteShift + 2150), 0xAC29ECE3, "the picture held, the reel paused"},
+        {Frame(kRouteShift + 2045), 0xB72F75A6, "the first picture cross-fading in over the reel, half way"},
+        {Frame(kRouteShift + 2150), 0x361F2B5A, "the picture held, the reel paused"},
         {Frame(kRouteShift + 12272), 0x6892601D, "the turn record: chapters 14 and 7 by name, one turn each, and the total"},
         {Frame(kRouteShift + 12772), 0xFCCD3D89, "the Lord's card typing its text"},
         {Frame(kRouteShift + 13172), 0x6DFAD952, "the Rider's card typing its text"},
