@@ -203,6 +203,9 @@ void CharacterEnding_InitScreen(Proc* proc) {
     for (int bg = 0; bg < 3; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
     ResetDialogueScreen();
     Proc_EndEach(gProcScr_EndingBattleDisplay_Text);
+    // Each card sets up its texts again: they take the same tiles as the last card's, which
+    // would otherwise run on, card by card, over the frame's and the background's tiles.
+    ResetTextFont();
     if (const void* pal = Asset("Pal_EndingFrame")) CopyToPaletteBuffer(pal, 12 * 32, 64);
     if (const void* pal = Asset("Pal_CommGameBgScreenInShop")) CopyToPaletteBuffer(pal, 14 * 32, 64);
     EnablePaletteSync();
@@ -284,8 +287,8 @@ void Card_Setup(Proc* proc, bool paired) {
     const char* plate = paired ? "gTsa_PairedEndingNameplates" : "gTsa_SoloEndingNameplate";
     if (const void* tsa = Asset(window)) CallARM_FillTileRect(sCardMaps[0], tsa, kCardBase);
     if (const void* tsa = Asset(plate)) CallARM_FillTileRect(sCardMaps[1], tsa, kCardBase);
-    DrawPlate(card, 0, 1);
-    if (paired) DrawPlate(card, 1, 10);
+    DrawPlate(card, 0, 0);   // the figures on rows 4-5, above the epilogue's first line (row 6)
+    if (paired) DrawPlate(card, 1, 9);
     for (int i = 0; i < (paired ? 2 : 1); i++) {
         Unit* unit = card->units[i];
         if (!unit) continue;

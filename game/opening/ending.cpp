@@ -148,6 +148,9 @@ void EndingCredits_Init(Proc* proc) {
     EnablePaletteSync();
     memset(HlvPtr<void>(0x06000400), 0xFF, 32);   // tile 32: colour 15
     for (int i = 0; i < 32 * 32; i++) BG_GetMapBuffer(0)[i] = 0x7020;
+    // The first scroll step copies two rows of the page buffer before any page is drawn: they
+    // hold the same ground (empty rows of tile 0 would let the picture through unblended).
+    for (u16& e : sStaffReelTm) e = 0x7020;
     for (int bg = 1; bg < 4; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
     BG_EnableSyncByMask(0xF);
     gLCDControlBuffer.dispcnt |= 0x0900;   // BG0, BG3
@@ -230,7 +233,7 @@ void EndingCredits_LoadCG(EndingCreditsProc* c) {
     }
     if (const void* tsa = Cart(rec->tilemap)) {
         BG_Fill(BG_GetMapBuffer(3), 0);
-        CallARM_FillTileRect(BG_GetMapBuffer(3), tsa, 0x0400);
+        CallARM_FillTileRect(BG_GetMapBuffer(3), tsa, 0);   // the parts are BG3's first tiles
         BG_EnableSyncByMask(8);
     }
     for (int bank = 0; bank < 6; bank++)

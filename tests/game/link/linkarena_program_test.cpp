@@ -149,7 +149,7 @@ TEST(LinkArenaProgram, PracticeThenSurrender) {
         {938, 0xCA68B2CD, "the numbers fly into the boxes"},
         {962, 0x946A9EB8, "both sides' points counted into their boxes"},
         {1232, 0xAA6498BD, "the computer's attack"},
-        {kYesKey - 2, 0x0E193780, "the surrender prompt, the hand on Yes"},
+        {kYesKey - 2, 0x29680FF8, "the surrender prompt, the hand on Yes under the question"},
         {kLeaveMenuKey - 168, 0x0A1883A5, "the menu again after the surrender"},
     };
     for (const Shot& shot : shots)   // each run on a save file of its own

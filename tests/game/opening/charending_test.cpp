@@ -16,6 +16,7 @@
 #include "game/save/pidstats.h"
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/bmap/bmmain_fixture.h"
 
 namespace {
@@ -152,6 +153,40 @@ TEST_F(CharEndingTest, TheRunShowsEachCardAndEnds) {
     EXPECT_FALSE(Proc_Find(gProcScr_CharacterEndings));
     EXPECT_EQ(paired, 1);
     EXPECT_EQ(solo, 1);
+}
+
+TEST_F(CharEndingTest, EveryCardKeepsTheFrameAndTheBackgroundTiles) {
+    // Three solo cards: each sets up its texts again; the frame's tiles (0x06004C00) and the
+    // background's (0x06008000) stay as the endings loaded them, card after card.
+    InitUnits();
+    Put(1, 1);
+    Put(2, 2);
+    Put(3, 3);
+    gPlaySt.route = 1;
+    gBoolSramWorking = 0;
+    StartCharacterEndings(Proc_Start(kIdleParent, PROC_TREE(3)));
+    std::vector<u8> frame, background;
+    int cards = 0, frames = 0;
+    bool typing = false;
+    while (Proc_Find(gProcScr_CharacterEndings) && frames < 20000) {
+        REG_KEYINPUT = 0x3FF;
+        OnMain();
+        frames++;
+        const bool was = typing;
+        typing = Proc_Find(gProcScr_EndingBattleDisplay_Text) != nullptr;
+        if (!typing || was) continue;
+        cards++;
+        const u8* f = HlvPtr<u8>(0x06004C00);
+        const u8* b = HlvPtr<u8>(0x06008000);
+        if (frame.empty()) {
+            frame.assign(f, f + 0x3400);
+            background.assign(b, b + 0x5000);
+            continue;
+        }
+        EXPECT_TRUE(std::memcmp(frame.data(), f, frame.size()) == 0) << "the frame's tiles at card " << cards;
+        EXPECT_TRUE(std::memcmp(background.data(), b, background.size()) == 0) << "the background's tiles at card " << cards;
+    }
+    EXPECT_EQ(cards, 3);
 }
 
 TEST_F(CharEndingTest, NoListEndsAtOnce) {

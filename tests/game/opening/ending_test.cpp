@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "game/bmap/playst.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
+#include "game/engine/util.h"
 #include "game/opening/charending.h"
 #include "game/opening/ending.h"
 #include "game/event/event.h"
@@ -16,6 +18,8 @@
 #include "game/save/savedata.h"
 #include "game/save/sram.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "port/ramfunc.h"
 #include "tests/game/bmap/bmmain_fixture.h"
 
 namespace {
@@ -123,6 +127,38 @@ TEST_F(EndingTest, ThePictureRows) {
     EXPECT_EQ(first->pictureJump, 159744u);
     EXPECT_EQ(GetEndingCreditsRow(22), nullptr);
     EXPECT_EQ(GetEndingCreditsRow(21)->staffPage, nullptr);
+}
+
+TEST_F(EndingTest, TheReelShowsItsPagesOpaqueAndThePictureAsItsRecordGivesIt) {
+    // Route 1's first picture: its parts in BG3's tiles, its tile map in BG3 as it stands (the
+    // parts are BG3's first tiles: no entry flipped), its colours in bank 0; until the picture
+    // has faded in, the reel's page covers the screen whole (no entry of BG0's screen shows
+    // BG0's empty first tile, which would let the picture through unblended).
+    gPlaySt.route = 1;
+    ClearGameEndFlagForTest();
+    const EndingPictureRecord* rec = EndingPictureFor(GetEndingCreditsRow(1), 1);
+    ASSERT_NE(rec, nullptr);
+    StartEndingCredits(Parent());
+    int frames = 0;
+    while (!Proc_Find(ProcScr_EndingCredits_BlendCGMaybe) && frames < 2000) {
+        Frames(1);
+        frames++;
+        const u16* bg0 = BG_GetMapBuffer(0);
+        for (int i = 0; i < 32 * 32; i++)
+            if (i % 32 < 30) ASSERT_NE(bg0[i] & 0x3FF, 0) << "frame " << frames << ", entry " << i;
+    }
+    ASSERT_TRUE(Proc_Find(ProcScr_EndingCredits_BlendCGMaybe));
+    std::vector<u8> part(2048);
+    ASSERT_TRUE(DecompressBounded(HlvPtr<const void>(rec->parts[0]), part.data(), (u32)part.size()));
+    EXPECT_EQ(std::memcmp(HlvPtr<u8>(0x06008000), part.data(), part.size()), 0);
+    std::vector<u16> map(32 * 32, 0);
+    CallARM_FillTileRect(map.data(), HlvPtr<const void>(rec->tilemap), 0);
+    const u16* bg3 = BG_GetMapBuffer(3);
+    for (int i = 0; i < 32 * 20; i++) {
+        EXPECT_EQ(bg3[i], map[i]) << "entry " << i;
+        EXPECT_EQ(bg3[i] & 0x0C00, 0) << "entry " << i << " flipped";
+    }
+    EXPECT_EQ(std::memcmp(gPaletteBuffer, HlvPtr<const u16>(rec->palettes[0]), 32), 0);
 }
 
 TEST_F(EndingTest, TheCrossFadeWeights) {
