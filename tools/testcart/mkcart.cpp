@@ -21,6 +21,7 @@
 #include "tools/testcart/cart_ekrvariants.h"
 #include "tools/testcart/cart_spellrun.h"
 #include "tools/testcart/cart_variantsrun.h"
+#include "tools/testcart/cart_banimrows.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -71,6 +72,7 @@ static const TestCartSection kSections[] = {
     {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
     {"battle-scene variants of test chapter 12: the dragon modes' rows", WriteTestCartVariantsRun},
     {"unit and item screens' gold box", WriteTestCartScreens},
+    {"battle-animation rows: the class reel's caster, the transforming dragon, platform 20", WriteTestCartBanimRows},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

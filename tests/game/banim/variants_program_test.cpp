@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
+#include "tests/game/banim/scene_peaks.h"
 #include "tests/support/program_shots.h"
 
 namespace {
@@ -41,13 +42,13 @@ TestRun Chapter12() {
 }
 
 constexpr Shot kShots[] = {
-    {ClasschgFrame(100), 0x0F8B5A74, "the change of class: the old cadet (right) under the blue background"},
+    {ClasschgFrame(100), 0x08E7EF2C, "the change of class: the old cadet (right) on the flagstone platform under the blue background"},
     {ClasschgFrame(148), 0x43B759C5, "the change of class, frame 148: the first white-out"},
     {ClasschgFrame(330), 0x43B759C5, "the change of class, frame 330: the last white frame before the marshal appears"},
-    {ClasschgFrame(420), 0x5C13B260, "the marshal (left) glowing before the background returns"},
+    {ClasschgFrame(420), 0x82681754, "the marshal (left) glowing before the background returns"},
     {kLevelUpFirst, 0xBEAD5291, "the promotion's level-up: Marshal, level 1, the figures before the gains"},
     {kLevelUpLast, 0x420F07C5, "the promotion's level-up after the last gain"},
-    {kNewWeaponPopup, 0x28D4F2A0, "the popup of the new weapon type"},
+    {kNewWeaponPopup, 0x3CBC9584, "the popup of the new weapon type"},
     {kBossRisen, 0xBE541B1D, "the boss's body risen on BG3 (the last rise frame), the marshal before it"},
     {kBossFight, 0x1169D0E9, "the fight: the boss's own figure on the left, the marshal struck"},
     {kBossFaceShatters, 0x5FF8F94C, "the fallen boss's cracked face"},
@@ -84,6 +85,8 @@ TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDi
     ASSERT_NE(skill, std::string::npos) << log;
     const size_t turn = log.find("[bmap] turn 1, player phase", skill);
     EXPECT_NE(turn, std::string::npos) << log;
+    // The promotion, the two boss fights, the triangle attack and the skill round.
+    ExpectScenePeaksWithinThePools(log, 5);
     for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited", "no cartridge place for",
                             "watchdog", "[fault]"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
