@@ -3,7 +3,8 @@
 // the 572-frame change of class, the level-up of the promotion and the new weapon type's popup)
 // and sets the marshal against a boss of class 0x66 twice: the boss rises on BG3 and survives,
 // then rises again and falls (its face shatters, its body dissolves); last, three armoured units
-// make a triangle attack on a raider, and a warder's blow plays a skill round. The frames are pinned
+// make a triangle attack on a raider, a warder's blow plays a skill round, and a unit of class 0x3C
+// changes into a dragon for its blow and back after it. The frames are pinned
 // after a look (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps
 // the hashed ones).
 #include <gtest/gtest.h>
@@ -33,7 +34,11 @@ constexpr int kTriangleStart = 4613;
 // The skill round: the warder's blow calls the skill's background on kSkillStart; the units
 // stand frozen behind it while it grows and holds.
 constexpr int kSkillStart = 4882;
-constexpr int kRunFrames = 5200;
+// The transforming dragon (class 0x3C with its stone, on the right): its change into the
+// dragon's colours from kDragonChange on (after its dodge pose), the dragon's form from
+// kDragonForm, the change back from kDragonChangeBack, its end pose as the scene closes.
+constexpr int kDragonChange = 5194, kDragonForm = 5219, kDragonChangeBack = 5355, kDragonEndPose = 5390;
+constexpr int kRunFrames = 5500;
 
 TestRun Chapter12() {
     std::string keys = uitest::StartKeys();
@@ -56,10 +61,16 @@ constexpr Shot kShots[] = {
     {kTriangleStart + 7, 0x72598B55, "the triangle attack: both partners (black, no colours of their own) closing in on the striker"},
     {kSkillStart + 30, 0xAFB772B8, "the skill round: the golden background growing (its white rim), both units frozen behind it"},
     {kSkillStart + 49, 0xAEDE3F40, "the skill round: the background over the whole field, the units still frozen"},
+    {kDragonChange + 6, 0x58DEDB1C, "the unit of class 0x3C changing (row 196's teal), before its blow"},
+    {kDragonForm + 21, 0x9A72BD53, "the dragon's form (row 195's orange) facing the raider"},
+    {kDragonForm + 81, 0xC1C0E404, "the dragon's blow landed: the raider at 12"},
+    {kDragonChangeBack + 10, 0x6A4F2213, "the change back (row 197's teal)"},
+    {kDragonEndPose, 0xDDBA5003, "the end pose (row 198's grey) as the scene closes"},
 };
 constexpr Crop kCrops[] = {
     {kLevelUpLast, 8, 48, 224, 96, "variants_promotion_levelup.ppm"},   // the level-up window
     {kBossRisen, 40, 40, 160, 72, "variants_boss_risen.ppm"},           // the boss's body on BG3
+    {kDragonForm + 21, 64, 48, 112, 48, "variants_dragon_form.ppm"},    // the raider and the dragon
 };
 
 TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDissolves) {
@@ -83,10 +94,13 @@ TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDi
     // The skill round: the warder's blow of 3 (the raider 16 to 13).
     const size_t skill = log.find("[banim] the HP shown: left 16 13; right 19\n", triangle);
     ASSERT_NE(skill, std::string::npos) << log;
-    const size_t turn = log.find("[bmap] turn 1, player phase", skill);
+    // The transforming dragon's blow of 4 (the raider 16 to 12).
+    const size_t dragon = log.find("[banim] the HP shown: left 16 12; right 20\n", skill);
+    ASSERT_NE(dragon, std::string::npos) << log;
+    const size_t turn = log.find("[bmap] turn 1, player phase", dragon);
     EXPECT_NE(turn, std::string::npos) << log;
-    // The promotion, the two boss fights, the triangle attack and the skill round.
-    ExpectScenePeaksWithinThePools(log, 5);
+    // The promotion, the two boss fights, the triangle attack, the skill round and the dragon.
+    ExpectScenePeaksWithinThePools(log, 6);
     for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited", "no cartridge place for",
                             "watchdog", "[fault]"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
