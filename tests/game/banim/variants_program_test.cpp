@@ -4,7 +4,8 @@
 // and sets the marshal against a boss of class 0x66 twice: the boss rises on BG3 and survives,
 // then rises again and falls (its face shatters, its body dissolves); last, three armoured units
 // make a triangle attack on a raider, a warder's blow plays a skill round, and a unit of class 0x3C
-// changes into a dragon for its blow and back after it. The frames are pinned
+// changes into a dragon for its blow and back after it; last, an undead dragon's body lands on BG3
+// and fights an armoured unit. The frames are pinned
 // after a look (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes the PPMs; MV8PC_TEST_PICTURES keeps
 // the hashed ones).
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ constexpr int kSkillStart = 4882;
 // dragon's colours from kDragonChange on (after its dodge pose), the dragon's form from
 // kDragonForm, the change back from kDragonChangeBack, its end pose as the scene closes.
 constexpr int kDragonChange = 5194, kDragonForm = 5219, kDragonChangeBack = 5355, kDragonEndPose = 5390;
-constexpr int kRunFrames = 5500;
+// The undead dragon (class 0x65, on the left): its body lands on BG3 with the quake from
+// kZombieLands, stands, takes the armoured unit's blow and strikes back; its exit clears BG3.
+constexpr int kZombieLands = 5549;
+constexpr int kRunFrames = 6000;
 
 TestRun Chapter12() {
     std::string keys = uitest::StartKeys();
@@ -66,6 +70,9 @@ constexpr Shot kShots[] = {
     {kDragonForm + 81, 0xC1C0E404, "the dragon's blow landed: the raider at 12"},
     {kDragonChangeBack + 10, 0x6A4F2213, "the change back (row 197's teal)"},
     {kDragonEndPose, 0xDDBA5003, "the end pose (row 198's grey) as the scene closes"},
+    {kZombieLands + 7, 0x2F488293, "the undead dragon's body landed on BG3 (left), the scene shaken down"},
+    {kZombieLands + 51, 0x5B445783, "the body standing behind its own figure, the armoured unit before it"},
+    {kZombieLands + 91, 0xC68DF31B, "the armoured unit's blow on the undead dragon (the yellow hit), its gauge at 2"},
 };
 constexpr Crop kCrops[] = {
     {kLevelUpLast, 8, 48, 224, 96, "variants_promotion_levelup.ppm"},   // the level-up window
@@ -97,10 +104,14 @@ TEST(VariantsProgram, ThePromotionChangesClassLevelsUpAndTheBossRisesFightsAndDi
     // The transforming dragon's blow of 4 (the raider 16 to 12).
     const size_t dragon = log.find("[banim] the HP shown: left 16 12; right 20\n", skill);
     ASSERT_NE(dragon, std::string::npos) << log;
-    const size_t turn = log.find("[bmap] turn 1, player phase", dragon);
+    // The undead dragon struck for 2 (4 to 2), its counter for 2 (20 to 18).
+    const size_t zombie = log.find("[banim] the HP shown: left 4 2; right 20 18\n", dragon);
+    ASSERT_NE(zombie, std::string::npos) << log;
+    const size_t turn = log.find("[bmap] turn 1, player phase", zombie);
     EXPECT_NE(turn, std::string::npos) << log;
-    // The promotion, the two boss fights, the triangle attack, the skill round and the dragon.
-    ExpectScenePeaksWithinThePools(log, 6);
+    // The promotion, the two boss fights, the triangle attack, the skill round and the two
+    // dragons.
+    ExpectScenePeaksWithinThePools(log, 7);
     for (const char* bad : {"[stub] NewEkr", "[stub] EkrDK", "[stub] NewEfx", "cannot be loaded", "[banim] the battle scene has waited", "no cartridge place for",
                             "watchdog", "[fault]"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
