@@ -582,6 +582,7 @@ void MainUpdateEkrBattle() {
     Proc_Run(gProcTreeRootArray[4]);
     PushSpriteLayerObjects(13);
     EkrSpellWatchFrame();
+    EkrScenePoolSample();
 }
 
 ProcFunc GetEkrBattleState() { return gpProcEkrBattle ? gpProcEkrBattle->repeatRoutine : nullptr; }

@@ -44,6 +44,18 @@ void EkrGetCentrePoint(int* cx, int* cy) {
 
 // ---- The daemon ----
 
+// The most tasks and sprites the scene has had alive at the end of any of its frames, for
+// the log line at its end.
+static struct {
+    int procs, anims;
+} sScenePeak;
+
+void EkrScenePoolSample() {
+    const int procs = kProcMax - CountFreeProcs(), anims = CountLiveAnims();
+    if (procs > sScenePeak.procs) sScenePeak.procs = procs;
+    if (anims > sScenePeak.anims) sScenePeak.anims = anims;
+}
+
 static void ekrBattleDeamonIdle(Proc*) {}
 
 static void ekrBattleDeamon_Destructor(Proc*) {
@@ -51,6 +63,8 @@ static void ekrBattleDeamon_Destructor(Proc*) {
     gpProcEkrBattleDeamon = nullptr;
     UnlockGame();
     EkrSpellWatchSceneOver();
+    PORT_LOG_LIMITED(64, "[banim] the scene's peaks: %d of %d tasks, %d of %d sprites\n", sScenePeak.procs, kProcMax,
+                     sScenePeak.anims, kAnimPoolSize);
     PORT_LOG_LIMITED(64, "[banim] the battle scene is over: the game lock back at %d\n", GetGameLock());
 }
 
@@ -78,6 +92,8 @@ static void LogHpList() {
 void NewEkrBattleDeamon() {
     gpProcEkrBattleDeamon = Proc_Start(gProc_ekrBattleDeamon, PROC_TREE(3));
     gBattleDeamonActive = 1;
+    sScenePeak.procs = sScenePeak.anims = 0;
+    EkrScenePoolSample();
     LockGame();
     LogHpList();
     PORT_LOG_LIMITED(64, "[banim] the battle scene starts: the game lock raised to %d\n", GetGameLock());
@@ -103,6 +119,7 @@ void MainUpdateEkrScreen() {
     AnimUpdateAll();
     BattleAIS_ExecCommands();
     PushSpriteLayerObjects(13);
+    EkrScenePoolSample();
     gBmSt.mainLoopEnded = 1;
     gBmSt.vcount = REG_VCOUNT;
     VBlankIntrWait();

@@ -16,6 +16,8 @@ int IsBattleDeamonActive();
 void NewEkrBattleStarting();
 void EkrMainEndExec();
 void MainUpdateEkrScreen();
+// Notes the tasks and sprites alive now for the scene's peaks (logged when the daemon ends).
+void EkrScenePoolSample();
 
 // The user area of the scene's small step tasks: a counter, a duration, then their own words.
 struct EkrStepProc {

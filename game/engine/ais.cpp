@@ -5,6 +5,7 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
+#include "port/memmap.h"
 
 // No routine of the program is reached by a script's call instruction yet; an address that
 // is not listed here is logged and skipped, so the script goes on with its next word.
@@ -133,6 +134,16 @@ void AnimInterpretScript(Anim* anim) {
         }
         u32 word = *anim->pScrCurrent;
         if (!(word & 0x80000000u)) {
+            // A frame whose sprites lie outside the handheld's memory (a script of zeros, or
+            // data that is no script) is not drawn from: the anim stays on that word, shown
+            // as nothing, rather than running on through memory.
+            if (!PortMemInHlvMap(word & 0x0FFFFFFC)) {
+                PORT_LOG_LIMITED(4, "[anim] script at %p shows a frame at 0x%08X, outside memory: the anim stops there\n",
+                                 static_cast<const void*>(anim->pScrCurrent), (unsigned)(word & 0x0FFFFFFC));
+                anim->pSpriteData = nullptr;
+                anim->timer = 1;
+                return;
+            }
             anim->pSpriteData = HlvPtr<const void>(word & 0x0FFFFFFC);
             anim->timer = (u16)((word & 3) | ((word >> 26) & 0x1C));
             anim->pScrCurrent++;
@@ -186,6 +197,14 @@ void AnimInterpretScript(Anim* anim) {
             break;
         }
         case 6:
+            // A frame out of a sprite-data pool the anim was never given: held as above.
+            if (!anim->pSpriteDataPool) {
+                PORT_LOG_LIMITED(4, "[anim] script at %p shows a frame of no sprite data: the anim stops there\n",
+                                 static_cast<const void*>(anim->pScrCurrent));
+                anim->pSpriteData = nullptr;
+                anim->timer = 1;
+                return;
+            }
             anim->timer = (u16)(word & 0xFFFF);
             anim->frameIndex = (u8)((word >> 16) & 0xFF);
             anim->pImgSheet = HlvPtr<const void>(anim->pScrCurrent[1]);

@@ -27,8 +27,8 @@ inline bool BanimRowOnCartridge(const BanimRow* row) {
         if (word < 0x08000000 || word >= 0x0A000000) return false;
     return true;
 }
-constexpr u32 kRomBanimTable = 0x08B10000;
-constexpr u32 kRomBanimTableLength = 0x08B0FFFC;   // the number of rows
+constexpr u32 kRomBanimTable = 0x08EF0020;
+constexpr u32 kRomBanimTableLength = 0x08EF001C;   // the number of rows
 // The row whose animation has no back layer.
 constexpr int kBanimRowNoBack = 196;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "game/banim/efxopspell.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ais.h"
 #include "game/engine/banimplay.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
@@ -225,9 +226,14 @@ static void ClassInfoDisplay_StartTimer(Proc* proc) { Proc_Start(gProcScr_ClassI
 
 static void ClassInfoDisplay_ExecScript(Proc* proc) { Panel(proc)->wait = 0; }
 
+// A mode command restarts the animation: both anims anew on the scripts of the mode's row
+// (only unpacking the row again would leave them on the old mode's scripts).
 static void SetMode(int mode) {
-    gOpInfoData.roundType = (u16)mode;
-    EkrMainMini_ChangeAnim(&gOpInfoData, gOpInfoData.bid, gOpInfoData.paletteIndex);
+    EkrMainMini* mini = &gOpInfoData;
+    mini->roundType = (u16)mode;
+    for (Anim* anim : {mini->front, mini->back})
+        if (anim) AnimDelete(anim);
+    InitMainMiniAnim(mini);
 }
 
 // One command a call; true when the script cursor moves on.

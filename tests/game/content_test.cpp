@@ -252,8 +252,8 @@ TEST_F(CampaignTables, TheTestChapterUnitList) {
     // chapters 2 and 3, chapter 4's two, chapter 9's caster and its targets, chapter 13's caster
     // and targets, chapter 8's duelist, chapter 14's party, chapter 12's cadet and boss, its
     // triangle attack's four and its skill round's two, chapter 11's fighters, the three enemy
-    // sets of the world map's skirmishes, chapter 16's two.
-    EXPECT_EQ(gContentUnitListCount, 21);
+    // sets of the world map's skirmishes, chapter 16's two, chapter 12's two dragons' pairs.
+    EXPECT_EQ(gContentUnitListCount, 23);
     const UnitDefinition* list = UnitList_TestChapter;
     const struct { int charId, allegiance, level, x, y, autolevel, monster, drop, exp; u8 items[4], ai[4]; } expected[] = {
         {1, 0, 1, 2, 3, 0, 0, 0, 95, {0x01, 0x04, 0x6C, 0}, {}},

@@ -5,6 +5,7 @@
 #include "game/engine/banimframe.h"
 #include "game/engine/banimplay.h"
 #include "game/engine/trapanim.h"
+#include "tools/testcart/cart_banimrows.h"
 #include "tools/testcart/testcart.h"
 
 static void PutWords(u8* image, u32 address, std::initializer_list<u32> words) {
@@ -133,8 +134,10 @@ static void WriteBanimRow(u8* image) {
     PutPacked(image, at, palettes);
     // Row 1 is the battle scene's (tools/testcart/cart_ekr.cpp), row 2 the spell runs' caster
     // (tools/testcart/cart_spellrun.cpp), row 191 the battle hit runs' (the same file), rows
-    // 192-194 the dragon modes' (tools/testcart/cart_variantsrun.cpp); the rows between are empty.
-    CartPut32(image, kRomBanimTableLength, 195);
+    // 192-194 the dragon modes' (tools/testcart/cart_variantsrun.cpp), row 190 the class reel's
+    // caster and rows 195-198 the transforming dragon's (tools/testcart/cart_banimrows.cpp); the
+    // rows between are empty.
+    CartPut32(image, kRomBanimTableLength, kTestCartBanimTableRows);
     CartPutBytes(image, kRomBanimTable, "TESTFIGHTER", 12);
     PutWords(image, kRomBanimTable + 12, {modesAt, scriptAt, kTestCartAnimsArea, kTestCartAnimsArea, palettesAt});
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <vector>
+#include "game/banim/ekrterrainfx.h"
 #include "game/engine/ais.h"
 #include "game/engine/banimframe.h"
 #include "game/engine/banimplay.h"
@@ -158,7 +159,8 @@ void WriteBanimRow(u8* image) {
 // ---- Platforms: three rows (plain, forest, fort), 12 x 4 tiles each ----
 
 void WriteTerrain(u8* image) {
-    u32 data = kTestCartEkrTerrainTable + 3 * 24;
+    // The pictures follow the whole table (rows of other platforms may be written).
+    u32 data = kTestCartEkrTerrainTable + kBanimTerrainRows * 24;
     const u16 tops[3] = {0x03E0, 0x0200, 0x294A};
     for (int p = 0; p < 3; p++) {
         std::vector<u8> tiles;

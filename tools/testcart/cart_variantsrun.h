@@ -9,8 +9,7 @@ constexpr u32 kTestCartVariantsRunArea = 0x08EA8000;
 constexpr u32 kTestCartVariantsRunAreaEnd = 0x08EB0000;
 // Rows 192-194 of the battle-animation table, which the dragon modes load in place of the
 // unit's own: the battle scene's row 1 (its scripts, frames and palettes) under the names
-// "TESTDRAGON0" .. "TESTDRAGON2". Rows from 195 on would run into the boot screen's colours at
-// 0x08B11864: the undead dragon's later rows (195, 196) are not on the test cartridge.
+// "TESTDRAGON0" .. "TESTDRAGON2" (the rows after them: tools/testcart/cart_banimrows.h).
 constexpr int kTestCartDragonBanimFirst = 192, kTestCartDragonBanimLast = 194;
 // Background 60, the off-map promotion's: its tiles, map and colours in this area.
 constexpr int kTestCartOffMapBgNumber = 60;

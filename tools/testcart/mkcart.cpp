@@ -22,6 +22,7 @@
 #include "tools/testcart/cart_spellrun.h"
 #include "tools/testcart/cart_variantsrun.h"
 #include "tools/testcart/cart_prepfog.h"
+#include "tools/testcart/cart_banimrows.h"
 
 // Every feature's data, written in this order.
 static const TestCartSection kSections[] = {
@@ -73,6 +74,7 @@ static const TestCartSection kSections[] = {
     {"battle-scene variants of test chapter 12: the dragon modes' rows", WriteTestCartVariantsRun},
     {"unit and item screens' gold box", WriteTestCartScreens},
     {"test chapter 16's event record (the preparations under fog)", WriteTestCartPrepFog},
+    {"battle-animation rows: the class reel's caster, the transforming dragon, platform 20", WriteTestCartBanimRows},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -9,6 +9,9 @@
 #include "game/engine/banimframe.h"
 #include "game/engine/proc.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tools/testcart/cart_banimrows.h"
+#include "tools/testcart/cart_ekr.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ struct Scene {
         left = AnimCreate(AnimScr_BanimEmpty, 100);
         right = AnimCreate(AnimScr_BanimEmpty, 100);
         right->state2 |= 1 << 9;
+        // Both on the battle scene's row 1 frames, which the dragons' rows share.
+        for (Anim* a : {left, right}) a->pSpriteDataPool = HlvPtr<const void>(kTestCartEkrSpriteFrames);
         gAnims[0] = left;
         gAnims[2] = right;
         gEkrDistanceType = (s16)distance;
@@ -36,7 +41,10 @@ struct Scene {
         ResetEkrDragonStatus();
         gEkrDistanceType = 0;
     }
-    static void Frame() { Proc_Run(gProcTreeRootArray[3]); }
+    static void Frame() {
+        Proc_Run(gProcTreeRootArray[3]);
+        AnimUpdateAll();
+    }
 };
 
 bool Bg3Shows(u16 entry) { return std::count(gBG3TilemapBuffer, gBG3TilemapBuffer + 0x400, entry) > 0; }
@@ -119,15 +127,35 @@ TEST(EkrSefra, TransformsFightsAndChangesBack) {
         NewEkrDragonTransformation(s.right);
         EXPECT_EQ(gEkrDragonStatusRight.anim, s.right);
         int prepared = 0;
+        u16 changing[2] = {};
         for (int f = 1; f <= 200 && !prepared; f++) {
             Scene::Frame();
+            if (f == 70)
+                for (int k = 0; k < 2; k++) changing[k] = gPaletteBuffer[(16 + 9 + k) * 16 + 1];
             if (CheckEfrDragonStatusAttrPrepared(s.right)) prepared = f;
         }
-        EXPECT_GT(prepared, 60);
+        // The change (row 196's script, 37 frames) starts after 60 frames, in row 196's colour
+        // set (the right side's banks 9 and 10); then the dragon's own row (195) stands ready in
+        // its colours.
+        EXPECT_GT(prepared, 60 + 37);
+        EXPECT_LT(prepared, 60 + 37 + 5);
+        EXPECT_EQ(changing[0], TestCartSefraColour(1, 0));
+        EXPECT_EQ(changing[1], TestCartSefraColour(1, 1));
+        EXPECT_EQ(gBanimIdx[1], kTestCartSefraFirstRow);
+        EXPECT_EQ(gPaletteBuffer[(16 + 9) * 16 + 1], TestCartSefraColour(0, gBanimFactionPal[1] & 3));
         EXPECT_EQ(GetBanimDragonStatusType(), 3);
         SetEkrDragonExit(s.right);
-        for (int f = 0; f < 10; f++) Scene::Frame();
-        EXPECT_TRUE(CheckEfrDragonStatusAttrEnd(s.right));
+        // A dragon left standing changes back (row 197's 37 frames) before its end pose (row
+        // 198); a fallen one takes the end pose at once.
+        int ended = 0;
+        for (int f = 1; f <= 60 && !ended; f++) {
+            Scene::Frame();
+            if (CheckEfrDragonStatusAttrEnd(s.right)) ended = f;
+        }
+        EXPECT_GT(ended, 0);
+        if (hp != 0) EXPECT_GT(ended, 37);
+        else EXPECT_LT(ended, 5);
+        EXPECT_EQ(gBanimIdx[1], 198);
         EXPECT_EQ(gEkrDragonStatusRight.type, 0);
         EXPECT_EQ(GetBanimDragonStatusType(), 0);
         EXPECT_EQ(gEkrSpellAnimIndex[1], hp == 0 ? -1 : 5);

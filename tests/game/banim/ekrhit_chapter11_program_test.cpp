@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "tests/game/banim/scene_peaks.h"
 #include "tests/game/ui/keyscripts.h"
 #include "tests/support/frame_dump.h"
 #include "tests/support/run_program.h"
@@ -102,6 +103,7 @@ TEST(EkrHitChapter11Program, TheLordsBlowsTheMissTheKillTheArrowAndThePoisonPlay
         ASSERT_NE(at, std::string::npos) << hp << "\n" << log;
     }
     EXPECT_NE(log.find("[bmap] turn 1, player phase", at), std::string::npos) << log;
+    ExpectScenePeaksWithinThePools(log, 5);
     // The hit effects run as built: no stand-in of theirs, no missing picture, no scene that
     // waits for ever, no watchdog.
     for (const char* built :

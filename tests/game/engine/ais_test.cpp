@@ -7,6 +7,7 @@
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "tools/testcart/cart_anims.h"
+#include "tools/testcart/cart_banimrows.h"
 
 namespace {
 
@@ -176,6 +177,24 @@ TEST_F(AnimTest, ScriptThatNeverWaitsIsHeldEachFrame) {
     EXPECT_EQ(anim->timer, 1);
     Frame();
     EXPECT_EQ(anim->pScrCurrent, noops + 2048);
+}
+
+TEST_F(AnimTest, ScriptOfZerosOnTheCartridgeShowsNothingAndStaysPut) {
+    // Word 0 is a frame at address 0: the anim holds there, drawing nothing, frame after frame
+    // (it used to run on through the cartridge into words that are no script).
+    Anim* anim = CreateTestAnim(kTestCartZeroAnimScript);
+    for (int f = 0; f < 600; f++) ASSERT_EQ(Frame(), 0) << "frame " << f;
+    EXPECT_EQ(anim->pScrCurrent, HlvPtr<const u32>(kTestCartZeroAnimScript));
+    EXPECT_EQ(anim->pSpriteData, nullptr);
+    EXPECT_NE(anim->state, 0);
+    // A frame word naming memory the handheld does not have is held the same way; the
+    // other anims go on.
+    static const u32 stray[] = {0x00F00000u, AnimScrStop()};
+    Anim* other = CreateTestAnim(kTestCartAnimLoopScript);
+    Anim* broken = AnimCreate(stray, 5);
+    for (int f = 0; f < 4; f++) EXPECT_EQ(Frame(), 2) << "the loop script's two sprites, frame " << f;
+    EXPECT_EQ(broken->pScrCurrent, stray);
+    EXPECT_NE(other->pSpriteData, nullptr);
 }
 
 TEST_F(AnimTest, PoolHoldsFiftyAnims) {

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "game/banim/efxopspell.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ais.h"
+#include "game/engine/banimplay.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
@@ -206,8 +209,8 @@ TEST_F(ClassReelTest, PanelShowsMagicLabelForMagicRanksAndHoldsUntilItsTimer) {
     EXPECT_EQ(panel->magic, 1) << "class 0x30 has a rank in kind 5";
     EXPECT_EQ(panel->stat[0], 33);
     EXPECT_EQ(panel->animX, 180);
-    // The test animation never blocks: the script stops at its wait for a block and the panel
-    // stands until frame 400 of its timer, then fades at speed 8 (another class follows).
+    // The script ends early (its attack is over well before): the panel stands until frame 400
+    // of its timer, then fades at speed 8 (another class follows).
     ASSERT_TRUE(RunUntil([&] { return panel->timer >= 399; }, 500));
     EXPECT_EQ(Proc_Find(gProcScr_ClassInfoDisplay), reinterpret_cast<Proc*>(panel));
     EXPECT_EQ(Proc_Find(ProcScr_BmFadeOUT), nullptr);
@@ -230,6 +233,28 @@ TEST_F(ClassReelTest, PanelShowsMagicLabelForMagicRanksAndHoldsUntilItsTimer) {
     // Then the reel runs out: next action 1.
     ASSERT_TRUE(RunUntil([&] { return !Running(); }, 400));
     EXPECT_EQ(NextAction(), 1);
+}
+
+// A mode command restarts the animation on the mode's scripts: the first class's attack
+// (mode 0) blocks until the reel releases it; the second class's cast (mode 2) starts the fire
+// tome's reel spell from its command 14, on the panel's spell record.
+TEST_F(ClassReelTest, ModeCommandsRestartTheAnimationAndTheCastCastsTheSpell) {
+    StartClassReel(0, control);
+    ASSERT_TRUE(RunUntil([] { return Proc_Find(gProcScr_ClassInfoDisplay) != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return gOpInfoData.front && gOpInfoData.front->currentRoundType == 0; }, 300));
+    EXPECT_TRUE(RunUntil([] { return EkrMainMini_CheckBlocking(&gOpInfoData) != 0; }, 10)) << "the attack's block";
+    EXPECT_TRUE(RunUntil([] { return EkrMainMini_CheckBlocking(&gOpInfoData) == 0; }, 100)) << "released";
+    EXPECT_EQ(gpActiveClassReelSpellProc, nullptr) << "the first class casts nothing";
+    ASSERT_TRUE(RunUntil([] {
+        auto* p = reinterpret_cast<ClassInfoDisplayProc*>(Proc_Find(gProcScr_ClassInfoDisplay));
+        return p && p->entry->classId == kShortClass;
+    }, 800));
+    ASSERT_TRUE(RunUntil([] { return gpActiveClassReelSpellProc != nullptr; }, 300));
+    EXPECT_EQ(gOpInfoData.front->currentRoundType, 2);
+    EXPECT_EQ(CountProcs(ProcScr_efxopFire), 1);
+    // The spell ends by itself; the reel's release follows the cast's block.
+    EXPECT_TRUE(RunUntil([] { return gpActiveClassReelSpellProc == nullptr; }, 60));
+    EXPECT_TRUE(RunUntil([] { return EkrMainMini_CheckBlocking(&gOpInfoData) != 0; }, 10));
 }
 
 TEST(ClassReelHBlank, BgZeroAndTwoGoInFrontFromLine110) {
