@@ -71,6 +71,7 @@ static const TestCartSection kSections[] = {
     {"spell runs of test chapter 9: the caster's row and the fire tome", WriteTestCartSpellRun},
     {"battle-scene variants of test chapter 12: the dragon modes' rows", WriteTestCartVariantsRun},
     {"unit and item screens' gold box", WriteTestCartScreens},
+    {"world-map node colours and the skirmish title", WriteTestCartWmColours},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

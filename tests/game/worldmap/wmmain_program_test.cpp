@@ -8,9 +8,9 @@
 // story and ends the chapter: after the save question (B) the world map comes back without a
 // story place, three monsters arrive, the node menu of the lord's place holds only the items
 // command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
-// node 3 confronts it and starts its skirmish, chapter 10. (The test set gives the map sprites'
-// own palettes no colours: the encounter mark, the clash, the menu's hand and the cursor show
-// black.) Pinned by frame hashes after a look
+// node 3 confronts it and starts its skirmish, chapter 10, with the skirmish title. The node
+// icons, the encounter mark, the clash and the node menu (in its window frame, the hand beside
+// the command) show in the test set's colours. Pinned by frame hashes after a look
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
@@ -51,16 +51,16 @@ TestRun StoryStep(const std::string& dir) {
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(92), 0x1CB67139, "faded in at the map's corner, the lord's place"},
-        {Frame(142), 0x58AADEF8, "the camera on the lord's place, the road being drawn"},
-        {Frame(202), 0x833B0C12, "the next place has appeared with the story marker"},
-        {Frame(210), 0xA1F76ED3, "the portrait fading in, the place marker"},
-        {Frame(222), 0xB697BEB7, "the portrait whole"},
-        {Frame(254), 0x183C65C8, "the portrait fading out, the marker gone"},
-        {Frame(262), 0xE5076E52, "the portrait gone"},
-        {Frame(272 + kPortraitFrames), 0x67184512, "the player's map: the minimap"},
-        {Frame(377 + kPortraitFrames), 0x726337AD, "L: the cursor on the story place"},
-        {Frame(432 + kPortraitFrames), 0xE9CDCF5B, "A: the lord walking to it, the interface gone"},
+        {Frame(92), 0x99C79425, "faded in at the map's corner, the lord's place"},
+        {Frame(142), 0x840A0870, "the camera on the lord's place, the road being drawn"},
+        {Frame(202), 0xA7F14F09, "the next place has appeared with the story marker"},
+        {Frame(210), 0xECF2EF30, "the portrait fading in, the place marker"},
+        {Frame(222), 0x0338DF67, "the portrait whole"},
+        {Frame(254), 0x9060698F, "the portrait fading out, the marker gone"},
+        {Frame(262), 0x142C80A9, "the portrait gone"},
+        {Frame(272 + kPortraitFrames), 0xB7B02B89, "the player's map: the minimap"},
+        {Frame(377 + kPortraitFrames), 0xFC17A299, "L: the cursor on the story place"},
+        {Frame(432 + kPortraitFrames), 0xFFEAB19D, "A: the lord walking to it, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
         {Frame(1112), 0x21467CFC, "chapter 6's map"},
     };
@@ -80,15 +80,15 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
         {Frame(1138), 0xBA9B7F80, "chapter 6's opening: the lord, before the chapter ends"},
-        {Frame(1538), 0x5BD6FE05, "the world map again: the monsters arrived (node 3's on screen)"},
-        {Frame(1692), 0x96065741, "A on the lord's place: the node menu, the items command only"},
-        {Frame(1912), 0x70731E42, "A on node 4: the lord walking road 0"},
-        {Frame(1946), 0x99D08F47, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
-        {Frame(1962), 0xEEFE20A8, "the mark shrunk to its size"},
-        {Frame(2002), 0x633FAFDE, "the mark gone, the cursor on the lord's place again"},
-        {Frame(2372), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
-        {Frame(2380), 0x991CE471, "the clash over the two figures"},
-        {Frame(2722), 0x2B1AC643, "chapter 10's intro (the skirmish title has no picture in the test set)"},
+        {Frame(1538), 0x418B6F70, "the world map again: the monsters arrived (node 3's on screen)"},
+        {Frame(1692), 0xD4729755, "A on the lord's place: the node menu, the items command only"},
+        {Frame(1912), 0xFE0C06EA, "A on node 4: the lord walking road 0"},
+        {Frame(1946), 0x28AEDA79, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
+        {Frame(1962), 0xEDA54A49, "the mark shrunk to its size"},
+        {Frame(2002), 0x933B25E1, "the mark gone, the cursor on the lord's place again"},
+        {Frame(2372), 0xBB886951, "A on node 3: the lord and the monster confront each other"},
+        {Frame(2380), 0xF661BEE4, "the clash over the two figures"},
+        {Frame(2722), 0x82F71E96, "chapter 10's intro: the skirmish title"},
     };
     for (const Shot& s : shots) {
         ProgramRun shot;
@@ -104,6 +104,10 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
                 EXPECT_NE(shot.out.find(line), std::string::npos) << line << shot.out;
             // The walk towards node 4 stopped on node 1: its second leg was road 2, not road 3.
             EXPECT_EQ(shot.out.find("chapter intro of node 4"), std::string::npos);
+            // The skirmish title has its picture; the map's sprite colours are all given.
+            for (const char* symbol : {"chap_title_70", "Pal_GmapNodes", "gPal_MapSprite"})
+                EXPECT_EQ(shot.out.find(std::string(symbol) + ": the asset table gives no place"), std::string::npos)
+                    << symbol;
         }
         std::remove((dir + "/game.sav").c_str());
     }
