@@ -9,8 +9,9 @@
 // story place, three monsters arrive, the node menu of the lord's place holds only the items
 // command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
 // node 3 confronts it and starts its skirmish, chapter 10, with the skirmish title. The node
-// icons, the encounter mark, the clash and the node menu (in its window frame, the hand beside
-// the command) show in the test set's colours. Pinned by frame hashes after a look
+// icons, the encounter mark, the clash and the node menu (in its window frame) show in the test
+// set's colours; the menu's hand shows the node sheet's tile under it (the test sheet draws no
+// hand) and the cursor's tiles are not loaded. Pinned by frame hashes after a look
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
