@@ -9,7 +9,10 @@ constexpr u32 kTestCartWmColoursAreaEnd = 0x08F9C000;
 // The node icons' palette (sprite palettes 3 and 4 on the world map; the cursor's colour 14
 // cycles over it): the icons' shades, each colour its own.
 constexpr u32 kTestCartWmNodeColours = 0x08F98000;
-// The skirmish title's name strip (title row 70: 64 tiles, compressed): a checker of colour 1
-// over three bars of colour 2, its first tile blank.
+// The skirmish titles' name strips (title rows 70-72, one a monster place in the order of the
+// spawn places; 64 tiles each, compressed, kTestCartSkirmishTitleStride apart): bars of colour 2,
+// one more tile long a row, between edges of colour 1, the first tile blank.
 constexpr u32 kTestCartSkirmishTitleImg = 0x08F98100;
+constexpr u32 kTestCartSkirmishTitleStride = 0x400;
+constexpr int kTestCartSkirmishTitles = 3;
 void WriteTestCartWmColours(u8* image);

@@ -8,7 +8,8 @@
 // story and ends the chapter: after the save question (B) the world map comes back without a
 // story place, three monsters arrive, the node menu of the lord's place holds only the items
 // command, a walk towards node 4 stops on node 1 before the monster on node 3, and the walk onto
-// node 3 confronts it and starts its skirmish, chapter 10, with the skirmish title. The node
+// node 3 confronts it and starts its skirmish, chapter 10, with the skirmish title (a walk onto
+// node 5's monster in its place starts chapter 15 with that place's title). The node
 // icons, the encounter mark, the clash and the node menu (in its window frame) show in the test
 // set's colours; the menu's hand shows the node sheet's tile under it (the test sheet draws no
 // hand) and the cursor's tiles are not loaded. Pinned by frame hashes after a look
@@ -36,10 +37,15 @@ constexpr int kNoSaveKey = 1472, kNodeMenuKey = 1672, kMenuCloseKey = 1732, kToN
 constexpr int kToNode3Keys = 2072, kSkirmishKey = 2192;
 constexpr int kA = 0x001, kB = 0x002, kRight = 0x010, kDown = 0x080;
 
+// The keys through the story step and the node menu after it.
+std::string StoryStepKeys() {
+    return NewGameKeys({{Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}, {Frame(kNoSaveKey), kB},
+                        {Frame(kNodeMenuKey), kA}, {Frame(kMenuCloseKey), kB}});
+}
+
 // The run, its save file in `dir`.
 TestRun StoryStep(const std::string& dir) {
-    std::string keys = NewGameKeys({{Frame(kStoryPlaceKey), 0x200}, {Frame(kTakeKey), 0x001}, {Frame(kNoSaveKey), kB},
-                                    {Frame(kNodeMenuKey), kA}, {Frame(kMenuCloseKey), kB}});
+    std::string keys = StoryStepKeys();
     auto press = [&](int f, int bits) { AddKeys(&keys, {{Frame(f), bits}}); };
     for (int i = 0; i < 4; i++) press(kToNode4Keys + 15 * i, kDown);
     press(kWalkKey, kA);
@@ -109,6 +115,36 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
             for (const char* symbol : {"chap_title_70", "Pal_GmapNodes", "gPal_MapSprite"})
                 EXPECT_EQ(shot.out.find(std::string(symbol) + ": the asset table gives no place"), std::string::npos)
                     << symbol;
+        }
+        std::remove((dir + "/game.sav").c_str());
+    }
+}
+
+// After the node menu, six cells down from the lord's place (node 0) to node 5 and A: the lord
+// walks road 4 onto the monster there, which starts the second skirmish chapter, 15, with the
+// title of its place.
+TEST(WorldMapProgram, AWalkOntoAnotherMonsterStartsChapterFifteenWithItsPlacesTitle) {
+    const std::string dir = MakeTempDir();
+    constexpr int kToNode5Keys = 1772, kNode5Key = 1872;
+    std::string keys = StoryStepKeys();
+    for (int i = 0; i < 6; i++) AddKeys(&keys, {{Frame(kToNode5Keys + 15 * i), kDown}});
+    AddKeys(&keys, {{Frame(kNode5Key), kA}});
+    const TestRun run{keys, 6, dir + "/game.sav"};
+    const Shot shots[] = {
+        {Frame(kNode5Key + 40), 0x6F58B0D1, "A on node 5: the lord walking road 4"},
+        {Frame(kNode5Key + 218), 0x6A819581, "the lord and node 5's monster confront each other"},
+        {Frame(kNode5Key + 224), 0xB67F3A06, "the clash over the two figures"},
+        {Frame(kNode5Key + 560), 0x0FAE0D75, "chapter 15's intro: the title of node 5's skirmish"},
+    };
+    for (const Shot& s : shots) {
+        ProgramRun shot;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(run, dir, s, &shot));
+        if (&s == &shots[std::size(shots) - 1]) {
+            for (const char* line : {"[worldmap] slot 0 half-way along its road: (152, 141) after 38 of 76 frames\n",
+                                     "[worldmap] a skirmish on node 5: chapter 15, monster slot 5\n",
+                                     "[worldmap] the skirmish of chapter 15: battle map kind 2\n"})
+                EXPECT_NE(shot.out.find(line), std::string::npos) << line << shot.out;
+            EXPECT_EQ(shot.out.find("chap_title_71: the asset table gives no place"), std::string::npos);
         }
         std::remove((dir + "/game.sav").c_str());
     }
