@@ -9,6 +9,7 @@
 #include "game/bmap/item.h"
 #include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
+#include "game/bmap/sms.h"
 #include "game/bmap/support.h"
 #include "game/bmap/unit.h"
 #include "game/engine/content_asset.h"
@@ -662,6 +663,10 @@ void StatScreen_InitDisplay(Proc*) {
     SetupBackgrounds(nullptr);
     BG_Fill(gBG2TilemapBuffer, 0);
     LoadUiFrameGraphics();
+    // The page name's plate is drawn in the window colour (object palette 3, whose colour 14
+    // the name's ramp then cycles): whatever the screen before left there does not show.
+    UnpackUiFramePalette(16 + 3);
+    ApplyUnitSpritePalettes();
     gLCDControlBuffer.winH[0] = 96, gLCDControlBuffer.winH[1] = 240;
     gLCDControlBuffer.winV[0] = 0, gLCDControlBuffer.winV[1] = 160;
     Unpack(kRomImgStatscreenHalo, 0x06004400);

@@ -18,6 +18,7 @@
 #include "game/engine/talk.h"
 #include "game/engine/util.h"
 #include "game/engine/text.h"
+#include "game/engine/uiwidget.h"
 #include "game/event/event.h"
 #include "game/mapanim/manim_lib.h"
 #include "game/save/savemenu.h"
@@ -512,13 +513,18 @@ void WorldMap_Init(WorldMapMainProc* main) {
     if (const void* palette = FindContentAsset("gPal_MapSprite")) {
         CopyToPaletteBuffer(palette, 0x200, 0x40);
         CopyToPaletteBuffer(palette, 0x200 + 11 * 32, 0x20);
+    } else {
+        PORT_LOG_LIMITED(1, "[worldmap] gPal_MapSprite: the asset table gives no place; sprite palettes 0, 1 and 11 are left\n");
     }
     if (const void* palette = FindContentAsset("Pal_GmapNodes")) {
         CopyToPaletteBuffer(palette, 0x200 + 3 * 32, 0x20);
         CopyToPaletteBuffer(palette, 0x200 + 4 * 32, 0x20);
+    } else {
+        PORT_LOG_LIMITED(1, "[worldmap] Pal_GmapNodes: the asset table gives no place; sprite palettes 3 and 4 are left\n");
     }
     if (const void* palette = FindContentAsset("Pal_GmapPath")) CopyToPaletteBuffer(palette, 14 * 32, 0x20);
     if (const void* tiles = FindContentAsset("Img_GmapPath")) DecompressBounded(tiles, HlvPtr<void>(0x06005000), 0x3000);
+    LoadUiFrameGraphics();
     ResetTextFont();
     gLCDControlBuffer.dispcnt &= (u16)~0xE000;
     for (u8& window : gLCDControlBuffer.winInOut) window = 0x3F;

@@ -75,6 +75,7 @@ static const TestCartSection kSections[] = {
     {"unit and item screens' gold box", WriteTestCartScreens},
     {"test chapter 16's event record (the preparations under fog)", WriteTestCartPrepFog},
     {"battle-animation rows: the class reel's caster, the transforming dragon, platform 20", WriteTestCartBanimRows},
+    {"world-map node colours and the skirmish title", WriteTestCartWmColours},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -71,6 +71,7 @@ constexpr u32 kTestCartScreensArea = 0x08ED8000;
 constexpr u32 kTestCartScreensAreaEnd = 0x08EE0000;
 // The shops' and the arena's gold box (cart_screens.cpp), behind them in that area.
 void WriteTestCartScreens(u8* image);
+#include "tools/testcart/cart_wmcolours.h"
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
 // bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0
 // is blank and no map uses it: the game blanks its four tiles whenever no scene talks on the

@@ -51,12 +51,12 @@ struct Step {
 };
 // The pictures were checked by eye (MV8PC_DUMP_FRAMES with MV8PC_DUMP_DIR writes them out).
 constexpr Step kSteps[] = {
-    {36, 0x91123A4B, "R on the Lord: the stat screen, page 0"},
-    {60, 0x64BC3463, "Right: page 1, the items"},
-    {84, 0x554D7CC2, "Right: page 2, the weapon ranks"},
-    {108, 0x8AD88043, "Down: the next unit's page 2"},
-    {128, 0x4BD9E5E0, "R: help at the first weapon rank"},
-    {164, 0x4DAE170A, "help moved down and right"},
+    {36, 0x139776BA, "R on the Lord: the stat screen, page 0"},
+    {60, 0x568D5822, "Right: page 1, the items"},
+    {84, 0x5E42786B, "Right: page 2, the weapon ranks"},
+    {108, 0xDA2241C6, "Down: the next unit's page 2"},
+    {128, 0x73207A39, "R: help at the first weapon rank"},
+    {164, 0x7B5FBEAF, "help moved down and right"},
     {212, 0x415E9699, "B, B: back on the map, the windows beside the Lord"},
     {290, 0xDF89B26E, "the cursor in the top-right quarter: the windows moved"},
     {360, 0x8F900A55, "the cursor in the bottom-right quarter"},

@@ -112,7 +112,7 @@ TEST(ShopProgram, ThePickSellsBothItemsAndBuysAnIronLance) {
 constexpr Step kUnitListSteps[] = {
     {70, 0xCA80FF00, "Unit: the list sorted by name"},
     {125, 0x53402301, "A on the level column: sorted by level"},
-    {200, 0x698161C2, "R: the Rider's stat screen"},
+    {200, 0x74F869BB, "R: the Rider's stat screen"},
     {335, 0x1D9B92BF, "B: the list again, still by level"},
     {450, 0xA57E5CB4, "B: the map"},
 };

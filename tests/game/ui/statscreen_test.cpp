@@ -8,6 +8,7 @@
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/text.h"
+#include "game/engine/uiwidget.h"
 #include "game/save/sram.h"
 #include "port/hlv_map.h"
 #include "port/savefile_pc.h"
@@ -409,6 +410,30 @@ TEST_F(StatScreenTest, StatusTenShowsTheNoStatusNameWithoutTurns) {
     lord->statusIndex = UNIT_STATUS_POISON;
     DisplayPage(0);
     EXPECT_NE(gUiTmScratchA[11 * 32 + 16], 0) << "a status with turns shows them";
+}
+
+// The screen before (the world map: its node colours in object palettes 3 and 4, its own map-sprite
+// colours) leaves the sprite palettes as it likes: the page name's plate takes the window colour
+// in object palette 3 and the unit's map sprite its faction's palette, whatever was there.
+TEST_F(StatScreenTest, ThePageNamePlateAndTheMapSpriteTakeTheirOwnPalettes) {
+    Unit* lord = Put(1);
+    UnpackUiFramePalette(0);
+    u16 frame[16];
+    std::memcpy(frame, gPaletteBuffer, sizeof frame);
+    u16 factions[4 * 16];
+    std::memcpy(factions, HlvPtr<const u16>(0x0859EE20), sizeof factions);
+    for (int k = 0; k < 16 * 16; k++) gPaletteBuffer[256 + k] = 0x7C1F;
+    Proc* parent = Open(lord);
+    ASSERT_NE(Proc_Find(gProcScr_StatScreen), nullptr);
+    for (int k = 1; k < 16; k++) {
+        // Colour 14 is the page name's ramp.
+        if (k != 14) EXPECT_EQ(gPaletteBuffer[256 + 3 * 16 + k], frame[k]) << "object palette 3, colour " << k;
+        for (int p = 0; p < 4; p++)
+            EXPECT_EQ(gPaletteBuffer[256 + (12 + p) * 16 + k], factions[p * 16 + k]) << "object palette " << 12 + p;
+    }
+    Press(B_BUTTON);
+    Frames(6);
+    EXPECT_EQ(parent->lockCount, 0);
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ std::string Keys() {
 
 TEST(WorldMapAfterChapterProgram, ChapterTwoEndsTheRoadAndThePlaceAppearAndATakesChapterOne) {
     const Shot shots[] = {   // frames from the slot's key
-        {kWorldMapFirst + 16, 0xFCC1597C, "faded in: node 2's icon with the lord standing on it"},
-        {kWorldMapFirst + 63, 0xD297CF5C, "the camera scrolled, road 1 fading in (mid-blend)"},
-        {kWorldMapFirst + 111, 0x49BCB56B, "node 1 has appeared as the story place"},
-        {kWorldMapFirst + 281, 0x1A638054, "node 1's text typed out in the bar"},
-        {kStoryPlaceKey + 5, 0x676D933A, "L: the cursor on node 1, its name in the panel"},
+        {kWorldMapFirst + 16, 0x47CBCE9C, "faded in: node 2's icon with the lord standing on it"},
+        {kWorldMapFirst + 63, 0xCAA8617C, "the camera scrolled, road 1 fading in (mid-blend)"},
+        {kWorldMapFirst + 111, 0xD7107058, "node 1 has appeared as the story place"},
+        {kWorldMapFirst + 281, 0xB2059954, "node 1's text typed out in the bar"},
+        {kStoryPlaceKey + 5, 0x9C7D48FA, "L: the cursor on node 1, its name in the panel"},
         {kTitle, 0xAF5BDBF0, "chapter 1's own title"},
     };
     const std::string dir = MakeTempDir();

@@ -9,9 +9,11 @@
 // after the save question (B) the world map comes without a story place, three monsters arrive,
 // the node menu of the lord's place holds only the items command, a walk towards node 4 stops on
 // node 1 before the monster on node 3, and the walk onto node 3 confronts it and starts its
-// skirmish, chapter 10. (The test set gives the map sprites' own palettes no colours: the
-// encounter mark, the clash, the menu's hand and the cursor show black.) Pinned by frame hashes
-// after a look (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
+// skirmish, chapter 10, with the skirmish title (a walk onto node 5's monster in its place starts
+// chapter 15 with that place's title). The node icons, the encounter mark, the clash and the node
+// menu (in its window frame) show in the test set's colours; the menu's hand shows the node
+// sheet's tile under it (the test sheet draws no hand) and the cursor's tiles are not loaded.
+// Pinned by frame hashes after a look (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -59,16 +61,16 @@ TestRun MonstersRun(const std::string& dir) {
 TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheChapter) {
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
-        {Frame(92), 0x1CB67139, "faded in at the map's corner, the lord's place"},
-        {Frame(142), 0x58AADEF8, "the camera on the lord's place, the road being drawn"},
-        {Frame(202), 0x833B0C12, "the next place has appeared with the story marker"},
-        {Frame(210), 0xA1F76ED3, "the portrait fading in, the place marker"},
-        {Frame(222), 0xB697BEB7, "the portrait whole"},
-        {Frame(254), 0x183C65C8, "the portrait fading out, the marker gone"},
-        {Frame(262), 0xE5076E52, "the portrait gone"},
-        {Frame(272 + kPortraitFrames), 0x67184512, "the player's map: the minimap"},
-        {Frame(377 + kPortraitFrames), 0x726337AD, "L: the cursor on the story place"},
-        {Frame(432 + kPortraitFrames), 0xE9CDCF5B, "A: the lord walking to it, the interface gone"},
+        {Frame(92), 0x99C79425, "faded in at the map's corner, the lord's place"},
+        {Frame(142), 0x840A0870, "the camera on the lord's place, the road being drawn"},
+        {Frame(202), 0xA7F14F09, "the next place has appeared with the story marker"},
+        {Frame(210), 0xECF2EF30, "the portrait fading in, the place marker"},
+        {Frame(222), 0x0338DF67, "the portrait whole"},
+        {Frame(254), 0x9060698F, "the portrait fading out, the marker gone"},
+        {Frame(262), 0x142C80A9, "the portrait gone"},
+        {Frame(272 + kPortraitFrames), 0xB7B02B89, "the player's map: the minimap"},
+        {Frame(377 + kPortraitFrames), 0xFC17A299, "L: the cursor on the story place"},
+        {Frame(432 + kPortraitFrames), 0xFFEAB19D, "A: the lord walking to it, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
         {Frame(1112), 0x21467CFC, "chapter 6's map"},
     };
@@ -88,15 +90,15 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
     const std::string dir = MakeTempDir();
     const Shot shots[] = {
         {AfterChapter(-334), 0xE8C57D0D, "chapter 5's opening: the lord, before the chapter ends"},
-        {AfterChapter(66), 0x443E3685, "the world map: the monsters arrived (node 3's on screen)"},
-        {AfterChapter(220), 0x14A04E93, "A on the lord's place: the node menu, the items command only"},
-        {AfterChapter(440), 0xB41ED258, "A on node 4: the lord walking road 0"},
-        {AfterChapter(474), 0x29EE906C, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
-        {AfterChapter(490), 0xDE6AFFF4, "the mark shrunk to its size"},
-        {AfterChapter(530), 0xF194B29A, "the mark gone, the cursor on the lord's place again"},
-        {AfterChapter(900), 0x4166BA65, "A on node 3: the lord and the monster confront each other"},
-        {AfterChapter(908), 0xBBA2FDC9, "the clash over the two figures"},
-        {AfterChapter(1250), 0xBCE1C699, "chapter 10's intro (the skirmish title has no picture in the test set)"},
+        {AfterChapter(66), 0x56732AA0, "the world map: the monsters arrived (node 3's on screen)"},
+        {AfterChapter(220), 0xA1E75A21, "A on the lord's place: the node menu, the items command only"},
+        {AfterChapter(440), 0xEFB572B5, "A on node 4: the lord walking road 0"},
+        {AfterChapter(474), 0x18673243, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
+        {AfterChapter(490), 0xD4B5BEAB, "the mark shrunk to its size"},
+        {AfterChapter(530), 0xFEFDE842, "the mark gone, the cursor on the lord's place again"},
+        {AfterChapter(900), 0xBB886951, "A on node 3: the lord and the monster confront each other"},
+        {AfterChapter(908), 0xE2895F4D, "the clash over the two figures"},
+        {AfterChapter(1250), 0x1B6A81A6, "chapter 10's intro: the skirmish title"},
     };
     for (const Shot& s : shots) {
         ProgramRun shot;
@@ -113,6 +115,43 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
                 EXPECT_NE(shot.out.find(line), std::string::npos) << line << shot.out;
             // The walk towards node 4 stopped on node 1: its second leg was road 2, not road 3.
             EXPECT_EQ(shot.out.find("chapter intro of node 4"), std::string::npos);
+            // The skirmish title has its picture; the map's sprite colours are all given.
+            for (const char* symbol : {"chap_title_70", "Pal_GmapNodes", "gPal_MapSprite"})
+                EXPECT_EQ(shot.out.find(std::string(symbol) + ": the asset table gives no place"), std::string::npos)
+                    << symbol;
+        }
+        std::remove((dir + "/game.sav").c_str());
+    }
+}
+
+// After the node menu, six cells down from the lord's place (node 0) to node 5 and A: the lord
+// walks road 4 onto the monster there, which starts the second skirmish chapter, 15, with the
+// title of its place.
+TEST(WorldMapProgram, AWalkOntoAnotherMonsterStartsChapterFifteenWithItsPlacesTitle) {
+    const std::string dir = MakeTempDir();
+    constexpr int kToNode5Keys = kToNode4Keys, kNode5Key = kToNode4Keys + 100;
+    std::string keys = NewGameKeys({{Frame(kNoSaveKey), kB}});
+    auto press = [&](int f, int bits) { AddKeys(&keys, {{AfterChapter(f), bits}}); };
+    press(kNodeMenuKey, kA);
+    press(kMenuCloseKey, kB);
+    for (int i = 0; i < 6; i++) press(kToNode5Keys + 15 * i, kDown);
+    press(kNode5Key, kA);
+    const TestRun run{keys, 5, dir + "/game.sav"};
+    const Shot shots[] = {
+        {AfterChapter(kNode5Key + 40), 0xEB017528, "A on node 5: the lord walking road 4"},
+        {AfterChapter(kNode5Key + 218), 0x9F734519, "the lord and node 5's monster confront each other"},
+        {AfterChapter(kNode5Key + 224), 0xC45C0783, "the clash over the two figures"},
+        {AfterChapter(kNode5Key + 560), 0x37B61BA9, "chapter 15's intro: the title of node 5's skirmish"},
+    };
+    for (const Shot& s : shots) {
+        ProgramRun shot;
+        ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(run, dir, s, &shot));
+        if (&s == &shots[std::size(shots) - 1]) {
+            for (const char* line : {"[worldmap] slot 0 half-way along its road: (152, 141) after 38 of 76 frames\n",
+                                     "[worldmap] a skirmish on node 5: chapter 15, monster slot 5\n",
+                                     "[worldmap] the skirmish of chapter 15: battle map kind 2\n"})
+                EXPECT_NE(shot.out.find(line), std::string::npos) << line << shot.out;
+            EXPECT_EQ(shot.out.find("chap_title_71: the asset table gives no place"), std::string::npos);
         }
         std::remove((dir + "/game.sav").c_str());
     }

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
+#include "game/engine/uiwidget.h"
 #include "game/event/event.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
@@ -18,6 +20,7 @@
 #include "game/worldmap/wmmain.h"
 #include "game/worldmap/wmstatus.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -137,6 +140,40 @@ TEST_F(WmMainTest, SubScreensComeBackToTheLoopWithGmDataUnchanged) {
         EXPECT_EQ(LabelOf(reinterpret_cast<Proc*>(main)), WM_LABEL_LOOP) << label << " after " << frames;
         EXPECT_EQ(std::memcmp(&before.xCamera, &gGmData.xCamera, sizeof(GmData) - 2), 0) << label;
     }
+    EndWM();
+}
+
+// The map's set-up loads the window frame (its tiles from VRAM's start, its palette in background
+// palette 1) over what the screen before left there: the node menu and the general menu draw
+// their frames with it, also after a sub-screen.
+TEST_F(WmMainTest, TheSetUpLoadsTheWindowFrameForTheMenus) {
+    gChapterDataTable[0].wmEventIndex = 3;   // an entry without a script
+    // The frame's first 64 tiles (the font follows from tile 128); room for the whole image.
+    std::vector<u8> tiles(0x10000);
+    UnpackUiFrameImage(tiles.data());
+    tiles.resize(0x800);
+    UnpackUiFramePalette(0);
+    u16 palette[16];
+    std::memcpy(palette, gPaletteBuffer, sizeof palette);
+    auto spoil = [] {
+        std::memset(HlvPtr<u8>(0x06000000), 0x5A, 0x800);
+        for (int k = 0; k < 16; k++) gPaletteBuffer[16 + k] = 0x7C1F;
+    };
+    auto expectFrame = [&](const char* when) {
+        EXPECT_EQ(std::memcmp(HlvPtr<const u8>(0x06000000), tiles.data(), tiles.size()), 0) << when;
+        EXPECT_EQ(std::memcmp(gPaletteBuffer + 16, palette, sizeof palette), 0) << when;
+    };
+    spoil();
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    WorldMapMainProc* main = GetWorldMapMainProc();
+    ASSERT_NE(main, nullptr);
+    expectFrame("on the map");
+    spoil();
+    Proc_Goto(reinterpret_cast<Proc*>(main), WM_LABEL_OPTIONS);
+    RunUntilLoopOrEnd(600, true);
+    ASSERT_TRUE(WM_Exists());
+    expectFrame("back from the options");
     EndWM();
 }
 

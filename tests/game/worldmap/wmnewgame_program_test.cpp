@@ -19,9 +19,9 @@ TEST(WorldMapProgram, ANewGamePassesTheWorldMapWithTheLordOnChapterZerosPlaceBef
     const TestRun run{uitest::StartKeys()};
     const Shot shots[] = {
         {MapFrame(6), 0x6AD58DC5, "the world map still black", true},
-        {MapFrame(50), 0xA5884DC8, "faded in: node 0's icon and the lord on it, the camera on them"},
-        {MapFrame(250), 0x0841D8BC, "held: the lord in another step of his stand"},
-        {MapFrame(580), 0x4C6D2B0F, "fading out"},
+        {MapFrame(50), 0x0AA2C3E8, "faded in: node 0's icon and the lord on it, the camera on them"},
+        {MapFrame(250), 0xC833B94C, "held: the lord in another step of his stand"},
+        {MapFrame(580), 0x2CD5B802, "fading out"},
     };
     for (const Shot& s : shots) ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(run, dir, s));
     // The chapter's intro follows, whole, as it did when the world map passed at once (it is
