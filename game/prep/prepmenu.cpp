@@ -1,5 +1,6 @@
 // The preparation menu widget and the chapter banner's digits.
 #include "game/prep/prepmenu.h"
+#include <cstring>
 #include "game/worldmap/gmap.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
@@ -9,6 +10,8 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
+#include "game/engine/talk.h"
 #include "game/worldmap/gmap.h"
 #include "game/bmap/sms.h"
 #include "game/engine/content_asset.h"
@@ -293,6 +296,21 @@ int GetPrepBannerKind(int chapter) {
     return 1;
 }
 
+const void* PrepAsset(const char* symbol) {
+    static const char* told[16];
+    const void* p = symbol ? FindContentAsset(symbol) : nullptr;
+    if (p || !symbol) return p;
+    for (const char*& t : told) {
+        if (t && std::strcmp(t, symbol) == 0) return nullptr;
+        if (!t) {
+            t = symbol;
+            PortLog("[prep] %s not in the asset table; not shown\n", symbol);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // ---- The base menu's sprites ----
 
 namespace {
@@ -301,15 +319,10 @@ namespace {
 // GetPrepChapterBannerPieces) and the buttons.
 constexpr const char* kBannerSymbols[5] = {nullptr, "Sprite_PrepChapter", "Sprite_PrepTower", "Sprite_PrepRuins",
                                            "Sprite_PrepExMap"};
-constexpr u16 kBannerAttr = 0x9E40;
+constexpr u16 kBannerAttr = kPrepMenuSpritesAttr;
 constexpr u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
-constexpr u16 kGoalStripAttr = kPrepGoalStripPalette << 12 | (kBannerAttr & 0x0C00) | kPrepGoalStripVram / 32;
 
-const u16* SpriteAsset(const char* symbol) {
-    const void* p = symbol ? FindContentAsset(symbol) : nullptr;
-    if (!p && symbol) PORT_LOG_LIMITED(8, "[prep] %s not in the asset table; not shown\n", symbol);
-    return static_cast<const u16*>(p);
-}
+const u16* SpriteAsset(const char* symbol) { return static_cast<const u16*>(PrepAsset(symbol)); }
 
 PrepSpriteDrawProc* SpriteDraw(Proc* proc) { return reinterpret_cast<PrepSpriteDrawProc*>(proc); }
 
@@ -324,13 +337,8 @@ void PrepSpriteDraw_Init(Proc* proc) {
 }
 
 void PutDigit(int x, int y, int entry) {
-    static const char* const kDigits = "SpriteArray_PrepChapterNumbers";
-    const u32* table = reinterpret_cast<const u32*>(FindContentAsset(kDigits));
-    if (!table) {
-        PORT_LOG_LIMITED(1, "[prep] %s not in the asset table; not shown\n", kDigits);
-        return;
-    }
-    if (entry < 0 || entry >= 12) return;
+    const u32* table = static_cast<const u32*>(PrepAsset("SpriteArray_PrepChapterNumbers"));
+    if (!table || entry < 0 || entry >= 12) return;
     if (const u16* obj = HlvPtr<const u16>(table[entry])) PutSprite(4, x, y, obj, kBannerAttr);
 }
 
@@ -349,14 +357,30 @@ void PrepSpriteDraw_Loop(Proc* proc) {
             }
         }
     }
-    for (int i = 0; i < 3; i++) PutSprite(4, 128 + 32 * i, 24, kObj32x16, kGoalStripAttr + 4 * i);
-    if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame))
-        if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
-    if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame))
-        if (const u16* s = SpriteAsset("Sprite_PrepBButton")) PutSprite(4, 100, 140, s, kBannerAttr);
+    PutPrepGoalStrip(128, 24, kPrepGoalStripVram, kPrepGoalStripPalette);
+    if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame)) PutPrepStartButton(20, 140);
+    if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame)) PutPrepBButton(100, 140);
 }
 
 }  // namespace
+
+void LoadPrepMenuSprites() {
+    if (const void* img = PrepAsset("Img_PrepMenuSprites")) Decompress(img, HlvPtr<void>(kObjVramBase + kPrepMenuSpritesVram));
+    if (const void* pal = PrepAsset("Pal_PrepMenuSprites")) CopyToPaletteBuffer(pal, (16 + kPrepMenuSpritesPalette) * 32, 32);
+}
+
+void PutPrepStartButton(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, x, y, s, kBannerAttr);
+}
+
+void PutPrepBButton(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepBButton")) PutSprite(4, x, y, s, kBannerAttr);
+}
+
+void PutPrepGoalStrip(int x, int y, int vramOffset, int palette) {
+    const u16 attr = (u16)(palette << 12 | 0x0C00 | vramOffset / 32);
+    for (int i = 0; i < 3; i++) PutSprite(4, x + 32 * i, y, kObj32x16, attr + 4 * i);
+}
 
 const ProcCmd ProcScr_PrepScreenSpriteDraw[] = {
     PROC_NAME("PrepSpriteDraw"),
