@@ -483,6 +483,9 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
         return;
     }
     const int valid = SwapTileValid() ? 1 : 0;
+    // The marker points at the start tile from above, as over a unit in the swap's flight.
+    const int markX = 16 * pm->startX - gBmSt.cameraX, markY = 16 * pm->startY - gBmSt.cameraY;
+    if ((unsigned)(markX + 16) <= 256 && (unsigned)(markY + 16) <= 176) PutPrepUnitMarker(markX, markY - 12);
     PutFormationCursor(pm, valid);
     pm->tileValid = (s16)valid;
 }

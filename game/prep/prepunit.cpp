@@ -41,10 +41,10 @@ constexpr int kCounterTiles = 10, kCounterRow = 1, kCounterColumn = 14;
 Text sCounter;
 
 // The left panel: the hovered unit's head (4 x 4 tiles at BG0 (1, 1)), its name centred in 56
-// pixels and its level and experience beside it, its items from BG0 row 6.
+// pixels and its level and experience beside it, its items from BG0 (0, 6), clear of the hand.
 constexpr int kMsgLevel = 1255, kMsgExp = 1256;
 constexpr int kChibiTile = 640, kChibiPalette = 6;
-constexpr int kPanelColumn = 5, kPanelNameRow = 1, kPanelStatsRow = 3, kItemsColumn = 1, kItemsRow = 6;
+constexpr int kPanelColumn = 5, kPanelNameRow = 1, kPanelStatsRow = 3, kItemsColumn = 0, kItemsRow = 6;
 constexpr int kPanelNameTiles = 7, kPanelStatTiles = 7;
 Text sPanelName, sPanelStats, sItems[5];
 // The chapter goal's strip on this screen: object tiles at 0x6000, palette 8.
@@ -137,7 +137,7 @@ void PrepUnitSprites_Loop(Proc* proc) {
         if (y - 24 < -15 || y - 24 > 80) continue;
         PutUnitSprite(kSpriteLayer, HandX(i), y, GetUnitFromPrepList(i));
     }
-    if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) DisplayUiHand(HandX(s->hand) - 12, HandY(s, s->hand));
+    if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) DisplayUiHand(HandX(s->hand) - 4, HandY(s, s->hand));
     PutPrepGoalStrip(4, 129, kGoalVram, kGoalPalette);
     if (s->picked > 0 && PrepSpriteDraw_ButtonShown(!s->startFlag, w->frame)) PutPrepStartButton(128, 130);
     PutPrepBButton(128, 143);
@@ -465,7 +465,10 @@ void PrepUnitSwap_Loop(Proc* proc) {
     PrepUnitSwapPosition(s, s->counter, &x, &y);
     x -= gBmSt.cameraX;
     y -= gBmSt.cameraY;
-    if ((unsigned)(x + 16) <= 256 && (unsigned)(y + 32) <= 192) PutUnitSprite(4, x, y, s->unit);
+    if ((unsigned)(x + 16) <= 256 && (unsigned)(y + 32) <= 192) {
+        PutPrepUnitMarker(x, y - 12);
+        PutUnitSprite(4, x, y, s->unit);
+    }
     if (++s->counter > s->frames) Proc_Break(proc);
 }
 
@@ -485,6 +488,12 @@ const ProcCmd sProcScr_PrepUnitSwap[] = {
 };
 
 }  // namespace
+
+void PutPrepUnitMarker(int x, int y) {
+    static const u16 kObj16x16[] = {1, 0x0000, 0x4000, 0};
+    constexpr int kMarkerTile = 6;
+    PutSprite(4, x, y, kObj16x16, kMarkerTile);
+}
 
 int PrepUnitSwapFrameCount(int distance) { return Interpolate(0, 12, 48, distance, 512); }
 int PrepUnitSwapDivisor(int distance) { return Interpolate(0, 4096, 131072, distance, 512); }

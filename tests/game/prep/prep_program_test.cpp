@@ -70,11 +70,11 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
         {At(1520), 0x3F570A61, "the opening played: the base menu with the chapter banner (CHAPTER 0 5 X for number 11) and the Start and B buttons"},
-        {At(1612), 0x75331043, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip and both buttons"},
+        {At(1612), 0x9E795B7D, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip and both buttons"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
-        {At(1994), 0x57978C61, "Formation: the formation cursor over a tile the Lord may not take (the closed mark)"},
-        {At(2020), 0xB2AEC645, "Formation: the formation cursor (breathing corners) on the Blade's tile, the subtitle running"},
-        {At(2035), 0x0E0462D5, "the swap in mid-arc"},
+        {At(1994), 0xA13C49AD, "Formation: the formation cursor over a tile the Lord may not take (the closed mark)"},
+        {At(2020), 0x887162B5, "Formation: the formation cursor (breathing corners) on the Blade's tile, the marker over the start tile, the subtitle running"},
+        {At(2035), 0xD5B2EAA7, "the swap in mid-arc, the marker over each unit in flight"},
         {At(2090), 0xE8EC228B, "the swap done"},
         {At(2600), 0x72C6B733, "the yes/no of slot 0"},
         {At(2990), 0x17827B7E, "back on the map's menu after saving"},
@@ -136,7 +136,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
         {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
-        {kSecondPickKey + 70, 0xD91C31AE, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+        {kSecondPickKey + 70, 0x51DAA899, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);
@@ -163,19 +163,22 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     EXPECT_FALSE(IsValidSuspendSave(kSuspendBlock)) << "Continue gave the suspend save up";
 }
 
-// The pick screen's left panel follows the hand: Down from the Lord puts the Pick's name, level,
-// experience and items there.
+// The pick screen's left panel follows the hand: the dancer's head (the test art's second
+// portrait), name, level and experience, and no items; Up puts the Pick's name, level,
+// experience and items there (no head in the test art).
 TEST(PrepProgram, ThePickScreensPanelFollowsTheHand) {
     std::string dir = MakeTempDir();
     std::string save = dir + "/game.sav";
     const std::string keys = preprun::NewGameKeyFile(dir, "prep_pick_panel.keys");
     auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
-    constexpr int kPick = kKeyFileStart + 900;
+    constexpr int kDancer = kKeyFileStart + 910, kPick = kKeyFileStart + 955;
     const std::vector<Shot> shots = {
-        {kPick, 0x99C4EF81, "the Pick hovered: level 2, the sword and the robe"},
+        {kDancer, 0x17821518, "the dancer hovered: her head, level 1, nothing carried"},
+        {kPick, 0x45D76C3C, "the Pick hovered: level 2, the sword and the robe"},
     };
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     const std::vector<preprun::Crop> crops = {
+        {kDancer, 0, 0, 112, 104, "pick_screen_panel_dancer.ppm"},
         {kPick, 0, 0, 112, 104, "pick_screen_panel_pick.ppm"},
     };
     preprun::ExpectCropsOfRuns(crops, dir, [&] { std::remove(save.c_str()); }, Run);
