@@ -14,6 +14,7 @@
 #include "game/engine/talk.h"
 #include "game/worldmap/gmap.h"
 #include "game/bmap/sms.h"
+#include "game/engine/ap.h"
 #include "game/engine/content_asset.h"
 #include "game/prep/prepatmenu.h"
 #include "port/hlv_globals.h"
@@ -320,6 +321,7 @@ namespace {
 constexpr const char* kBannerSymbols[5] = {nullptr, "Sprite_PrepChapter", "Sprite_PrepTower", "Sprite_PrepRuins",
                                            "Sprite_PrepExMap"};
 constexpr u16 kBannerAttr = kPrepMenuSpritesAttr;
+constexpr int kBannerLayer = 13;
 constexpr u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
 
 const u16* SpriteAsset(const char* symbol) { return static_cast<const u16*>(PrepAsset(symbol)); }
@@ -334,6 +336,21 @@ void PrepSpriteDraw_Init(Proc* proc) {
     d->bannerKind = (u8)GetPrepBannerKind(gPlaySt.chapterIndex);
     d->number = (u8)GetChapterPrepNumber(gPlaySt.chapterIndex);
     ForceSyncUnitSpriteSheet();
+    // The preparations banner: animation 1 in the link arena, 0 otherwise.
+    d->bannerAnim = nullptr;
+    if (const void* def = PrepAsset("AP_DrawPreparationsBanner")) {
+        d->bannerAnim = AP_Create(def, kBannerLayer);
+        if (d->bannerAnim) {
+            d->bannerAnim->tileBase = kBannerAttr;
+            if (CheckInLinkArena()) AP_SwitchAnimation(d->bannerAnim, 1);
+        }
+    }
+}
+
+void PrepSpriteDraw_OnEnd(Proc* proc) {
+    PrepSpriteDrawProc* d = SpriteDraw(proc);
+    AP_Delete(d->bannerAnim);
+    d->bannerAnim = nullptr;
 }
 
 void PutDigit(int x, int y, int entry) {
@@ -345,6 +362,7 @@ void PutDigit(int x, int y, int entry) {
 void PrepSpriteDraw_Loop(Proc* proc) {
     PrepSpriteDrawProc* d = SpriteDraw(proc);
     d->frame++;
+    if (d->bannerAnim && !AP_Update(d->bannerAnim, 60, 16)) d->bannerAnim = nullptr;
     constexpr int kX = 160, kY = 8;
     if (d->bannerKind >= 1 && d->bannerKind <= 4) {
         if (const u16* banner = SpriteAsset(kBannerSymbols[d->bannerKind])) {
@@ -384,6 +402,7 @@ void PutPrepGoalStrip(int x, int y, int vramOffset, int palette) {
 
 const ProcCmd ProcScr_PrepScreenSpriteDraw[] = {
     PROC_NAME("PrepSpriteDraw"),
+    PROC_ONEND(PrepSpriteDraw_OnEnd),
     PROC_CALL(PrepSpriteDraw_Init),
     PROC_YIELD,
     PROC_REPEAT(PrepSpriteDraw_Loop),

@@ -88,8 +88,10 @@ struct PrepSpriteDrawProc {
     u8 bSteady;        // 0x2C
     u8 pad2D;
     u16 frame;         // 0x2E
+    struct APHandle* bannerAnim;   // 0x30: the preparations banner's animation
 };
-static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
+static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && offsetof(PrepSpriteDrawProc, bannerAnim) == 0x30 &&
+              sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
 // The chapter goal's sprite-text strip: object tiles from this offset, in this palette, shown by
 // the sprite drawing task as three 32 x 16 sprites at (128, 24), (160, 24), (192, 24).
 constexpr int kPrepGoalStripVram = 0x5800, kPrepGoalStripPalette = 11;

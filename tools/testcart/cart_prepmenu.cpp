@@ -10,14 +10,15 @@ namespace {
 constexpr u32 kImgMenuSprites = 0x08EE8000, kPalMenuSprites = 0x08EE9000;
 constexpr u32 kSpriteChapter = 0x08EE9100, kSpriteStart = 0x08EE9140, kSpriteB = 0x08EE9160;
 constexpr u32 kNumberArray = 0x08EE9200, kNumberSprites = 0x08EE9240;
-constexpr u32 kFormationCursor = 0x08EE9400;
-constexpr u32 kImageRoom = 0x800;
+constexpr u32 kFormationCursor = 0x08EE9400, kPreparationsBanner = 0x08EE9600;
+constexpr u32 kImageRoom = 0x1000;
 
-// The image is 32 tiles wide and 2 tall (sprite tiles are mapped in two dimensions), unpacked at
-// object tile 0x240 (the tiles from 0x280 are the preparation map's help button's): the banner
-// takes columns 0-5, the digits 0-9 columns 6-15, the X column 16, Start 17-21 and B 22-26.
+// The image is 32 tiles wide and 4 tall (sprite tiles are mapped in two dimensions), unpacked at
+// object tile 0x240: the chapter banner takes columns 0-5 of the first two rows, the digits 0-9
+// columns 6-15, the X column 16, Start 17-21 and B 22-26; "PREPARE" columns 0-7 of the last two
+// (the preparations banner's animation, 64 pixels from x 60: clear of the goal strip at 128).
 constexpr int kRowTiles = 32;
-constexpr int kBannerTile = 0, kDigitTile = 6, kXTile = 16, kStartTile = 17, kBTile = 22;
+constexpr int kBannerTile = 0, kDigitTile = 6, kXTile = 16, kStartTile = 17, kBTile = 22, kPreparationsTile = 0x40;
 
 struct Glyph {
     char c;
@@ -43,18 +44,19 @@ void SetPixel(std::vector<u8>& tiles, int x, int y, int colour) {
     byte = (u8)(x % 2 ? (byte & 0x0F) | colour << 4 : (byte & 0xF0) | colour);
 }
 
-// A box of `colour` over tile columns [firstTile, firstTile + widthTiles), 12 of the 16 pixel rows
-// (the pick screen stacks its two buttons 13 pixels apart), and `word` on it from `x` pixels in.
+// A box of `colour` over tile columns [firstTile, firstTile + widthTiles) of a two-tile row (the
+// first tile's), 12 of its 16 pixel rows (the pick screen stacks its two buttons 13 pixels
+// apart), and `word` on it from `x` pixels in.
 void PutBox(std::vector<u8>& tiles, int firstTile, int widthTiles, int colour, const char* word, int x) {
-    const int left = 8 * firstTile;
+    const int left = 8 * (firstTile % kRowTiles), top = 8 * (firstTile / kRowTiles);
     for (int y = 2; y < 14; y++)
-        for (int px = 0; px < 8 * widthTiles; px++) SetPixel(tiles, left + px, y, colour);
+        for (int px = 0; px < 8 * widthTiles; px++) SetPixel(tiles, left + px, top + y, colour);
     for (int i = 0; word[i]; i++)
         for (const Glyph& g : kGlyphs)
             if (g.c == word[i])
                 for (int r = 0; r < 7; r++)
                     for (int b = 0; b < 5; b++)
-                        if (g.rows[r] >> (4 - b) & 1) SetPixel(tiles, left + x + 6 * i + b, 4 + r, 1);
+                        if (g.rows[r] >> (4 - b) & 1) SetPixel(tiles, left + x + 6 * i + b, top + 4 + r, 1);
 }
 
 // One sprite record: count 1, then attributes 0, 1 and 2 (the tile relative to the caller's base).
@@ -77,7 +79,7 @@ void PutTwoSprites(u8* image, u32 at, u16 tile, bool narrow) {
 }
 
 void WriteImages(u8* image) {
-    std::vector<u8> menu(32 * (size_t)kRowTiles * 2, 0);
+    std::vector<u8> menu(32 * (size_t)kRowTiles * 4, 0);
     PutBox(menu, kBannerTile, 6, 2, "CHAPTER", 3);
     for (int d = 0; d < 10; d++) {
         const char digit[2] = {(char)('0' + d), 0};
@@ -86,6 +88,7 @@ void WriteImages(u8* image) {
     PutBox(menu, kXTile, 1, 2, "X", 1);
     PutBox(menu, kStartTile, 5, 3, "START", 5);
     PutBox(menu, kBTile, 5, 3, "B BACK", 2);
+    PutBox(menu, kPreparationsTile, 8, 2, "PREPARE", 11);
     CartPutPacked(image, kImgMenuSprites, menu, kImageRoom);
     static const u16 kColours[16] = {0x0000, 0x7FFF, 0x4423, 0x0C53, 0x0000, 0x0000, 0x0000, 0x0000,
                                      0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000};
@@ -146,10 +149,31 @@ void WriteFormationCursor(u8* image) {
     for (u32 i = 0; i < sizeof invalid / 2; i++) CartPut16(image, anim1 + 2 * i, invalid[i]);
 }
 
+// The preparations banner: one frame of two 32 x 16 sprites over "PREPARE", held; the link
+// arena's animation 1 the same.
+void WritePreparationsBanner(u8* image) {
+    const u32 def = kPreparationsBanner, frames = def + 4, frame = def + 8, anims = def + 0x20;
+    CartPut16(image, def, (u16)(frames - def));
+    CartPut16(image, def + 2, (u16)(anims - def));
+    CartPut16(image, frames, (u16)(frame - frames));
+    CartPut16(image, frame, 2);
+    for (u32 i = 0; i < 2; i++) {
+        CartPut16(image, frame + 2 + 6 * i, 0x4000);
+        CartPut16(image, frame + 4 + 6 * i, (u16)(0x8000 | 32 * i));
+        CartPut16(image, frame + 6 + 6 * i, (u16)(kPreparationsTile + 4 * i));
+    }
+    const u32 anim = anims + 4;
+    CartPut16(image, anims, (u16)(anim - anims));
+    CartPut16(image, anims + 2, (u16)(anim - anims));
+    const u16 held[] = {1, 0, 0, 0};
+    for (u32 i = 0; i < 4; i++) CartPut16(image, anim + 2 * i, held[i]);
+}
+
 }  // namespace
 
 void WriteTestCartPrepMenu(u8* image) {
     WriteImages(image);
     WriteSprites(image);
     WriteFormationCursor(image);
+    WritePreparationsBanner(image);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/bmap/playst.h"
+#include "game/engine/ap.h"
 #include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
@@ -195,6 +196,7 @@ class PrepSpriteDrawTest : public testing::Test {
 protected:
     void SetUp() override {
         Proc_Init();
+        AP_ClearAll();
         std::memset(&gPlaySt, 0, sizeof gPlaySt);
         ClearSprites();
         parent_ = Proc_Start(kParent, PROC_TREE(3));
@@ -260,6 +262,18 @@ TEST_F(PrepSpriteDrawTest, StartBlinksFourFramesOnAndFourOffOnceStartIsPressed) 
     }
     EXPECT_TRUE(seen.find("####....") != std::string::npos) << seen;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), '#'), 8) << seen;
+}
+
+// The preparations banner plays while the task runs and its handle is given back at the end
+// (the pool holds twenty).
+TEST_F(PrepSpriteDrawTest, ThePreparationsBannerPlaysWhileTheTaskRuns) {
+    const void* def = FindContentAsset("AP_DrawPreparationsBanner");
+    ASSERT_NE(def, nullptr);
+    APHandle* handle = AP_Find(def);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->tileBase, kPrepMenuSpritesAttr);
+    EndPrepScreenSpriteDraw();
+    EXPECT_EQ(AP_Find(def), nullptr);
 }
 
 // A graphic the asset table does not give is told once by name and shows nothing.
