@@ -23,6 +23,7 @@
 #include "game/bmap/bmstart.h"
 #include "game/bmap/mu.h"
 #include "game/engine/ap.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/engine/menu.h"
@@ -422,16 +423,22 @@ bool SwapTileValid() {
 // The formation cursor: animation 0 over a tile the unit may go to, 1 over one it may not; the
 // plain map cursor when the content has no such animation.
 constexpr int kFormationCursorLayer = 4;
+constexpr const char* kFormationCursorSymbol = "AP_PrepFormationCursor";
+// The handle is ours while it still plays our animation (a reset of every animation frees it).
+bool FormationCursorLive(const PrepMapProc* pm) {
+    return pm->cursorAnim && pm->cursorAnim->pDefinition &&
+           pm->cursorAnim->pDefinition == FindContentAsset(kFormationCursorSymbol);
+}
 void StartFormationCursor(PrepMapProc* pm) {
-    const void* def = PrepAsset("AP_PrepFormationCursor");
+    const void* def = PrepAsset(kFormationCursorSymbol);
     pm->cursorAnim = def ? AP_Create(def, kFormationCursorLayer) : nullptr;
 }
 void EndFormationCursor(PrepMapProc* pm) {
-    AP_Delete(pm->cursorAnim);
+    if (FormationCursorLive(pm)) AP_Delete(pm->cursorAnim);
     pm->cursorAnim = nullptr;
 }
 void PutFormationCursor(PrepMapProc* pm, int valid) {
-    if (!pm->cursorAnim) {
+    if (!FormationCursorLive(pm)) {
         PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, valid ? 0 : 1);
         return;
     }
