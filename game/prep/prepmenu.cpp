@@ -363,6 +363,12 @@ void PrepSpriteDraw_Loop(Proc* proc) {
     PrepSpriteDrawProc* d = SpriteDraw(proc);
     d->frame++;
     if (d->bannerAnim && !AP_Update(d->bannerAnim, 60, 16)) d->bannerAnim = nullptr;
+    if (CheckInLinkArena()) {
+        if (Prep_HasUnitDeployed())
+            if (const u16* s = SpriteAsset("Sprite_PrepLinkArenaStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
+        PutPrepInformationSprite(116, 32);
+        return;
+    }
     constexpr int kX = 160, kY = 8;
     if (d->bannerKind >= 1 && d->bannerKind <= 4) {
         if (const u16* banner = SpriteAsset(kBannerSymbols[d->bannerKind])) {
@@ -378,9 +384,14 @@ void PrepSpriteDraw_Loop(Proc* proc) {
     PutPrepGoalStrip(128, 24, kPrepGoalStripVram, kPrepGoalStripPalette);
     if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame)) PutPrepStartButton(20, 140);
     if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame)) PutPrepBButton(100, 140);
+    PutPrepInformationSprite(116, 40);
 }
 
 }  // namespace
+
+void PutPrepInformationSprite(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepInformation")) PutSprite(4, x, y, s, kBannerAttr);
+}
 
 void LoadPrepMenuSprites() {
     if (const void* img = PrepAsset("Img_PrepMenuSprites")) Decompress(img, HlvPtr<void>(kObjVramBase + kPrepMenuSpritesVram));

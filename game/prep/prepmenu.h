@@ -108,6 +108,8 @@ const void* PrepAsset(const char* symbol);
 // The Start or B button sprite at (x, y).
 void PutPrepStartButton(int x, int y);
 void PutPrepBButton(int x, int y);
+// The information sprite at (x, y) (the base menu's, over its description).
+void PutPrepInformationSprite(int x, int y);
 // The chapter goal's three 32 x 16 strip sprites from (x, y), drawn from object tiles at
 // `vramOffset` in `palette`.
 void PutPrepGoalStrip(int x, int y, int vramOffset, int palette);

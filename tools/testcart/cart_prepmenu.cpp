@@ -8,7 +8,7 @@
 namespace {
 
 constexpr u32 kImgMenuSprites = 0x08EE8000, kPalMenuSprites = 0x08EE9000;
-constexpr u32 kSpriteChapter = 0x08EE9100, kSpriteStart = 0x08EE9140, kSpriteB = 0x08EE9160;
+constexpr u32 kSpriteChapter = 0x08EE9100, kSpriteStart = 0x08EE9140, kSpriteB = 0x08EE9160, kSpriteInfo = 0x08EE9180;
 constexpr u32 kNumberArray = 0x08EE9200, kNumberSprites = 0x08EE9240;
 constexpr u32 kFormationCursor = 0x08EE9400, kPreparationsBanner = 0x08EE9600;
 constexpr u32 kImageRoom = 0x1000;
@@ -16,9 +16,11 @@ constexpr u32 kImageRoom = 0x1000;
 // The image is 32 tiles wide and 4 tall (sprite tiles are mapped in two dimensions), unpacked at
 // object tile 0x240: the chapter banner takes columns 0-5 of the first two rows, the digits 0-9
 // columns 6-15, the X column 16, Start 17-21 and B 22-26; "PREPARE" columns 0-7 of the last two
-// (the preparations banner's animation, 64 pixels from x 60: clear of the goal strip at 128).
+// (the preparations banner's animation, 64 pixels from x 60: clear of the goal strip at 128) and
+// "INFO" columns 8-11 (the information sprite).
 constexpr int kRowTiles = 32;
-constexpr int kBannerTile = 0, kDigitTile = 6, kXTile = 16, kStartTile = 17, kBTile = 22, kPreparationsTile = 0x40;
+constexpr int kBannerTile = 0, kDigitTile = 6, kXTile = 16, kStartTile = 17, kBTile = 22, kPreparationsTile = 0x40,
+              kInfoTile = 0x48;
 
 struct Glyph {
     char c;
@@ -30,7 +32,9 @@ constexpr Glyph kGlyphs[] = {
     {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
     {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
     {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}}, {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}}, {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
     {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
     {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}}, {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
     {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}}, {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
@@ -89,8 +93,9 @@ void WriteImages(u8* image) {
     PutBox(menu, kStartTile, 5, 3, "START", 5);
     PutBox(menu, kBTile, 5, 3, "B BACK", 2);
     PutBox(menu, kPreparationsTile, 8, 2, "PREPARE", 11);
+    PutBox(menu, kInfoTile, 4, 4, "INFO", 4);
     CartPutPacked(image, kImgMenuSprites, menu, kImageRoom);
-    static const u16 kColours[16] = {0x0000, 0x7FFF, 0x4423, 0x0C53, 0x0000, 0x0000, 0x0000, 0x0000,
+    static const u16 kColours[16] = {0x0000, 0x7FFF, 0x4423, 0x0C53, 0x11C4, 0x0000, 0x0000, 0x0000,
                                      0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000};
     for (u32 i = 0; i < 16; i++) CartPut16(image, kPalMenuSprites + 2 * i, kColours[i]);
 }
@@ -99,6 +104,7 @@ void WriteSprites(u8* image) {
     PutTwoSprites(image, kSpriteChapter, kBannerTile, false);
     PutTwoSprites(image, kSpriteStart, kStartTile, true);
     PutTwoSprites(image, kSpriteB, kBTile, true);
+    PutOneSprite(image, kSpriteInfo, 0x4000, 0x8000, kInfoTile);
     // Twelve entries: the digits 0-9, the X, and the zero digit again. Each 8 x 16 (tall, size 0).
     for (u32 i = 0; i < 12; i++) {
         const u32 at = kNumberSprites + 8 * i;

@@ -69,7 +69,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots = {
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
-        {At(1520), 0x6339AAF1, "the opening played: the base menu with the preparations banner, the chapter banner (CHAPTER 0 5 X for number 11) and the Start and B buttons"},
+        {At(1520), 0xFE0530F5, "the opening played: the base menu with the preparations banner, the chapter banner (CHAPTER 0 5 X for number 11) and the Start and B buttons, the information sprite"},
         {At(1612), 0x9E795B7D, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip and both buttons"},
         {At(1940), 0xFFBEB077, "Formation: the cursor on the Lord, refused"},
         {At(1994), 0xA13C49AD, "Formation: the formation cursor over a tile the Lord may not take (the closed mark)"},

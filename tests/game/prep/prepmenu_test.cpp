@@ -178,6 +178,7 @@ std::vector<PutPiece> BaseMenuSprites() {
     const void* banner = FindContentAsset("Sprite_PrepChapter");
     const void* start = FindContentAsset("Sprite_PrepStartButton");
     const void* b = FindContentAsset("Sprite_PrepBButton");
+    const void* info = FindContentAsset("Sprite_PrepInformation");
     const u32* digits = static_cast<const u32*>(FindContentAsset("SpriteArray_PrepChapterNumbers"));
     std::vector<PutPiece> out;
     for (SpriteNode* n = sSpriteLayers[4].next; n && n->object; n = n->next) {
@@ -185,6 +186,7 @@ std::vector<PutPiece> BaseMenuSprites() {
         if (n->object == banner) what = "banner";
         else if (n->object == start) what = "start";
         else if (n->object == b) what = "b";
+        else if (n->object == info) what = "info";
         for (int i = 0; digits && i < 12; i++)
             if (n->object == HlvPtr<const u16>(digits[i])) what = i == 10 ? "X" : i == 11 ? "zero" : std::to_string(i);
         if (what != "other") out.push_back({what, n->x});
@@ -216,7 +218,7 @@ protected:
 // The banner at (160, 8) with its number's digits: byte n shows (n / 2) / 10 and (n / 2) mod 10,
 // the zero digit below 20, the X for odd n (the rest 4 pixels left); a byte of 240 or more takes
 // its tens digit mod 10 (it would index past the twelve sprites).
-TEST_F(PrepSpriteDrawTest, TheBannerShowsTheChapterNumbersDigitsAndTheButtons) {
+TEST_F(PrepSpriteDrawTest, TheBannerShowsTheChapterNumbersDigitsTheButtonsAndTheInformation) {
     ASSERT_NE(FindContentAsset("SpriteArray_PrepChapterNumbers"), nullptr);
     const struct {
         int n;
@@ -231,10 +233,11 @@ TEST_F(PrepSpriteDrawTest, TheBannerShowsTheChapterNumbersDigitsAndTheButtons) {
         Draw()->number = (u8)c.n;
         Frame();
         std::vector<std::pair<std::string, int>> banner;
-        int starts = 0, bs = 0;
+        int starts = 0, bs = 0, infos = 0;
         for (const PutPiece& p : BaseMenuSprites()) {
             if (p.what == "start") starts += p.x == 20;
             else if (p.what == "b") bs += p.x == 100;
+            else if (p.what == "info") infos += p.x == 116;
             else banner.push_back({p.what, p.x});
         }
         std::vector<std::pair<std::string, int>> expected = c.pieces;
@@ -243,6 +246,7 @@ TEST_F(PrepSpriteDrawTest, TheBannerShowsTheChapterNumbersDigitsAndTheButtons) {
         EXPECT_EQ(banner, expected) << "number byte " << c.n;
         EXPECT_EQ(starts, 1) << c.n;
         EXPECT_EQ(bs, 1) << c.n;
+        EXPECT_EQ(infos, 1) << c.n;
     }
 }
 
