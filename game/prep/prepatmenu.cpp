@@ -162,6 +162,7 @@ void AtMenu_Reinitialize(Proc* proc) {
     MakePrepUnitList();
     for (int bg = 0; bg < 3; bg++) BG_Fill(BG_GetMapBuffer(bg), 0);
     for (Text& t : sDescText) InitText(&t, kDescTiles);
+    LoadPrepMenuSprites();
     BG_SetPriority(0, 0);
     BG_SetPriority(1, 2);
     BG_SetPriority(2, 1);

@@ -23,6 +23,8 @@
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmstart.h"
 #include "game/bmap/mu.h"
+#include "game/engine/ap.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/fade.h"
 #include "game/engine/menu.h"
@@ -188,6 +190,7 @@ struct PrepMapProc {
     s16 tileValid;   // 0x38
     u8 pad3A[2];
     Unit* active;    // 0x3C
+    APHandle* cursorAnim;   // 0x40: the formation cursor's animation
 };
 static_assert(offsetof(PrepMapProc, menuEntry) == 0x2C && sizeof(PrepMapProc) <= sizeof(Proc));
 
@@ -443,8 +446,35 @@ bool SwapTileValid() {
     return !there || GetPlayerSelectKind(there) != 4;
 }
 
+// The formation cursor: animation 0 over a tile the unit may go to, 1 over one it may not; the
+// plain map cursor when the content has no such animation.
+constexpr int kFormationCursorLayer = 4;
+constexpr const char* kFormationCursorSymbol = "AP_PrepFormationCursor";
+// The handle is ours while it still plays our animation (a reset of every animation frees it).
+bool FormationCursorLive(const PrepMapProc* pm) {
+    return pm->cursorAnim && pm->cursorAnim->pDefinition &&
+           pm->cursorAnim->pDefinition == FindContentAsset(kFormationCursorSymbol);
+}
+void StartFormationCursor(PrepMapProc* pm) {
+    const void* def = PrepAsset(kFormationCursorSymbol);
+    pm->cursorAnim = def ? AP_Create(def, kFormationCursorLayer) : nullptr;
+}
+void EndFormationCursor(PrepMapProc* pm) {
+    if (FormationCursorLive(pm)) AP_Delete(pm->cursorAnim);
+    pm->cursorAnim = nullptr;
+}
+void PutFormationCursor(PrepMapProc* pm, int valid) {
+    if (!FormationCursorLive(pm)) {
+        PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, valid ? 0 : 1);
+        return;
+    }
+    if (valid != pm->tileValid) AP_SwitchAnimation(pm->cursorAnim, valid ? 0 : 1);
+    AP_Update(pm->cursorAnim, gBmSt.cursorDisplayX - gBmSt.cameraX, gBmSt.cursorDisplayY - gBmSt.cameraY);
+}
+
 void Pm_SwapInit(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
+    StartFormationCursor(pm);
     pm->startX = pm->active->xPos;
     pm->startY = pm->active->yPos;
     pm->tileValid = 2;
@@ -458,6 +488,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
     HandlePlayerCursorMovement();
     u16 keys = gKeyStatusPtr->newKeys;
     if (keys & B_BUTTON) {
+        EndFormationCursor(pm);
         EndSubtitleHelp();
         PlayUiSoundEffect(kSongBack);
         Proc_Goto(proc, PM_SWAP_BACK);
@@ -468,6 +499,7 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
             PlayUiSoundEffect(kSongRefused);
             return;
         }
+        EndFormationCursor(pm);
         EndSubtitleHelp();
         HideMoveRangeGraphics();
         // Onto an occupied tile both units change places; onto an empty one only the
@@ -483,8 +515,12 @@ void PrepScreen_UnitSwapIdle(Proc* proc) {
         Proc_Goto(proc, PM_SWAP_ANIM);
         return;
     }
-    pm->tileValid = SwapTileValid() ? 1 : 0;
-    PutMapCursor(gBmSt.cursorDisplayX, gBmSt.cursorDisplayY, pm->tileValid ? 0 : 1);
+    const int valid = SwapTileValid() ? 1 : 0;
+    // The marker points at the start tile from above, as over a unit in the swap's flight.
+    const int markX = 16 * pm->startX - gBmSt.cameraX, markY = 16 * pm->startY - gBmSt.cameraY;
+    if ((unsigned)(markX + 16) <= 256 && (unsigned)(markY + 16) <= 176) PutPrepUnitMarker(markX, markY - 12);
+    PutFormationCursor(pm, valid);
+    pm->tileValid = (s16)valid;
 }
 
 u32 Pm_SwapAnimRuns(Proc*) { return PrepUnitSwapProcExits() ? 1 : 0; }

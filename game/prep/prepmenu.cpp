@@ -1,5 +1,6 @@
 // The preparation menu widget and the chapter banner's digits.
 #include "game/prep/prepmenu.h"
+#include <cstring>
 #include "game/worldmap/gmap.h"
 #include "game/bmap/playst.h"
 #include "game/engine/display.h"
@@ -9,8 +10,11 @@
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
+#include "game/engine/talk.h"
 #include "game/worldmap/gmap.h"
 #include "game/bmap/sms.h"
+#include "game/engine/ap.h"
 #include "game/engine/content_asset.h"
 #include "game/prep/prepatmenu.h"
 #include "port/hlv_globals.h"
@@ -293,6 +297,21 @@ int GetPrepBannerKind(int chapter) {
     return 1;
 }
 
+const void* PrepAsset(const char* symbol) {
+    static const char* told[16];
+    const void* p = symbol ? FindContentAsset(symbol) : nullptr;
+    if (p || !symbol) return p;
+    for (const char*& t : told) {
+        if (t && std::strcmp(t, symbol) == 0) return nullptr;
+        if (!t) {
+            t = symbol;
+            PortLog("[prep] %s not in the asset table; not shown\n", symbol);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // ---- The base menu's sprites ----
 
 namespace {
@@ -301,15 +320,11 @@ namespace {
 // GetPrepChapterBannerPieces) and the buttons.
 constexpr const char* kBannerSymbols[5] = {nullptr, "Sprite_PrepChapter", "Sprite_PrepTower", "Sprite_PrepRuins",
                                            "Sprite_PrepExMap"};
-constexpr u16 kBannerAttr = 0x9E40;
+constexpr u16 kBannerAttr = kPrepMenuSpritesAttr;
+constexpr int kBannerLayer = 13;
 constexpr u16 kObj32x16[] = {1, 0x4000, 0x8000, 0};
-constexpr u16 kGoalStripAttr = kPrepGoalStripPalette << 12 | (kBannerAttr & 0x0C00) | kPrepGoalStripVram / 32;
 
-const u16* SpriteAsset(const char* symbol) {
-    const void* p = symbol ? FindContentAsset(symbol) : nullptr;
-    if (!p && symbol) PORT_LOG_LIMITED(8, "[prep] %s not in the asset table; not shown\n", symbol);
-    return static_cast<const u16*>(p);
-}
+const u16* SpriteAsset(const char* symbol) { return static_cast<const u16*>(PrepAsset(symbol)); }
 
 PrepSpriteDrawProc* SpriteDraw(Proc* proc) { return reinterpret_cast<PrepSpriteDrawProc*>(proc); }
 
@@ -321,22 +336,39 @@ void PrepSpriteDraw_Init(Proc* proc) {
     d->bannerKind = (u8)GetPrepBannerKind(gPlaySt.chapterIndex);
     d->number = (u8)GetChapterPrepNumber(gPlaySt.chapterIndex);
     ForceSyncUnitSpriteSheet();
+    // The preparations banner: animation 1 in the link arena, 0 otherwise.
+    d->bannerAnim = nullptr;
+    if (const void* def = PrepAsset("AP_DrawPreparationsBanner")) {
+        d->bannerAnim = AP_Create(def, kBannerLayer);
+        if (d->bannerAnim) {
+            d->bannerAnim->tileBase = kBannerAttr;
+            if (CheckInLinkArena()) AP_SwitchAnimation(d->bannerAnim, 1);
+        }
+    }
+}
+
+void PrepSpriteDraw_OnEnd(Proc* proc) {
+    PrepSpriteDrawProc* d = SpriteDraw(proc);
+    AP_Delete(d->bannerAnim);
+    d->bannerAnim = nullptr;
 }
 
 void PutDigit(int x, int y, int entry) {
-    static const char* const kDigits = "SpriteArray_PrepChapterNumbers";
-    const u32* table = reinterpret_cast<const u32*>(FindContentAsset(kDigits));
-    if (!table) {
-        PORT_LOG_LIMITED(1, "[prep] %s not in the asset table; not shown\n", kDigits);
-        return;
-    }
-    if (entry < 0 || entry >= 12) return;
+    const u32* table = static_cast<const u32*>(PrepAsset("SpriteArray_PrepChapterNumbers"));
+    if (!table || entry < 0 || entry >= 12) return;
     if (const u16* obj = HlvPtr<const u16>(table[entry])) PutSprite(4, x, y, obj, kBannerAttr);
 }
 
 void PrepSpriteDraw_Loop(Proc* proc) {
     PrepSpriteDrawProc* d = SpriteDraw(proc);
     d->frame++;
+    if (d->bannerAnim && !AP_Update(d->bannerAnim, 60, 16)) d->bannerAnim = nullptr;
+    if (CheckInLinkArena()) {
+        if (Prep_HasUnitDeployed())
+            if (const u16* s = SpriteAsset("Sprite_PrepLinkArenaStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
+        PutPrepInformationSprite(116, 32);
+        return;
+    }
     constexpr int kX = 160, kY = 8;
     if (d->bannerKind >= 1 && d->bannerKind <= 4) {
         if (const u16* banner = SpriteAsset(kBannerSymbols[d->bannerKind])) {
@@ -349,17 +381,39 @@ void PrepSpriteDraw_Loop(Proc* proc) {
             }
         }
     }
-    for (int i = 0; i < 3; i++) PutSprite(4, 128 + 32 * i, 24, kObj32x16, kGoalStripAttr + 4 * i);
-    if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame))
-        if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, 20, 140, s, kBannerAttr);
-    if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame))
-        if (const u16* s = SpriteAsset("Sprite_PrepBButton")) PutSprite(4, 100, 140, s, kBannerAttr);
+    PutPrepGoalStrip(128, 24, kPrepGoalStripVram, kPrepGoalStripPalette);
+    if (PrepSpriteDraw_ButtonShown(d->startSteady, d->frame)) PutPrepStartButton(20, 140);
+    if (PrepSpriteDraw_ButtonShown(d->bSteady, d->frame)) PutPrepBButton(100, 140);
+    PutPrepInformationSprite(116, 40);
 }
 
 }  // namespace
 
+void PutPrepInformationSprite(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepInformation")) PutSprite(4, x, y, s, kBannerAttr);
+}
+
+void LoadPrepMenuSprites() {
+    if (const void* img = PrepAsset("Img_PrepMenuSprites")) Decompress(img, HlvPtr<void>(kObjVramBase + kPrepMenuSpritesVram));
+    if (const void* pal = PrepAsset("Pal_PrepMenuSprites")) CopyToPaletteBuffer(pal, (16 + kPrepMenuSpritesPalette) * 32, 32);
+}
+
+void PutPrepStartButton(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepStartButton")) PutSprite(4, x, y, s, kBannerAttr);
+}
+
+void PutPrepBButton(int x, int y) {
+    if (const u16* s = SpriteAsset("Sprite_PrepBButton")) PutSprite(4, x, y, s, kBannerAttr);
+}
+
+void PutPrepGoalStrip(int x, int y, int vramOffset, int palette) {
+    const u16 attr = (u16)(palette << 12 | 0x0C00 | vramOffset / 32);
+    for (int i = 0; i < 3; i++) PutSprite(4, x + 32 * i, y, kObj32x16, attr + 4 * i);
+}
+
 const ProcCmd ProcScr_PrepScreenSpriteDraw[] = {
     PROC_NAME("PrepSpriteDraw"),
+    PROC_ONEND(PrepSpriteDraw_OnEnd),
     PROC_CALL(PrepSpriteDraw_Init),
     PROC_YIELD,
     PROC_REPEAT(PrepSpriteDraw_Loop),

@@ -88,11 +88,31 @@ struct PrepSpriteDrawProc {
     u8 bSteady;        // 0x2C
     u8 pad2D;
     u16 frame;         // 0x2E
+    struct APHandle* bannerAnim;   // 0x30: the preparations banner's animation
 };
-static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
+static_assert(offsetof(PrepSpriteDrawProc, frame) == 0x2E && offsetof(PrepSpriteDrawProc, bannerAnim) == 0x30 &&
+              sizeof(PrepSpriteDrawProc) <= sizeof(Proc));
 // The chapter goal's sprite-text strip: object tiles from this offset, in this palette, shown by
 // the sprite drawing task as three 32 x 16 sprites at (128, 24), (160, 24), (192, 24).
 constexpr int kPrepGoalStripVram = 0x5800, kPrepGoalStripPalette = 11;
+// The menu sprites' graphics (the chapter banners, digits and the Start/B buttons) in object
+// VRAM, under one palette: the sprites' tiles count from kPrepMenuSpritesVram.
+constexpr int kPrepMenuSpritesVram = 0x4800, kPrepMenuSpritesPalette = 9;
+constexpr u16 kPrepMenuSpritesAttr = kPrepMenuSpritesPalette << 12 | 0x0C00 | kPrepMenuSpritesVram / 32;
+// Unpacks the menu sprites' graphics and their palette (a symbol missing from
+// the asset table is logged once and shows nothing).
+void LoadPrepMenuSprites();
+// The preparations' graphics by symbol; a symbol missing from the asset table is logged once
+// and gives null.
+const void* PrepAsset(const char* symbol);
+// The Start or B button sprite at (x, y).
+void PutPrepStartButton(int x, int y);
+void PutPrepBButton(int x, int y);
+// The information sprite at (x, y) (the base menu's, over its description).
+void PutPrepInformationSprite(int x, int y);
+// The chapter goal's three 32 x 16 strip sprites from (x, y), drawn from object tiles at
+// `vramOffset` in `palette`.
+void PutPrepGoalStrip(int x, int y, int vramOffset, int palette);
 extern const ProcCmd ProcScr_PrepScreenSpriteDraw[];
 void StartPrepScreenSpriteDraw(struct Proc* baseMenu);
 void EndPrepScreenSpriteDraw();

@@ -14,6 +14,10 @@
 #include "game/engine/util.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/preproster.h"
+#include "game/prep/prepmenu.h"
+#include "game/prep/prepitemgfx.h"
+#include "game/engine/uiwidget.h"
+#include "game/engine/face.h"
 #include "game/ui/statscreen.h"
 #include "game/ui/uiscreens.h"
 #include "port/bios.h"
@@ -35,6 +39,17 @@ Text sNames[kNameTexts];
 constexpr int kMsgCounterLeft = 1441, kMsgCounterPicked = 1442;
 constexpr int kCounterTiles = 10, kCounterRow = 1, kCounterColumn = 14;
 Text sCounter;
+
+// The left panel: the hovered unit's head (4 x 4 tiles at BG0 (1, 1)), its name centred in 56
+// pixels and its level and experience beside it, its items from BG0 (0, 6), clear of the hand.
+constexpr int kMsgLevel = 1255, kMsgExp = 1256;
+constexpr int kChibiTile = 640, kChibiPalette = 6;
+constexpr int kPanelColumn = 5, kPanelNameRow = 1, kPanelStatsRow = 3, kItemsColumn = 0, kItemsRow = 6;
+constexpr int kPanelNameTiles = 7, kPanelStatTiles = 7;
+Text sPanelName, sPanelStats, sItems[5];
+// The chapter goal's strip on this screen: object tiles at 0x6000, palette 8.
+constexpr int kGoalVram = 0x6000, kGoalPalette = 8;
+constexpr int kSpriteLayer = 4;
 
 PrepUnitProc* Pu(Proc* proc) { return reinterpret_cast<PrepUnitProc*>(proc); }
 AtMenuProc* BaseMenu(Proc* proc) { return reinterpret_cast<AtMenuProc*>(proc->parent); }
@@ -78,6 +93,69 @@ void PlaceScrollBar(const PrepUnitProc* s) {
     UpdateMenuScrollBarConfig(kScrollBarCells, s->scroll, RowCount(), kVisibleRows);
 }
 
+u16* Bg0(int x, int y) { return BG_GetMapBuffer(0) + y * 32 + x; }
+
+void DrawLeftPanel(const PrepUnitProc* s) {
+    for (int y = 1; y < kItemsRow; y++)
+        for (int x = 0; x < 13; x++) *Bg0(x, y) = 0;
+    Unit* unit = s->hand >= 0 && s->hand < PrepGetUnitAmount() ? GetUnitFromPrepList(s->hand) : nullptr;
+    ClearText(&sPanelName);
+    ClearText(&sPanelStats);
+    if (UNIT_IS_VALID(unit)) {
+        PutFaceChibi(GetUnitMiniPortraitId(unit), Bg0(1, 1), kChibiTile, kChibiPalette, 0);
+        const char* name = GetStringFromIndex(unit->pCharacterData->nameTextId);
+        Text_InsertDrawString(&sPanelName, GetStringTextCenteredPos(8 * kPanelNameTiles, name), TEXT_COLOR_SYSTEM_WHITE, name);
+        Text_InsertDrawString(&sPanelStats, 0, TEXT_COLOR_SYSTEM_GOLD, GetStringFromIndex(kMsgLevel));
+        Text_InsertDrawString(&sPanelStats, 24, TEXT_COLOR_SYSTEM_GOLD, GetStringFromIndex(kMsgExp));
+    }
+    PutText(&sPanelName, Bg0(kPanelColumn, kPanelNameRow));
+    PutText(&sPanelStats, Bg0(kPanelColumn, kPanelStatsRow));
+    if (UNIT_IS_VALID(unit)) {
+        PutNumberOrBlank(Bg0(kPanelColumn + 2, kPanelStatsRow), TEXT_COLOR_SYSTEM_BLUE, unit->level);
+        PutNumberOrBlank(Bg0(kPanelColumn + 5, kPanelStatsRow), TEXT_COLOR_SYSTEM_BLUE, unit->exp);
+    }
+    DrawPrepScreenItems(Bg0(kItemsColumn, kItemsRow), sItems, unit, 0);
+    BG_EnableSync(0);
+}
+
+// Each frame: the visible roster's map sprites, the hand, the goal strip and the buttons (Start
+// once someone is picked, blinking 4 frames on and 4 off after Start began the chapter).
+struct PrepUnitSpritesProc {
+    u8 header[41];
+    u8 pad29[3];
+    PrepUnitProc* screen;   // 0x2C
+    u16 frame;              // 0x30
+};
+static_assert(sizeof(PrepUnitSpritesProc) <= sizeof(Proc));
+
+void PrepUnitSprites_Loop(Proc* proc) {
+    PrepUnitSpritesProc* w = reinterpret_cast<PrepUnitSpritesProc*>(proc);
+    const PrepUnitProc* s = w->screen;
+    w->frame++;
+    for (int i = 0; i < PrepGetUnitAmount(); i++) {
+        const int y = HandY(s, i);
+        if (y - 24 < -15 || y - 24 > 80) continue;
+        PutUnitSprite(kSpriteLayer, HandX(i), y, GetUnitFromPrepList(i));
+    }
+    if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) DisplayUiHand(HandX(s->hand) - 4, HandY(s, s->hand));
+    PutPrepGoalStrip(4, 129, kGoalVram, kGoalPalette);
+    if (s->picked > 0 && PrepSpriteDraw_ButtonShown(!s->startFlag, w->frame)) PutPrepStartButton(128, 130);
+    PutPrepBButton(128, 143);
+}
+
+const ProcCmd sProcScr_PrepUnitSprites[] = {
+    PROC_NAME("PrepUnitSprites"),
+    PROC_REPEAT(PrepUnitSprites_Loop),
+    PROC_END,
+};
+
+void StartSprites(PrepUnitProc* s) {
+    Proc_EndEach(sProcScr_PrepUnitSprites);
+    auto* w = reinterpret_cast<PrepUnitSpritesProc*>(Proc_Start(sProcScr_PrepUnitSprites, reinterpret_cast<Proc*>(s)));
+    w->screen = s;
+    w->frame = 0;
+}
+
 void PrepUnit_OnInit(Proc* proc) {
     PrepUnitProc* s = Pu(proc);
     MakePrepUnitList();
@@ -94,8 +172,7 @@ void PrepUnit_OnInit(Proc* proc) {
 
 void PrepUnit_InitScreen(Proc* proc) {
     PrepUnitProc* s = Pu(proc);
-    SetupBackgrounds(nullptr);
-    ResetText();
+    SetupPrepItemScreenDisplay(1, nullptr);
     s->scroll = (s16)PrepUnitInitialScroll(s->hand, PrepGetUnitAmount());
     BG_SetPriority(0, 2);
     BG_SetPriority(1, 2);
@@ -104,16 +181,25 @@ void PrepUnit_InitScreen(Proc* proc) {
     BG_SetPosition(2, 0, s->scroll - 24);
     for (Text& t : sNames) InitText(&t, kNameTiles);
     InitText(&sCounter, kCounterTiles);
+    InitText(&sPanelName, kPanelNameTiles);
+    InitText(&sPanelStats, kPanelStatTiles);
+    for (Text& t : sItems) InitText(&t, 7);
+    LoadPrepMenuSprites();
+    Prep_DrawChapterGoal(kGoalVram, kGoalPalette);
     AtMenuProc* m = BaseMenu(proc);
     MakePrepUnitList();
     PrepAutoCapDeployUnits({&m->rosterSize, &m->deployedCount, &m->limit});
     s->picked = m->deployedCount;
     s->limit = m->limit;
+    ApplyUnitSpritePalettes();
+    for (int i = 0; i < 16; i++) gPaletteBuffer[(16 + 11) * 16 + i] = 0;
     PrepUpdateSMS();
     BG_Fill(BG_GetMapBuffer(2), 0);
     DrawVisibleNames(s);
     DrawCounterLabels();
     PrepUnit_DrawPickLeftBar(s);
+    DrawLeftPanel(s);
+    StartSprites(s);
     StartMuralBackground(proc, nullptr, -1);
     StartMenuScrollBarExt(proc, kScrollBarX, kScrollBarY, kScrollBarVram, kScrollBarPalette);
     PlaceScrollBar(s);
@@ -187,12 +273,14 @@ void PrepUnit_Idle(Proc* proc) {
     else if ((moves & DPAD_DOWN) && hand + 2 < count) hand += 2;
     if (hand == s->hand) return;
     PlayUiSoundEffect(kSongMove);
-    bool scrolls = ShouldPrepUnitMenuScroll(s->scroll, hand, count);
     s->hand = (s16)hand;
+    DrawLeftPanel(s);
+    bool scrolls = ShouldPrepUnitMenuScroll(s->scroll, hand, count);
     if (!scrolls) s->prevHand = s->hand;
 }
 
 void PrepUnit_EndDrawing(Proc* proc) {
+    Proc_EndEach(sProcScr_PrepUnitSprites);
     PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(Pu(proc)->hand)));
     EndMuralBackground();
     EndMenuScrollBar();
@@ -221,6 +309,7 @@ void PrepUnit_OnEnd(Proc* proc) {
     m->rosterScroll = s->scroll;
     m->deployedCount = s->picked;
     if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(s->hand)));
+    Proc_EndEach(sProcScr_PrepUnitSprites);
     EndMuralBackground();
     EndMenuScrollBar();
 }
@@ -376,7 +465,10 @@ void PrepUnitSwap_Loop(Proc* proc) {
     PrepUnitSwapPosition(s, s->counter, &x, &y);
     x -= gBmSt.cameraX;
     y -= gBmSt.cameraY;
-    if ((unsigned)(x + 16) <= 256 && (unsigned)(y + 32) <= 192) PutUnitSprite(4, x, y, s->unit);
+    if ((unsigned)(x + 16) <= 256 && (unsigned)(y + 32) <= 192) {
+        PutPrepUnitMarker(x, y - 12);
+        PutUnitSprite(4, x, y, s->unit);
+    }
     if (++s->counter > s->frames) Proc_Break(proc);
 }
 
@@ -396,6 +488,12 @@ const ProcCmd sProcScr_PrepUnitSwap[] = {
 };
 
 }  // namespace
+
+void PutPrepUnitMarker(int x, int y) {
+    static const u16 kObj16x16[] = {1, 0x0000, 0x4000, 0};
+    constexpr int kMarkerTile = 6;
+    PutSprite(4, x, y, kObj16x16, kMarkerTile);
+}
 
 int PrepUnitSwapFrameCount(int distance) { return Interpolate(0, 12, 48, distance, 512); }
 int PrepUnitSwapDivisor(int distance) { return Interpolate(0, 4096, 131072, distance, 512); }

@@ -22,6 +22,9 @@ static_assert(offsetof(PrepUnitProc, hand) == 0x2E && offsetof(PrepUnitProc, sta
 static_assert(sizeof(PrepUnitProc) <= sizeof(Proc));
 
 PrepUnitProc* FindPrepUnitScreen();
+// The 16 x 16 marker (the map interface's object tile 6) that points at a unit being placed, at
+// screen (x, y).
+void PutPrepUnitMarker(int x, int y);
 int PrepCheckCanSelectUnit(PrepUnitProc* screen, Unit* unit);
 int PrepCheckCanUnselectUnit(PrepUnitProc* screen, Unit* unit);
 int PrepUnit_HandlePressA(PrepUnitProc* screen);

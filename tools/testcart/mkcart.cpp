@@ -59,6 +59,7 @@ static const TestCartSection kSections[] = {
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
     {"world-map art and event tables", WriteTestCartWorldMap},
     {"send-to-convoy menus", WriteTestCartPrepItems},
+    {"preparations' base menu sprites and formation cursor", WriteTestCartPrepMenu},
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle scene hit texts and platform sprites", WriteTestCartEkrHitFx},

@@ -300,5 +300,8 @@ void WriteTestCartGuide(u8* image);
 // The send-to-convoy menus (cart_prepitems.cpp; 0x0859D0AC-0x0859D0F3 and its own area
 // 0x08E70000-0x08E7FFFF).
 void WriteTestCartPrepItems(u8* image);
+// The preparations' base menu sprites and the formation cursor (cart_prepmenu.cpp;
+// 0x08EE8000-0x08EEFFFF).
+void WriteTestCartPrepMenu(u8* image);
 void WriteTestCartEndings(u8* image);
 void WriteTestCartEkrHitFx(u8* image);

@@ -69,11 +69,12 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots = {
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
-        {At(1520), 0x84924990, "the opening played: the base menu"},
-        {At(1612), 0xE21997C4, "the pick screen: the Lord refused"},
+        {At(1520), 0xFE0530F5, "the opening played: the base menu with the preparations banner, the chapter banner (CHAPTER 0 5 X for number 11) and the Start and B buttons, the information sprite"},
+        {At(1612), 0x9E795B7D, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip and both buttons"},
         {At(1940), 0xD4F048D5, "Formation: the cursor on the Lord, refused"},
-        {At(2020), 0x591E6AFF, "Formation: the cursor on the Blade's tile, the subtitle running"},
-        {At(2035), 0x836CDFDF, "the swap in mid-arc"},
+        {At(1994), 0x7476492E, "Formation: the formation cursor over a tile the Lord may not take (the closed mark)"},
+        {At(2020), 0x5A1D743F, "Formation: the formation cursor (breathing corners) on the Blade's tile, the marker over the start tile, the subtitle running"},
+        {At(2035), 0x22955270, "the swap in mid-arc, the marker over each unit in flight"},
         {At(2090), 0xA3994627, "the swap done"},
         {At(2600), 0x72C6B733, "the yes/no of slot 0"},
         {At(2990), 0x17827B7E, "back on the map's menu after saving"},
@@ -85,9 +86,17 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     // The crop of the base menu: the banner's place and the chapter goal's strip (top right),
     // the menu and its help text.
+    // The pick screen's left panel (the Lord's level, experience and items) and its goal strip
+    // and buttons; the formation cursor's two looks.
     const std::vector<preprun::Crop> crops = {
         {At(1520), 128, 0, 112, 48, "base_menu_banner_goal.ppm"},
         {At(1520), 0, 40, 176, 112, "base_menu_menu.ppm"},
+        {At(1520), 16, 136, 152, 20, "base_menu_buttons.ppm"},
+        {At(1520), 56, 12, 72, 24, "base_menu_preparations_banner.ppm"},
+        {At(1612), 0, 0, 112, 104, "pick_screen_panel.ppm"},
+        {At(1612), 0, 124, 200, 36, "pick_screen_goal_buttons.ppm"},
+        {At(1994), 0, 40, 112, 72, "formation_cursor_closed.ppm"},
+        {At(2020), 0, 40, 112, 72, "formation_cursor_valid.ppm"},
     };
     preprun::ExpectCropsOfRuns(crops, dir, [&] { std::remove(save.c_str()); }, Run);
     std::remove(save.c_str());
@@ -128,7 +137,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
         {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
-        {kSecondPickKey + 70, 0x2DD91AAD, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+        {kSecondPickKey + 70, 0x51DAA899, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);
@@ -153,6 +162,27 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     EXPECT_TRUE(IsSaveValid(0));
     EXPECT_FALSE(IsSaveValid(1)) << "copied, then erased";
     EXPECT_FALSE(IsValidSuspendSave(kSuspendBlock)) << "Continue gave the suspend save up";
+}
+
+// The pick screen's left panel follows the hand: the dancer's head (the test art's second
+// portrait), name, level and experience, and no items; Up puts the Pick's name, level,
+// experience and items there (no head in the test art).
+TEST(PrepProgram, ThePickScreensPanelFollowsTheHand) {
+    std::string dir = MakeTempDir();
+    std::string save = dir + "/game.sav";
+    const std::string keys = preprun::NewGameKeyFile(dir, "prep_pick_panel.keys");
+    auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
+    constexpr int kDancer = kKeyFileStart + 910, kPick = kKeyFileStart + 955;
+    const std::vector<Shot> shots = {
+        {kDancer, 0x17821518, "the dancer hovered: her head, level 1, nothing carried"},
+        {kPick, 0x45D76C3C, "the Pick hovered: level 2, the sword and the robe"},
+    };
+    preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
+    const std::vector<preprun::Crop> crops = {
+        {kDancer, 0, 0, 112, 104, "pick_screen_panel_dancer.ppm"},
+        {kPick, 0, 0, 112, 104, "pick_screen_panel_pick.ppm"},
+    };
+    preprun::ExpectCropsOfRuns(crops, dir, [&] { std::remove(save.c_str()); }, Run);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ std::string Keys() {
 
 TEST(PrepFogProgram, AFormationMoveUnderFogCrossFadesTheMapFromTheOldSightToTheNew) {
     const Shot shots[] = {   // frames from the slot's key
-        {kMoveA - 5, 0x9593BF5D, "Formation: the cursor on the free tile (9, 8) in the fog, the subtitle running"},
-        {kMoveA + 20, 0x24D4FC2D, "the Pick in its arc: the old fog (sight around (1, 5))"},
+        {kMoveA - 5, 0x836B5E19, "Formation: the cursor on the free tile (9, 8) in the fog, the subtitle running"},
+        {kMoveA + 20, 0x58CE95AD, "the Pick in its arc: the old fog (sight around (1, 5))"},
         {kLanded, 0xBC6E7C6F, "landed on (9, 8): still the old picture"},
         {kFadeMid, 0x95A37929, "the cross-fade half-way: old and new fog blended"},
         {kFadeDone, 0xFA38258D, "the cross-fade done: the fog lifted around (9, 8), back over (1, 5)"},

@@ -127,7 +127,7 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
         return RunTestProgram({"--save", save, MV8PC_TEST_CART}, env);
     };
     const std::vector<Shot> shots = {
-        {At(1568), 0xD0F9BF51, "Continue: the base menu"},
+        {At(1568), 0xC750D2F3, "Continue: the base menu"},
         {At(1698), 0x4CD41688, "Items: the grid, the Lord's three items, funds 1,000"},
         {At(1786), 0xF647CBEE, "Give all: the Lord holds nothing"},
         {At(1904), 0xC14A1FA, "Supply, Take: the sword page, 12 uses before 30"},
@@ -140,7 +140,7 @@ TEST(PrepItemsProgram, OnAPreparedSaveTheItemsScreenMovesItemsAndTheSaveHoldsThe
         {At(2938), 0xD8B52AE8, "Use: the booster's question box, Yes chosen"},
         {At(2968), 0xAD3C9539, "the booster applied: its popup and label"},
         {At(3734), 0x35EBE4E, "Save: the slot's question, Save chosen"},
-        {At(4107), 0x45735ADC, "back on the base menu after saving"},
+        {At(4107), 0x142A0E26, "back on the base menu after saving"},
         {At(4567), 0x2A8CF7C3, "Start: the chapter's first player phase"},
     };
     for (const Shot& s : shots) preprun::ExpectShot(Run(s.frame + 1, std::to_string(s.frame)), dir, s);

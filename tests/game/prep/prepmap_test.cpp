@@ -103,6 +103,8 @@ TEST_F(PrepMapTest, EndRecordsDeploymentsAndClearsThePreparationFlags) {
 }  // namespace
 
 // ---- The map phase's task, driven by keys ----
+#include "game/engine/ap.h"
+#include "game/engine/content_asset.h"
 #include "game/bmap/bmcursor.h"
 #include "game/engine/proc_script.h"
 #include "game/prep/prepatmenu.h"
@@ -196,6 +198,39 @@ TEST_F(PrepMapPhaseTest, FormationWaitsForTheCameraOntoTheUnitAndBackWhenCancell
     EXPECT_EQ(gBmSt.cursorY, 4);
     EXPECT_FALSE(IsCameraNotWatchingPosition(3, 4)) << "the camera back on the unit";
     EXPECT_EQ(Char(2)->xPos, 3) << "nothing moved";
+}
+
+// The formation cursor plays its first animation over a tile the unit may take and its second
+// over one it may not, switching as the cursor moves; it is given back on B and on the swap.
+TEST_F(PrepMapPhaseTest, TheFormationCursorShowsWhetherTheTileMayBeTaken) {
+    const void* def = FindContentAsset("AP_PrepFormationCursor");
+    ASSERT_NE(def, nullptr);
+    Settle();
+    Press(B_BUTTON);   // to the map and its menu
+    Press(DPAD_DOWN);
+    Press(A_BUTTON);   // Formation
+    EXPECT_EQ(AP_Find(def), nullptr) << "no cursor animation before a unit is taken";
+    SetCursorMapPosition(3, 4);
+    Press(A_BUTTON);   // the Rider: the swap begins
+    APHandle* cursor = AP_Find(def);
+    ASSERT_NE(cursor, nullptr);
+    const u16* valid = cursor->pAnimDataStart;   // on its own deployment tile
+    SetCursorMapPosition(2, 3);                  // the forced unit's tile
+    Settle(2);
+    const u16* invalid = cursor->pAnimDataStart;
+    EXPECT_NE(invalid, valid);
+    SetCursorMapPosition(1, 5);                  // the Pick's deployment tile
+    Settle(2);
+    EXPECT_EQ(cursor->pAnimDataStart, valid);
+    Press(B_BUTTON);   // cancelled
+    EXPECT_EQ(AP_Find(def), nullptr) << "given back on B";
+    SetCursorMapPosition(3, 4);
+    Press(A_BUTTON);
+    ASSERT_NE(AP_Find(def), nullptr);
+    SetCursorMapPosition(1, 5);
+    Press(A_BUTTON);   // the swap
+    EXPECT_EQ(AP_Find(def), nullptr) << "given back on the swap";
+    EXPECT_EQ(Char(2)->xPos, 1);
 }
 
 TEST_F(PrepMapPhaseTest, StartOnTheBaseMenuEndsThePreparations) {

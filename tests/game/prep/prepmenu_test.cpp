@@ -1,15 +1,23 @@
 // The preparation menu widget driven by keys, and the chapter banner's digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/bmap/playst.h"
+#include "game/engine/ap.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/sysutil.h"
 #include "game/engine/text.h"
 #include "game/prep/prepmenu.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -158,6 +166,128 @@ TEST(PrepBanner, DigitsOfThePreparationNumber) {
     }
     const struct { int chapter, kind; } kinds[] = {{0, 1}, {21, 0}, {35, 0}, {36, 2}, {45, 2}, {46, 3}, {55, 3}, {56, 1}};
     for (auto k : kinds) EXPECT_EQ(GetPrepBannerKind(k.chapter), k.kind) << k.chapter;
+}
+
+// The base menu's sprites as the drawing task puts them on layer 4: which of the cartridge's
+// sprites (the banner, a digit entry, a button) at which x.
+struct PutPiece {
+    std::string what;
+    int x;
+};
+std::vector<PutPiece> BaseMenuSprites() {
+    const void* banner = FindContentAsset("Sprite_PrepChapter");
+    const void* start = FindContentAsset("Sprite_PrepStartButton");
+    const void* b = FindContentAsset("Sprite_PrepBButton");
+    const void* info = FindContentAsset("Sprite_PrepInformation");
+    const u32* digits = static_cast<const u32*>(FindContentAsset("SpriteArray_PrepChapterNumbers"));
+    std::vector<PutPiece> out;
+    for (SpriteNode* n = sSpriteLayers[4].next; n && n->object; n = n->next) {
+        std::string what = "other";
+        if (n->object == banner) what = "banner";
+        else if (n->object == start) what = "start";
+        else if (n->object == b) what = "b";
+        else if (n->object == info) what = "info";
+        for (int i = 0; digits && i < 12; i++)
+            if (n->object == HlvPtr<const u16>(digits[i])) what = i == 10 ? "X" : i == 11 ? "zero" : std::to_string(i);
+        if (what != "other") out.push_back({what, n->x});
+    }
+    return out;
+}
+
+class PrepSpriteDrawTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Proc_Init();
+        AP_ClearAll();
+        std::memset(&gPlaySt, 0, sizeof gPlaySt);
+        ClearSprites();
+        parent_ = Proc_Start(kParent, PROC_TREE(3));
+        StartPrepScreenSpriteDraw(parent_);
+        Frame();   // set up; the first frame only sleeps
+    }
+    static void Frame() {
+        ClearSprites();
+        Proc_Run(gProcTreeRootArray[3]);
+    }
+    static PrepSpriteDrawProc* Draw() {
+        return reinterpret_cast<PrepSpriteDrawProc*>(Proc_Find(ProcScr_PrepScreenSpriteDraw));
+    }
+    Proc* parent_ = nullptr;
+};
+
+// The banner at (160, 8) with its number's digits: byte n shows (n / 2) / 10 and (n / 2) mod 10,
+// the zero digit below 20, the X for odd n (the rest 4 pixels left); a byte of 240 or more takes
+// its tens digit mod 10 (it would index past the twelve sprites).
+TEST_F(PrepSpriteDrawTest, TheBannerShowsTheChapterNumbersDigitsTheButtonsAndTheInformation) {
+    ASSERT_NE(FindContentAsset("SpriteArray_PrepChapterNumbers"), nullptr);
+    const struct {
+        int n;
+        std::vector<std::pair<std::string, int>> pieces;
+    } cases[] = {
+        {11, {{"X", 220}, {"banner", 156}, {"zero", 204}, {"5", 212}}},
+        {24, {{"banner", 160}, {"1", 208}, {"2", 216}}},
+        {255, {{"X", 220}, {"banner", 156}, {"2", 204}, {"7", 212}}},
+        {250, {{"banner", 160}, {"2", 208}, {"5", 216}}},
+    };
+    for (const auto& c : cases) {
+        Draw()->number = (u8)c.n;
+        Frame();
+        std::vector<std::pair<std::string, int>> banner;
+        int starts = 0, bs = 0, infos = 0;
+        for (const PutPiece& p : BaseMenuSprites()) {
+            if (p.what == "start") starts += p.x == 20;
+            else if (p.what == "b") bs += p.x == 100;
+            else if (p.what == "info") infos += p.x == 116;
+            else banner.push_back({p.what, p.x});
+        }
+        std::vector<std::pair<std::string, int>> expected = c.pieces;
+        std::sort(banner.begin(), banner.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(banner, expected) << "number byte " << c.n;
+        EXPECT_EQ(starts, 1) << c.n;
+        EXPECT_EQ(bs, 1) << c.n;
+        EXPECT_EQ(infos, 1) << c.n;
+    }
+}
+
+// After Start the Start button blinks: 4 frames shown, 4 not; B stays.
+TEST_F(PrepSpriteDrawTest, StartBlinksFourFramesOnAndFourOffOnceStartIsPressed) {
+    PrepSpriteDraw_BlinkButtonStart();
+    std::string seen;
+    for (int i = 0; i < 16; i++) {
+        Frame();
+        bool start = false, b = false;
+        for (const PutPiece& p : BaseMenuSprites()) {
+            start |= p.what == "start";
+            b |= p.what == "b";
+        }
+        seen += start ? '#' : '.';
+        EXPECT_TRUE(b) << i;
+    }
+    EXPECT_TRUE(seen.find("####....") != std::string::npos) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '#'), 8) << seen;
+}
+
+// The preparations banner plays while the task runs and its handle is given back at the end
+// (the pool holds twenty).
+TEST_F(PrepSpriteDrawTest, ThePreparationsBannerPlaysWhileTheTaskRuns) {
+    const void* def = FindContentAsset("AP_DrawPreparationsBanner");
+    ASSERT_NE(def, nullptr);
+    APHandle* handle = AP_Find(def);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->tileBase, kPrepMenuSpritesAttr);
+    EndPrepScreenSpriteDraw();
+    EXPECT_EQ(AP_Find(def), nullptr);
+}
+
+// A graphic the asset table does not give is told once by name and shows nothing.
+TEST(PrepAsset, AMissingSymbolIsLoggedOnceAndGivesNothing) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PrepAsset("Img_PrepNoSuchGraphic"), nullptr);
+    EXPECT_EQ(PrepAsset("Img_PrepNoSuchGraphic"), nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CountLines(log, "Img_PrepNoSuchGraphic"), 1) << log;
+    EXPECT_NE(PrepAsset("Sprite_PrepChapter"), nullptr);
 }
 
 }  // namespace
