@@ -60,7 +60,7 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
         {Frame(262), 0xE5076E52, "the portrait gone"},
         {Frame(272 + kPortraitFrames), 0x67184512, "the player's map: the minimap"},
         {Frame(377 + kPortraitFrames), 0x726337AD, "L: the cursor on the story place"},
-        {Frame(432 + kPortraitFrames), 0xE9CDCF5B, "A: the lord walking to it, the interface gone"},
+        {Frame(432 + kPortraitFrames), 0x4F81AB6D, "A: the lord walking to it facing right, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
         {Frame(1112), 0x21467CFC, "chapter 6's map"},
     };
@@ -82,7 +82,7 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
         {Frame(1138), 0xBA9B7F80, "chapter 6's opening: the lord, before the chapter ends"},
         {Frame(1538), 0x5BD6FE05, "the world map again: the monsters arrived (node 3's on screen)"},
         {Frame(1692), 0x96065741, "A on the lord's place: the node menu, the items command only"},
-        {Frame(1912), 0x70731E42, "A on node 4: the lord walking road 0"},
+        {Frame(1912), 0x3D2FC3AE, "A on node 4: the lord walking road 0, facing left"},
         {Frame(1946), 0x99D08F47, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
         {Frame(1962), 0xEEFE20A8, "the mark shrunk to its size"},
         {Frame(2002), 0x633FAFDE, "the mark gone, the cursor on the lord's place again"},
