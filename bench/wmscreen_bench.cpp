@@ -1,10 +1,11 @@
 // The world map's game-side frame: the map screen following a camera that pans one pixel a
 // frame (streaming a column or row every eighth frame) with the roads open, seven figures
-// walking and standing, and the tile copies made; a full-window recopy on its own; and the
+// walking (playing their steps) and standing, and the tile copies made; a full-window recopy on its own; and the
 // scanline handler over a frame.
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include "game/bmap/playst.h"
+#include "game/engine/ap.h"
 #include "game/engine/proc.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmhblank.h"
@@ -17,6 +18,7 @@ namespace {
 
 void SetUpMap() {
     Proc_Init();
+    AP_ClearAll();
     GmDataInit();
     std::memset(&gPlaySt, 0, sizeof gPlaySt);
     gPlaySt.config = 0x02;

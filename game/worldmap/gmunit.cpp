@@ -6,11 +6,13 @@
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ap.h"
 #include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/engine/proc_script.h"
 #include "game/engine/spline.h"
+#include "game/engine/util.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmpath.h"
 #include "game/worldmap/gmtables.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int kMark = 8;
 constexpr int kStandingAnim = 4;
+constexpr int kAnimLayer = 8;
+constexpr u8 kAnimNone = 0xFF;
 constexpr int kFadePalette = 10;
 constexpr int kSeaClass = 80;
 constexpr int kCameraRaise = 14;
@@ -69,6 +73,36 @@ void QueueStandingFrame(int index, int classId, int frame, int tile) {
     }
 }
 
+// The class's sheet into the figure's buffer and its animation on the figure's handle (a new one
+// when it has none); false when the handle could not be had. A class without art, or whose sheet
+// does not fit the buffer, keeps no handle and stands in every facing.
+bool LoadMovingLook(GmapUnitProc* sprite, int classId) {
+    const void* sheet = GetMuSheetForJid(classId);
+    const void* anim = GetMuAnimForJid(classId);
+    u8* buffer = GetGmMuSheetBuffer(sprite->index);
+    if (!anim || !buffer || (sheet && !DecompressBounded(sheet, buffer, kGmMuSheetBytes))) {
+        PORT_LOG_LIMITED(4, "[worldmap] class %d has no moving figure: it stands\n", classId);
+        AP_Delete(sprite->animHandle);
+        sprite->animHandle = nullptr;
+        return true;
+    }
+    if (sprite->animHandle) {
+        AP_SetDefinition(sprite->animHandle, anim);
+    } else {
+        sprite->animHandle = AP_Create(anim, kAnimLayer);
+        if (!sprite->animHandle) return false;
+    }
+    sprite->animHandle->pGraphics = sheet ? buffer : nullptr;
+    sprite->animShown = kAnimNone;
+    return true;
+}
+
+void GmapUnit_OnEnd(Proc* proc) {
+    GmapUnitProc* sprite = reinterpret_cast<GmapUnitProc*>(proc);
+    AP_Delete(sprite->animHandle);
+    sprite->animHandle = nullptr;
+}
+
 void GmapUnit_Loop(Proc* proc) {
     GmapUnitProc* sprite = reinterpret_cast<GmapUnitProc*>(proc);
     if (!(sprite->displayFlags & kShown)) return;
@@ -81,14 +115,41 @@ void GmapUnit_Loop(Proc* proc) {
     // figure, from the container's tile base); a new frame of its animation, or a new class,
     // is copied there for the next VBlank.
     const int tile = sprite->tileBase + sprite->index * 4;
+    const int attr2 = (sprite->attr2Base | sprite->palette << 12) + tile;
+    // A moving figure plays its class's animation for its facing, the frames copied into the
+    // same tiles from its sheet.
+    if (APHandle* handle = sprite->animHandle; handle && sprite->animId != kStandingAnim) {
+        if (sprite->animShown != sprite->animId) {
+            AP_SwitchAnimation(handle, sprite->animId);
+            sprite->animShown = sprite->animId;
+        }
+        if (sprite->displayFlags & kReload) {
+            sprite->displayFlags &= (u16)~kReload;
+            handle->gfxNeedsUpdate = 1;
+        }
+        handle->tileBase = (u16)attr2;
+        handle->objLayer = (u16)sprite->layer;
+        AP_Update(handle, sx, sy);
+        return;
+    }
+    // Back to standing: the moving frame's tiles are cleared and the standing frame goes into
+    // them again.
+    if (sprite->animShown != kAnimNone) {
+        sprite->animShown = kAnimNone;
+        sprite->displayFlags |= kReload;
+        static const u8 kBlankRow[4 * 32] = {};
+        for (int r = 0; r < 4; r++)
+            RegisterDataMove(kBlankRow, HlvPtr<void>(0x06010000 + (u32)((tile / 32 + r) * 32 + tile % 32) * 32),
+                             sizeof kBlankRow);
+    }
     const int frame = GetUnitSpriteFrame(GetGameClock());
     if ((sprite->displayFlags & kReload) || sprite->standingFrame != frame) {
         sprite->displayFlags &= (u16)~kReload;
         sprite->standingFrame = (u8)frame;
         QueueStandingFrame(sprite->index, sprite->displayedClass, frame, tile);
     }
-    SMS_DisplayOneFromTiles(sprite->displayedClass, sprite->layer, sx - 8, sy - 16,
-                            (sprite->attr2Base | sprite->palette << 12) + tile, (sprite->displayFlags & kBlended) ? 1 : 0);
+    SMS_DisplayOneFromTiles(sprite->displayedClass, sprite->layer, sx - 8, sy - 16, attr2,
+                            (sprite->displayFlags & kBlended) ? 1 : 0);
 }
 
 void GmapUnitContainer_OnEnd(Proc* proc) {
@@ -171,8 +232,7 @@ void FinishMove(GMapMuPrimProc* prim) {
     if (!(prim->flags & GM_MU_MOVING)) return;
     if (sprite) {
         if (prim->kind == kKindRoad) {
-            sprite->displayedClass = sprite->initialClass;
-            sprite->displayFlags |= kReload;
+            if (GmapUnitContainerProc* container = Container()) MapUnitC_SetDisplayedClass(container, sprite->index, 0);
             sprite->x = gWMNodeData[prim->toNode].x;
             sprite->y = (s16)(gWMNodeData[prim->toNode].y + kSpriteLower);
         } else {
@@ -318,6 +378,7 @@ void StartUnitFade(int slot, int duration, bool in) {
 
 const ProcCmd ProcScr_GmapUnit[] = {
     PROC_MARK(kMark),
+    PROC_ONEND(GmapUnit_OnEnd),
     PROC_REPEAT(GmapUnit_Loop),
     PROC_END,
 };
@@ -382,8 +443,34 @@ int NewMapUnit(GmapUnitContainerProc* container, int classId, int faction) {
     sprite->initialClass = sprite->displayedClass = (u16)classId;
     sprite->x = sprite->y = 0;
     sprite->displayFlags |= kReload;   // its standing figure is copied on its first frame
+    sprite->animHandle = nullptr;
+    sprite->animShown = kAnimNone;
+    if (!LoadMovingLook(sprite, classId)) {
+        Proc_End(proc);
+        return -3;
+    }
     container->sprites[index] = sprite;
     return index;
+}
+
+u8* GetGmMuSheetBuffer(int index) {
+    return index >= 0 && index < kGmSpriteMax ? gGmMuSheets + index * kGmMuSheetBytes : nullptr;
+}
+
+int MapUnitC_SetDisplayedClass(GmapUnitContainerProc* container, int index, int classId) {
+    if (index < 0 || index >= kGmSpriteMax || !container->sprites[index]) return 0;
+    GmapUnitProc* sprite = container->sprites[index];
+    if (classId == 0) classId = sprite->initialClass;
+    if (classId == sprite->displayedClass) return 1;
+    if (!LoadMovingLook(sprite, classId)) return 0;
+    sprite->displayedClass = (u16)classId;
+    sprite->displayFlags |= kReload;
+    return 1;
+}
+
+int MapUnitC_GetDisplayedClass(GmapUnitContainerProc* container, int index) {
+    if (index < 0 || index >= kGmSpriteMax || !container->sprites[index]) return 0;
+    return container->sprites[index]->displayedClass;
 }
 
 void MapUnitC_DeleteGmapUnit(GmapUnitContainerProc* container, int index) {
@@ -583,10 +670,8 @@ void GmMu_StartMoveBetweenNodes(const GmMuMoveRequest* request) {
         duration = GetGmMuMoveDuration(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) * -duration;
     }
     if (duration < 1) duration = 1;
-    if ((from.seaFlag & 1) && (to.seaFlag & 1)) {
-        sprite->displayedClass = kSeaClass;
-        sprite->displayFlags |= kReload;
-    }
+    if ((from.seaFlag & 1) && (to.seaFlag & 1))
+        if (GmapUnitContainerProc* container = Container()) MapUnitC_SetDisplayedClass(container, sprite->index, kSeaClass);
     GmMuSplineRecord& record = gGmMuSplines[slot];
     record.kind = 2;
     record.keyTimes = &gGmMuSplineKeyTimes[slot * 16];

@@ -11,6 +11,8 @@ struct ProcCmd;
 
 constexpr int kGmSpriteMax = 7;
 constexpr int kGmSplineKeyMax = 8;
+// Each figure's moving-sprite sheet is unpacked into its own buffer of gGmMuSheets.
+constexpr u32 kGmMuSheetBytes = 8704;
 
 extern const ProcCmd ProcScr_GmapUnitContainer[];
 extern const ProcCmd ProcScr_GmapUnit[];
@@ -43,8 +45,9 @@ struct GmapUnitProc {
     u16 initialClass;    // 0x38
     u16 displayedClass;  // 0x3A
     s16 x, y;            // 0x3C: pixels, y lowered by 6
-    void* animHandle;    // 0x40: the moving figure's animated sprite (none yet)
+    struct APHandle* animHandle;  // 0x40: the moving figure's animated sprite, null without art
     u8 standingFrame;    // 0x44: the standing figure's frame in its tiles
+    u8 animShown;        // 0x45: the animation the handle plays (0xFF: the standing figure is shown)
 };
 static_assert(sizeof(GmapUnitProc) <= 108 && offsetof(GmapUnitProc, x) == 0x3C);
 
@@ -122,8 +125,15 @@ struct GmMuStraightRequest {
 
 // ---- Sprite container ----
 Proc* NewGmapUnitContainer(Proc* parent, int tileBase, int palette);
-// The sprite index, -1 when all 7 are used, -2 when no task can start.
+// The sprite index, -1 when all 7 are used, -2 when no task can start, -3 when no animation
+// handle is free. A class without moving-sprite art stands in every facing (logged once).
 int NewMapUnit(GmapUnitContainerProc* container, int classId, int faction);
+// The figure's sheet buffer (index 0-6), null for another index.
+u8* GetGmMuSheetBuffer(int index);
+// 0 means the initial class. 1 when the class is shown (the same class at once), 0 when its
+// animation could not be rebuilt.
+int MapUnitC_SetDisplayedClass(GmapUnitContainerProc* container, int index, int classId);
+int MapUnitC_GetDisplayedClass(GmapUnitContainerProc* container, int index);
 void MapUnitC_DeleteGmapUnit(GmapUnitContainerProc* container, int index);
 int GetPaletteIdForAllegience(int faction);
 // A figure at this screen position is drawn (y -32..191, x -16..255).

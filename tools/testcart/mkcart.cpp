@@ -10,6 +10,7 @@
 #include "tools/testcart/testcart.h"
 #include "tools/testcart/cart_opening.h"
 #include "tools/testcart/cart_worldmap.h"
+#include "tools/testcart/cart_wmsprites.h"
 #include "tools/testcart/cart_ekrhit.h"
 #include "tools/testcart/cart_efxcmd.h"
 #include "tools/testcart/cart_longspells.h"
@@ -58,6 +59,7 @@ static const TestCartSection kSections[] = {
     {"guide sprite sheet", WriteTestCartGuide},
     {"battle scene (after the battle-animation frames)", WriteTestCartEkr},
     {"world-map art and event tables", WriteTestCartWorldMap},
+    {"world-map figure art", WriteTestCartWmSprites},
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"preparations' base menu sprites and formation cursor", WriteTestCartPrepMenu},
     {"ending records", WriteTestCartEndings},

@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "game/bmap/mu.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
+#include "game/engine/ap.h"
+#include "game/engine/display.h"
 #include "game/engine/proc.h"
+#include "game/engine/util.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmunit.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
+#include "tools/testcart/cart_mu.h"
+#include "tools/testcart/cart_sms.h"
+#include "tools/testcart/cart_wmsprites.h"
 
 namespace {
 
@@ -19,6 +28,7 @@ class GmUnitTest : public testing::Test {
 protected:
     void SetUp() override {
         Proc_Init();
+        AP_ClearAll();
         GmDataInit();
         std::memset(&gPlaySt, 0, sizeof gPlaySt);
         gPlaySt.config = 0x02;
@@ -208,6 +218,179 @@ TEST_F(GmUnitTest, AScriptedMoveEndedEarlyLeavesTheFigureAtItsEnd) {
     EXPECT_FALSE(IsGmAutoMuActiveFor(-1));
     EXPECT_EQ(gGmData.units[4].location, 2) << "on the road move's target node";
     EXPECT_EQ(gGmData.units[4].state & 1, 0) << "hidden, as its fade out would leave it";
+}
+
+}  // namespace
+
+// ---- The figures' animated sprites ----
+
+namespace {
+
+// The sheet class walks as the test soldier; the no-art class has a standing figure only.
+constexpr int kSheetClass = 0x01, kHugeSheetClass = 0x7E, kNoArtClass = 0x34;
+
+class GmFigureTest : public GmUnitTest {
+protected:
+    void SetUp() override {
+        saved[0] = unit_icon_move_table[kSheetClass - 1];
+        saved[1] = unit_icon_move_table[kHugeSheetClass - 1];
+        saved[2] = unit_icon_move_table[kNoArtClass - 1];
+        unit_icon_move_table[kNoArtClass - 1] = {0, 0};
+        unit_icon_move_table[kSheetClass - 1] = {kTestCartMuSheet, kTestCartMuApDef};
+        unit_icon_move_table[kHugeSheetClass - 1] = {kTestCartSmsHugeStream, kTestCartMuApDef};
+        Decompress(HlvPtr<const void>(kTestCartMuSheet), sheet);
+        GmUnitTest::SetUp();
+    }
+    void TearDown() override {
+        unit_icon_move_table[kSheetClass - 1] = saved[0];
+        unit_icon_move_table[kHugeSheetClass - 1] = saved[1];
+        unit_icon_move_table[kNoArtClass - 1] = saved[2];
+    }
+    // The sheet frame (0-7) whose four tile rows were queued for the figure's tiles this frame,
+    // or -1 (the sheet: frames of 4 x 4 tiles side by side, 32 tiles a row).
+    int QueuedFrame(int index) const {
+        const u32 first = 0x06010000u + 32u * (640u + 4u * (u32)index);
+        for (int k = 0; k < kTestCartMuSheetFrames; k++) {
+            int rows = 0;
+            for (int row = 0; row < 4; row++)
+                for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
+                    if (gFrameTmRegister[i].dst == first + 1024u * (u32)row && gFrameTmRegister[i].size == 128u &&
+                        memcmp(HlvPtr<const u8>(gFrameTmRegister[i].src), sheet + 32 * (4 * k + 32 * row), 128) == 0)
+                        rows++;
+            if (rows == 4) return k;
+        }
+        return -1;
+    }
+    void Frame() {
+        ClearTileRigistry();
+        ClearSprites();
+        Frames(1);
+    }
+    MuMoveTableRow saved[3];
+    u8 sheet[kTestCartMuSheetBytes];
+};
+
+// Six figures, the monsters of slots 4 and 5 among them, unpack their sheets into the world
+// map's buffers; the standing-sprite table and the dialogue's font (in use while the text box
+// runs over the map) stay as they were.
+TEST_F(GmFigureTest, SheetsUnpackIntoTheirBuffersAndNothingElse) {
+    for (int i = 0; i < 208 * (int)sizeof(gUnitIconWaitTable[0]); i++)
+        reinterpret_cast<u8*>(gUnitIconWaitTable)[i] = (u8)(i * 7 + 1);
+    std::memset(&sTalkFont, 0x5A, sizeof sTalkFont);
+    std::vector<u8> table(reinterpret_cast<u8*>(gUnitIconWaitTable),
+                          reinterpret_cast<u8*>(gUnitIconWaitTable) + 208 * sizeof(gUnitIconWaitTable[0]));
+    std::vector<u8> font(reinterpret_cast<u8*>(&sTalkFont), reinterpret_cast<u8*>(&sTalkFont) + sizeof sTalkFont);
+    for (int slot = 0; slot < 6; slot++) SetGmClassUnit(slot, kSheetClass, slot < 4 ? 0 : 2, slot % 3);
+    EXPECT_EQ((u32)(uintptr_t)GetGmMuSheetBuffer(4), 0x02013700u);
+    EXPECT_EQ((u32)(uintptr_t)GetGmMuSheetBuffer(5), 0x02015900u);
+    for (int index = 0; index < 6; index++)
+        EXPECT_EQ(memcmp(GetGmMuSheetBuffer(index), sheet, sizeof sheet), 0) << "sheet " << index;
+    EXPECT_EQ(memcmp(gUnitIconWaitTable, table.data(), table.size()), 0) << "the standing-sprite table";
+    EXPECT_EQ(memcmp(&sTalkFont, font.data(), font.size()), 0) << "the talk font";
+}
+
+// A figure standing shows its standing frame; facing its way it plays its class's animation for
+// that facing (two steps of 8 frames), the frames copied from its sheet into its own tiles; back
+// to standing, its standing frame is copied again.
+TEST_F(GmFigureTest, AMovingFigurePlaysItsFacingsStepsFromItsSheet) {
+    SetGmClassUnit(0, kSheetClass, 0, 0);
+    SetGmClassUnit(1, kSheetClass, 2, 2);
+    GmShowMuUnit(-1);
+    GmapUnitProc* figure = container->sprites[1];
+    ASSERT_NE(figure, nullptr);
+    gGmData.xCamera = (s16)(figure->x - 120);
+    gGmData.yCamera = (s16)(figure->y - 80);
+    ASSERT_NE(figure->animHandle, nullptr);
+    Frame();
+    EXPECT_EQ(QueuedFrame(1), -1) << "standing: no sheet frame";
+    for (int facing = 0; facing < 4; facing++) {
+        SCOPED_TRACE(facing);
+        figure->animId = (u8)facing;
+        Frame();
+        EXPECT_EQ(QueuedFrame(1), 2 * facing) << "the facing's first step at once";
+        EXPECT_EQ(figure->animHandle->tileBase, 2048 + 14 * 4096 + 640 + 4) << "faction 2's palette, tiles 644";
+        for (int f = 1; f < kTestCartMuApFrameTime; f++) Frame();
+        EXPECT_EQ(QueuedFrame(1), -1) << "held for its frames";
+        Frame();
+        EXPECT_EQ(QueuedFrame(1), 2 * facing + 1) << "then the second step";
+    }
+    figure->animId = 4;
+    Frame();
+    EXPECT_GT(gFrameTmRegisterConfig.count, 4u) << "the standing frame is copied again";
+    EXPECT_EQ(QueuedFrame(1), -1);
+    // The moving frame's four tile rows are cleared first: nothing of it shows around the
+    // standing figure.
+    static const u8 kZero[128] = {};
+    int cleared = 0;
+    for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
+        for (int row = 0; row < 4; row++)
+            if (gFrameTmRegister[i].dst == 0x06010000u + 32u * 644u + 1024u * (u32)row &&
+                gFrameTmRegister[i].size == 128u && memcmp(HlvPtr<const u8>(gFrameTmRegister[i].src), kZero, 128) == 0)
+                cleared++;
+    EXPECT_EQ(cleared, 4);
+    // The lord's figure did not move: nothing of a sheet in its tiles.
+    EXPECT_EQ(QueuedFrame(0), -1);
+}
+
+// Bad or missing art: a sheet that would unpack past its buffer is refused (the next buffer keeps
+// what it held) and the figure stands in every facing; a class without art stands too; with
+// every animation handle taken, no figure (-3).
+TEST_F(GmFigureTest, WithoutUsableArtTheFigureStandsAndWithoutAHandleThereIsNone) {
+    std::memset(GetGmMuSheetBuffer(1), 0xA5, kGmMuSheetBytes);
+    EXPECT_EQ(NewMapUnit(container, kHugeSheetClass, 0), 0);
+    EXPECT_EQ(container->sprites[0]->animHandle, nullptr);
+    EXPECT_EQ(GetGmMuSheetBuffer(1)[0], 0xA5) << "nothing written past the buffer";
+    EXPECT_EQ(GetGmMuSheetBuffer(1)[kGmMuSheetBytes - 1], 0xA5);
+    EXPECT_EQ(NewMapUnit(container, kNoArtClass, 0), 1);
+    EXPECT_EQ(container->sprites[1]->animHandle, nullptr);
+    container->sprites[1]->animId = 2;
+    container->sprites[1]->displayFlags |= 1;
+    gGmData.xCamera = (s16)(container->sprites[1]->x - 120);
+    gGmData.yCamera = (s16)(container->sprites[1]->y - 80);
+    Frame();
+    EXPECT_EQ(QueuedFrame(1), -1);
+    EXPECT_GT(gFrameTmRegisterConfig.count, 0u) << "its standing frame instead";
+
+    while (AP_Create(HlvPtr<const void>(kTestCartMuApDef), 0)) {}
+    EXPECT_EQ(NewMapUnit(container, kSheetClass, 0), -3);
+    EXPECT_EQ(container->sprites[2], nullptr);
+}
+
+// Another class shown for a while (class 80, the boat, on a walk between two sea nodes) unpacks
+// its own sheet into the figure's buffer and plays it; a class without art stands; 0 gives the
+// figure its own class and sheet back.
+TEST_F(GmFigureTest, TheDisplayedClassIsRebuiltAndRestored) {
+    EXPECT_EQ(NewMapUnit(container, kSheetClass, 0), 0);
+    ASSERT_NE(container->sprites[0]->animHandle, nullptr);
+    EXPECT_EQ(MapUnitC_SetDisplayedClass(container, 0, kSheetClass), 1) << "already shown";
+    static u8 boat[kTestCartMuSheetBytes];
+    Decompress(HlvPtr<const void>(kTestCartWmBoatSheet), boat);
+    ASSERT_NE(memcmp(boat, sheet, sizeof boat), 0);
+    EXPECT_EQ(MapUnitC_SetDisplayedClass(container, 0, kTestCartWmBoatClass), 1);
+    EXPECT_EQ(MapUnitC_GetDisplayedClass(container, 0), kTestCartWmBoatClass);
+    EXPECT_EQ(memcmp(GetGmMuSheetBuffer(0), boat, sizeof boat), 0) << "the boat's sheet in the figure's buffer";
+    GmapUnitProc* figure = container->sprites[0];
+    ASSERT_NE(figure->animHandle, nullptr);
+    figure->displayFlags |= 1;
+    figure->animId = 1;
+    figure->x = 120;
+    figure->y = 80;
+    gGmData.xCamera = gGmData.yCamera = 0;
+    Frame();
+    int boatRows = 0;   // facing right: the boat's frame 2 copied into the figure's tiles
+    for (u32 i = 0; i < gFrameTmRegisterConfig.count; i++)
+        for (int row = 0; row < 4; row++)
+            if (gFrameTmRegister[i].dst == 0x06010000u + 32u * 640u + 1024u * (u32)row &&
+                memcmp(HlvPtr<const u8>(gFrameTmRegister[i].src), boat + 32 * (4 * 2 + 32 * row), 128) == 0)
+                boatRows++;
+    EXPECT_EQ(boatRows, 4);
+
+    EXPECT_EQ(MapUnitC_SetDisplayedClass(container, 0, kNoArtClass), 1);
+    EXPECT_EQ(container->sprites[0]->animHandle, nullptr) << "no art for it: standing";
+    EXPECT_EQ(MapUnitC_SetDisplayedClass(container, 0, 0), 1);
+    EXPECT_EQ(MapUnitC_GetDisplayedClass(container, 0), kSheetClass) << "0: the initial class";
+    EXPECT_NE(container->sprites[0]->animHandle, nullptr);
+    EXPECT_EQ(memcmp(GetGmMuSheetBuffer(0), sheet, sizeof sheet), 0) << "its own sheet again";
 }
 
 }  // namespace

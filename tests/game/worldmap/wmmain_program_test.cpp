@@ -70,7 +70,7 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
         {Frame(262), 0x142C80A9, "the portrait gone"},
         {Frame(272 + kPortraitFrames), 0xB7B02B89, "the player's map: the minimap"},
         {Frame(377 + kPortraitFrames), 0xFC17A299, "L: the cursor on the story place"},
-        {Frame(432 + kPortraitFrames), 0xFFEAB19D, "A: the lord walking to it, the interface gone"},
+        {Frame(432 + kPortraitFrames), 0xF464A91D, "A: the lord walking to it facing right, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
         {Frame(1112), 0x21467CFC, "chapter 6's map"},
     };
@@ -92,7 +92,7 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
         {AfterChapter(-334), 0xE8C57D0D, "chapter 5's opening: the lord, before the chapter ends"},
         {AfterChapter(66), 0x56732AA0, "the world map: the monsters arrived (node 3's on screen)"},
         {AfterChapter(220), 0xA1E75A21, "A on the lord's place: the node menu, the items command only"},
-        {AfterChapter(440), 0xEFB572B5, "A on node 4: the lord walking road 0"},
+        {AfterChapter(440), 0xBEA8BFB0, "A on node 4: the lord walking road 0, facing left"},
         {AfterChapter(474), 0x18673243, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
         {AfterChapter(490), 0xD4B5BEAB, "the mark shrunk to its size"},
         {AfterChapter(530), 0xFEFDE842, "the mark gone, the cursor on the lord's place again"},
