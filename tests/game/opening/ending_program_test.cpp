@@ -170,11 +170,15 @@ TEST(EndingProgram, AContinuedFinishedRouteShowsThePairedCardOfAnASupportAndTheF
         ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(continued, dir, s));
     }
     WriteBytes(route.save, prepared);
-    ProgramRun run = RunFrames(continued, Continued(kRouteShift + 13300), dir);
+    // Run on well past the cards: the ending's map (the saved chapter 56's) plays no intro and no
+    // turn, and no chapter is played again before the fin screen.
+    ProgramRun run = RunFrames(continued, Continued(kRouteShift + 14600), dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("a new game starts"), std::string::npos) << "the saved game goes on" << run.out;
     EXPECT_EQ(run.out.find("[stub] StartEnding"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartCharacterEndings"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[bmap] turn"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" intro: "), std::string::npos) << run.out;
 }
 
 }  // namespace
