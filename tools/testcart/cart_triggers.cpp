@@ -20,6 +20,7 @@ constexpr int kSlotsT12[] = {18};     // the opening scene
 constexpr int kSlotsT11[] = {18};     // the opening scene
 constexpr int kSlotsT07[] = {0};      // the turn triggers
 constexpr int kSlotsT14[] = {0, 18};  // the turn triggers, the opening scene
+constexpr int kSlotsT38[] = {18};     // the opening scene
 
 u32 Get32(const u8* image, u32 address) {
     u32 v;
@@ -60,4 +61,9 @@ void WriteTestCartTriggers(u8* image) {
     // Neither has chapter 1's ending scene (slot 19: that word is relocated in chapter 1's record only).
     CartPut32(image, kTestCartEventInfoT07 + 4 * 19, 0);
     CartPut32(image, kTestCartEventInfoT14 + 4 * 19, 0);
+    // Chapter 56's record starts as chapter 1's too, without its ending scene.
+    CartPut32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT38,
+              Get32(image, kTestCartChapterAssetTable + 4 * kTestAssetEventsT01));
+    WriteRecord(image, kTestAssetEventsT38, kTestCartEventInfoT38, kSlotsT38, kTestCartEventInfoT38Placeholder);
+    CartPut32(image, kTestCartEventInfoT38 + 4 * 19, 0);
 }

@@ -26,6 +26,9 @@ constexpr u32 kTestCartEventInfoT08 = 0x08ED8400;
 constexpr u32 kTestCartEventInfoT07 = kTestCartTriggersArea + 560;
 // Chapter 14's record (the class choice; asset 64; its placeholders + 0xE00).
 constexpr u32 kTestCartEventInfoT14 = kTestCartTriggersArea + 1120;
+// Chapter 56's record (the route's closing chapter; asset 83) and its placeholders (+ 0x100 to it).
+constexpr u32 kTestCartEventInfoT38 = 0x08FE4400;
+constexpr u32 kTestCartEventInfoT38Placeholder = kTestCartEventInfoT38 + 0x100;
 // Chapter 12's record (asset 62; its placeholders + 0xC00).
 constexpr u32 kTestCartEventInfoT12 = kTestCartTriggersArea + 960;
 // The word a relocated slot holds before the relocation: this base + 4 x slot (+ 0x100 for

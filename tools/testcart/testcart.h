@@ -62,6 +62,7 @@ enum TestCartChapterAsset : u8 {
     kTestAssetMapT08 = 65,         // LZ77, chapter 8's map (15 x 10) with the arena square
     kTestAssetEventsT07 = 47,      // chapter 7 (the route's end): no traps
     kTestAssetEventsT14 = 64,      // chapter 14 (the class choice): no traps
+    kTestAssetEventsT38 = 83,      // chapter 56 (the route's closing chapter): no traps
     kTestAssetEventsT12 = 62,      // chapter 12 (the battle scene's variants): no traps
     kTestAssetEventsT11 = 61,      // chapter 11 (the battle hit runs): no traps
 };

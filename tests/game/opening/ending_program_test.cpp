@@ -1,8 +1,9 @@
 // The end of a route in the test program: a new game started in chapter 14
 // (MV8PC_TEST_CHAPTER=14), whose opening promotes the Lord by the class choice, lets the thief
-// fall and moves on to chapter 7 (its title card), whose opening ends the route. The route's
-// ending scene runs the staff reel, the turn record and the character endings, then the fin
-// screen shows; A on it sets the game-end flag in the save file and the title follows. That
+// fall and moves on to chapter 7 (its title card), whose turn-1 trigger moves on to chapter 56
+// (no intro, no save menu), whose opening ends the route. The route's ending scene runs on that
+// chapter's map: the staff reel, the turn record and the character endings, then the fin screen
+// shows at once (no chapter plays again); A on it sets the game-end flag in the save file and the title follows. That
 // route's end saved and prepared with the Lord and the Rider at an A support, Continue plays
 // the ending again with their paired card. The steps are pinned by frame hashes
 // (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs to look at).
@@ -56,6 +57,7 @@ TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGame
         {Frame(kRouteShift + 12772), 0xFCCD3D89, "the Lord's card typing its text"},
         {Frame(kRouteShift + 13172), 0x6DFAD952, "the Rider's card typing its text"},
         {Frame(kRouteShift + 13572), 0x7177B17C, "the thief's card: grey, typing its defeat text"},
+        {Frame(kRouteShift + 14060), 0x5DA32BC5, "the fin screen, right after the last card (no chapter plays again)"},
         {Frame(kRouteShift + 14772), 0x5DA32BC5, "the fin screen"},
         {Frame(kRouteShift + 15372), 0x751C06F5, "A on the fin screen: the title follows"},
     };
@@ -72,6 +74,16 @@ TEST(EndingProgram, TheRoutesLastChapterPlaysItsEndingAndTheFinScreenSetsTheGame
     EXPECT_EQ(run.out.find("[stub] StartFinScreen"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartEnding"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartCharacterEndings"), std::string::npos) << run.out;
+    // Chapter 7 plays once: its turn-1 trigger fires once and the ending's map (chapter 56's,
+    // which has no intro) plays no turn: two turns in the run, chapter 14's and chapter 7's.
+    auto count = [&](const char* line) {
+        int n = 0;
+        for (size_t at = run.out.find(line); at != std::string::npos; at = run.out.find(line, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("[event] turn 1: the trigger of flag 45 fires"), 1) << run.out;
+    EXPECT_EQ(count("[bmap] turn 1, player phase"), 2) << run.out;
+    EXPECT_EQ(count("[opening] chapter 7 intro"), 0) << run.out;
 
     // The file read back: the fin screen's end set the game-end flag.
     std::vector<unsigned char> bytes = ReadBytes(save);
@@ -158,11 +170,15 @@ TEST(EndingProgram, AContinuedFinishedRouteShowsThePairedCardOfAnASupportAndTheF
         ASSERT_NO_FATAL_FAILURE(ExpectShotOfRun(continued, dir, s));
     }
     WriteBytes(route.save, prepared);
-    ProgramRun run = RunFrames(continued, Continued(kRouteShift + 13300), dir);
+    // Run on well past the cards: the ending's map (the saved chapter 56's) plays no intro and no
+    // turn, and no chapter is played again before the fin screen.
+    ProgramRun run = RunFrames(continued, Continued(kRouteShift + 14600), dir);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.find("a new game starts"), std::string::npos) << "the saved game goes on" << run.out;
     EXPECT_EQ(run.out.find("[stub] StartEnding"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[stub] StartCharacterEndings"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[bmap] turn"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" intro: "), std::string::npos) << run.out;
 }
 
 }  // namespace
