@@ -34,8 +34,10 @@
 #include "game/prep/prepmapfog.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/prepunit.h"
+#include "game/ui/helpbox.h"
 #include "game/ui/minimap.h"
 #include "game/ui/playerphase.h"
+#include "game/ui/sidewindow.h"
 #include "game/ui/statscreen.h"
 #include "game/ui/subtitle.h"
 
@@ -306,6 +308,8 @@ int OnStart(Proc* p) {
     return 1;
 }
 
+void OnMenuEnd(Proc*) { EndHelpPromptSprite(); }
+
 void OpenMapMenu(Proc* proc) {
     MakePrepUnitList();
     StartPrepScreenMenu(proc);
@@ -315,6 +319,7 @@ void OpenMapMenu(Proc* proc) {
     SetPrepScreenMenuItem(PM_SAVE_ENTRY, OnSave, !CanPrepScreenSave(), 1401, 1470);
     SetPrepScreenMenuOnBPress(OnB);
     SetPrepScreenMenuOnStartPress(OnStart);
+    SetPrepScreenMenuOnEnd(OnMenuEnd);
     DrawPrepScreenMenuFrameAt(10, 2);
     SetPrepScreenMenuSelectedItem(Pm(proc)->menuEntry);
 }
@@ -348,10 +353,15 @@ void Pm_Brighten(Proc* proc) {
     StartPaletteFade(kDark, kBright, kDarkMask, proc);
 }
 
+u32 Pm_SubtitleShows(Proc*) { return IsSubtitleHelpActive() ? 1 : 0; }
+// The free map: the side windows (terrain, unit, and the menu button in place of the goal) open
+// once the map's cross-fade has ended; every way off the free cursor ends them, which clears BG0
+// and BG1.
 void Pm_EnterMap(Proc*) {
     RefreshEntityBmMaps();
     RenderBmMap();
     RefreshUnitSprites();
+    StartPlayerPhaseSideWindows();
 }
 // The deployment tiles share BG2 with the map's cross-fade: they show once it has ended.
 u32 Pm_MapFadeRuns(Proc*) { return DoesBMXFADEExist() ? 1 : 0; }
@@ -381,12 +391,14 @@ void PrepScreenProc_MapIdle(Proc* proc) {
     if ((keys & R_BUTTON) && under && CanShowUnitStatScreen(under)) {
         // The unit's stat screen; the map is drawn again when it closes.
         EndAllMus();
+        EndPlayerPhaseSideWindows();
         SetStatScreenConfig(kPrepStatCycling);
         StartStatScreen(under, proc);
         Proc_Goto(proc, PM_FROM_STATS);
         return;
     }
     if (keys & START_BUTTON) {
+        EndPlayerPhaseSideWindows();
         StartMinimapPrepPhase(proc);
         Proc_Goto(proc, PM_MAP);
         return;
@@ -395,6 +407,7 @@ void PrepScreenProc_MapIdle(Proc* proc) {
         TrySwitchViewedUnit(gBmSt.cursorX, gBmSt.cursorY);
         PlayUiSoundEffect(kSongBack);
     } else if (keys & B_BUTTON) {
+        EndPlayerPhaseSideWindows();
         KeepCursorTile();
         HideMoveRangeGraphics();
         Proc_Goto(proc, PM_MAP_MENU_AGAIN);
@@ -411,6 +424,7 @@ void PrepScreenProc_MapIdle(Proc* proc) {
             Proc_Goto(proc, kind == 2 && pm->menuEntry == PM_FORMATION ? PM_SWAP : PM_RANGE);
             return;
         } else {
+            EndPlayerPhaseSideWindows();
             KeepCursorTile();
             HideMoveRangeGraphics();
             Proc_Goto(proc, PM_MAP_MENU_AGAIN);
@@ -423,6 +437,7 @@ void PrepScreenProc_MapIdle(Proc* proc) {
 
 void Pm_RangeInit(Proc* proc) {
     HideMoveRangeGraphics();
+    EndPlayerPhaseSideWindows();
     DisplayUnitEffectRange(Pm(proc)->active);
 }
 
@@ -474,6 +489,10 @@ void PutFormationCursor(PrepMapProc* pm, int valid) {
 
 void Pm_SwapInit(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
+    // The windows' end puts the colour effects back to none: the deployment tiles are shown
+    // again so that they keep their see-through blend under the swap.
+    EndPlayerPhaseSideWindows();
+    Prep_ShowDeployableTiles();
     StartFormationCursor(pm);
     pm->startX = pm->active->xPos;
     pm->startY = pm->active->yPos;
@@ -612,6 +631,7 @@ PROC_LABEL(PM_MENU_ON),
     PROC_WHILE(PaletteFadeRuns),
 
 PROC_LABEL(PM_MAP),
+    PROC_WHILE(Pm_SubtitleShows),
     PROC_CALL(Pm_EnterMap),
     PROC_WHILE(Pm_MapFadeRuns),
     PROC_CALL(Pm_ShowFormationTiles),

@@ -246,8 +246,9 @@ void SetPrepScreenMenuPosition(int column, int row) {
 void ResetPrepMenuScreen() {
     PrepMenuProc* m = FindPrepScreenMenu();
     if (!m) return;
-    ClearUiFrame(BG_GetMapBuffer(0), m->column, m->row, 9, 2 * m->count + 2);
-    ClearUiFrame(BG_GetMapBuffer(1), m->column, m->row, 9, 2 * m->count + 2);
+    // The whole frame goes, its tenth column too: a column left behind stayed on the map as a bar.
+    ClearUiFrame(BG_GetMapBuffer(0), m->column, m->row, 10, 2 * m->count + 2);
+    ClearUiFrame(BG_GetMapBuffer(1), m->column, m->row, 10, 2 * m->count + 2);
     BG_EnableSyncByMask(0x3);
 }
 

@@ -289,10 +289,8 @@ void Shop_Init(Proc* proc) {
     shop->head = shop->top = shop->buyHead = shop->buyTop = 0;
     shop->helpBoxOpen = 0;
     shop->listBehindTalk = 0;
-    if (const void* arrows = FindContentAsset("Img_SpinningArrow"))
-        Decompress(arrows, HlvPtr<void>(kObjVramBase + kArrowTile * 32));
-    else
-        PORT_LOG_LIMITED(1, "[shop] no Img_SpinningArrow in the asset table; the list arrows are blank\n");
+    // The list's up and down arrows: the spinning-arrow picture and its palette.
+    LoadUiSpinningArrowGfx(1, kArrowTile * 32, kArrowPal);
     StartTalkFace(gShopPortraitLut[shop->kind % 3], 32, 8, 3, 1);
     DrawUiFrame2(6, 8, 20, 12, 0);
     StartUiGoldBox(proc);

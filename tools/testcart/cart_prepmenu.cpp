@@ -12,6 +12,8 @@ constexpr u32 kSpriteChapter = 0x08EE9100, kSpriteStart = 0x08EE9140, kSpriteB =
 constexpr u32 kNumberArray = 0x08EE9200, kNumberSprites = 0x08EE9240;
 constexpr u32 kFormationCursor = 0x08EE9400, kPreparationsBanner = 0x08EE9600;
 constexpr u32 kImageRoom = 0x1000;
+// The preparation map's menu button (two 32 x 16 sprites, unpacked at object tile 0x280).
+constexpr u32 kImgHelpButton = 0x08EEA000, kHelpButtonRoom = 0x800;
 
 // The image is 32 tiles wide and 4 tall (sprite tiles are mapped in two dimensions), unpacked at
 // object tile 0x240: the chapter banner takes columns 0-5 of the first two rows, the digits 0-9
@@ -40,6 +42,7 @@ constexpr Glyph kGlyphs[] = {
     {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}}, {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
     {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}}, {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
     {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
 };
 
 void SetPixel(std::vector<u8>& tiles, int x, int y, int colour) {
@@ -175,9 +178,18 @@ void WritePreparationsBanner(u8* image) {
     for (u32 i = 0; i < 4; i++) CartPut16(image, anim + 2 * i, held[i]);
 }
 
+// The menu button on the free map: "B MENU" on a box of colour 2 over the image's first eight
+// tile columns of two rows (32 tiles a row).
+void WriteHelpButton(u8* image) {
+    std::vector<u8> tiles(32 * (size_t)kRowTiles * 2, 0);
+    PutBox(tiles, 0, 8, 2, "B MENU", 14);
+    CartPutPacked(image, kImgHelpButton, tiles, kHelpButtonRoom);
+}
+
 }  // namespace
 
 void WriteTestCartPrepMenu(u8* image) {
+    WriteHelpButton(image);
     WriteImages(image);
     WriteSprites(image);
     WriteFormationCursor(image);

@@ -57,12 +57,12 @@ std::string Keys() {
 
 TEST(PrepFogProgram, AFormationMoveUnderFogCrossFadesTheMapFromTheOldSightToTheNew) {
     const Shot shots[] = {   // frames from the slot's key
-        {kMoveA - 5, 0x836B5E19, "Formation: the cursor on the free tile (9, 8) in the fog, the subtitle running"},
-        {kMoveA + 20, 0x58CE95AD, "the Pick in its arc: the old fog (sight around (1, 5))"},
-        {kLanded, 0xBC6E7C6F, "landed on (9, 8): still the old picture"},
-        {kFadeMid, 0x95A37929, "the cross-fade half-way: old and new fog blended"},
-        {kFadeDone, 0xFA38258D, "the cross-fade done: the fog lifted around (9, 8), back over (1, 5)"},
-        {kFadeDone + 8, 0x80CF45C4, "after it the deployment tiles show again, the cursor on the Pick"},
+        {kMoveA - 5, 0x887C237E, "Formation: the cursor on the free tile (9, 8) in the fog, the subtitle running"},
+        {kMoveA + 20, 0x496E0A67, "the Pick in its arc: the old fog (sight around (1, 5))"},
+        {kLanded, 0x7680A2C1, "landed on (9, 8): still the old picture"},
+        {kFadeMid, 0x79FFD6D7, "the cross-fade half-way: old and new fog blended"},
+        {kFadeDone, 0xB27F2CB9, "the cross-fade done: the fog lifted around (9, 8), back over (1, 5)"},
+        {kFadeDone + 8, 0x1E811009, "after it the deployment tiles show again, the cursor on the Pick, the side windows open"},
     };
     // The camera is one row down: (9, 8) is at (144, 112) on the screen, (1, 5) at (16, 64).
     const Crop crops[] = {

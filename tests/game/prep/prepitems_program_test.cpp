@@ -76,7 +76,7 @@ TEST(PrepItemsProgram, TheItemsScreenGivesAllTakesFromTheSupplyAndTheSaveHoldsTh
         {At(2140), 0xF5FC3EFA, "the booster applied: its popup and label"},
         {At(2242), 0xCD53CF87, "the booster used up: the Pick holds the sword and the Heal, B fading the screen out"},
         {At(2270), 0xE62CE024, "back on the items screen's commands"},
-        {At(2440), 0x087872E6, "Armory: the welcome, Buy and Sell, the goods"},
+        {At(2440), 0x145A9EA6, "Armory: the welcome, Buy and Sell, the goods, the down arrow"},
         {At(2880), 0x5F3BC4FC, "Supply, Take after giving the sword: the lance page, the help box the first switch opens"},
         {At(2970), 0x26F9DC21, "the lance taken: the Pick holds the Heal and the lance"},
         {At(4026), 0x142A0E26, "back on the base menu after saving"},

@@ -356,3 +356,76 @@ TEST_F(PrepMapPhaseTest, ROpensTheStatScreenAndStartTheMinimapThenTheMapGoesOn) 
 }
 
 }  // namespace
+
+// ---- The free map's side windows ----
+#include "game/engine/display.h"
+#include "game/ui/sidewindow.h"
+
+namespace {
+
+bool SideWindowsShow() {
+    return Proc_Find(gProcScr_PrepMap_MenuButtonDisplay) != nullptr || Proc_Find(gProcScr_TerrainDisplay) != nullptr ||
+           Proc_Find(gProcScr_UnitDisplay_MinimugBox) != nullptr || Proc_Find(gProcScr_UnitDisplay_Burst) != nullptr;
+}
+
+// The map menu's frame stands at tile column 10, row 2, ten tiles wide and ten high (four entries):
+// its last column, column 19, is the one the menu's own clearing leaves.
+int MenuFrameEntriesLeft() {
+    int n = 0;
+    for (int bg = 0; bg < 2; bg++)
+        for (int row = 2; row < 12; row++)
+            for (int col = 10; col < 20; col++) n += BG_GetMapBuffer(bg)[row * 32 + col] != 0;
+    return n;
+}
+
+// Every way off the free cursor ends the side windows, and with them the menu's frame is gone
+// from BG0 and BG1; back on the free cursor they open again, with the menu button in place of
+// the goal window.
+TEST_F(PrepMapPhaseTest, TheSideWindowsShowOnTheFreeMapOnlyAndTheirEndClearsTheMenuFrame) {
+    const struct {
+        const char* what;
+        int entryDowns;   // 0 View Map, 1 Formation
+        int x, y;         // the cursor before the key
+        u16 key;
+        int framesAfter;   // before the next screen draws on BG0 or BG1
+    } cases[] = {
+        {"B: back to the menu", 0, 8, 8, B_BUTTON, 1},
+        {"A on an empty tile: back to the menu", 0, 8, 8, A_BUTTON, 1},
+        {"A on the Rider: its range", 0, 3, 4, A_BUTTON, 1},
+        {"A on the Rider in Formation: the swap", 1, 3, 4, A_BUTTON, 1},
+        {"Start: the minimap", 0, 8, 8, START_BUTTON, 1},
+        {"R on the Rider: its stat screen", 0, 3, 4, R_BUTTON, 0},
+    };
+    Settle();
+    Press(B_BUTTON);   // the map and its menu
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PrepScreenMenuExists());
+        EXPECT_FALSE(SideWindowsShow()) << "none behind the menu";
+        EXPECT_GT(MenuFrameEntriesLeft(), 0) << "the menu's frame drawn";
+        for (int i = 0; i < c.entryDowns; i++) Press(DPAD_DOWN);
+        Press(A_BUTTON);
+        ASSERT_FALSE(PrepScreenMenuExists());
+        EXPECT_TRUE(Proc_Find(gProcScr_PrepMap_MenuButtonDisplay) != nullptr) << "the menu button on the free map";
+        EXPECT_EQ(Proc_Find(gProcScr_GoalDisplay), nullptr) << "no goal window in the preparations";
+        SetCursorMapPosition(c.x, c.y);
+        Settle(2);
+        Frame(c.key);
+        for (int i = 0; i < c.framesAfter; i++) Frame();
+        EXPECT_FALSE(SideWindowsShow());
+        EXPECT_EQ(MenuFrameEntriesLeft(), 0) << "nothing of the menu's frame left on BG0 or BG1";
+        // Back to the free cursor, then to the menu.
+        Settle(120);
+        if (!PrepScreenMenuExists()) {
+            if (Proc_Find(gProcScr_StatScreen) || Proc_Find(gProcScr_Minimap)) PrepScreenTest::Press(B_BUTTON, 120);
+            else Press(c.entryDowns ? B_BUTTON : A_BUTTON);   // the swap cancelled, or the range view left
+            Settle(60);
+            EXPECT_TRUE(Proc_Find(gProcScr_PrepMap_MenuButtonDisplay) != nullptr) << "open again on the free map";
+            SetCursorMapPosition(8, 8);
+            Press(B_BUTTON);
+        }
+    }
+    ASSERT_TRUE(PrepScreenMenuExists());
+}
+
+}  // namespace

@@ -291,3 +291,24 @@ TEST(PrepAsset, AMissingSymbolIsLoggedOnceAndGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's end takes its whole frame off BG0 and BG1, the frame's last column too, and
+// nothing beside it.
+TEST_F(PrepMenuTest, TheMenusEndClearsItsWholeFrameAndNothingElse) {
+    u16* bg[2] = {BG_GetMapBuffer(0), BG_GetMapBuffer(1)};
+    for (u16* map : bg)
+        for (int i = 0; i < 32 * 32; i++) map[i] = 0x1234;
+    Entries(4);
+    DrawPrepScreenMenuFrameAt(10, 2);
+    EndPrepScreenMenu();
+    for (int b = 0; b < 2; b++)
+        for (int row = 0; row < 20; row++)
+            for (int col = 0; col < 30; col++) {
+                const bool inFrame = col >= 10 && col < 20 && row >= 2 && row < 12;
+                EXPECT_EQ(bg[b][row * 32 + col] == 0, inFrame) << "BG" << b << " (" << col << ", " << row << ")";
+            }
+}
+
+}  // namespace

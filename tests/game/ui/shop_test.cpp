@@ -245,3 +245,34 @@ TEST_F(ShopTest, AFullInventorySendsThePurchaseToTheConvoyUnlessItCannot) {
 }
 
 }  // namespace
+
+// ---- The list's arrows ----
+#include <cstring>
+
+#include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
+#include "port/hlv_map.h"
+
+namespace {
+
+// The up and down arrows are drawn from object tile 576 (five frames of two tiles) in object
+// palette 3: the shop puts the spinning-arrow picture and its palette there, over whatever the
+// screen before it left.
+TEST_F(ShopTest, TheListArrowsArePutAtObjectTile576InPalette3WhenTheShopOpens) {
+    constexpr u32 kArrowVram = 0x06010000 + 576 * 32;
+    constexpr int kBytes = 5 * 2 * 32;
+    u8* vram = HlvPtr<u8>(kArrowVram);
+    std::memset(vram, 0xAB, kBytes);   // another screen's tiles
+    std::memset(gPaletteBuffer + 256 + 3 * 16, 0, 32);
+    static u8 expected[0x800];
+    Decompress(HlvPtr<const void>(kRomImgUiSpinningArrowV), expected);
+    std::vector<u16> goods(8, kIronLance);
+    goods.push_back(0);
+    Open(pick_, goods.data());
+    Settle(60);
+    EXPECT_EQ(std::memcmp(vram, expected, kBytes), 0) << "the arrow picture at tile 576";
+    EXPECT_EQ(std::memcmp(gPaletteBuffer + 256 + 3 * 16, HlvPtr<const void>(kRomPalMapBattleInfoNum), 32), 0)
+        << "its palette in object palette 3";
+}
+
+}  // namespace
