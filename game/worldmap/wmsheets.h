@@ -7,8 +7,10 @@
 // 4800 names), tiles 0x2C0-0x2FF.
 constexpr u32 kWmMiscSpritesVram = 0x06015800;
 constexpr u32 kWmMiscSpritesBytes = 0x800;
-// The castle icons: right after the node icons' 16 KiB, up to the figures' tile base (640).
-constexpr u32 kWmCastleNodesVram = 0x06014000;
+// The castle icons: four sheet rows after the figures' (tile 0x300), clear of the node icons
+// (tiles 0-0x1FF), the text lines (0x200-0x27F), the figures (0x280-0x2FF) and the map effect
+// and place markers (from 0x3E0).
+constexpr u32 kWmCastleNodesVram = 0x06016000;
 constexpr u32 kWmCastleNodesBytes = 0x1000;
 
 // Unpacks the asset `symbol` to `vram`, at most `room` bytes; false when the asset table gives
