@@ -81,7 +81,9 @@ void GmapCursor_Loop(Proc* proc) {
     if (gGmData.cursorState <= 0) return;
     int x = (gGmData.xCursor >> 8) - gGmData.xCamera - 8;
     int y = (gGmData.yCursor >> 8) - gGmData.yCamera - 8;
-    PutSprite(kCursorLayer, x, y, gObject_16x16, cursor->tileBase | (cursor->palette & 0xF) << 12);
+    // The tile base names the cursor's tiles; its colours are the palette given, whose colour 14
+    // flashes below (the base's own palette bits would pick a palette the map never loads).
+    PutSprite(kCursorLayer, x, y, gObject_16x16, (cursor->tileBase & 0x0FFF) | (cursor->palette & 0xF) << 12);
     if ((cursor->clock & 3) == 0) {
         const u16* colours = HlvPtr<const u16>(kCursorColours);
         int step = (cursor->clock >> 2) & 15;

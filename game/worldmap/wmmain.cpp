@@ -32,6 +32,7 @@
 #include "game/worldmap/wmcursor.h"
 #include "game/worldmap/wmbigmap.h"
 #include "game/worldmap/wmparts.h"
+#include "game/worldmap/wmsheets.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
 #include "port/log.h"
@@ -516,6 +517,8 @@ void WorldMap_Init(WorldMapMainProc* main) {
     } else {
         PORT_LOG_LIMITED(1, "[worldmap] gPal_MapSprite: the asset table gives no place; sprite palettes 0, 1 and 11 are left\n");
     }
+    // The cursor's frames and the castle icons (the node icons' own sheet comes with their display).
+    LoadWmSpriteSheets();
     if (const void* palette = FindContentAsset("Pal_GmapNodes")) {
         CopyToPaletteBuffer(palette, 0x200 + 3 * 32, 0x20);
         CopyToPaletteBuffer(palette, 0x200 + 4 * 32, 0x20);

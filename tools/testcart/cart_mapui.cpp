@@ -107,6 +107,14 @@ void WriteBanner(u8* image) {
     PutPacked(image, kTestCartImgPhaseChangeSquares, squares);
 }
 
+// The menus' pointing hand, 16 x 16 at tiles 6-7 over 24-25 (object VRAM tile 6, the hand's
+// default attribute), pointing right, its tip 2 pixels short of the point.
+const char* const kHand[16] = {
+    "................", "................", "................", "...22222........",
+    "..2111112222....", ".211111111112...", ".211111122222...", ".2111111112.....",
+    ".211111122......", ".21111111112....", ".2111111122.....", "..211111112.....",
+    "...2222222......", "................", "................", "................"};
+
 // The map's interface sprites (18 x 4 tiles, rows of 18): the cursor's top-left corner
 // (tile 0; the sprite flips it for the other three), the menus' hand (6-7, 24-25) and the stat
 // arrows (12 up, 13 down),
@@ -120,13 +128,6 @@ void WriteObjUiGraphics(u8* image) {
                                            "222.....", "........", "........"};
     static const char* const kArrowUp[8] = {"...22...", "..2112..", ".211112.", "22211222", "..2112..",
                                             "..2112..", "..2222..", "........"};
-    // The menus' pointing hand, 16 x 16 at tiles 6-7 over 24-25 (object VRAM tile 6, the hand's
-    // default attribute), pointing right, its tip 2 pixels short of the point.
-    static const char* const kHand[16] = {
-        "................", "................", "................", "...22222........",
-        "..2111112222....", ".211111111112...", ".211111122222...", ".2111111112.....",
-        ".211111122......", ".21111111112....", ".2111111122.....", "..211111112.....",
-        "...2222222......", "................", "................", "................"};
     for (int t = 0; t < kTiles; t++) {
         const char* const* picture = t == 0 ? kCorner : t == 12 || t == 13 ? kArrowUp : nullptr;
         const bool down = t == 13;
@@ -148,6 +149,12 @@ void WriteObjUiGraphics(u8* image) {
 }
 
 }  // namespace
+
+int TestCartMenuHandPixel(int x, int y) {
+    if (x < 0 || x >= 16 || y < 0 || y >= 16) return 0;
+    const char c = kHand[y][x];
+    return c == '.' ? 0 : c - '0';
+}
 
 void WriteTestCartMapUi(u8* image) {
     WriteObjUiGraphics(image);

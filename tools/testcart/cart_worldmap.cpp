@@ -94,6 +94,8 @@ void WriteNodeIcons(u8* image) {
     const int mx = (0x190 % kSheetColumns) * 8, my = (0x190 / kSheetColumns) * 8;
     for (int y = 0; y < 12; y++)
         for (int x = 8 - (12 - y) / 2; x < 8 + (12 - y) / 2; x++) plot(mx + x, my + y, 10);
+    // The menus' hand over icon row 1's top-right quarter (no test node shows row 1).
+    DrawTestCartWmMenuHand(tiles.data(), kSheetColumns);
     std::vector<u8> packed = CartLZ77(tiles.data(), (u32)tiles.size());
     CartPutBytes(image, kTestCartWmNodeImg, packed.data(), (u32)packed.size());
     for (int i = 0; i < 16; i++)

@@ -79,6 +79,7 @@ static const TestCartSection kSections[] = {
     {"test chapter 16's event record (the preparations under fog)", WriteTestCartPrepFog},
     {"battle-animation rows: the class reel's caster, the transforming dragon, platform 20", WriteTestCartBanimRows},
     {"world-map node colours and the skirmish title", WriteTestCartWmColours},
+    {"world-map cursor sheet and castle icons", WriteTestCartWmMisc},
 };
 
 static bool WriteFile(const std::string& path, const void* data, size_t length) {

@@ -73,6 +73,7 @@ constexpr u32 kTestCartScreensAreaEnd = 0x08EE0000;
 // The shops' and the arena's gold box (cart_screens.cpp), behind them in that area.
 void WriteTestCartScreens(u8* image);
 #include "tools/testcart/cart_wmcolours.h"
+#include "tools/testcart/cart_wmmisc.h"
 // Metatile n of the test tileset has the tile words 4n .. 4n + 3 (top-left, top-right,
 // bottom-left, bottom-right); the forest's top-right one is also flipped (0x400). Metatile 0
 // is blank and no map uses it: the game blanks its four tiles whenever no scene talks on the
@@ -263,6 +264,8 @@ constexpr u32 kTestCartImgPhaseChangeSquares = 0x085A06D8;
 constexpr u32 kTestCartObjUiGfx = 0x0859E8E0;       // LZ77, the map's interface sprites (18 x 4 tiles)
 constexpr u32 kTestCartObjUiPalette = 0x0859ED70;   // their two sprite palettes
 void WriteTestCartMapUi(u8* image);
+// The menus' hand picture: pixel (x, y) of its 16 x 16, 0 see-through, 1 its fill, 2 its edge.
+int TestCartMenuHandPixel(int x, int y);
 #include "tools/testcart/cart_banim.h"
 #include "tools/testcart/cart_savemenu.h"
 // The map HUD's and the stat screen's graphics (cart_hud.cpp): the fixed places the game

@@ -11,8 +11,9 @@
 // node 1 before the monster on node 3, and the walk onto node 3 confronts it and starts its
 // skirmish, chapter 10, with the skirmish title (a walk onto node 5's monster in its place starts
 // chapter 15 with that place's title). The node icons, the encounter mark, the clash and the node
-// menu (in its window frame) show in the test set's colours; the menu's hand shows the node
-// sheet's tile under it (the test sheet draws no hand) and the cursor's tiles are not loaded.
+// menu (in its window frame) show in the test set's colours; the menu's hand is the node sheet's
+// (white, pointing at the items command) and the cursor its four flashing corner brackets round
+// the lord's place.
 // Pinned by frame hashes after a look (MV8PC_DUMP_FRAMES / MV8PC_DUMP_DIR write the PPMs).
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST(WorldMapProgram, TheStoryStepDrawsTheRoadShowsThePlaceAndTheLordWalksToTheC
         {Frame(222), 0x0338DF67, "the portrait whole"},
         {Frame(254), 0x9060698F, "the portrait fading out, the marker gone"},
         {Frame(262), 0x142C80A9, "the portrait gone"},
-        {Frame(272 + kPortraitFrames), 0xB7B02B89, "the player's map: the minimap"},
+        {Frame(272 + kPortraitFrames), 0x9FE792F6, "the player's map: the minimap"},
         {Frame(377 + kPortraitFrames), 0xFC17A299, "L: the cursor on the story place"},
         {Frame(432 + kPortraitFrames), 0xF464A91D, "A: the lord walking to it facing right, the interface gone"},
         {Frame(772 + kPortraitFrames), 0xC23D8B6C, "chapter 6's title"},
@@ -91,11 +92,11 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
     const Shot shots[] = {
         {AfterChapter(-334), 0xE8C57D0D, "chapter 5's opening: the lord, before the chapter ends"},
         {AfterChapter(66), 0x56732AA0, "the world map: the monsters arrived (node 3's on screen)"},
-        {AfterChapter(220), 0xA1E75A21, "A on the lord's place: the node menu, the items command only"},
+        {AfterChapter(220), 0x7D16B69B, "A on the lord's place: the node menu, the items command only"},
         {AfterChapter(440), 0xBEA8BFB0, "A on node 4: the lord walking road 0, facing left"},
         {AfterChapter(474), 0x18673243, "the walk stopped on node 1, before the monster on node 3: the encounter mark"},
         {AfterChapter(490), 0xD4B5BEAB, "the mark shrunk to its size"},
-        {AfterChapter(530), 0xFEFDE842, "the mark gone, the cursor on the lord's place again"},
+        {AfterChapter(530), 0xFEFDE842, "the mark gone (the cursor, in the tiles under the lord's figure, was overwritten by his walk)"},
         {AfterChapter(900), 0xBB886951, "A on node 3: the lord and the monster confront each other"},
         {AfterChapter(908), 0xE2895F4D, "the clash over the two figures"},
         {AfterChapter(1250), 0x1B6A81A6, "chapter 10's intro: the skirmish title"},
@@ -115,8 +116,9 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
                 EXPECT_NE(shot.out.find(line), std::string::npos) << line << shot.out;
             // The walk towards node 4 stopped on node 1: its second leg was road 2, not road 3.
             EXPECT_EQ(shot.out.find("chapter intro of node 4"), std::string::npos);
-            // The skirmish title has its picture; the map's sprite colours are all given.
-            for (const char* symbol : {"chap_title_70", "Pal_GmapNodes", "gPal_MapSprite"})
+            // The skirmish title has its picture; the map's sprite colours and sheets are all given.
+            for (const char* symbol : {"chap_title_70", "Pal_GmapNodes", "gPal_MapSprite", "Img_WorldMapMiscSprites",
+                                       "Img_GmapCastleNodes"})
                 EXPECT_EQ(shot.out.find(std::string(symbol) + ": the asset table gives no place"), std::string::npos)
                     << symbol;
         }

@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "game/bmap/playst.h"
+#include "game/engine/content_asset.h"
 #include "game/engine/display.h"
 #include "game/engine/gamectrl.h"
 #include "game/engine/proc.h"
 #include "game/engine/uiwidget.h"
+#include "game/engine/util.h"
 #include "game/event/event.h"
 #include "game/worldmap/gmap.h"
 #include "game/worldmap/gmtables.h"
 #include "game/worldmap/gmunit.h"
 #include "game/worldmap/wmmain.h"
+#include "game/worldmap/wmsheets.h"
 #include "game/worldmap/wmstatus.h"
 #include "port/hlv_globals.h"
 #include "port/hlv_map.h"
@@ -279,5 +282,83 @@ TEST_F(WmMainTest, ASkirmishOnTheLordsNodeAndAWalkStoppedByAMonster) {
     EXPECT_EQ(gGmData.units[4].id, 0) << "and leaves the map";
     EXPECT_EQ(gPlaySt.chapterIndex, WMLoc_GetChapterId(5));
 }
+
+}  // namespace
+
+namespace {
+
+// The map's own sprite sheets after its set-up, over what the screen before left in sprite VRAM:
+// the cursor's tiles (tile 0x2C0 and the row below, 2-D) and the castle icons hold their
+// pictures, the cursor is drawn from them in the palette whose colour 14 flashes, and the menus'
+// hand (object tile 6) is a picture over the node sheet rather than its solid fill.
+constexpr u32 kObjVram = 0x06010000;
+constexpr int kCursorLayer = 4, kCursorTile = 0x2C0, kCursorPalette = 4;
+constexpr u32 kCursorColours = 0x08A97ACC;
+
+// The 4-bit pixel (x, y) of a 2-D sheet of 32 tiles a row from `tile`.
+int Pixel(const u8* vram, int tile, int x, int y) {
+    const int t = tile + (y / 8) * 32 + x / 8;
+    const u8 b = vram[(size_t)t * 32 + (y % 8) * 4 + (x % 8) / 2];
+    return x & 1 ? b >> 4 : b & 15;
+}
+
+std::vector<u8> Unpacked(const char* symbol, u32 bytes) {
+    std::vector<u8> out(0x10000);
+    const void* packed = FindContentAsset(symbol);
+    if (packed) Decompress(packed, out.data());
+    out.resize(bytes);
+    return out;
+}
+
+TEST_F(WmMainTest, TheSetUpFillsTheCursorsAndTheCastlesTilesAndTheHandIsAPicture) {
+    // What the screen before left in sprite VRAM.
+    std::memset(HlvPtr<u8>(kObjVram), 0x77, 0x8000);
+    gChapterDataTable[0].wmEventIndex = 3;   // an entry without a script
+    NewWorldMap();
+    RunUntilLoopOrEnd(200);
+    ASSERT_NE(GetWorldMapMainProc(), nullptr);
+    ClearSprites();
+    for (int tree = 0; tree < kProcTreeCount; tree++) Proc_Run(gProcTreeRootArray[tree]);
+    const u8* vram = HlvPtr<const u8>(kObjVram);
+    // The cursor's 16 x 16: its tiles are the sheet's first two columns, with pixels drawn and
+    // pixels see-through.
+    const std::vector<u8> misc = Unpacked("Img_WorldMapMiscSprites", kWmMiscSpritesBytes);
+    ASSERT_FALSE(misc.empty());
+    int drawn = 0, clear = 0;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) {
+            const int p = Pixel(vram, kCursorTile, x, y);
+            ASSERT_EQ(p, Pixel(misc.data(), 0, x, y)) << "cursor pixel (" << x << ", " << y << ")";
+            (p ? drawn : clear)++;
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(clear, 0);
+    // The castle icons, whole.
+    const std::vector<u8> castle = Unpacked("Img_GmapCastleNodes", kWmCastleNodesBytes);
+    EXPECT_EQ(std::memcmp(HlvPtr<const u8>(kWmCastleNodesVram), castle.data(), castle.size()), 0);
+    // The cursor is drawn from those tiles in palette 4, whose colour 14 takes the flashing
+    // colours.
+    bool found = false;
+    for (SpriteNode* n = sSpriteLayers[kCursorLayer].next; n; n = n->next) {
+        if (n >= sSpriteLayers && n < sSpriteLayers + 16) break;
+        if ((n->attr2 & 0x3FF) != kCursorTile) continue;
+        found = true;
+        EXPECT_EQ(n->attr2 >> 12, kCursorPalette);
+    }
+    EXPECT_TRUE(found) << "the cursor on its layer";
+    const u16 colour = gPaletteBuffer[0x100 + kCursorPalette * 16 + 14];
+    bool flashing = false;
+    for (int i = 0; i < 16; i++) flashing |= HlvPtr<const u16>(kCursorColours)[i] == colour;
+    EXPECT_TRUE(flashing);
+    // The menus' hand (tile 6 and its neighbours, 2-D) over the node sheet: a picture with
+    // see-through pixels around it, not a filled square.
+    int handDrawn = 0, handClear = 0;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) (Pixel(vram, 6, x, y) ? handDrawn : handClear)++;
+    EXPECT_GT(handDrawn, 32);
+    EXPECT_GT(handClear, 64);
+    EndWM();
+}
+
 
 }  // namespace
