@@ -1,5 +1,6 @@
 // The unit pick screen and the unit swap animation.
 #include "game/prep/prepunit.h"
+#include <cstring>
 #include "game/bmap/bmst.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
@@ -18,10 +19,12 @@
 #include "game/prep/prepitemgfx.h"
 #include "game/engine/uiwidget.h"
 #include "game/engine/face.h"
+#include "game/ui/helpbox.h"
 #include "game/ui/statscreen.h"
 #include "game/ui/uiscreens.h"
 #include "port/bios.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -50,6 +53,21 @@ Text sPanelName, sPanelStats, sItems[5];
 // The chapter goal's strip on this screen: object tiles at 0x6000, palette 8.
 constexpr int kGoalVram = 0x6000, kGoalPalette = 8;
 constexpr int kSpriteLayer = 4;
+// The help prompt under the goal strip: its picture (five tiles a row, two rows) at object tiles
+// 11-15 with the last tile of its second row at 47, the bottom of the prompt's 8 x 16 piece.
+constexpr int kPromptX = 32, kPromptY = 143, kPromptPalette = 2;
+constexpr int kPromptTile = 11, kPromptRowTiles = 5, kObjRowTiles = 32, kTileBytes = 32;
+constexpr u32 kObjVram = 0x06010000;
+
+void LoadHelpPromptGfx() {
+    const void* image = PrepAsset("Img_PrepHelpPrompt");
+    if (!image) return;
+    Decompress(image, gGenericBuffer);
+    u8* at = HlvPtr<u8>(kObjVram + kPromptTile * kTileBytes);
+    std::memcpy(at, gGenericBuffer, kPromptRowTiles * kTileBytes);
+    std::memcpy(at + (kObjRowTiles + kPromptRowTiles - 1) * kTileBytes,
+                gGenericBuffer + (2 * kPromptRowTiles - 1) * kTileBytes, kTileBytes);
+}
 
 PrepUnitProc* Pu(Proc* proc) { return reinterpret_cast<PrepUnitProc*>(proc); }
 AtMenuProc* BaseMenu(Proc* proc) { return reinterpret_cast<AtMenuProc*>(proc->parent); }
@@ -200,6 +218,8 @@ void PrepUnit_InitScreen(Proc* proc) {
     PrepUnit_DrawPickLeftBar(s);
     DrawLeftPanel(s);
     StartSprites(s);
+    LoadHelpPromptGfx();
+    StartHelpPromptSprite(kPromptX, kPromptY, kPromptPalette, proc);
     StartMuralBackground(proc, nullptr, -1);
     StartMenuScrollBarExt(proc, kScrollBarX, kScrollBarY, kScrollBarVram, kScrollBarPalette);
     PlaceScrollBar(s);
@@ -282,6 +302,7 @@ void PrepUnit_Idle(Proc* proc) {
 void PrepUnit_EndDrawing(Proc* proc) {
     Proc_EndEach(sProcScr_PrepUnitSprites);
     PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(Pu(proc)->hand)));
+    EndHelpPromptSprite();
     EndMuralBackground();
     EndMenuScrollBar();
 }
@@ -310,6 +331,7 @@ void PrepUnit_OnEnd(Proc* proc) {
     m->deployedCount = s->picked;
     if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(s->hand)));
     Proc_EndEach(sProcScr_PrepUnitSprites);
+    EndHelpPromptSprite();
     EndMuralBackground();
     EndMenuScrollBar();
 }

@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
+#include "game/engine/helpbox.h"
 #include "game/engine/menu.h"
 #include "game/engine/text.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/preproster.h"
 #include "game/prep/prepunit.h"
+#include "game/ui/helpbox.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/prep/prep_fixture.h"
 
 namespace {
@@ -188,6 +192,77 @@ TEST_F(PrepUnitTest, StartOnThePickScreenBeginsTheChapter) {
     EXPECT_EQ(FindPrepUnitScreen(), nullptr);
     EXPECT_FALSE(PrepAtMenuExists());
     EXPECT_EQ(gPlaySt.modeBits & 1, 1) << "the preparations ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The sprites one frame puts on layer `layer` (up to the next layer's head).
+class PrepUnitFrameTest : public PrepUnitTest {
+protected:
+    static std::vector<SpriteNode> SpritesOfAFrame(int layer) {
+        ClearSprites();
+        Frame(0);
+        std::vector<SpriteNode> out;
+        for (SpriteNode* node = sSpriteLayers[layer].next; node && node->object; node = node->next) out.push_back(*node);
+        return out;
+    }
+};
+
+// A refusal on the pick screen as the player sees it: a fixed unit's help box is drawn on the
+// frame (its text pieces over the help-box tiles) until B closes it; the forced unit is only
+// refused with the sound, no box.
+TEST_F(PrepUnitFrameTest, TheFixedUnitsRefusalShowsItsHelpBoxOnTheFrameTheForcedUnitsDoesNot) {
+    auto boxPieces = [] {
+        int n = 0;
+        for (const SpriteNode& s : SpritesOfAFrame(0))
+            if ((s.attr2 & 0xF000) == (gHelpBoxSt.oam2Base & 0xF000) && (s.attr2 & 0x3FF) >= (gHelpBoxSt.oam2Base & 0x3FF))
+                n++;
+        return n;
+    };
+    Put(1, 1);
+    Put(2, 2, kPrepFixedUnit);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    Press(A_BUTTON, 20);   // the forced unit
+    EXPECT_EQ(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_EQ(boxPieces(), 0) << "the forced unit: the sound only";
+    Press(DPAD_RIGHT);
+    Press(A_BUTTON, 20);   // the fixed unit
+    ASSERT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_GT(boxPieces(), 0) << "the box is on the frame";
+    Press(B_BUTTON, 20);
+    EXPECT_EQ(boxPieces(), 0) << "closed";
+    EXPECT_EQ(s->picked, 2);
+}
+
+// The help prompt stands at (32, 143) under the goal strip in palette 2, over the screen's own
+// picture at object tiles 11-15 and 47, and leaves with the screen.
+TEST_F(PrepUnitFrameTest, TheHelpPromptIsDrawnUnderTheGoalStripAndLeavesWithTheScreen) {
+    Put(1, 1);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    ASSERT_NE(FindPrepUnitScreen(), nullptr);
+    int prompts = 0;
+    for (const SpriteNode& s : SpritesOfAFrame(0))
+        if (s.x == 32 && s.y == 143 && (s.attr2 >> 12) == 2 && s.object && s.object[0] == 2 && s.object[3] == 11) prompts++;
+    EXPECT_EQ(prompts, 1);
+    auto tileInked = [](int tile) {
+        const u8* at = HlvPtr<const u8>(0x06010000 + 32 * tile);
+        for (int i = 0; i < 32; i++)
+            if (at[i]) return true;
+        return false;
+    };
+    for (int tile : {11, 12, 13, 14, 15}) EXPECT_TRUE(tileInked(tile)) << "object tile " << tile;
+    Press(B_BUTTON);
+    Settle();
+    EXPECT_EQ(FindPrepUnitScreen(), nullptr);
+    EXPECT_EQ(Proc_Find(gProcScr_HelpPromptSpr), nullptr);
 }
 
 }  // namespace
