@@ -146,10 +146,29 @@ struct PrepUnitSpritesProc {
 };
 static_assert(sizeof(PrepUnitSpritesProc) <= sizeof(Proc));
 
+// While the list is between rows, the two windows hide the names' layer above and below it (and
+// the sprites above it); on a whole row they are off.
+void ClipListWhileScrolling(const PrepUnitProc* s) {
+    constexpr u16 kWin0 = 0x2000, kWin1 = 0x4000;
+    if (s->scroll % 16 == 0) {
+        gLCDControlBuffer.dispcnt &= (u16)~(kWin0 | kWin1);
+        return;
+    }
+    gLCDControlBuffer.dispcnt |= kWin0 | kWin1;
+    gLCDControlBuffer.winH[0] = 240, gLCDControlBuffer.winH[1] = 0;   // window 0: right, left
+    gLCDControlBuffer.winV[0] = 26, gLCDControlBuffer.winV[1] = 0;    // bottom, top
+    gLCDControlBuffer.winH[2] = 240, gLCDControlBuffer.winH[3] = 0;   // window 1
+    gLCDControlBuffer.winV[2] = 160, gLCDControlBuffer.winV[3] = 120;
+    gLCDControlBuffer.winInOut[0] = 0x0B;   // BG0, BG1, BG3
+    gLCDControlBuffer.winInOut[1] = 0x1B;   // and the sprites
+    gLCDControlBuffer.winInOut[2] = 0x3F;   // outside: everything
+}
+
 void PrepUnitSprites_Loop(Proc* proc) {
     PrepUnitSpritesProc* w = reinterpret_cast<PrepUnitSpritesProc*>(proc);
     const PrepUnitProc* s = w->screen;
     w->frame++;
+    ClipListWhileScrolling(s);
     for (int i = 0; i < PrepGetUnitAmount(); i++) {
         const int y = HandY(s, i);
         if (y - 24 < -15 || y - 24 > 80) continue;

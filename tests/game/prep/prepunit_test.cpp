@@ -266,3 +266,46 @@ TEST_F(PrepUnitFrameTest, TheHelpPromptIsDrawnUnderTheGoalStripAndLeavesWithTheS
 }
 
 }  // namespace
+
+namespace {
+
+// A roster longer than the window: while the list moves between rows, window 0 (the top 26
+// lines) shows BG0, BG1 and BG3 and window 1 (lines 120-159) those and the sprites, so names
+// and map sprites do not spill over the panel and the buttons; on a whole row both are off.
+TEST_F(PrepUnitTest, TheListIsClippedByTheWindowsOnlyWhileItScrolls) {
+    for (int i = 1; i <= 13; i++) Put(i, i, i <= 3 ? 0 : US_NOT_DEPLOYED);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 4; i++) Press(DPAD_DOWN);
+    ASSERT_EQ(s->scroll, 0);
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0) << "at rest";
+    Frame(DPAD_DOWN);   // row 5 with a row below it: the list scrolls
+    int between = 0;
+    for (int f = 0; f < 8; f++) {
+        Frame();
+        if (s->scroll % 16 == 0) continue;
+        between++;
+        EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0x6000) << "scroll " << s->scroll;
+        const LCDControlBuffer& b = gLCDControlBuffer;
+        EXPECT_EQ((int)b.winH[1], 0);
+        EXPECT_EQ((int)b.winH[0], 240);
+        EXPECT_EQ((int)b.winV[1], 0);
+        EXPECT_EQ((int)b.winV[0], 26);
+        EXPECT_EQ((int)b.winH[3], 0);
+        EXPECT_EQ((int)b.winH[2], 240);
+        EXPECT_EQ((int)b.winV[3], 120);
+        EXPECT_EQ((int)b.winV[2], 160);
+        EXPECT_EQ(b.winInOut[0], 0x0B) << "window 0: BG0, BG1, BG3";
+        EXPECT_EQ(b.winInOut[1], 0x1B) << "window 1: and the sprites";
+        EXPECT_EQ(b.winInOut[2], 0x3F) << "outside: everything";
+    }
+    EXPECT_GT(between, 0);
+    Settle(2);
+    EXPECT_EQ(s->scroll, 16);
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0) << "on a whole row again";
+}
+
+}  // namespace
