@@ -1,5 +1,6 @@
 // The unit pick screen and the unit swap animation.
 #include "game/prep/prepunit.h"
+#include <cstring>
 #include "game/bmap/bmst.h"
 #include "game/bmap/playst.h"
 #include "game/bmap/sms.h"
@@ -18,10 +19,12 @@
 #include "game/prep/prepitemgfx.h"
 #include "game/engine/uiwidget.h"
 #include "game/engine/face.h"
+#include "game/ui/helpbox.h"
 #include "game/ui/statscreen.h"
 #include "game/ui/uiscreens.h"
 #include "port/bios.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 
 namespace {
 
@@ -50,6 +53,21 @@ Text sPanelName, sPanelStats, sItems[5];
 // The chapter goal's strip on this screen: object tiles at 0x6000, palette 8.
 constexpr int kGoalVram = 0x6000, kGoalPalette = 8;
 constexpr int kSpriteLayer = 4;
+// The help prompt under the goal strip: its picture (five tiles a row, two rows) at object tiles
+// 11-15 with the last tile of its second row at 47, the bottom of the prompt's 8 x 16 piece.
+constexpr int kPromptX = 32, kPromptY = 143, kPromptPalette = 2;
+constexpr int kPromptTile = 11, kPromptRowTiles = 5, kObjRowTiles = 32, kTileBytes = 32;
+constexpr u32 kObjVram = 0x06010000;
+
+void LoadHelpPromptGfx() {
+    const void* image = PrepAsset("Img_PrepHelpPrompt");
+    if (!image) return;
+    Decompress(image, gGenericBuffer);
+    u8* at = HlvPtr<u8>(kObjVram + kPromptTile * kTileBytes);
+    std::memcpy(at, gGenericBuffer, kPromptRowTiles * kTileBytes);
+    std::memcpy(at + (kObjRowTiles + kPromptRowTiles - 1) * kTileBytes,
+                gGenericBuffer + (2 * kPromptRowTiles - 1) * kTileBytes, kTileBytes);
+}
 
 PrepUnitProc* Pu(Proc* proc) { return reinterpret_cast<PrepUnitProc*>(proc); }
 AtMenuProc* BaseMenu(Proc* proc) { return reinterpret_cast<AtMenuProc*>(proc->parent); }
@@ -128,10 +146,29 @@ struct PrepUnitSpritesProc {
 };
 static_assert(sizeof(PrepUnitSpritesProc) <= sizeof(Proc));
 
+// While the list is between rows, the two windows hide the names' layer above and below it (and
+// the sprites above it); on a whole row they are off.
+void ClipListWhileScrolling(const PrepUnitProc* s) {
+    constexpr u16 kWin0 = 0x2000, kWin1 = 0x4000;
+    if (s->scroll % 16 == 0) {
+        gLCDControlBuffer.dispcnt &= (u16)~(kWin0 | kWin1);
+        return;
+    }
+    gLCDControlBuffer.dispcnt |= kWin0 | kWin1;
+    gLCDControlBuffer.winH[0] = 240, gLCDControlBuffer.winH[1] = 0;   // window 0: right, left
+    gLCDControlBuffer.winV[0] = 26, gLCDControlBuffer.winV[1] = 0;    // bottom, top
+    gLCDControlBuffer.winH[2] = 240, gLCDControlBuffer.winH[3] = 0;   // window 1
+    gLCDControlBuffer.winV[2] = 160, gLCDControlBuffer.winV[3] = 120;
+    gLCDControlBuffer.winInOut[0] = 0x0B;   // BG0, BG1, BG3
+    gLCDControlBuffer.winInOut[1] = 0x1B;   // and the sprites
+    gLCDControlBuffer.winInOut[2] = 0x3F;   // outside: everything
+}
+
 void PrepUnitSprites_Loop(Proc* proc) {
     PrepUnitSpritesProc* w = reinterpret_cast<PrepUnitSpritesProc*>(proc);
     const PrepUnitProc* s = w->screen;
     w->frame++;
+    ClipListWhileScrolling(s);
     for (int i = 0; i < PrepGetUnitAmount(); i++) {
         const int y = HandY(s, i);
         if (y - 24 < -15 || y - 24 > 80) continue;
@@ -200,6 +237,8 @@ void PrepUnit_InitScreen(Proc* proc) {
     PrepUnit_DrawPickLeftBar(s);
     DrawLeftPanel(s);
     StartSprites(s);
+    LoadHelpPromptGfx();
+    StartHelpPromptSprite(kPromptX, kPromptY, kPromptPalette, proc);
     StartMuralBackground(proc, nullptr, -1);
     StartMenuScrollBarExt(proc, kScrollBarX, kScrollBarY, kScrollBarVram, kScrollBarPalette);
     PlaceScrollBar(s);
@@ -282,6 +321,7 @@ void PrepUnit_Idle(Proc* proc) {
 void PrepUnit_EndDrawing(Proc* proc) {
     Proc_EndEach(sProcScr_PrepUnitSprites);
     PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(Pu(proc)->hand)));
+    EndHelpPromptSprite();
     EndMuralBackground();
     EndMenuScrollBar();
 }
@@ -310,6 +350,7 @@ void PrepUnit_OnEnd(Proc* proc) {
     m->deployedCount = s->picked;
     if (s->hand >= 0 && s->hand < PrepGetUnitAmount()) PrepSetLatestCharId(UNIT_CHAR_ID(GetUnitFromPrepList(s->hand)));
     Proc_EndEach(sProcScr_PrepUnitSprites);
+    EndHelpPromptSprite();
     EndMuralBackground();
     EndMenuScrollBar();
 }

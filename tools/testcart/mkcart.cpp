@@ -62,6 +62,7 @@ static const TestCartSection kSections[] = {
     {"world-map figure art", WriteTestCartWmSprites},
     {"send-to-convoy menus", WriteTestCartPrepItems},
     {"preparations' base menu sprites and formation cursor", WriteTestCartPrepMenu},
+    {"the pick screen's help prompt", WriteTestCartPrepHelp},
     {"ending records", WriteTestCartEndings},
     {"battle scene hit effects", WriteTestCartEkrHit},
     {"battle scene hit texts and platform sprites", WriteTestCartEkrHitFx},

@@ -307,5 +307,7 @@ void WriteTestCartPrepItems(u8* image);
 // The preparations' base menu sprites and the formation cursor (cart_prepmenu.cpp;
 // 0x08EE8000-0x08EEFFFF).
 void WriteTestCartPrepMenu(u8* image);
+// The pick screen's help prompt (cart_prephelp.cpp; 0x08EEB000-0x08EEBFFF).
+void WriteTestCartPrepHelp(u8* image);
 void WriteTestCartEndings(u8* image);
 void WriteTestCartEkrHitFx(u8* image);

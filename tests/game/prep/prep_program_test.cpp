@@ -70,7 +70,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
         {uitest::kSaveMenuStart + 27, 0x0660CC6D, "an empty file: New Game and Extras"},
         {uitest::kSaveMenuSlotKey + 4, 0x11500965, "the slot list: slot 0 written, its box flips"},
         {At(1520), 0xFE0530F5, "the opening played: the base menu with the preparations banner, the chapter banner (CHAPTER 0 5 X for number 11) and the Start and B buttons, the information sprite"},
-        {At(1612), 0x9E795B7D, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip and both buttons"},
+        {At(1612), 0x024B4160, "the pick screen: the Lord refused; the left panel with his level, experience and items, the goal strip, the help prompt and both buttons"},
         {At(1940), 0x1ADDD0A9, "Formation: the cursor on the Lord, refused; nothing of the menu's frame left"},
         {At(1994), 0x81BACE37, "Formation: the formation cursor over a tile the Lord may not take (the closed mark)"},
         {At(2020), 0xA2A52F8A, "Formation: the formation cursor (breathing corners) on the Blade's tile, the marker over the start tile, the subtitle running"},
@@ -137,7 +137,7 @@ TEST(PrepProgram, ThePreparationsChapterPicksSwapsSavesAndStartsThenItsSaveIsCop
     const std::vector<Shot> shots2 = {
         {uitest::kSaveMenuStart + 27, 0x2BDA88BD, "a game and a suspend save: six options"},
         {kSecondYes, 0x3D1204FE, "Continue warns that the suspended game will be lost; Yes chosen"},
-        {kSecondPickKey + 70, 0x51DAA899, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
+        {kSecondPickKey + 70, 0x93F78A8E, "the continued preparations' pick screen: the Lord, the Pick and the Blade picked"},
     };
     for (const Shot& s : shots2) {
         WriteBytes(save, afterFirst);
@@ -174,8 +174,8 @@ TEST(PrepProgram, ThePickScreensPanelFollowsTheHand) {
     auto Run = [&](int frames, const std::string& dump) { return preprun::RunChapter4(save, keys, dir, frames, dump); };
     constexpr int kDancer = kKeyFileStart + 910, kPick = kKeyFileStart + 955;
     const std::vector<Shot> shots = {
-        {kDancer, 0x17821518, "the dancer hovered: her head, level 1, nothing carried"},
-        {kPick, 0x45D76C3C, "the Pick hovered: level 2, the sword and the robe"},
+        {kDancer, 0xD3566D0F, "the dancer hovered: her head, level 1, nothing carried"},
+        {kPick, 0x2187BA6B, "the Pick hovered: level 2, the sword and the robe"},
     };
     preprun::ExpectShotsFromEmptyFile(shots, save, dir, Run);
     const std::vector<preprun::Crop> crops = {

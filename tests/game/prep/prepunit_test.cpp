@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "game/bmap/playst.h"
 #include "game/bmap/unit.h"
 #include "game/engine/display.h"
+#include "game/engine/helpbox.h"
 #include "game/engine/menu.h"
 #include "game/engine/text.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
 #include "game/prep/preproster.h"
 #include "game/prep/prepunit.h"
+#include "game/ui/helpbox.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "tests/game/prep/prep_fixture.h"
 
 namespace {
@@ -188,6 +192,120 @@ TEST_F(PrepUnitTest, StartOnThePickScreenBeginsTheChapter) {
     EXPECT_EQ(FindPrepUnitScreen(), nullptr);
     EXPECT_FALSE(PrepAtMenuExists());
     EXPECT_EQ(gPlaySt.modeBits & 1, 1) << "the preparations ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The sprites one frame puts on layer `layer` (up to the next layer's head).
+class PrepUnitFrameTest : public PrepUnitTest {
+protected:
+    static std::vector<SpriteNode> SpritesOfAFrame(int layer) {
+        ClearSprites();
+        Frame(0);
+        std::vector<SpriteNode> out;
+        for (SpriteNode* node = sSpriteLayers[layer].next; node && node->object; node = node->next) out.push_back(*node);
+        return out;
+    }
+};
+
+// A refusal on the pick screen as the player sees it: a fixed unit's help box is drawn on the
+// frame (its text pieces over the help-box tiles) until B closes it; the forced unit is only
+// refused with the sound, no box.
+TEST_F(PrepUnitFrameTest, TheFixedUnitsRefusalShowsItsHelpBoxOnTheFrameTheForcedUnitsDoesNot) {
+    auto boxPieces = [] {
+        int n = 0;
+        for (const SpriteNode& s : SpritesOfAFrame(0))
+            if ((s.attr2 & 0xF000) == (gHelpBoxSt.oam2Base & 0xF000) && (s.attr2 & 0x3FF) >= (gHelpBoxSt.oam2Base & 0x3FF))
+                n++;
+        return n;
+    };
+    Put(1, 1);
+    Put(2, 2, kPrepFixedUnit);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    Press(A_BUTTON, 20);   // the forced unit
+    EXPECT_EQ(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_EQ(boxPieces(), 0) << "the forced unit: the sound only";
+    Press(DPAD_RIGHT);
+    Press(A_BUTTON, 20);   // the fixed unit
+    ASSERT_NE(Proc_Find(gProcScr_PrepHelpboxListener), nullptr);
+    EXPECT_GT(boxPieces(), 0) << "the box is on the frame";
+    Press(B_BUTTON, 20);
+    EXPECT_EQ(boxPieces(), 0) << "closed";
+    EXPECT_EQ(s->picked, 2);
+}
+
+// The help prompt stands at (32, 143) under the goal strip in palette 2, over the screen's own
+// picture at object tiles 11-15 and 47, and leaves with the screen.
+TEST_F(PrepUnitFrameTest, TheHelpPromptIsDrawnUnderTheGoalStripAndLeavesWithTheScreen) {
+    Put(1, 1);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    ASSERT_NE(FindPrepUnitScreen(), nullptr);
+    int prompts = 0;
+    for (const SpriteNode& s : SpritesOfAFrame(0))
+        if (s.x == 32 && s.y == 143 && (s.attr2 >> 12) == 2 && s.object && s.object[0] == 2 && s.object[3] == 11) prompts++;
+    EXPECT_EQ(prompts, 1);
+    auto tileInked = [](int tile) {
+        const u8* at = HlvPtr<const u8>(0x06010000 + 32 * tile);
+        for (int i = 0; i < 32; i++)
+            if (at[i]) return true;
+        return false;
+    };
+    for (int tile : {11, 12, 13, 14, 15}) EXPECT_TRUE(tileInked(tile)) << "object tile " << tile;
+    Press(B_BUTTON);
+    Settle();
+    EXPECT_EQ(FindPrepUnitScreen(), nullptr);
+    EXPECT_EQ(Proc_Find(gProcScr_HelpPromptSpr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A roster longer than the window: while the list moves between rows, window 0 (the top 26
+// lines) shows BG0, BG1 and BG3 and window 1 (lines 120-159) those and the sprites, so names
+// and map sprites do not spill over the panel and the buttons; on a whole row both are off.
+TEST_F(PrepUnitTest, TheListIsClippedByTheWindowsOnlyWhileItScrolls) {
+    for (int i = 1; i <= 13; i++) Put(i, i, i <= 3 ? 0 : US_NOT_DEPLOYED);
+    StartPrepAtMenu();
+    Settle();
+    Press(A_BUTTON);
+    PrepUnitProc* s = FindPrepUnitScreen();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 4; i++) Press(DPAD_DOWN);
+    ASSERT_EQ(s->scroll, 0);
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0) << "at rest";
+    Frame(DPAD_DOWN);   // row 5 with a row below it: the list scrolls
+    int between = 0;
+    for (int f = 0; f < 8; f++) {
+        Frame();
+        if (s->scroll % 16 == 0) continue;
+        between++;
+        EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0x6000) << "scroll " << s->scroll;
+        const LCDControlBuffer& b = gLCDControlBuffer;
+        EXPECT_EQ((int)b.winH[1], 0);
+        EXPECT_EQ((int)b.winH[0], 240);
+        EXPECT_EQ((int)b.winV[1], 0);
+        EXPECT_EQ((int)b.winV[0], 26);
+        EXPECT_EQ((int)b.winH[3], 0);
+        EXPECT_EQ((int)b.winH[2], 240);
+        EXPECT_EQ((int)b.winV[3], 120);
+        EXPECT_EQ((int)b.winV[2], 160);
+        EXPECT_EQ(b.winInOut[0], 0x0B) << "window 0: BG0, BG1, BG3";
+        EXPECT_EQ(b.winInOut[1], 0x1B) << "window 1: and the sprites";
+        EXPECT_EQ(b.winInOut[2], 0x3F) << "outside: everything";
+    }
+    EXPECT_GT(between, 0);
+    Settle(2);
+    EXPECT_EQ(s->scroll, 16);
+    EXPECT_EQ(gLCDControlBuffer.dispcnt & 0x6000, 0) << "on a whole row again";
 }
 
 }  // namespace
