@@ -377,7 +377,7 @@ void StartCharacterEvent(int charA, int charB) {
 
 // ---- Tile commands ----
 
-static EventCheckBuffer* TileSearch(EventCheckBuffer* b, int x, int y) {
+EventCheckBuffer* SearchLocationEventAt(EventCheckBuffer* b, int x, int y) {
     *b = NewSearch(EVINFO_LOCATION);
     b->x = (u8)x;
     b->y = (u8)y;
@@ -387,7 +387,7 @@ static EventCheckBuffer* TileSearch(EventCheckBuffer* b, int x, int y) {
 int GetAvailableTileEventCommand(int x, int y) {
     if (OnSkirmish()) return 0;
     EventCheckBuffer b;
-    return TileSearch(&b, x, y) ? (int)b.tileCommand : 0;
+    return SearchLocationEventAt(&b, x, y) ? (int)b.tileCommand : 0;
 }
 
 int IsThereClosedChestAt(int x, int y) { return GetAvailableTileEventCommand(x, y) == TILE_COMMAND_CHEST; }
@@ -412,7 +412,7 @@ int SubstituteDuplicateMemberCard(int item) {
 
 void StartAvailableTileEvent(int x, int y) {
     EventCheckBuffer b;
-    if (!TileSearch(&b, x, y)) return;
+    if (!SearchLocationEventAt(&b, x, y)) return;
     if (OnSkirmish()) return;
     switch (b.tileCommand) {
     case TILE_COMMAND_VISIT:

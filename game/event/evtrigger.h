@@ -97,6 +97,8 @@ const void* GetHardModeTrapPointer();
 int CheckForCharacterEvents(int charA, int charB);
 void StartCharacterEvent(int charA, int charB);
 // The tile command of the first live location trigger on the square (0 when none).
+// The first entry of the chapter's location list that fires at the tile; the record, else null.
+EventCheckBuffer* SearchLocationEventAt(EventCheckBuffer* buffer, int x, int y);
 int GetAvailableTileEventCommand(int x, int y);
 int IsThereClosedChestAt(int x, int y);
 int IsThereClosedDoorAt(int x, int y);

@@ -13,12 +13,15 @@
 #include "game/engine/music.h"
 #include "game/engine/proc.h"
 #include "game/event/evcmd_unit.h"
+#include "game/event/evtrigger.h"
+#include "game/ui/shop.h"
 #include "game/prep/preproster.h"
 #include "game/save/pidstats.h"
 #include "game/save/savedata.h"
 #include "game/ui/movelimitview.h"
 #include "game/worldmap/gmap.h"
 #include "port/hlv_globals.h"
+#include "port/hlv_map.h"
 #include "port/log.h"
 #include "game/bmap/bmmain.h"
 #include "game/bmap/bmstart.h"
@@ -379,6 +382,15 @@ void KeepCursorTile() {
     gPlaySt.yCursor = (u8)gBmSt.cursorY;
 }
 
+// Shop tiles (armory 6, vendor 7) under the cursor open their shop from the free map.
+constexpr int kTerrainArmory = 6, kTerrainVendor = 7;
+bool OnShopTile() {
+    const int x = gBmSt.cursorX, y = gBmSt.cursorY;
+    if (!gBmMapTerrain || x < 0 || y < 0 || x >= gBmMapSize.x || y >= gBmMapSize.y) return false;
+    const int terrain = gBmMapTerrain[y][x];
+    return terrain == kTerrainArmory || terrain == kTerrainVendor;
+}
+
 void PrepScreenProc_MapIdle(Proc* proc) {
     PrepMapProc* pm = Pm(proc);
     HandlePlayerCursorMovement();
@@ -427,6 +439,11 @@ void PrepScreenProc_MapIdle(Proc* proc) {
             EndPlayerPhaseSideWindows();
             KeepCursorTile();
             HideMoveRangeGraphics();
+            if (OnShopTile()) {
+                PlayUiSoundEffect(kSongChoose);
+                Proc_Goto(proc, PM_SHOP);
+                return;
+            }
             Proc_Goto(proc, PM_MAP_MENU_AGAIN);
             PlayUiSoundEffect(kSongOk);
             return;
@@ -566,6 +583,21 @@ void Pm_Suspend(Proc*) {
 void Pm_Resume(Proc*) { BMapDispResume(); }
 void Pm_StartOptions(Proc* proc) { Proc_StartBlocking(ProcScr_Config_PrepMapMenu, proc); }
 void Pm_StartSave(Proc* proc) { StartPrepSaveScreen(proc); }
+// The shop of the tile's location event: an armory or a vendor with its item list, browsed
+// without a unit; a tile without one opens nothing (logged).
+void PrepScreenProc_StartShopScreen(Proc* proc) {
+    EventCheckBuffer check;
+    const EventCheckBuffer* found = SearchLocationEventAt(&check, gBmSt.cursorX, gBmSt.cursorY);
+    const u16* goods = found ? reinterpret_cast<const u16*>((uintptr_t)found->itemOrList) : nullptr;
+    if (found && goods && found->tileCommand == TILE_COMMAND_ARMORY) {
+        StartArmoryScreen(nullptr, goods, proc);
+    } else if (found && goods && found->tileCommand == TILE_COMMAND_VENDOR) {
+        StartVendorScreen(nullptr, goods, proc);
+    } else {
+        PortLog("[prep] no shop event at (%d, %d)\n", gBmSt.cursorX, gBmSt.cursorY);
+    }
+}
+void Pm_ShopBoxPalette(Proc*) { CopyToPaletteBuffer(HlvPtr<const void>(kRomPalSysBrownBox), (16 + 2) * 32, 32); }
 void Pm_EndSave(Proc*) { EndPrepSaveScreen(); }
 
 void Pm_EndChildren(Proc* proc) {
@@ -685,6 +717,20 @@ PROC_LABEL(PM_MENU_REDRAW),
     PROC_CALL(Pm_FadeFromBlackFast),
     PROC_WHILE(Pm_FadeRuns),
     PROC_GOTO(PM_MENU_ON),
+
+PROC_LABEL(PM_SHOP),
+    PROC_CALL(Pm_FadeToBlackMid),
+    PROC_WHILE(Pm_FadeRuns),
+    PROC_CALL(Pm_Suspend),
+    PROC_CALL(PrepScreenProc_StartShopScreen),
+    PROC_YIELD,
+    PROC_CALL(Pm_Resume),
+    PROC_CALL(Pm_RedrawMapGraphics),
+    PROC_CALL(Pm_UpdateBgm),
+    PROC_CALL(Pm_ShopBoxPalette),
+    PROC_CALL(Pm_FadeFromBlackMid),
+    PROC_WHILE(Pm_FadeRuns),
+    PROC_GOTO(PM_MAP),
 
 PROC_LABEL(PM_START),
     PROC_CALL(Pm_FadeToBlackMid),

@@ -109,6 +109,8 @@ TEST_F(PrepMapTest, EndRecordsDeploymentsAndClearsThePreparationFlags) {
 #include "game/engine/proc_script.h"
 #include "game/prep/prepatmenu.h"
 #include "game/prep/prepmenu.h"
+#include "game/engine/sysutil.h"
+#include "game/ui/shop.h"
 
 namespace {
 
@@ -351,6 +353,32 @@ TEST_F(PrepMapPhaseTest, ROpensTheStatScreenAndStartTheMinimapThenTheMapGoesOn) 
     PrepScreenTest::Press(B_BUTTON, 120);
     EXPECT_EQ(Proc_Find(gProcScr_Minimap), nullptr);
     EXPECT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr) << "the preparations go on";
+    Press(B_BUTTON);   // the map's menu again
+    EXPECT_TRUE(PrepScreenMenuExists());
+}
+
+// A on the test chapter's armory event's tile (15, 6), an armory tile here, from the free map opens its shop, browsed without
+// a unit; leaving it brings the map back (not its menu), with the box colours in object palette 2.
+TEST_F(PrepMapPhaseTest, AOnAShopTileOpensItsShopAndLeavingItReturnsToTheMap) {
+    Settle();
+    Press(B_BUTTON);   // the map and its menu
+    Press(A_BUTTON);   // View Map
+    ASSERT_FALSE(PrepScreenMenuExists());
+    gBmMapTerrain[6][15] = 6;   // the armory event's tile made an armory tile
+    SetCursorMapPosition(15, 6);
+    PrepScreenTest::Press(A_BUTTON, 60);
+    ShopProc* shop = reinterpret_cast<ShopProc*>(Proc_Find(gProcScr_Shop));
+    ASSERT_NE(shop, nullptr) << "the armory of the tile's event";
+    EXPECT_EQ(shop->kind, SHOP_KIND_ARMORY);
+    EXPECT_EQ(shop->unit, nullptr);
+    EXPECT_GT(shop->goodsCount, 0);
+    EXPECT_FALSE(PrepScreenMenuExists());
+    for (int i = 0; i < 6 && Proc_Find(gProcScr_Shop); i++) PrepScreenTest::Press(B_BUTTON, 60);
+    EXPECT_EQ(Proc_Find(gProcScr_Shop), nullptr);
+    Settle(60);
+    EXPECT_NE(Proc_Find(gProcScr_SALLYCURSOR), nullptr) << "the preparations go on";
+    EXPECT_FALSE(PrepScreenMenuExists()) << "back on the free map, not its menu";
+    EXPECT_EQ(memcmp(gPaletteBuffer + (16 + 2) * 16, HlvPtr<const void>(kRomPalSysBrownBox), 32), 0);
     Press(B_BUTTON);   // the map's menu again
     EXPECT_TRUE(PrepScreenMenuExists());
 }
