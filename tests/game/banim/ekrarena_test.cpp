@@ -35,6 +35,16 @@
 
 namespace {
 
+// What a match's scene showed, frame by frame until it ended: the exchanges begun (and the
+// actor's gauge HP at each), the fades to black at the end, the colour cycle's changes; B is
+// pressed in each round's idle when asked.
+struct MatchWatch {
+    int exchanges = 0, fadeOuts = 0, setChanges = 0;
+    bool pressed = false;
+    const char* lastState = "";
+    std::vector<int> hpAtStart;
+};
+
 class EkrArenaTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +64,30 @@ protected:
         gMainCallback = savedMain;
         SetPrimaryHBlankHandler(nullptr);
         gArenaState.playerUnit = nullptr;
+    }
+    static MatchWatch WatchMatch(int maxFrames, bool pressBInRound) {
+        MatchWatch w;
+        u16 lastSet = 0;
+        bool sawFadeOut = false;
+        for (int frames = 0; frames < maxFrames && IsBattleDeamonActive(); frames++) {
+            const char* state = GetEkrBattleStateName();
+            if (state && strcmp(state, "ekrBattleTriggerNewRoundStart") == 0 && strcmp(w.lastState, state) != 0) {
+                w.exchanges++;
+                w.hpAtStart.push_back(gEkrGaugeHp[0]);
+            }
+            if (state) w.lastState = state;
+            const bool press = pressBInRound && state && strcmp(state, "ekrBattleInRoundIdle") == 0;
+            Frame(press ? B_BUTTON : 0);
+            w.pressed = w.pressed || press;
+            if (gpProcEkrTogiColor && gPaletteBuffer[6 * 16 + 1] != lastSet) {
+                lastSet = gPaletteBuffer[6 * 16 + 1];
+                w.setChanges++;
+            }
+            const bool fading = CountProcs(ProcScr_ekrTogiEnd) == 1;
+            if (fading && !sawFadeOut) w.fadeOuts++;
+            sawFadeOut = fading;
+        }
+        return w;
     }
     // One frame as the frame routines run it (the scene's own, or the variants' between).
     static void Frame(u16 newKeys = 0) {
@@ -94,30 +128,12 @@ TEST_F(EkrArenaTest, AnExchangeUnderTheColourCycleThenABPressAndOneFade) {
     Frame();
     // The arena map at BG3: entry = column, palette 6.
     EXPECT_EQ(gBG3TilemapBuffer[32 + 5], (u16)(5 | 6 << 12));
-    int exchanges = 0, fadeOuts = 0, frames = 0, setChanges = 0;
-    u16 lastSet = 0;
-    bool sawFadeOut = false, pressed = false;
-    const char* lastState = "";
-    for (; frames < 6000 && IsBattleDeamonActive(); frames++) {
-        const char* state = GetEkrBattleStateName();
-        if (state && strcmp(state, "ekrBattleTriggerNewRoundStart") == 0 && strcmp(lastState, state) != 0) exchanges++;
-        if (state) lastState = state;
-        bool press = state && strcmp(state, "ekrBattleInRoundIdle") == 0;
-        Frame(press ? B_BUTTON : 0);
-        pressed = pressed || press;
-        if (gpProcEkrTogiColor && gPaletteBuffer[6 * 16 + 1] != lastSet) {
-            lastSet = gPaletteBuffer[6 * 16 + 1];
-            setChanges++;
-        }
-        bool fading = CountProcs(ProcScr_ekrTogiEnd) == 1;
-        if (fading && !sawFadeOut) fadeOuts++;
-        sawFadeOut = fading;
-    }
-    EXPECT_FALSE(IsBattleDeamonActive()) << "the scene ends (state " << lastState << ")";
-    EXPECT_EQ(exchanges, 1);
-    EXPECT_TRUE(pressed);
-    EXPECT_EQ(fadeOuts, 1) << "one fade to black at the end of the match";
-    EXPECT_GT(setChanges, 6) << "the colours kept cycling";
+    const MatchWatch match = WatchMatch(6000, true);
+    EXPECT_FALSE(IsBattleDeamonActive()) << "the scene ends (state " << match.lastState << ")";
+    EXPECT_EQ(match.exchanges, 1);
+    EXPECT_TRUE(match.pressed);
+    EXPECT_EQ(match.fadeOuts, 1) << "one fade to black at the end of the match";
+    EXPECT_GT(match.setChanges, 6) << "the colours kept cycling";
     EXPECT_EQ(ArenaGetResult(), 4) << "B ends the match";
     EXPECT_TRUE(AllBlack());
     EXPECT_EQ(gpProcEkrTogiColor, nullptr);
@@ -149,33 +165,14 @@ TEST_F(EkrArenaTest, TheArenasOwnMatchRunsExchangeAfterExchangeUntilASideFalls) 
     ASSERT_EQ(PrepareBattleGraphicsForMapBattle(), 1);
     ASSERT_EQ(gBaArenaFlag, 1);
     BeginAnimsOnBattleAnimations();
-    int exchanges = 0, fadeOuts = 0, setChanges = 0;
-    u16 lastSet = 0;
-    bool sawFadeOut = false;
-    const char* lastState = "";
-    std::vector<int> hpAtStart;
-    for (int frames = 0; frames < 20000 && IsBattleDeamonActive(); frames++) {
-        const char* state = GetEkrBattleStateName();
-        if (state && strcmp(state, "ekrBattleTriggerNewRoundStart") == 0 && strcmp(lastState, state) != 0) {
-            exchanges++;
-            hpAtStart.push_back(gEkrGaugeHp[0]);
-        }
-        if (state) lastState = state;
-        Frame();
-        if (gpProcEkrTogiColor && gPaletteBuffer[6 * 16 + 1] != lastSet) {
-            lastSet = gPaletteBuffer[6 * 16 + 1];
-            setChanges++;
-        }
-        bool fading = CountProcs(ProcScr_ekrTogiEnd) == 1;
-        if (fading && !sawFadeOut) fadeOuts++;
-        sawFadeOut = fading;
-    }
-    EXPECT_FALSE(IsBattleDeamonActive()) << "the scene ends (state " << lastState << ")";
-    EXPECT_GE(exchanges, 2);
+    const MatchWatch match = WatchMatch(20000, false);
+    const std::vector<int>& hpAtStart = match.hpAtStart;
+    EXPECT_FALSE(IsBattleDeamonActive()) << "the scene ends (state " << match.lastState << ")";
+    EXPECT_GE(match.exchanges, 2);
     for (size_t i = 1; i < hpAtStart.size(); i++)
         EXPECT_LE(hpAtStart[i], hpAtStart[i - 1]) << "exchange " << i << " starts from the HP the one before left";
-    EXPECT_EQ(fadeOuts, 1) << "one fade to black at the end of the match";
-    EXPECT_GT(setChanges, 6 * exchanges) << "the colours kept cycling";
+    EXPECT_EQ(match.fadeOuts, 1) << "one fade to black at the end of the match";
+    EXPECT_GT(match.setChanges, 6 * match.exchanges) << "the colours kept cycling";
     const int result = ArenaGetResult();
     EXPECT_EQ(result, gBattleTarget.unit.curHP == 0 ? 1 : 2);
     EXPECT_EQ(gEkrGaugeHp[result == 1 ? 0 : 1], 0) << "the fallen side's gauge";
