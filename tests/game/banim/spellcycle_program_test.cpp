@@ -140,7 +140,7 @@ TEST(SpellCycleProgram, EveryMemberHitsAndFinishesOnItsFramesAndLeavesTheSceneCl
     system(("rm -rf " + dir).c_str());
 }
 
-// The hit frames' pictures, about a third of the cycle a test (each picture a run from power-on): the
+// The hit frames' pictures, a part of the cycle a test (each picture a run from power-on): the
 // hash of the whole frame, and a crop of the struck unit and the spell around it (the target's
 // side, 80 x 48 from (72, 48)) compared with its kept copy. The thunder tome's hit falls in its
 // blackout (the whole screen dark): it is hashed, its crop not kept; of the rows that start nothing
@@ -161,7 +161,10 @@ void CheckHitPictures(size_t first, size_t last) {
 }
 
 TEST(SpellCycleProgram, TheHitFramesOfTheAnimaAndLightAndDarkTomes) { CheckHitPictures(0, 10); }
-TEST(SpellCycleProgram, TheHitFramesOfTheLongerAndTheMonsterSpells) { CheckHitPictures(10, 20); }
-TEST(SpellCycleProgram, TheHitFramesOfTheDrainTheFarTargetTheEmptyRowsTheDoubledIceTomeAndTheDodges) { CheckHitPictures(20, 35); }
+TEST(SpellCycleProgram, TheHitFramesOfTheLongerSpells) { CheckHitPictures(10, 15); }
+TEST(SpellCycleProgram, TheHitFramesOfTheMonsterSpells) { CheckHitPictures(15, 20); }
+TEST(SpellCycleProgram, TheHitFramesOfTheDrainAndTheFarTarget) { CheckHitPictures(20, 24); }
+TEST(SpellCycleProgram, TheHitFramesOfTheEmptyRows) { CheckHitPictures(24, 30); }
+TEST(SpellCycleProgram, TheHitFramesOfTheDoubledIceTomeAndTheDodges) { CheckHitPictures(30, 35); }
 
 }  // namespace
