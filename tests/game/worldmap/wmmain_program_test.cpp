@@ -46,11 +46,16 @@ constexpr int AfterChapter(int f) { return Frame(kNoSaveKey + f); }
 constexpr int kNodeMenuKey = 200, kMenuCloseKey = 260, kToNode4Keys = 300, kWalkKey = 370;
 constexpr int kToNode3Keys = 600, kSkirmishKey = 720;
 
-TestRun MonstersRun(const std::string& dir) {
+// The keys through chapter 5's save question and the node menu of the lord's place.
+std::string NodeMenuKeys() {
     std::string keys = NewGameKeys({{Frame(kNoSaveKey), kB}});
+    AddKeys(&keys, {{AfterChapter(kNodeMenuKey), kA}, {AfterChapter(kMenuCloseKey), kB}});
+    return keys;
+}
+
+TestRun MonstersRun(const std::string& dir) {
+    std::string keys = NodeMenuKeys();
     auto press = [&](int f, int bits) { AddKeys(&keys, {{AfterChapter(f), bits}}); };
-    press(kNodeMenuKey, kA);
-    press(kMenuCloseKey, kB);
     for (int i = 0; i < 4; i++) press(kToNode4Keys + 15 * i, kDown);
     press(kWalkKey, kA);
     for (int i = 0; i < 2; i++) press(kToNode3Keys + 15 * i, kRight);
@@ -132,10 +137,8 @@ TEST(WorldMapProgram, AfterTheStoryMonstersArriveTheMenuOpensAWalkStopsBeforeOne
 TEST(WorldMapProgram, AWalkOntoAnotherMonsterStartsChapterFifteenWithItsPlacesTitle) {
     const std::string dir = MakeTempDir();
     constexpr int kToNode5Keys = kToNode4Keys, kNode5Key = kToNode4Keys + 100;
-    std::string keys = NewGameKeys({{Frame(kNoSaveKey), kB}});
+    std::string keys = NodeMenuKeys();
     auto press = [&](int f, int bits) { AddKeys(&keys, {{AfterChapter(f), bits}}); };
-    press(kNodeMenuKey, kA);
-    press(kMenuCloseKey, kB);
     for (int i = 0; i < 6; i++) press(kToNode5Keys + 15 * i, kDown);
     press(kNode5Key, kA);
     const TestRun run{keys, 5, dir + "/game.sav"};
